@@ -3,7 +3,6 @@
 // the tables run after each result (target: under 2 ms per result); and the ranking after
 // the tables with the general ranking of 400 fencers over three rounds of pools and an A512
 // (under 20 ms), and of 200 to 800 fencers (an A1024), with the exponent of its growth.
-#include "table_bench_fixture.h"
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -14,6 +13,7 @@
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "services/pool_services.h"
+#include "table_bench_fixture.h"
 #include "tables/bout_results.h"
 #include "tables/constitution.h"
 #include "tables/formula_access.h"
@@ -28,7 +28,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -36,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace valdore {
@@ -60,7 +60,8 @@ void groupes(int grand) {
 // The pending matches of the tables in progress, as (table, number).
 std::vector<std::pair<Alo*, int>> a_saisir() {
   std::vector<std::pair<Alo*, int>> r;
-  for (Alo* c = get_prop(competition_courante(), StrToSym("tableaux_en_cours")); consp(c); c = cdr(c)) {
+  for (Alo* c = get_prop(competition_courante(), StrToSym("tableaux_en_cours")); consp(c);
+       c = cdr(c)) {
     Alo* t = get_tableau(car(c));
     int n = 0;
     for (Alo* m = matches_tableau(t); m; m = cdr(m)) {
@@ -123,13 +124,16 @@ void BM_ClassementsApresTableaux(benchmark::State& state) {
   int tableau = 2;
   while (tableau < fins[2]) tableau *= 2;
   Banc b(n);
-  b.serie("a", tableau, 2, "((classement_initial 1 " + std::to_string(tableau) + "))", "classement_initial");
+  b.serie("a", tableau, 2, "((classement_initial 1 " + std::to_string(tableau) + "))",
+          "classement_initial");
   groupes(tableau);
   int dans = n;
   for (int t = 1; t <= 3; ++t) {
     Alo* l = nullptr;
     for (int i = dans; i-- > 0;)
-      l = cons(liste3(StrToSym(i < fins[t - 1] ? "q" : "e"), IntToEnt(i + 1), b.entites[static_cast<size_t>(i)]), l);
+      l = cons(liste3(StrToSym(i < fins[t - 1] ? "q" : "e"), IntToEnt(i + 1),
+                      b.entites[static_cast<size_t>(i)]),
+               l);
     stocker_classement("claspou_fin_" + std::to_string(t), t, l);
     dans = fins[t - 1];
   }
@@ -146,17 +150,22 @@ void BM_ClassementsApresTableaux(benchmark::State& state) {
   if (!constituer()) state.SkipWithError("constitution failed");
   for (int k = 0; k < 12; ++k) tout_jouer();
   actualiser_etat();
-  if (get_prop(formule_courante(), StrToSym("etat")) != StrToSym("termine")) state.SkipWithError("not finished");
+  if (get_prop(formule_courante(), StrToSym("etat")) != StrToSym("termine"))
+    state.SkipWithError("not finished");
   double meilleur = 1e30;
   for (auto _ : state) {
     const auto debut = std::chrono::steady_clock::now();
     calculer_clas_gene(false);
     benchmark::DoNotOptimize(classement_stocke("clas_gene"));
-    meilleur = std::min(meilleur, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count());
+    meilleur =
+        std::min(meilleur,
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut)
+                     .count());
   }
   temps_classement_ms[n] = meilleur;
   state.counters["ms_meilleur"] = meilleur;
-  if (longueur(classement_stocke("clas_gene")) != n) state.SkipWithError("general ranking incomplete");
+  if (longueur(classement_stocke("clas_gene")) != n)
+    state.SkipWithError("general ranking incomplete");
 }
 BENCHMARK(BM_ClassementsApresTableaux)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
 

@@ -22,11 +22,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace valdore {
 namespace {
@@ -46,12 +46,14 @@ void preparer() {
 // A competition folder of 400 fencers (or as many as asked), 40 leagues, 250 clubs, 120
 // nations and 80 referees.
 std::string ecrire_dossier(const std::string& nom, int nombre_tireurs = 400) {
-  const fs::path racine = fs::temp_directory_path() / ("valdore_bench_dossier_" + std::to_string(::getpid()));
+  const fs::path racine =
+      fs::temp_directory_path() / ("valdore_bench_dossier_" + std::to_string(::getpid()));
   const fs::path d = racine / nom;
   fs::create_directories(d);
   fs::create_directories(racine / (nom + "-BAK"));
   std::ofstream(d / "competition.vdw", std::ios::binary)
-      << "(def ma_competition\r\n titre_reduit \"Banc\"\r\n type_compe individuelle\r\n arme epee\r\n"
+      << "(def ma_competition\r\n titre_reduit \"Banc\"\r\n type_compe individuelle\r\n arme "
+         "epee\r\n"
          " sexe masculin\r\n id_reseau \"banc0001\"\r\n date ~12/4/2026\r\n repertoiresvg \""
       << (racine / (nom + "-BAK")).string() << "\"\r\n)  \r\n\r\n";
   const int nations = 120, ligues = 40, clubs = 250;
@@ -64,20 +66,22 @@ std::string ecrire_dossier(const std::string& nom, int nombre_tireurs = 400) {
     return "{[cle " + std::to_string(i) + "] [classe nation] [nom \"N" + std::to_string(i) + "\"]}";
   });
   fichier("ligue", ligues, [&](int i) {
-    return "{[cle " + std::to_string(i) + "] [classe ligue] [nom \"LIGUE " + std::to_string(i) + "\"] [nation1 " +
-           std::to_string(1 + i % nations) + "]}";
+    return "{[cle " + std::to_string(i) + "] [classe ligue] [nom \"LIGUE " + std::to_string(i) +
+           "\"] [nation1 " + std::to_string(1 + i % nations) + "]}";
   });
   fichier("club", clubs, [&](int i) {
     const int l = 1 + i % ligues;
-    return "{[cle " + std::to_string(i) + "] [classe club] [nom \"CLUB " + std::to_string(i) + "\"] [ligue1 " +
-           std::to_string(l) + "] [nation1 " + std::to_string(1 + l % nations) + "]}";
+    return "{[cle " + std::to_string(i) + "] [classe club] [nom \"CLUB " + std::to_string(i) +
+           "\"] [ligue1 " + std::to_string(l) + "] [nation1 " + std::to_string(1 + l % nations) +
+           "]}";
   });
   auto personne = [&](const char* classe, int i) {
     const int c = 1 + i % clubs, l = 1 + c % ligues;
-    return "{[cle " + std::to_string(i) + "] [classe " + classe + "] [nom \"NOM" + std::to_string(i) +
-           "\"] [prenom \"Prenom\"] [presence present] [club1 " + std::to_string(c) + "] [ligue1 " +
-           std::to_string(l) + "] [nation1 " + std::to_string(1 + l % nations) + "] [licence \"" +
-           std::to_string(100000 + i) + "\"] [date_nais \"~" + std::to_string(1 + i % 28) + "/3/1990\"]}";
+    return "{[cle " + std::to_string(i) + "] [classe " + classe + "] [nom \"NOM" +
+           std::to_string(i) + "\"] [prenom \"Prenom\"] [presence present] [club1 " +
+           std::to_string(c) + "] [ligue1 " + std::to_string(l) + "] [nation1 " +
+           std::to_string(1 + l % nations) + "] [licence \"" + std::to_string(100000 + i) +
+           "\"] [date_nais \"~" + std::to_string(1 + i % 28) + "/3/1990\"]}";
   };
   fichier("tireur", nombre_tireurs, [&](int i) { return personne("tireur", i); });
   fichier("arbitre", 80, [&](int i) { return personne("arbitre", i); });
@@ -86,7 +90,8 @@ std::string ecrire_dossier(const std::string& nom, int nombre_tireurs = 400) {
 
 void BM_OuvrirDossier(benchmark::State& etat) {
   preparer();
-  const std::string dossier = ecrire_dossier("Ouvrir" + std::to_string(etat.range(0)), static_cast<int>(etat.range(0)));
+  const std::string dossier =
+      ecrire_dossier("Ouvrir" + std::to_string(etat.range(0)), static_cast<int>(etat.range(0)));
   for (auto _ : etat) {
     if (!ouvrir_ceci(dossier + "/competition.vdw", false, false, false)) {
       etat.SkipWithError("the folder did not open");
@@ -119,7 +124,8 @@ void BM_SauverUnTireurChange(benchmark::State& etat) {
     etat.ResumeTiming();
     if (!sauver_ce_qui_a_change()) etat.SkipWithError("the save failed");
   }
-  if (fs::last_write_time(dossier + "/club.txt") != clubs) etat.SkipWithError("an unchanged table was written");
+  if (fs::last_write_time(dossier + "/club.txt") != clubs)
+    etat.SkipWithError("an unchanged table was written");
   fermer_compe(false, false, false);
   fs::remove_all(fs::path(dossier).parent_path());
 }
@@ -127,7 +133,8 @@ BENCHMARK(BM_SauverUnTireurChange)->Unit(benchmark::kMillisecond);
 
 void BM_SauvegarderDossier(benchmark::State& etat) {
   preparer();
-  const fs::path racine = fs::temp_directory_path() / ("valdore_bench_svg_" + std::to_string(::getpid()));
+  const fs::path racine =
+      fs::temp_directory_path() / ("valdore_bench_svg_" + std::to_string(::getpid()));
   const fs::path source = racine / "Compe";
   fs::create_directories(source);
   // 200 files of 25 KB: 5 MB.
@@ -149,7 +156,8 @@ void BM_SauvegarderDossier(benchmark::State& etat) {
     etat.ResumeTiming();
     derniere = horloge().millisecondes();
     std::string erreur;
-    if (!copier_fichiers_competition(source.string(), cible.string(), erreur)) etat.SkipWithError(erreur.c_str());
+    if (!copier_fichiers_competition(source.string(), cible.string(), erreur))
+      etat.SkipWithError(erreur.c_str());
     plus_longue = std::max(plus_longue, horloge().millisecondes() - derniere);
   }
   installer_pompe_evenements(nullptr);

@@ -5,23 +5,23 @@
 // plain QPdfWriter program writing as many A4 pages of 60 text lines each in the same run; the
 // pages written are reported as a counter (the exact numbering is checked by the window
 // tests with pdfinfo and pdftotext).
-#include "finished_competition.h"
 #include "competition/current_competition.h"
 #include "documents/composite_document.h"
 #include "documents/document_engine.h"
 #include "documents/documents.h"
+#include "finished_competition.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_services.h"
 #include "pools/ranking_store.h"
 #include "shell/startup.h"
 #include "tables/general_ranking.h"
 
-#include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +37,9 @@ namespace {
 using namespace banc;
 using Horloge = std::chrono::steady_clock;
 
-double ms_depuis(Horloge::time_point t) { return std::chrono::duration<double, std::milli>(Horloge::now() - t).count(); }
+double ms_depuis(Horloge::time_point t) {
+  return std::chrono::duration<double, std::milli>(Horloge::now() - t).count();
+}
 
 double mediane(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -55,7 +57,12 @@ void pdf_reference(const std::string& chemin, int pages) {
   for (int i = 0; i < pages; ++i) {
     if (i > 0) w.newPage();
     for (int l = 0; l < 60; ++l)
-      p.drawText(20, 40 + l * 17, QString("%1  NOM%2 Prenom  Club %3  page %4").arg(l + 1).arg(i * 60 + l).arg(l % 20).arg(i + 1));
+      p.drawText(20, 40 + l * 17,
+                 QString("%1  NOM%2 Prenom  Club %3  page %4")
+                     .arg(l + 1)
+                     .arg(i * 60 + l)
+                     .arg(l % 20)
+                     .arg(i + 1));
   }
 }
 
@@ -84,10 +91,12 @@ void BM_DocumentGlobalPdf400(benchmark::State& etat) {
   DocumentGlobal& d = document_global();
   d.activer();
   d.en_cours = true;
-  const std::string pdf =
-      (std::filesystem::temp_directory_path() / ("valdore_bench_global_" + std::to_string(::getpid()) + ".pdf")).string();
-  const std::string ref =
-      (std::filesystem::temp_directory_path() / ("valdore_bench_global_ref_" + std::to_string(::getpid()) + ".pdf")).string();
+  const std::string pdf = (std::filesystem::temp_directory_path() /
+                           ("valdore_bench_global_" + std::to_string(::getpid()) + ".pdf"))
+                              .string();
+  const std::string ref = (std::filesystem::temp_directory_path() /
+                           ("valdore_bench_global_ref_" + std::to_string(::getpid()) + ".pdf"))
+                              .string();
   std::vector<double> projet, reference;
   int pages = 0;
   for (auto _ : etat) {

@@ -46,7 +46,8 @@ struct Entree {
     };
     // As many clubs, leagues and nations a fencer as in a national event of 400 fencers.
     const uint32_t nb_clubs = static_cast<uint32_t>(std::max(20, 150 * n / 400));
-    const uint32_t nb_ligues = std::max(8u, nb_clubs * 2 / 5), nb_nations = std::max(4u, nb_clubs / 5);
+    const uint32_t nb_ligues = std::max(8u, nb_clubs * 2 / 5),
+                   nb_nations = std::max(4u, nb_clubs / 5);
     std::vector<Alo*> nations, ligues, clubs;
     for (uint32_t i = 0; i < nb_nations; ++i) nations.push_back(objet());
     for (uint32_t i = 0; i < nb_ligues; ++i) ligues.push_back(objet());
@@ -109,8 +110,8 @@ void composer(benchmark::State& etat, bool meme_rang, bool reference) {
   const ParametresRepartition p = parametres(n);
   for (auto _ : etat) {
     SourceHasard::commune().semer(1);
-    PoulesDeTravail poules =
-        reference ? essai::repartir_dans_poules_reference(e.lignes, p) : repartir_dans_poules(e.lignes, p);
+    PoulesDeTravail poules = reference ? essai::repartir_dans_poules_reference(e.lignes, p)
+                                       : repartir_dans_poules(e.lignes, p);
     benchmark::DoNotOptimize(poules.data());
   }
 }
@@ -119,10 +120,19 @@ void BM_CompositionUnSeulRang(benchmark::State& etat) { composer(etat, true, fal
 BENCHMARK(BM_CompositionUnSeulRang)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 void BM_CompositionRangsDistincts(benchmark::State& etat) { composer(etat, false, false); }
-BENCHMARK(BM_CompositionRangsDistincts)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositionRangsDistincts)
+    ->Arg(100)
+    ->Arg(400)
+    ->Arg(1600)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_CompositionPremiereEcritureUnSeulRang(benchmark::State& etat) { composer(etat, true, true); }
-BENCHMARK(BM_CompositionPremiereEcritureUnSeulRang)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+void BM_CompositionPremiereEcritureUnSeulRang(benchmark::State& etat) {
+  composer(etat, true, true);
+}
+BENCHMARK(BM_CompositionPremiereEcritureUnSeulRang)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond);
 
 // The best time of one composition of n fencers, in milliseconds.
 double meilleur_temps_ms(int n, bool meme_rang) {
@@ -134,7 +144,8 @@ double meilleur_temps_ms(int n, bool meme_rang) {
     const auto debut = std::chrono::steady_clock::now();
     PoulesDeTravail poules = repartir_dans_poules(e.lignes, p);
     benchmark::DoNotOptimize(poules.data());
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
     meilleur = std::min(meilleur, ms);
     total += ms;
   }

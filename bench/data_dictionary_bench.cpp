@@ -56,8 +56,8 @@ void BM_ConstruireDepuisFichierSchema(benchmark::State& state) {
   preparer();
   const SorteCompetition sorte = sorte_de(state);
   namespace fs = std::filesystem;
-  fs::path chemin = fs::temp_directory_path() /
-                  ("valdore_bench_" + std::to_string(::getpid()) + "_" + std::string(nom_fichier_schema(sorte)));
+  fs::path chemin = fs::temp_directory_path() / ("valdore_bench_" + std::to_string(::getpid()) +
+                                                 "_" + std::string(nom_fichier_schema(sorte)));
   {
     std::ofstream out(chemin, std::ios::binary);
     for (const std::string& l : lignes_integrees(sorte)) out << l << "\r\n";

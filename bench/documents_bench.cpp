@@ -18,7 +18,6 @@
 #include "platform/qt/qt_services.h"
 #include "support/language_setup.h"
 
-#include <benchmark/benchmark.h>
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -28,6 +27,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -79,8 +79,9 @@ struct Banc {
       c_.push_back(e);
     }
     for (int i = 1; i <= 4000; ++i) {
-      Alo* e = StrToAlo("{[nom \"NOM" + std::to_string(i) + "\"] [prenom \"Prenom\"] [presence present] [serie " +
-                        std::to_string(i) + "]}");
+      Alo* e =
+          StrToAlo("{[nom \"NOM" + std::to_string(i) +
+                   "\"] [prenom \"Prenom\"] [presence present] [serie " + std::to_string(i) + "]}");
       put_prop(e, StrToSym("tireur"), sym_classe());
       put_prop(e, IntToEnt(i), sym_cle());
       put_prop(e, IntToEnt(i), StrToSym("rang"));
@@ -109,7 +110,8 @@ struct Banc {
   // A new list of the first n fencers.
   Alo* premiers(int n) const {
     Alo* l = nullptr;
-    for (int i = std::min(n, static_cast<int>(rangs.size())) - 1; i >= 0; --i) l = cons(rangs[static_cast<size_t>(i)], l);
+    for (int i = std::min(n, static_cast<int>(rangs.size())) - 1; i >= 0; --i)
+      l = cons(rangs[static_cast<size_t>(i)], l);
     return l;
   }
   std::unique_ptr<TFicheEntites> clubs, tireurs;
@@ -124,7 +126,9 @@ Banc& banc() {
 }
 
 using Horloge = std::chrono::steady_clock;
-double ms_depuis(Horloge::time_point t) { return std::chrono::duration<double, std::milli>(Horloge::now() - t).count(); }
+double ms_depuis(Horloge::time_point t) {
+  return std::chrono::duration<double, std::milli>(Horloge::now() - t).count();
+}
 
 // The project's time and its reference's, each the median of the runs, and their ratio.
 void rapporter(benchmark::State& etat, std::vector<double> projet, std::vector<double> reference) {
@@ -152,7 +156,11 @@ void BM_MiseEnPageClassementGeneral(benchmark::State& etat) {
   for (auto _ : etat) b.ouvrir(static_cast<int>(etat.range(0)));
   etat.counters["pages"] = moteur_documents().nbpages;
 }
-BENCHMARK(BM_MiseEnPageClassementGeneral)->Arg(400)->Arg(1600)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MiseEnPageClassementGeneral)
+    ->Arg(400)
+    ->Arg(1600)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
 
 // From the first page to the last, against the first page drawn alone.
 void BM_PremiereADernierePage(benchmark::State& etat) {
@@ -230,12 +238,15 @@ struct PeintreSimple {
             p_.setFont(f.first);
             posee_ = &f;
           }
-          p_.setPen(QColor(rouge_de(t.police.couleur), vert_de(t.police.couleur), bleu_de(t.police.couleur)));
-          p_.drawText(QPointF(t.rect.gauche, t.rect.haut + f.second.ascent()), QString::fromLatin1(t.texte.c_str()));
+          p_.setPen(QColor(rouge_de(t.police.couleur), vert_de(t.police.couleur),
+                           bleu_de(t.police.couleur)));
+          p_.drawText(QPointF(t.rect.gauche, t.rect.haut + f.second.ascent()),
+                      QString::fromLatin1(t.texte.c_str()));
           break;
         }
         case TraceDessin::Genre::ligne:
-          p_.setPen(QPen(QColor(rouge_de(t.pinceau), vert_de(t.pinceau), bleu_de(t.pinceau)), std::max(1, t.epaisseur)));
+          p_.setPen(QPen(QColor(rouge_de(t.pinceau), vert_de(t.pinceau), bleu_de(t.pinceau)),
+                         std::max(1, t.epaisseur)));
           p_.drawLine(QPointF(t.rect.gauche, t.rect.haut), QPointF(t.rect.droite, t.rect.bas));
           break;
         case TraceDessin::Genre::remplissage:
@@ -255,13 +266,15 @@ struct PeintreSimple {
   }
   std::pair<QFont, QFontMetricsF>& police(const Police& p) {
     for (auto& [cle, f] : polices_)
-      if (cle.famille == p.famille && cle.taille == p.taille && cle.gras == p.gras && cle.italique == p.italique)
+      if (cle.famille == p.famille && cle.taille == p.taille && cle.gras == p.gras &&
+          cle.italique == p.italique)
         return *f;
     QFont f(QString::fromStdString(famille_systeme(p.famille)));
     f.setPointSizeF(p.taille * PIXELS_PAR_POUCE / p_.device()->logicalDpiY());
     f.setBold(p.gras);
     f.setItalic(p.italique);
-    polices_.emplace_back(p, std::make_unique<std::pair<QFont, QFontMetricsF>>(f, QFontMetricsF(f, p_.device())));
+    polices_.emplace_back(
+        p, std::make_unique<std::pair<QFont, QFontMetricsF>>(f, QFontMetricsF(f, p_.device())));
     return *polices_.back().second;
   }
   QPainter& p_;
@@ -276,13 +289,15 @@ bool ecrire_octets(const std::string& chemin, const QByteArray& octets) {
 }
 
 // The reference PDF: the same pages on a QPdfWriter of the same size and resolution.
-bool pdf_reference(const std::vector<std::vector<TraceDessin>>& pages, const std::string& chemin, bool paysage) {
+bool pdf_reference(const std::vector<std::vector<TraceDessin>>& pages, const std::string& chemin,
+                   bool paysage) {
   QBuffer tampon;
   tampon.open(QIODevice::WriteOnly);
   {
     QPdfWriter w(&tampon);
     w.setResolution(static_cast<int>(PIXELS_PAR_POUCE));
-    w.setPageSize(QPageSize(QSizeF(paysage ? 297 : 210, paysage ? 210 : 297), QPageSize::Millimeter));
+    w.setPageSize(
+        QPageSize(QSizeF(paysage ? 297 : 210, paysage ? 210 : 297), QPageSize::Millimeter));
     w.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter p(&w);
     PeintreSimple s(p);
@@ -295,7 +310,9 @@ bool pdf_reference(const std::vector<std::vector<TraceDessin>>& pages, const std
 }
 
 std::string fichier_temporaire(const char* extension) {
-  return (std::filesystem::temp_directory_path() / ("valdore_bench_" + std::to_string(::getpid()) + extension)).string();
+  return (std::filesystem::temp_directory_path() /
+          ("valdore_bench_" + std::to_string(::getpid()) + extension))
+      .string();
 }
 
 void BM_PdfClassementGeneral(benchmark::State& etat) {
@@ -304,14 +321,16 @@ void BM_PdfClassementGeneral(benchmark::State& etat) {
   b.ouvrir(static_cast<int>(etat.range(0)));
   MoteurDocument& m = moteur_documents();
   const std::vector<std::vector<TraceDessin>> pages = pages_enregistrees(m);
-  const std::string chemin = fichier_temporaire(".pdf"), chemin_ref = fichier_temporaire("_ref.pdf");
+  const std::string chemin = fichier_temporaire(".pdf"),
+                    chemin_ref = fichier_temporaire("_ref.pdf");
   std::vector<double> projet, reference, mise_en_page;
   for (auto _ : etat) {
     auto t = Horloge::now();
     if (!m.ecrire_pdf(chemin)) etat.SkipWithError("the PDF was not written");
     projet.push_back(ms_depuis(t));
     t = Horloge::now();
-    if (!pdf_reference(pages, chemin_ref, m.paysage)) etat.SkipWithError("the reference PDF was not written");
+    if (!pdf_reference(pages, chemin_ref, m.paysage))
+      etat.SkipWithError("the reference PDF was not written");
     reference.push_back(ms_depuis(t));
     // The reference draws pages already laid out: the layout itself (every page laid out and
     // recorded, nothing drawn) is timed apart, so that the ratio with it counted is shown too.
@@ -325,7 +344,8 @@ void BM_PdfClassementGeneral(benchmark::State& etat) {
   const double mp = mise_en_page.empty() ? 0.0 : mise_en_page[mise_en_page.size() / 2];
   etat.counters["ms_mise_en_page"] = mp;
   const double r = etat.counters["ms_reference"];
-  etat.counters["rapport_mise_en_page_comprise"] = r + mp > 0 ? etat.counters["ms_valdore"] / (r + mp) : 0;
+  etat.counters["rapport_mise_en_page_comprise"] =
+      r + mp > 0 ? etat.counters["ms_valdore"] / (r + mp) : 0;
   std::filesystem::remove(chemin);
   std::filesystem::remove(chemin_ref);
   installer_service_impression(nullptr);
@@ -340,7 +360,8 @@ void BM_PngDernierePage(benchmark::State& etat) {
   MoteurDocument& m = moteur_documents();
   const std::vector<std::vector<TraceDessin>> pages = pages_enregistrees(m);
   const int derniere = m.nbpages;
-  const std::string chemin = fichier_temporaire(".png"), chemin_ref = fichier_temporaire("_ref.png");
+  const std::string chemin = fichier_temporaire(".png"),
+                    chemin_ref = fichier_temporaire("_ref.png");
   std::vector<double> projet, reference;
   for (auto _ : etat) {
     m.premiere();
@@ -386,10 +407,12 @@ void BM_Pdf150Pages(benchmark::State& etat) {
   put_prop(m, StrToSym("list"), StrToSym("type"));
   put_prop(m, StrToSym("tireur"), StrToSym("classedebase"));
   put_prop(m, StrToSym("champs_doc"), StrToSym("champs"));
-  put_prop(m, StrToAlo("(marge_gche nomprenom club1 presence serie marge_dte)"), StrToSym("champs_info_select"));
+  put_prop(m, StrToAlo("(marge_gche nomprenom club1 presence serie marge_dte)"),
+           StrToSym("champs_info_select"));
   moteur_documents().document(m, p);
-  const std::string chemin =
-      (std::filesystem::temp_directory_path() / ("valdore_bench_" + std::to_string(::getpid()) + ".pdf")).string();
+  const std::string chemin = (std::filesystem::temp_directory_path() /
+                              ("valdore_bench_" + std::to_string(::getpid()) + ".pdf"))
+                                 .string();
   for (auto _ : etat)
     if (!moteur_documents().ecrire_pdf(chemin)) etat.SkipWithError("the PDF was not written");
   etat.counters["pages"] = moteur_documents().nbpages;
@@ -418,7 +441,8 @@ void BM_MemeListeDeuxFois(benchmark::State& etat) {
     put_prop(m, StrToSym("list"), StrToSym("type"));
     put_prop(m, StrToSym("tireur"), StrToSym("classedebase"));
     put_prop(m, StrToSym("champs_doc"), StrToSym("champs"));
-    put_prop(m, StrToAlo("(marge_gche nomprenom club1 presence serie marge_dte)"), StrToSym("champs_info_select"));
+    put_prop(m, StrToAlo("(marge_gche nomprenom club1 presence serie marge_dte)"),
+             StrToSym("champs_info_select"));
     moteur_documents().document(m, p);
     const int pages = moteur_documents().nbpages;
     moteur_documents().liberer_donnees();
@@ -430,7 +454,8 @@ void BM_MemeListeDeuxFois(benchmark::State& etat) {
   for (auto _ : etat) {
     premiere = une_fois();
     seconde = une_fois();
-    if (premiere != seconde) etat.SkipWithError("the second layout of the same list differs from the first");
+    if (premiere != seconde)
+      etat.SkipWithError("the second layout of the same list differs from the first");
   }
   etat.counters["pages_1"] = premiere;
   etat.counters["pages_2"] = seconde;

@@ -47,8 +47,9 @@ Base& base(int licencies) {
     return true;
   }();
   (void)pret;
-  const fs::path d = fs::temp_directory_path() /
-                     ("valdore_bench_doublons_" + std::to_string(licencies) + "_" + std::to_string(::getpid()));
+  const fs::path d =
+      fs::temp_directory_path() /
+      ("valdore_bench_doublons_" + std::to_string(licencies) + "_" + std::to_string(::getpid()));
   fs::create_directories(d);
   const int clubs = 3000;
   {
@@ -57,10 +58,11 @@ Base& base(int licencies) {
       f << "{[cle " << i << "] [classe club] [nom \"CLUB " << i << "\"]} \r\n";
     f << "\r\n";
   }
-  const char* syllabes[] = {"DU", "MAR", "TIN", "LE", "FE", "VRE", "BER", "NARD", "PE", "TIT", "RO",
-                            "BIN", "GAR", "NIER", "MO", "REAU", "FAU", "CHE", "LAM", "BERT"};
-  const char* prenoms[] = {"Jean", "Jeanne", "Luc", "Marie", "Anne-Sophie", "Paul", "Pierre", "Claire",
-                           "Louis", "Emma", "L\xE9o", "Chlo\xE9", "Hugo", "Lina", "Jules", "Zo\xE9"};
+  const char* syllabes[] = {"DU", "MAR", "TIN", "LE",   "FE", "VRE",  "BER", "NARD", "PE",  "TIT",
+                            "RO", "BIN", "GAR", "NIER", "MO", "REAU", "FAU", "CHE",  "LAM", "BERT"};
+  const char* prenoms[] = {"Jean",   "Jeanne", "Luc",   "Marie", "Anne-Sophie", "Paul",
+                           "Pierre", "Claire", "Louis", "Emma",  "L\xE9o",      "Chlo\xE9",
+                           "Hugo",   "Lina",   "Jules", "Zo\xE9"};
   unsigned graine = 2024;
   auto hasard = [&graine](unsigned n) {
     graine = graine * 1103515245u + 12345u;
@@ -79,18 +81,26 @@ Base& base(int licencies) {
         prenom = precedent_prenom;
         club = precedent_club;
         switch (hasard(4)) {
-          case 0: nom[hasard(static_cast<unsigned>(nom.size()))] = 'X'; break;
-          case 1: nom += "-" + std::string(syllabes[hasard(20)]); break;
-          case 2: std::swap(nom, prenom); break;
-          default: prenom = prenom == "Jean" ? "Jeanne" : "Jean"; break;
+          case 0:
+            nom[hasard(static_cast<unsigned>(nom.size()))] = 'X';
+            break;
+          case 1:
+            nom += "-" + std::string(syllabes[hasard(20)]);
+            break;
+          case 2:
+            std::swap(nom, prenom);
+            break;
+          default:
+            prenom = prenom == "Jean" ? "Jeanne" : "Jean";
+            break;
         }
       } else {
         const unsigned n = 2 + hasard(2);
         for (unsigned k = 0; k < n; ++k) nom += syllabes[hasard(20)];
         prenom = prenoms[hasard(16)];
       }
-      f << "{[cle " << i << "] [classe tireur] [nom \"" << nom << "\"] [prenom \"" << prenom << "\"] [club1 "
-        << club << "]} \r\n";
+      f << "{[cle " << i << "] [classe tireur] [nom \"" << nom << "\"] [prenom \"" << prenom
+        << "\"] [club1 " << club << "]} \r\n";
       precedent_nom = nom;
       precedent_prenom = prenom;
       precedent_club = club;
@@ -113,7 +123,8 @@ int paires_par_balayage(TFicheEntites* t) {
   int n = 0;
   for (int r = 1; r < t->nb_lignes(); ++r) {
     Alo* e = t->entite(r);
-    if (dejaNomPrenomMemeAffil(t, e, r + 1, -1) > 0 || DejaPresqueMemeAffil(t, e, r + 1, -1) > 0) ++n;
+    if (dejaNomPrenomMemeAffil(t, e, r + 1, -1) > 0 || DejaPresqueMemeAffil(t, e, r + 1, -1) > 0)
+      ++n;
   }
   return n;
 }
@@ -127,7 +138,8 @@ void BM_DoublonsParBalayage(benchmark::State& etat) {
   for (auto _ : etat) {
     const auto debut = std::chrono::steady_clock::now();
     n = paires_par_balayage(t);
-    secondes_balayage = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    secondes_balayage =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
   }
   paires_balayage = n;
   etat.counters["pairs"] = n;
@@ -151,7 +163,11 @@ void BM_RapportDoublonsApproximatifs(benchmark::State& etat) {
     if (n != paires_balayage) etat.SkipWithError("the report and the scan found different pairs");
   }
 }
-BENCHMARK(BM_RapportDoublonsApproximatifs)->Arg(6000)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapportDoublonsApproximatifs)
+    ->Arg(6000)
+    ->Arg(20000)
+    ->Arg(60000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace valdore

@@ -42,8 +42,8 @@ struct Tailles {
 
 // Writes the table files of a competition of those sizes into a new folder.
 std::string ecrire_dossier(const Tailles& n) {
-  const fs::path d = fs::temp_directory_path() / ("valdore_bench_" + std::to_string(n.tireurs) + "_" +
-                                                  std::to_string(::getpid()));
+  const fs::path d = fs::temp_directory_path() / ("valdore_bench_" + std::to_string(n.tireurs) +
+                                                  "_" + std::to_string(::getpid()));
   fs::create_directories(d);
   auto fichier = [&](const char* nom, int nombre, auto ligne) {
     std::ofstream f(d / (std::string(nom) + ".txt"), std::ios::binary);
@@ -59,15 +59,17 @@ std::string ecrire_dossier(const Tailles& n) {
   });
   fichier("club", n.clubs, [&](int i) {
     const int l = 1 + i % n.ligues;
-    return "{[cle " + std::to_string(i) + "] [classe club] [nom \"CLUB " + std::to_string(i) + "\"] [ligue1 " +
-           std::to_string(l) + "] [nation1 " + std::to_string(1 + l % n.nations) + "]}";
+    return "{[cle " + std::to_string(i) + "] [classe club] [nom \"CLUB " + std::to_string(i) +
+           "\"] [ligue1 " + std::to_string(l) + "] [nation1 " + std::to_string(1 + l % n.nations) +
+           "]}";
   });
   auto personne = [&](const char* classe, int i) {
     const int c = 1 + i % n.clubs, l = 1 + c % n.ligues;
-    return "{[cle " + std::to_string(i) + "] [classe " + classe + "] [nom \"NOM" + std::to_string(i) +
-           "\"] [prenom \"Prenom\"] [presence present] [club1 " + std::to_string(c) + "] [ligue1 " +
-           std::to_string(l) + "] [nation1 " + std::to_string(1 + l % n.nations) + "] [licence \"" +
-           std::to_string(100000 + i) + "\"] [date_nais \"~" + std::to_string(1 + i % 28) + "/3/1990\"]}";
+    return "{[cle " + std::to_string(i) + "] [classe " + classe + "] [nom \"NOM" +
+           std::to_string(i) + "\"] [prenom \"Prenom\"] [presence present] [club1 " +
+           std::to_string(c) + "] [ligue1 " + std::to_string(l) + "] [nation1 " +
+           std::to_string(1 + l % n.nations) + "] [licence \"" + std::to_string(100000 + i) +
+           "\"] [date_nais \"~" + std::to_string(1 + i % 28) + "/3/1990\"]}";
   };
   fichier("tireur", n.tireurs, [&](int i) { return personne("tireur", i); });
   fichier("arbitre", n.arbitres, [&](int i) { return personne("arbitre", i); });
@@ -94,10 +96,14 @@ void charger_et_resoudre(benchmark::State& etat, const Tailles& n) {
   fs::remove_all(dossier);
 }
 
-void BM_ChargerCompetition(benchmark::State& etat) { charger_et_resoudre(etat, {120, 40, 250, 400, 80}); }
+void BM_ChargerCompetition(benchmark::State& etat) {
+  charger_et_resoudre(etat, {120, 40, 250, 400, 80});
+}
 BENCHMARK(BM_ChargerCompetition)->Unit(benchmark::kMillisecond);
 
-void BM_ChargerBaseCommune(benchmark::State& etat) { charger_et_resoudre(etat, {200, 120, 3000, 20000, 2000}); }
+void BM_ChargerBaseCommune(benchmark::State& etat) {
+  charger_et_resoudre(etat, {200, 120, 3000, 20000, 2000});
+}
 BENCHMARK(BM_ChargerBaseCommune)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The search that the automatic merge makes over the nation, league and club tables: every

@@ -41,8 +41,8 @@ void preparer() {
 
 // A name of letters drawn from the source (names of a federation list look alike).
 std::string nom_au_hasard(SourceHasard& h, int longueur) {
-  static const char* syllabes[] = {"DU", "MA", "RO", "LE", "BER", "TIN", "NA", "PO", "CHE", "VAL",
-                                   "GAR", "MON", "SI", "TE", "LA", "BO"};
+  static const char* syllabes[] = {"DU",  "MA",  "RO",  "LE",  "BER", "TIN", "NA", "PO",
+                                   "CHE", "VAL", "GAR", "MON", "SI",  "TE",  "LA", "BO"};
   std::string n;
   while (static_cast<int>(n.size()) < longueur) n += syllabes[h.entier(16)];
   return n;
@@ -59,7 +59,8 @@ void BM_RechercheFrappe(benchmark::State& state) {
   SourceHasard& h = SourceHasard::commune();
   h.semer(11);
   Alo* candidats = nullptr;
-  for (int i = 0; i < 20000; ++i) candidats = add(candidats, tireur(nom_au_hasard(h, 6 + static_cast<int>(h.entier(5))), "Jo"));
+  for (int i = 0; i < 20000; ++i)
+    candidats = add(candidats, tireur(nom_au_hasard(h, 6 + static_cast<int>(h.entier(5))), "Jo"));
   TchercheEnt& f = fiche_recherche();
   f.classe = StrToSym("tireur");
   f.recherche.preparer(candidats, f.classe);
@@ -85,7 +86,8 @@ std::unique_ptr<TFicheEntites> table_tireurs(int n, SourceHasard& h) {
   std::unique_ptr<TFicheEntites> t(creer_fiche_table(StrToSym("tireur"), 0, 0));
   t->detachee = true;
   t->debut_maj();
-  for (int i = 0; i < n; ++i) ajouterEntite(t.get(), tireur(nom_au_hasard(h, 8), "P" + std::to_string(i)), false);
+  for (int i = 0; i < n; ++i)
+    ajouterEntite(t.get(), tireur(nom_au_hasard(h, 8), "P" + std::to_string(i)), false);
   t->fin_maj();
   trier_table(*t);
   return t;

@@ -3,12 +3,12 @@
 // played to its final, the formula finished.
 #pragma once
 
-#include "round_bench_fixture.h"
-#include "table_bench_fixture.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
+#include "round_bench_fixture.h"
+#include "table_bench_fixture.h"
 #include "tables/constitution.h"
 
 #include <vector>
@@ -38,7 +38,8 @@ struct CompetitionFinie {
       for (int p = 1; p <= POULES; ++p) {
         const int taille = p <= GRANDES ? 7 : 6;
         Alo* l = nullptr;
-        for (int k = taille - 1; k >= 0; --k) l = cons(b.entites[suivant + static_cast<size_t>(k)], l);
+        for (int k = taille - 1; k >= 0; --k)
+          l = cons(b.entites[suivant + static_cast<size_t>(k)], l);
         suivant += static_cast<size_t>(taille);
         Alo* poule_ = poule(tour, p, l, false, '?', nullptr, nullptr, false);
         liberer_cellules(l);

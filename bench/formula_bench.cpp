@@ -21,10 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <queue>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -54,7 +54,8 @@ struct FormuleComplete {
     Alo* competition = creer_objet();
     put_prop(competition, StrToSym("individuelle"), StrToSym("type_compe"));
     setqq(StrToSym("ma_competition"), competition);
-    for (const char* c : {"tour_de_poules", "suite_tableaux", "description_tableau", "multi_affichage"})
+    for (const char* c :
+         {"tour_de_poules", "suite_tableaux", "description_tableau", "multi_affichage"})
       tables.push_back(std::make_unique<TFicheEntites>(StrToSym(c)));
     nouvelle_formule();
     // Series by losers' groups, the largest first: (entrants, origin).
@@ -71,9 +72,10 @@ struct FormuleComplete {
     for (char lettre = 'a'; lettre <= 'z' && !attente.empty(); ++lettre) {
       Groupe g = attente.top();
       attente.pop();
-      Alo* s = StrToAlo(std::string("{[classe suite_tableaux] [nom ") + lettre + "] [qualifies 0] " +
-                        "[entites_exemptees 0] [nom_tableaux \"tableau de ^1\"] [origine1 \"" +
-                        g.origine + "\"]}");
+      Alo* s =
+          StrToAlo(std::string("{[classe suite_tableaux] [nom ") + lettre + "] [qualifies 0] " +
+                   "[entites_exemptees 0] [nom_tableaux \"tableau de ^1\"] [origine1 \"" +
+                   g.origine + "\"]}");
       tables[1]->inserer_ligne(s);
       for (int taille = g.entrants; taille > 2; taille /= 2)
         attente.push({taille / 2, ordre++,

@@ -3,8 +3,8 @@
 // 50 us, the object found by table and number, not by a walk of the list), and the change
 // text of the table matches changed after a stamp (target: 5 changed objects under 1 ms,
 // in proportion to the objects changed and not to the list).
-#include "table_bench_fixture.h"
 #include "services/network_services.h"
+#include "table_bench_fixture.h"
 #include "tables/constitution.h"
 #include "tables/general_matches.h"
 
@@ -21,7 +21,9 @@ using namespace banc;
 // The engine's hooks routed to the general match objects, as start-up routes them.
 class CrochetsMatchsGen : public CrochetsBanc {
  public:
-  void creer_matchs_gen_tableau(Alo* tableau, int) override { valdore::creer_matchs_gen_tableau(nullptr, tableau, -1); }
+  void creer_matchs_gen_tableau(Alo* tableau, int) override {
+    valdore::creer_matchs_gen_tableau(nullptr, tableau, -1);
+  }
   void maj_match_gen(Alo* tableau, int numero) override { maj_match_gen_tableau(tableau, numero); }
 };
 
@@ -38,7 +40,8 @@ struct BancMatchsGen {
     vider_matchs_gen();
     const std::string lettres = "abcdefgh";
     for (int i = 0; i < series; ++i)
-      b.serie(std::string(1, lettres[static_cast<size_t>(i)]), 512, 2, "((classement_initial 1 512))", "classement_initial");
+      b.serie(std::string(1, lettres[static_cast<size_t>(i)]), 512, 2,
+              "((classement_initial 1 512))", "classement_initial");
     b.classement(512);
     initialisation_donnees_tableaux("banc");
     constituer();
@@ -90,7 +93,8 @@ void BM_TexteDesMatchsGenModifies(benchmark::State& state) {
   state.counters["objets"] = static_cast<double>(nombre_matchs_gen());
   int64_t haut = 0;
   for (auto _ : state) {
-    if (!liste_matchs_gen_modifies(false, t, texte, haut)) state.SkipWithError("change text failed");
+    if (!liste_matchs_gen_modifies(false, t, texte, haut))
+      state.SkipWithError("change text failed");
     benchmark::DoNotOptimize(texte.data());
   }
   state.counters["octets"] = static_cast<double>(texte.size());

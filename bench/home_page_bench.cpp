@@ -12,10 +12,10 @@
 #include "shell/home_page.h"
 #include "support/language_setup.h"
 
-#include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,13 +35,17 @@ void BM_RedessinAccueil700(benchmark::State& etat) {
   static QGuiApplication app(argc, argv);
   installer_mesureur_qt();
   essai::preparer_langage_et_textes();
-  const fs::path d = fs::temp_directory_path() / ("valdore_bench_home_" + std::to_string(::getpid()));
+  const fs::path d =
+      fs::temp_directory_path() / ("valdore_bench_home_" + std::to_string(::getpid()));
   for (int i = 0; i < 700; ++i) {
     const fs::path rep = d / ("compe" + std::to_string(1000 + i));
     fs::create_directories(rep);
     std::ofstream(rep / "competition.vdw", std::ios::binary)
         << ";|compe=c" << i << "|encoding=iso-8859-1|date=" << 1 + i % 28 << "/" << 1 + i % 12
-        << "/2022|arme=" << (i % 3 == 0 ? "epee" : i % 3 == 1 ? "fleuret" : "sabre")
+        << "/2022|arme="
+        << (i % 3 == 0   ? "epee"
+            : i % 3 == 1 ? "fleuret"
+                         : "sabre")
         << "|sexe=masculin|type_compe=individuelle|titre=Competition " << i << " /|etat=debut|\r\n";
   }
   const double avant = memoire_utilisee_mo();
@@ -55,8 +59,10 @@ void BM_RedessinAccueil700(benchmark::State& etat) {
     const bool relire = etat.range(0) != 0;
     page.afficher_accueil();
     for (auto _ : etat) {
-      if (relire) page.afficher_accueil();
-      else page.rafraichir_accueil();
+      if (relire)
+        page.afficher_accueil();
+      else
+        page.rafraichir_accueil();
       QPainter p(&image);
       CanevasQt c(p, 860, 700);
       page.peindre(c);

@@ -21,11 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace valdore {
@@ -59,14 +59,15 @@ std::string nom_de(int i, int lettres) {
 
 // An FFF ranking of n fencers spread over the clubs of 13 leagues.
 std::string ecrire_fff(int n, int clubs) {
-  const fs::path p = fs::temp_directory_path() / ("valdore_bench_import_" + std::to_string(n) + "_" +
-                                                  std::to_string(::getpid()) + ".fff");
+  const fs::path p = fs::temp_directory_path() / ("valdore_bench_import_" + std::to_string(n) +
+                                                  "_" + std::to_string(::getpid()) + ".fff");
   std::ofstream f(p, std::ios::binary);
   f << "FFF;WIN;classement;FFE\r\n01/01/2024;;;;\r\n";
   for (int i = 0; i < n; ++i) {
     const int c = i % clubs;
-    f << nom_de(i, 8) << "," << nom_de(i * 31 + 7, 6) << ",01/02/2000,M,FRA;,,;" << 100000000000LL + i << ",LIGUE "
-      << c % 13 << ",CLUB " << nom_de(c, 5) << "," << i + 1 << "," << (n - i) / 10.0 << ";\r\n";
+    f << nom_de(i, 8) << "," << nom_de(i * 31 + 7, 6) << ",01/02/2000,M,FRA;,,;"
+      << 100000000000LL + i << ",LIGUE " << c % 13 << ",CLUB " << nom_de(c, 5) << "," << i + 1
+      << "," << (n - i) / 10.0 << ";\r\n";
   }
   return p.string();
 }
@@ -93,7 +94,8 @@ void BM_LireFffDansLaReserve(benchmark::State& state) {
   for (auto _ : state) {
     importer_fichier(StrToSym("tireur"), f);
     state.PauseTiming();
-    if (longueur(tables.tireurs().liste_reserve) != 20000) state.SkipWithError("not every fencer read");
+    if (longueur(tables.tireurs().liste_reserve) != 20000)
+      state.SkipWithError("not every fencer read");
     tables.vider_reserves();
     state.ResumeTiming();
   }

@@ -34,12 +34,14 @@ namespace fs = std::filesystem;
 void BM_TickMinuteriePrincipale(benchmark::State& etat) {
   essai::preparer_langage_et_textes();
   dictionnaire_integre(SorteCompetition::individuelle)->installer();
-  const fs::path dossier = fs::temp_directory_path() / ("valdore_bench_timer_" + std::to_string(::getpid()));
+  const fs::path dossier =
+      fs::temp_directory_path() / ("valdore_bench_timer_" + std::to_string(::getpid()));
   fs::create_directories(dossier);
   {
     std::ofstream f(dossier / "tireur.txt", std::ios::binary);
     for (int i = 1; i <= 400; ++i)
-      f << "{[cle " << i << "] [classe tireur] [nom \"NOM" << i << "\"] [prenom \"Prenom\"] [presence present]"
+      f << "{[cle " << i << "] [classe tireur] [nom \"NOM" << i
+        << "\"] [prenom \"Prenom\"] [presence present]"
         << " [licence \"" << 100000 + i << "\"] [points 12.50]} \r\n";
     f << "\r\n";
   }
@@ -70,7 +72,8 @@ void BM_TickMinuteriePrincipale(benchmark::State& etat) {
       if (++n % 100 == 0) modifiee = true;
       const auto t0 = std::chrono::steady_clock::now();
       h.avancer(20);
-      durees.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      durees.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(durees.begin(), durees.end());
     if (!durees.empty()) {

@@ -10,7 +10,6 @@
 // to the copy received by the display. The reference, from the same run, is the time from the
 // sending to the datagram handed to the endpoint (the transport and the event loop alone);
 // the ratio is project / reference at the median.
-#include "pools_bench_setup.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -21,27 +20,28 @@
 #include "platform/qt/qt_udp.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
+#include "pools_bench_setup.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_state.h"
 
-#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace valdore {
@@ -57,7 +57,8 @@ double ms_depuis(Horloge::time_point t0, Horloge::time_point t) {
 double centile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+  return v[std::min(v.size() - 1,
+                    static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
 // The sequence number of a frame travels in its stopwatch field ("mm:ss").
@@ -97,7 +98,8 @@ Banc& banc_reseau(int port_appareil, int port_afficheur) {
   Alo* formule = banc::preparer_competition_banc(b.c, "network_pistes");
   b.c.tables.push_back(std::make_unique<TFicheEntites>(StrToSym("piste")));
   for (int i = 1; i <= PISTES * PAR_POULE; ++i)
-    b.c.tireurs.push_back(banc::entite_banc(b.c, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
+    b.c.tireurs.push_back(
+        banc::entite_banc(b.c, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
   banc::entite_banc(b.c, "tour_de_poules", 1, "[nombre_poules 60]");
   put_prop(formule, StrToSym("poules"), StrToSym("etat"));
   put_prop(formule, StrToSym("en_cours"), StrToSym("etatTour"));
@@ -113,7 +115,8 @@ Banc& banc_reseau(int port_appareil, int port_afficheur) {
   installer_liaison_appareils(b.liaison.get());
   for (int p = 1; p <= PISTES; ++p) {
     Alo* l = nullptr;
-    for (int k = PAR_POULE - 1; k >= 0; --k) l = cons(b.c.tireurs[static_cast<size_t>((p - 1) * PAR_POULE + k)], l);
+    for (int k = PAR_POULE - 1; k >= 0; --k)
+      l = cons(b.c.tireurs[static_cast<size_t>((p - 1) * PAR_POULE + k)], l);
     Alo* objet = poule(1, p, l, false, '?', nullptr, nullptr, false);
     liberer_cellules(l);
     put_prop(objet, StrToChaine(std::to_string(p)), StrToSym("piste_no"));
@@ -181,7 +184,8 @@ void BM_SoixantePistesInfoToutesLes150ms(benchmark::State& state) {
       const auto recu = Horloge::now();
       route(trame, adresse);
       const auto fin = Horloge::now();
-      const std::pair<int, int> cle{std::atoi(champ_cyrano(trame, 4).c_str()), sequence_de(champ_cyrano(trame, 11))};
+      const std::pair<int, int> cle{std::atoi(champ_cyrano(trame, 4).c_str()),
+                                    sequence_de(champ_cyrano(trame, 11))};
       std::lock_guard<std::mutex> g(verrou);
       auto it = envoyees.find(cle);
       if (it == envoyees.end()) return;
@@ -199,13 +203,16 @@ void BM_SoixantePistesInfoToutesLes150ms(benchmark::State& state) {
       const auto t0 = Horloge::now();
       for (int k = 0; k < par_piste; ++k)
         for (int p = 0; p < PISTES; ++p) {
-          std::this_thread::sleep_until(t0 + std::chrono::microseconds((k * PERIODE_MS * 1000) + p * PERIODE_MS * 1000 / PISTES));
+          std::this_thread::sleep_until(
+              t0 +
+              std::chrono::microseconds((k * PERIODE_MS * 1000) + p * PERIODE_MS * 1000 / PISTES));
           const std::string& t = trames[static_cast<size_t>(p)][static_cast<size_t>(k)];
           {
             std::lock_guard<std::mutex> g(verrou);
             envoyees[{p + 1, k + 1}] = Horloge::now();
           }
-          ::sendto(s_appareil, t.data(), t.size(), 0, reinterpret_cast<sockaddr*>(&cible), sizeof cible);
+          ::sendto(s_appareil, t.data(), t.size(), 0, reinterpret_cast<sockaddr*>(&cible),
+                   sizeof cible);
           ++envoyes;
         }
       fini = true;
@@ -223,7 +230,8 @@ void BM_SoixantePistesInfoToutesLes150ms(benchmark::State& state) {
         }
         const auto t = Horloge::now();
         const std::string copie(tampon.data(), static_cast<size_t>(n));
-        const std::pair<int, int> cle{std::atoi(champ_cyrano(copie, 4).c_str()), sequence_de(champ_cyrano(copie, 11))};
+        const std::pair<int, int> cle{std::atoi(champ_cyrano(copie, 4).c_str()),
+                                      sequence_de(champ_cyrano(copie, 11))};
         std::lock_guard<std::mutex> g(verrou);
         auto it = envoyees.find(cle);
         if (it != envoyees.end()) vers_afficheur.push_back(ms_depuis(it->second, t));
@@ -243,7 +251,8 @@ void BM_SoixantePistesInfoToutesLes150ms(benchmark::State& state) {
       dernier = t;
     });
     minuterie.start(20);
-    while (!fini || horloge_tick.elapsed() < DUREE_MS + 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!fini || horloge_tick.elapsed() < DUREE_MS + 300)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     minuterie.stop();
     appareils.join();
     afficheur.join();
@@ -262,19 +271,26 @@ void BM_SoixantePistesInfoToutesLes150ms(benchmark::State& state) {
     state.counters["afficheur_p99_ms"] = centile(vers_afficheur, 0.99);
     state.counters["reference_p50_ms"] = med_ref;
     state.counters["ratio_p50"] = med_ref > 0 ? med / med_ref : 0;
-    std::printf("network pistes: sent %ld handled %ld dropped by the guard %ld copies %ld; worst tick %.1f ms; "
-                "datagram->recorded p50/p95/p99 %.3f/%.3f/%.3f ms; datagram->display copy p50/p95/p99 %.3f/%.3f/%.3f ms; "
-                "project %.3f ms / reference %.3f ms = ratio %.2f\n",
-                static_cast<long>(envoyes), lien.trames_simulees, lien.trames_perdues, static_cast<long>(copies), pire_tick,
-                med, centile(vers_piste, 0.95), centile(vers_piste, 0.99), centile(vers_afficheur, 0.5),
-                centile(vers_afficheur, 0.95), centile(vers_afficheur, 0.99), med, med_ref, med_ref > 0 ? med / med_ref : 0);
+    std::printf(
+        "network pistes: sent %ld handled %ld dropped by the guard %ld copies %ld; worst tick %.1f "
+        "ms; "
+        "datagram->recorded p50/p95/p99 %.3f/%.3f/%.3f ms; datagram->display copy p50/p95/p99 "
+        "%.3f/%.3f/%.3f ms; "
+        "project %.3f ms / reference %.3f ms = ratio %.2f\n",
+        static_cast<long>(envoyes), lien.trames_simulees, lien.trames_perdues,
+        static_cast<long>(copies), pire_tick, med, centile(vers_piste, 0.95),
+        centile(vers_piste, 0.99), centile(vers_afficheur, 0.5), centile(vers_afficheur, 0.95),
+        centile(vers_afficheur, 0.99), med, med_ref, med_ref > 0 ? med / med_ref : 0);
     if (lien.trames_perdues > 0) state.SkipWithError("frames dropped by the re-entry guard");
     if (lien.trames_simulees != envoyes) state.SkipWithError("frames lost before the Cyrano link");
   }
   ::close(s_appareil);
   ::close(s_afficheur);
 }
-BENCHMARK(BM_SoixantePistesInfoToutesLes150ms)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SoixantePistesInfoToutesLes150ms)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace valdore

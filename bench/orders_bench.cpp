@@ -72,12 +72,9 @@ struct Entites {
   }
 };
 
-
-
 // The best time of one iteration of each reference, in seconds, for the ratio the sorts
 // report: the best times, so that the ratio holds on a shared, busy machine.
 double reference_cles = 0, reference_textes = 0;
-
 
 // The reference: a plain stable sort of pointers to precomputed keys of the same fencers (the
 // lower-case texts of nation, league, club, name and first name), the keys computed outside
@@ -86,13 +83,16 @@ void BM_TriStableDeCles(benchmark::State& state) {
   init_atomes();
   Entites e(static_cast<int>(state.range(0)));
   using Cle = std::array<std::string, 5>;
-  auto nom_de = [](Alo* o) { return o ? minuscules(AloToTexte(get_prop(o, sym_nom()))) : std::string(); };
+  auto nom_de = [](Alo* o) {
+    return o ? minuscules(AloToTexte(get_prop(o, sym_nom()))) : std::string();
+  };
   std::vector<std::pair<Cle, Alo*>> cles;
   for (Alo* t : e.tireurs)
-    cles.emplace_back(Cle{nom_de(get_prop(t, StrToSym("nation1"))), nom_de(get_prop(t, StrToSym("ligue1"))),
-                          nom_de(get_prop(t, StrToSym("club1"))), nom_de(t),
-                          minuscules(AloToTexte(get_prop(t, StrToSym("prenom"))))},
-                      t);
+    cles.emplace_back(
+        Cle{nom_de(get_prop(t, StrToSym("nation1"))), nom_de(get_prop(t, StrToSym("ligue1"))),
+            nom_de(get_prop(t, StrToSym("club1"))), nom_de(t),
+            minuscules(AloToTexte(get_prop(t, StrToSym("prenom"))))},
+        t);
   reference_cles = 1e30;
   using Entree = std::pair<Cle, Alo*>;
   for (auto _ : state) {
@@ -101,9 +101,12 @@ void BM_TriStableDeCles(benchmark::State& state) {
     for (const Entree& c : cles) copie.push_back(&c);
     state.ResumeTiming();
     const auto debut = std::chrono::steady_clock::now();
-    std::stable_sort(copie.begin(), copie.end(), [](const Entree* a, const Entree* b) { return a->first < b->first; });
+    std::stable_sort(copie.begin(), copie.end(),
+                     [](const Entree* a, const Entree* b) { return a->first < b->first; });
     benchmark::DoNotOptimize(copie.data());
-    reference_cles = std::min(reference_cles, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    reference_cles =
+        std::min(reference_cles,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -111,11 +114,11 @@ BENCHMARK(BM_TriStableDeCles)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The list text sort (trier_inf on 20,000 texts) beside a stable sort of the same texts.
 
-
 void BM_TriStableDeTextes(benchmark::State& state) {
   uint32_t graine = 77;
   std::vector<std::string> textes;
-  for (int i = 0; i < state.range(0); ++i) textes.push_back(minuscules(nom_hasard(graine, 4 + suivant(graine) % 8)));
+  for (int i = 0; i < state.range(0); ++i)
+    textes.push_back(minuscules(nom_hasard(graine, 4 + suivant(graine) % 8)));
   reference_textes = 1e30;
   for (auto _ : state) {
     state.PauseTiming();
@@ -124,7 +127,9 @@ void BM_TriStableDeTextes(benchmark::State& state) {
     const auto debut = std::chrono::steady_clock::now();
     std::stable_sort(copie.begin(), copie.end());
     benchmark::DoNotOptimize(copie.data());
-    reference_textes = std::min(reference_textes, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    reference_textes =
+        std::min(reference_textes,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -133,7 +138,8 @@ BENCHMARK(BM_TriStableDeTextes)->Arg(20000)->Unit(benchmark::kMillisecond);
 // Sorts a fresh list of the elements at each iteration with the sort given (the list is
 // built and freed outside the timing) and reports its best time over the reference's.
 template <class Tri>
-void mesurer_tri(benchmark::State& state, const std::vector<Alo*>& elements, Tri trier_liste, double reference) {
+void mesurer_tri(benchmark::State& state, const std::vector<Alo*>& elements, Tri trier_liste,
+                 double reference) {
   double secondes = 1e30;
   for (auto _ : state) {
     state.PauseTiming();
@@ -143,7 +149,8 @@ void mesurer_tri(benchmark::State& state, const std::vector<Alo*>& elements, Tri
     const auto debut = std::chrono::steady_clock::now();
     l = trier_liste(l);
     benchmark::DoNotOptimize(l);
-    secondes = std::min(secondes, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    secondes = std::min(
+        secondes, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
     state.PauseTiming();
     liberer_cellules(l);
     state.ResumeTiming();
@@ -161,7 +168,8 @@ void BM_TrierOrdreStructure(benchmark::State& state) {
   dictionnaire_integre(SorteCompetition::individuelle)->installer();
   Alo* ordre = ordre_de_classe(StrToSym("tireur"), StrToSym("ordre_structure"));
   Entites e(static_cast<int>(state.range(0)));
-  mesurer_tri(state, e.tireurs, [ordre](Alo* l) { return trier_selon_ordre(ordre, l); }, reference_cles);
+  mesurer_tri(
+      state, e.tireurs, [ordre](Alo* l) { return trier_selon_ordre(ordre, l); }, reference_cles);
 }
 BENCHMARK(BM_TrierOrdreStructure)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -174,7 +182,8 @@ void BM_TrierTextes(benchmark::State& state) {
     incr_compte(t);
     textes.push_back(t);
   }
-  mesurer_tri(state, textes, [](Alo* l) { return trier_inf(l); }, reference_textes);
+  mesurer_tri(
+      state, textes, [](Alo* l) { return trier_inf(l); }, reference_textes);
   for (Alo*& t : textes) dereferencer(t);
 }
 BENCHMARK(BM_TrierTextes)->Arg(20000)->Unit(benchmark::kMillisecond);

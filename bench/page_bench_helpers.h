@@ -23,8 +23,8 @@ inline double mediane(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-inline void rapporter(benchmark::State& etat, const std::vector<double>& projet, const std::vector<double>& reference,
-                      size_t octets) {
+inline void rapporter(benchmark::State& etat, const std::vector<double>& projet,
+                      const std::vector<double>& reference, size_t octets) {
   const double p = mediane(projet), r = mediane(reference);
   etat.counters["ms_valdore"] = p;
   etat.counters["ms_reference"] = r;
@@ -33,12 +33,13 @@ inline void rapporter(benchmark::State& etat, const std::vector<double>& projet,
 }
 
 // False, with the run stopped on an error that shows where the pages part, when they differ.
-inline bool memes_pages(benchmark::State& etat, const std::string& simple, const std::string& page) {
+inline bool memes_pages(benchmark::State& etat, const std::string& simple,
+                        const std::string& page) {
   if (simple == page) return true;
   const auto ecart = std::mismatch(simple.begin(), simple.end(), page.begin(), page.end());
   const size_t n = static_cast<size_t>(ecart.first - simple.begin());
-  etat.SkipWithError(("the plain writer's page differs from the project's at byte " + std::to_string(n) + ": " +
-                      page.substr(n > 40 ? n - 40 : 0, 80))
+  etat.SkipWithError(("the plain writer's page differs from the project's at byte " +
+                      std::to_string(n) + ": " + page.substr(n > 40 ? n - 40 : 0, 80))
                          .c_str());
   return false;
 }

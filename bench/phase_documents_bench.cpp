@@ -1,7 +1,6 @@
 // The documents of the phases: the pages of an A512 series with the referees of every match
 // written as XHTML (target: under 200 ms, the size of the pages printed as a counter), and the
 // separation study of 58 pools against a base of 3,000 clubs (under 100 ms).
-#include "table_bench_fixture.h"
 #include "entities/entity_table.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -10,6 +9,7 @@
 #include "pools/pool_pages.h"
 #include "pools/pool_store.h"
 #include "pools/pool_studies.h"
+#include "table_bench_fixture.h"
 #include "tables/constitution.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
@@ -80,7 +80,8 @@ void BM_EtudeRepartition58Poules3000Clubs(benchmark::State& state) {
   put_prop(f, IntToEnt(1), StrToSym("nutour"));
   for (int p = 0; p < poules; ++p) {
     Alo* l = nullptr;
-    for (int k = par_poule; k-- > 0;) l = cons(b.entites[static_cast<size_t>(p * par_poule + k)], l);
+    for (int k = par_poule; k-- > 0;)
+      l = cons(b.entites[static_cast<size_t>(p * par_poule + k)], l);
     Alo* x = poule(1, p + 1, l, false, '?', nullptr, nullptr, false);
     liberer_cellules(l);
     mettre_poule_cache(1, p + 1, x);

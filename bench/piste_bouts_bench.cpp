@@ -2,7 +2,6 @@
 // piste, each with a start time, half of their bouts fenced). Target: under 1 ms on the main
 // computer. On a secondary station the pools copied from the main computer's files are
 // fresh enough, so that no file is read while answering.
-#include "pools_bench_setup.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
@@ -12,6 +11,7 @@
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_store.h"
+#include "pools_bench_setup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,14 +27,16 @@ banc::CompetitionBanc& competition() {
     banc::CompetitionBanc c;
     Alo* formule = banc::preparer_competition_banc(c, "piste_bouts");
     for (int i = 1; i <= POULES * PAR_POULE; ++i)
-      c.tireurs.push_back(banc::entite_banc(c, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
+      c.tireurs.push_back(
+          banc::entite_banc(c, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
     banc::entite_banc(c, "tour_de_poules", 1, "[nombre_poules 58]");
     put_prop(formule, StrToSym("poules"), StrToSym("etat"));
     put_prop(formule, StrToSym("en_cours"), StrToSym("etatTour"));
     put_prop(formule, IntToEnt(1), StrToSym("nutour"));
     for (int p = 1; p <= POULES; ++p) {
       Alo* l = nullptr;
-      for (int k = PAR_POULE - 1; k >= 0; --k) l = cons(c.tireurs[static_cast<size_t>((p - 1) * PAR_POULE + k)], l);
+      for (int k = PAR_POULE - 1; k >= 0; --k)
+        l = cons(c.tireurs[static_cast<size_t>((p - 1) * PAR_POULE + k)], l);
       Alo* objet = poule(1, p, l, false, '?', nullptr, nullptr, false);
       liberer_cellules(l);
       put_prop(objet, StrToChaine(std::to_string((p + 1) / 2)), StrToSym("piste_no"));

@@ -5,21 +5,21 @@
 // Target: 20 frames a second sustained (under 50 ms a frame) with memory flat over the run.
 // The reference, in the same run, paints an equivalent screen with QPainter directly (the
 // same bands, boxes, texts in the same fonts, flags and photos) with no state or layout.
-#include <benchmark/benchmark.h>
+#include "piste_display/piste_screen.h"
+#include "piste_display/piste_state.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_services.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
-
-#include "piste_display/piste_screen.h"
-#include "piste_display/piste_state.h"
-#include "platform/qt/qt_canvas.h"
-#include "platform/qt/qt_services.h"
 
 namespace valdore {
 namespace {
@@ -37,15 +37,16 @@ double memoire_mo() {
 std::string trame(int i) {
   const int score_d = (i / 3) % 15, score_g = (i / 5) % 15;
   const int s = 180 - (i % 180);
-  const std::string chrono = std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60) + ".00";
+  const std::string chrono =
+      std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60) + ".00";
   auto tireur = [&](const char* id, const char* nom, const char* nation, int score, int k) {
     return std::string("|") + id + "|" + nom + "|" + nation + "|" + std::to_string(score) + "|U|" +
-           std::to_string(k % 2) + "|" + std::to_string(k % 3) + "|" + std::to_string((i + k) % 2) + "|0|0|N|" +
-           std::to_string(k % 5) + "|";
+           std::to_string(k % 2) + "|" + std::to_string(k % 3) + "|" + std::to_string((i + k) % 2) +
+           "|0|0|N|" + std::to_string(k % 5) + "|";
   };
-  return "|EFP1.1|INFO|3|EPEE|1|T16|2|1|14:30|" + chrono + "|I|E|" + (i % 2 ? "R" : "L") + "|F|||||%" +
-         tireur("12", "DUPONT Jean", "FRA", score_d, i / 7) + "%" + tireur("15", "ROSSI Marco", "ITA", score_g, i / 11) +
-         "%|-|-||%|-|-||%|";
+  return "|EFP1.1|INFO|3|EPEE|1|T16|2|1|14:30|" + chrono + "|I|E|" + (i % 2 ? "R" : "L") +
+         "|F|||||%" + tireur("12", "DUPONT Jean", "FRA", score_d, i / 7) + "%" +
+         tireur("15", "ROSSI Marco", "ITA", score_g, i / 11) + "%|-|-||%|-|-||%|";
 }
 
 struct Banc {
@@ -73,8 +74,8 @@ struct Banc {
 };
 
 // The same screen painted by hand with QPainter.
-void peindre_reference(QImage& image, int i, const QImage& fra, const QImage& ita, const QImage& photo,
-                       const QImage& profil) {
+void peindre_reference(QImage& image, int i, const QImage& fra, const QImage& ita,
+                       const QImage& photo, const QImage& profil) {
   QPainter p(&image);
   p.fillRect(0, 0, W, H, Qt::black);
   p.fillRect(0, 0, W / 2, 216, QColor(255, 0, 0));
@@ -120,8 +121,10 @@ void peindre_reference(QImage& image, int i, const QImage& fra, const QImage& it
 
 void BM_TrameVersEcran(benchmark::State& state) {
   Banc b;
-  QImage fra(QString::fromStdString(DONNEES + "FRA_dp.bmp")), ita(QString::fromStdString(DONNEES + "ITA_dp.bmp")),
-      photo(QString::fromStdString(DONNEES + "12.jpg")), profil(QString::fromStdString(DONNEES + "profil.jpg"));
+  QImage fra(QString::fromStdString(DONNEES + "FRA_dp.bmp")),
+      ita(QString::fromStdString(DONNEES + "ITA_dp.bmp")),
+      photo(QString::fromStdString(DONNEES + "12.jpg")),
+      profil(QString::fromStdString(DONNEES + "profil.jpg"));
   QImage ref(W, H, QImage::Format_ARGB32);
   for (int i = 0; i < 20; ++i) b.intake.traiter_message_cyrano(trame(i));  // warm the fonts
   double projet_ms = 0, reference_ms = 0, pire_ms = 0, mem_milieu = 0, mem_fin = 0;
@@ -151,10 +154,11 @@ void BM_TrameVersEcran(benchmark::State& state) {
   state.counters["ratio"] = (projet_ms / frames) / (reference_ms / frames);
   state.counters["frames_per_s"] = 1000.0 / (projet_ms / frames);
   state.counters["worst_frame_ms"] = pire_ms;
-  std::printf("piste display, frame to screen 1920x1080: project %.2f ms, reference %.2f ms, ratio %.2f, "
-              "%.0f frames/s, worst %.1f ms, memory %.1f MB -> %.1f MB\n",
-              projet_ms / frames, reference_ms / frames, (projet_ms / frames) / (reference_ms / frames),
-              1000.0 / (projet_ms / frames), pire_ms, mem_milieu, mem_fin);
+  std::printf(
+      "piste display, frame to screen 1920x1080: project %.2f ms, reference %.2f ms, ratio %.2f, "
+      "%.0f frames/s, worst %.1f ms, memory %.1f MB -> %.1f MB\n",
+      projet_ms / frames, reference_ms / frames, (projet_ms / frames) / (reference_ms / frames),
+      1000.0 / (projet_ms / frames), pire_ms, mem_milieu, mem_fin);
 }
 BENCHMARK(BM_TrameVersEcran)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -3,11 +3,11 @@
 // piste's setters (lamps, chrono, priority, cards) and, every third frame, a touch through
 // its score entries into the pool cells. Target: the main thread's worst tick under 20 ms
 // (the counter pire_tick_ms).
-#include "pools_bench_setup.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
+#include "pools_bench_setup.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_state.h"
@@ -31,7 +31,8 @@ std::vector<FichePiste*>& pistes() {
     Alo* formule = banc::preparer_competition_banc(c, "piste_frames");
     c.tables.push_back(std::make_unique<TFicheEntites>(StrToSym("piste")));
     for (int i = 1; i <= PISTES * PAR_POULE; ++i)
-      c.tireurs.push_back(banc::entite_banc(c, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
+      c.tireurs.push_back(
+          banc::entite_banc(c, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
     banc::entite_banc(c, "tour_de_poules", 1, "[nombre_poules 30]");
     put_prop(formule, StrToSym("poules"), StrToSym("etat"));
     put_prop(formule, StrToSym("en_cours"), StrToSym("etatTour"));
@@ -39,7 +40,8 @@ std::vector<FichePiste*>& pistes() {
     put_prop(formule, IntToEnt(5), StrToSym("nombre_touches_poules"));
     for (int p = 1; p <= PISTES; ++p) {
       Alo* l = nullptr;
-      for (int k = PAR_POULE - 1; k >= 0; --k) l = cons(c.tireurs[static_cast<size_t>((p - 1) * PAR_POULE + k)], l);
+      for (int k = PAR_POULE - 1; k >= 0; --k)
+        l = cons(c.tireurs[static_cast<size_t>((p - 1) * PAR_POULE + k)], l);
       Alo* objet = poule(1, p, l, false, '?', nullptr, nullptr, false);
       liberer_cellules(l);
       put_prop(objet, StrToChaine(std::to_string(p)), StrToSym("piste_no"));
@@ -66,7 +68,8 @@ void BM_RafaleTramesTrentePistes(benchmark::State& state) {
       fixer_lampe_verte(*p, allume, change);
       fixer_lampe_blanche_gauche(*p, allume, change);
       char chrono[8];
-      std::snprintf(chrono, sizeof chrono, "%02d:%02d", (179 - trame % 180) / 60, (179 - trame % 180) % 60);
+      std::snprintf(chrono, sizeof chrono, "%02d:%02d", (179 - trame % 180) / 60,
+                    (179 - trame % 180) % 60);
       fixer_chrono(*p, chrono, change);
       fixer_priorite(*p, trame % 5 ? "N" : "R", change);
       fixer_carton_jaune_droite(*p, trame % 7 ? "0" : "1", change);
@@ -79,7 +82,8 @@ void BM_RafaleTramesTrentePistes(benchmark::State& state) {
       if (change) enregistrer_etat_match(*p, true, false, false, false, 0, "");
     }
     ++trame;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
     pire = std::max(pire, ms);
   }
   state.counters["pire_tick_ms"] = pire;

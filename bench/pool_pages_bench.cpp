@@ -4,16 +4,16 @@
 // straight from each pool). The plain writer takes the texts of the language once (the pool
 // titles through the same message), the page's head from the project's page, and writes
 // every pool itself; the run stops with an error when the two pages differ.
-#include "page_bench_helpers.h"
-#include "round_bench_fixture.h"
 #include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "page_bench_helpers.h"
 #include "pools/pool_documents.h"
 #include "pools/pool_entry.h"
 #include "pools/pool_pages.h"
 #include "pools/pool_store.h"
+#include "round_bench_fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,8 @@ using namespace banc_pages;
 
 // The plain writer: each pool's title, its table head and its rows (place, name, affiliation
 // by nation, one cell per bout), between the head and foot given.
-std::string page_simple(const std::vector<Alo*>& poules, const std::string& tete, const std::string& pied) {
+std::string page_simple(const std::vector<Alo*>& poules, const std::string& tete,
+                        const std::string& pied) {
   std::string r;
   r.reserve(tete.size() + pied.size() + poules.size() * 2048);
   r += tete;

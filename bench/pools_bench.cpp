@@ -1,7 +1,6 @@
 // Pools and rankings: opening a competition's pools and rankings (target: 3 rounds of 60
 // pools and 12 rankings of 400 rows under 100 ms), and ranking a round of 400 rows with
 // ties, sorted and numbered (target: under 5 ms).
-#include "pools_bench_setup.h"
 #include "base/texts.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
@@ -18,14 +17,15 @@
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
+#include "pools_bench_setup.h"
 #include "support/language_setup.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace valdore {
@@ -55,12 +55,14 @@ Competition& competition() {
     for (int i = 1; i <= POULES * PAR_POULE; ++i)
       c.tireurs.push_back(entite_banc(c, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
     for (int r = 1; r <= TOURS; ++r) entite_banc(c, "tour_de_poules", r, "[nombre_poules 60]");
-    for (const char* s : {"A", "B"}) entite_banc(c, "suite_tableaux", s[0], std::string("[nom \"") + s + "\"]");
+    for (const char* s : {"A", "B"})
+      entite_banc(c, "suite_tableaux", s[0], std::string("[nom \"") + s + "\"]");
     // Pool files, every bout fenced.
     for (int r = 1; r <= TOURS; ++r)
       for (int p = 1; p <= POULES; ++p) {
         Alo* l = nullptr;
-        for (int k = PAR_POULE - 1; k >= 0; --k) l = cons(c.tireurs[static_cast<size_t>((p - 1) * PAR_POULE + k)], l);
+        for (int k = PAR_POULE - 1; k >= 0; --k)
+          l = cons(c.tireurs[static_cast<size_t>((p - 1) * PAR_POULE + k)], l);
         Alo* poule_ = poule(r, p, l, false, '?', nullptr, nullptr, false);
         liberer_cellules(l);
         for (int i = 0; i < PAR_POULE; ++i)
@@ -80,7 +82,8 @@ Competition& competition() {
           "claspou_fin_3", "clas_fin_poules", "clastab_initial", "clastab_init_a", "clastab_init_b",
           "clastab_prov", "clas_gene"}) {
       Alo* lignes = nullptr;
-      for (int i = RANGEES - 1; i >= 0; --i) lignes = cons(ligne(c.tireurs[static_cast<size_t>(i)], i), lignes);
+      for (int i = RANGEES - 1; i >= 0; --i)
+        lignes = cons(ligne(c.tireurs[static_cast<size_t>(i)], i), lignes);
       enregistrer_classement(n, 1, lignes);
     }
     sauver_classements();

@@ -14,10 +14,10 @@
 #include "pools/pool_services_layer.h"
 #include "support/language_setup.h"
 
-#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -31,7 +31,9 @@ struct CompetitionBanc {
   CompetitionBanc() = default;
   // Moved, the folder goes with the new owner.
   CompetitionBanc(CompetitionBanc&& o) noexcept
-      : tables(std::move(o.tables)), tireurs(std::move(o.tireurs)), dossier(std::exchange(o.dossier, {})) {}
+      : tables(std::move(o.tables)),
+        tireurs(std::move(o.tireurs)),
+        dossier(std::exchange(o.dossier, {})) {}
   CompetitionBanc& operator=(CompetitionBanc&&) = delete;
   // The competition's folder goes with it.
   ~CompetitionBanc() {
@@ -42,7 +44,8 @@ struct CompetitionBanc {
 
 // An entity of the class with the fields written in the value syntax, loaded into its table
 // under the key.
-inline Alo* entite_banc(CompetitionBanc& c, const char* classe, int cle, const std::string& champs) {
+inline Alo* entite_banc(CompetitionBanc& c, const char* classe, int cle,
+                        const std::string& champs) {
   Alo* e = StrToAlo("{" + champs + "}");
   put_prop(e, StrToSym(classe), sym_classe());
   for (auto& t : c.tables)
@@ -65,7 +68,9 @@ inline Alo* preparer_competition_banc(CompetitionBanc& c, const std::string& nom
   setqq(StrToSym("ma_formule"), formule);
   for (const char* k : {"tireur", "arbitre", "nation", "tour_de_poules", "suite_tableaux"})
     c.tables.push_back(std::make_unique<TFicheEntites>(StrToSym(k)));
-  c.dossier = (fs::temp_directory_path() / ("valdore_bench_" + nom + "_" + std::to_string(::getpid()))).string();
+  c.dossier =
+      (fs::temp_directory_path() / ("valdore_bench_" + nom + "_" + std::to_string(::getpid())))
+          .string();
   fs::create_directories(c.dossier);
   const std::string d = c.dossier;
   dossiers_poules().competition = [d] { return d; };

@@ -4,7 +4,6 @@
 // display step of the main timer while 30 pistes send a result every 5 s (six results a
 // second, so at most three pools noted per 400-ms display period: target under 50 ms), and
 // the summary with its gauges (target under 5 ms).
-#include "pools_bench_setup.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/qt/qt_services.h"
@@ -13,9 +12,10 @@
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/windows/pools_board.h"
+#include "pools_bench_setup.h"
 
-#include <benchmark/benchmark.h>
 #include <QGuiApplication>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
@@ -44,16 +44,18 @@ struct Banc {
     installer_mesureur_qt();
     banc::preparer_competition_banc(c, "pools_board");
     for (int i = 1; i <= POULES * PAR_POULE; ++i)
-      c.tireurs.push_back(banc::entite_banc(
-          c, "tireur", i,
-          "[nom \"DELACROIX-MONTMORENCY" + std::to_string(i) + "\"] [prenom \"Jean-Marie Pierre Alexandre\"]"));
-    Alo* tour = banc::entite_banc(c, "tour_de_poules", 1, "[nombre_poules " + std::to_string(POULES) + "]");
+      c.tireurs.push_back(banc::entite_banc(c, "tireur", i,
+                                            "[nom \"DELACROIX-MONTMORENCY" + std::to_string(i) +
+                                                "\"] [prenom \"Jean-Marie Pierre Alexandre\"]"));
+    Alo* tour =
+        banc::entite_banc(c, "tour_de_poules", 1, "[nombre_poules " + std::to_string(POULES) + "]");
     Alo* a_saisir = nullptr;
     for (int n = POULES; n >= 1; --n) a_saisir = cons(IntToEnt(n), a_saisir);
     put_prop(competition_courante(), a_saisir, StrToSym("poules_a_saisir"));
     for (int n = 1; n <= POULES; ++n) {
       Alo* l = nullptr;
-      for (int k = PAR_POULE - 1; k >= 0; --k) l = cons(c.tireurs[static_cast<size_t>(k * POULES + n - 1)], l);
+      for (int k = PAR_POULE - 1; k >= 0; --k)
+        l = cons(c.tireurs[static_cast<size_t>(k * POULES + n - 1)], l);
       Alo* p = poule(1, n, l, false, '?', nullptr, nullptr, false);
       liberer_cellules(l);
       mettre_poule_cache(1, n, p);
@@ -86,7 +88,8 @@ void BM_PlateauComplet(benchmark::State& etat) {
     p.construire(0);
     benchmark::DoNotOptimize(p.boites.data());
   }
-  etat.counters["mesures_par_plateau"] = static_cast<double>(p.mesures) / static_cast<double>(etat.iterations());
+  etat.counters["mesures_par_plateau"] =
+      static_cast<double>(p.mesures) / static_cast<double>(etat.iterations());
 }
 BENCHMARK(BM_PlateauComplet)->Arg(8)->Arg(16)->Arg(28)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,12 @@
 // The provisional ranking of a round of 1,600 fencers in 229 pools after one result: the pool
 // computed again, the provisional ranking computed and stored, and read back with its groups
 // (target: under 5 ms).
-#include "round_bench_fixture.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/provisional_ranking.h"
+#include "round_bench_fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +40,10 @@ void BM_ClassementProvisoireApresUnResultat(benchmark::State& state) {
     Alo* entites = classement_provisoire(dans_poules, lignes);
     if (lignes < 1200) state.SkipWithError("the provisional ranking is short");
     liberer_cellules(entites);
-    meilleur = std::min(meilleur, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count());
+    meilleur =
+        std::min(meilleur,
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut)
+                     .count());
   }
   // The best run besides the mean: what the ranking takes when the machine is not busy.
   state.counters["ms_meilleur"] = meilleur;

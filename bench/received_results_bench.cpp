@@ -22,7 +22,9 @@ using namespace banc;
 
 class CrochetsMatchsGen : public CrochetsBanc {
  public:
-  void creer_matchs_gen_tableau(Alo* tableau, int) override { valdore::creer_matchs_gen_tableau(nullptr, tableau, -1); }
+  void creer_matchs_gen_tableau(Alo* tableau, int) override {
+    valdore::creer_matchs_gen_tableau(nullptr, tableau, -1);
+  }
   void maj_match_gen(Alo* tableau, int numero) override { maj_match_gen_tableau(tableau, numero); }
 };
 
@@ -39,7 +41,8 @@ void BM_RafaleDeResultatsRecus(benchmark::State& state) {
   crochets.dossier = b.crochets.dossier;
   installer_crochets_tableaux(&crochets);
   vider_matchs_gen();
-  put_prop(val_symbole(StrToSym("ma_competition")), StrToSym("par_equipes"), StrToSym("type_compe"));
+  put_prop(val_symbole(StrToSym("ma_competition")), StrToSym("par_equipes"),
+           StrToSym("type_compe"));
   b.serie("a", 64, 2, "((classement_initial 1 64))", "classement_initial");
   b.classement(64);
   initialisation_donnees_tableaux("banc");
@@ -67,8 +70,10 @@ void BM_RafaleDeResultatsRecus(benchmark::State& state) {
       attribut(e, "numero", std::to_string(n));
       if (k <= 9) {
         attribut(e, "numassaut", std::to_string(k));
-        attribut(e, "tireur1", cle_de(nieme(lineups[0], (bas[static_cast<size_t>(k - 1)] - '1') % 3)));
-        attribut(e, "tireur2", cle_de(nieme(lineups[1], (haut[static_cast<size_t>(k - 1)] - '1') % 3)));
+        attribut(e, "tireur1",
+                 cle_de(nieme(lineups[0], (bas[static_cast<size_t>(k - 1)] - '1') % 3)));
+        attribut(e, "tireur2",
+                 cle_de(nieme(lineups[1], (haut[static_cast<size_t>(k - 1)] - '1') % 3)));
         attribut(e, "statutmatch", "0");
       } else {
         attribut(e, "tireur1", cle_de(nieme(l, M_TIREUR1)));
@@ -100,15 +105,18 @@ void BM_RafaleDeResultatsRecus(benchmark::State& state) {
     for (Alo* e : elements) {
       const auto debut = std::chrono::steady_clock::now();
       if (!XML_to_tableau_(e, nullptr).applique) ++refuses;
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut)
+              .count();
       plus_long = std::max(plus_long, ms);
     }
   }
   if (refuses) state.SkipWithError("an element was refused");
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(elements.size()));
-  state.counters["us_par_element"] =
-      benchmark::Counter(static_cast<double>(elements.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(elements.size()));
+  state.counters["us_par_element"] = benchmark::Counter(
+      static_cast<double>(elements.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["plus_long_ms"] = plus_long;
   for (Alo*& e : elements) dereferencer(e);
   vider_matchs_gen();

@@ -93,7 +93,8 @@ void BM_TicMinuterieEnRecherche(benchmark::State& state) {
   for (auto _ : state) {
     const std::vector<EtatAffect> l = r.classement();
     size_t n = 0;
-    for (size_t i = 0; i < l.size() && i < 10; ++i) n += textes_imperfections(affichage, l[i]).size();
+    for (size_t i = 0; i < l.size() && i < 10; ++i)
+      n += textes_imperfections(affichage, l[i]).size();
     benchmark::DoNotOptimize(n);
     if (!r.en_cours()) r.tic(true) == RechercheAffectation::Tic::pause ? r.demarrer() : false;
   }
@@ -122,8 +123,10 @@ void BM_EtendueQualite50Graines(benchmark::State& state) {
     state.counters["conflits_interdits"] = conflits;
     if (!imprime) {
       imprime = true;
-      std::printf("final quality over 50 seeds: min %d, median %d, max %d (of 1000); forbidding conflicts %d\n",
-                  q.front(), q[q.size() / 2], q.back(), conflits);
+      std::printf(
+          "final quality over 50 seeds: min %d, median %d, max %d (of 1000); forbidding conflicts "
+          "%d\n",
+          q.front(), q[q.size() / 2], q.back(), conflits);
     }
   }
 }

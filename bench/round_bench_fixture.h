@@ -5,7 +5,6 @@
 // as asked (the same results at every run), and the phase of that round being fenced.
 #pragma once
 
-#include "pools_bench_setup.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
@@ -18,13 +17,14 @@
 #include "pools/pool_results.h"
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
+#include "pools_bench_setup.h"
 #include "support/language_setup.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace valdore::banc {
@@ -53,7 +53,8 @@ inline void resultat_bout(Alo* poule, int p, int i, int j) {
 // The round; with `part` of every pool's bouts fenced (1 for all), the first bouts of the
 // pool's pairs in order. The qualification goes through the ranking alone, three quarters of
 // the places (300 for 400 fencers). One round a process: the first call makes it.
-inline TourDePoules& tour_de_poules(const std::string& nom, double part, int tireurs = TIREURS_TOUR) {
+inline TourDePoules& tour_de_poules(const std::string& nom, double part,
+                                    int tireurs = TIREURS_TOUR) {
   static TourDePoules t = [&] {
     TourDePoules t;
     const int nombre = (tireurs + 6) / 7, grandes = tireurs - 6 * nombre;
@@ -62,10 +63,12 @@ inline TourDePoules& tour_de_poules(const std::string& nom, double part, int tir
     for (int i = 1; i <= tireurs; ++i)
       t.tireurs.push_back(entite_banc(t, "tireur", i, "[nom \"T" + std::to_string(i) + "\"]"));
     t.ligne_tour = entite_banc(t, "tour_de_poules", 1,
-                               "[nombre_poules " + std::to_string(nombre) + "] [qualifies_par_poule 0] [qualifies_indice " +
+                               "[nombre_poules " + std::to_string(nombre) +
+                                   "] [qualifies_par_poule 0] [qualifies_indice " +
                                    std::to_string(tireurs * 3 / 4) + "] [entites_dans_poules " +
                                    std::to_string(tireurs) + "] [entites_par_poule 7]");
-    entite_banc(t, "tour_de_poules", 2, "[nombre_poules " + std::to_string(std::max(1, nombre * 2 / 3)) + "]");
+    entite_banc(t, "tour_de_poules", 2,
+                "[nombre_poules " + std::to_string(std::max(1, nombre * 2 / 3)) + "]");
     entite_banc(t, "suite_tableaux", 1, "[nom \"A\"]");
     put_prop(formule, StrToSym("poules"), StrToSym("etat"));
     put_prop(formule, StrToSym("en_cours"), StrToSym("etatTour"));
@@ -74,7 +77,8 @@ inline TourDePoules& tour_de_poules(const std::string& nom, double part, int tir
     for (int p = 1; p <= nombre; ++p) {
       const int taille = p <= grandes ? 7 : 6;
       Alo* l = nullptr;
-      for (int k = taille - 1; k >= 0; --k) l = cons(t.tireurs[suivant + static_cast<size_t>(k)], l);
+      for (int k = taille - 1; k >= 0; --k)
+        l = cons(t.tireurs[suivant + static_cast<size_t>(k)], l);
       suivant += static_cast<size_t>(taille);
       Alo* poule_ = poule(1, p, l, false, '?', nullptr, nullptr, false);
       liberer_cellules(l);

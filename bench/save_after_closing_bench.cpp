@@ -38,16 +38,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <chrono>
 #include <deque>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace valdore {
@@ -69,7 +69,8 @@ class PortBanc : public InteractionConsole {
     dernier = t;
     return true;
   }
-  void choix_gen(const std::string&, const std::string&, bool, bool& confirme, std::string&, int& indice) override {
+  void choix_gen(const std::string&, const std::string&, bool, bool& confirme, std::string&,
+                 int& indice) override {
     confirme = true;
     indice = 1;
   }
@@ -80,8 +81,8 @@ class PortBanc : public InteractionConsole {
     champs.pop_front();
   }
   void lire_champs(const std::string&, const std::string&, const std::string&, const std::string&,
-                   const std::string&, const std::string&, std::string& t1, std::string& t2, std::string& t3, int,
-                   bool& confirme) override {
+                   const std::string&, const std::string&, std::string& t1, std::string& t2,
+                   std::string& t3, int, bool& confirme) override {
     confirme = !champs.empty();
     if (!confirme) return;
     const std::vector<std::string> v = champs.front();
@@ -96,7 +97,8 @@ struct Environnement {
   PortBanc port;
   essai::GrillesFormule grilles;
   essai::CrochetsDossier crochets;
-  fs::path racine = fs::temp_directory_path() / ("valdore_bench_save_close_" + std::to_string(::getpid()));
+  fs::path racine =
+      fs::temp_directory_path() / ("valdore_bench_save_close_" + std::to_string(::getpid()));
   Environnement() {
     essai::preparer_langage_et_textes();
     raz_etat_poste();
@@ -134,11 +136,15 @@ void fermer() {
   vider_classements();
 }
 
-bool ouvrir(const std::string& dossier) { return ouvrir_ceci(dossier + "/competition.vdw", false, false, false); }
+bool ouvrir(const std::string& dossier) {
+  return ouvrir_ceci(dossier + "/competition.vdw", false, false, false);
+}
 
 const char* const PRINCIPAL =
-    ";|compe=banc|encoding=iso-8859-1|date=|arme=epee|sexe=masculin|type_compe=individuelle|titre=Banc|etat=|\r\n"
-    "(def ma_competition\r\n titre_reduit \"Banc\"\r\n type_compe individuelle\r\n arme epee\r\n sexe masculin\r\n"
+    ";|compe=banc|encoding=iso-8859-1|date=|arme=epee|sexe=masculin|type_compe=individuelle|titre="
+    "Banc|etat=|\r\n"
+    "(def ma_competition\r\n titre_reduit \"Banc\"\r\n type_compe individuelle\r\n arme epee\r\n "
+    "sexe masculin\r\n"
     " id_reseau \"banc0001\"\r\n date ~12/4/2026\r\n)  \r\n\r\n";
 
 // Every bout of every pool of the round entered through the bout entry (the better series
@@ -152,7 +158,8 @@ bool tirer_tous_les_bouts(int tour) {
       for (int basse = 1; basse < haute; ++basse) {
         EtatSaisie s;
         s.sorte = StrToSym("matchPoule");
-        s.bout = decode_match_pou_et_verifie(std::to_string(k) + caractere_place(haute) + caractere_place(basse));
+        s.bout = decode_match_pou_et_verifie(std::to_string(k) + caractere_place(haute) +
+                                             caractere_place(basse));
         const int fh = get_prop_entier(nieme(feuille, haute - 1), StrToSym("serie"));
         const int fb = get_prop_entier(nieme(feuille, basse - 1), StrToSym("serie"));
         const std::string perdant = std::to_string((fh + fb) % 5);
@@ -200,17 +207,20 @@ std::string preparer_dossier(int n, std::string& pourquoi) {
   };
   ligne("tour_de_poules", "{[nombre_poules " + std::to_string(poules) + "]}");
   ligne("suite_tableaux",
-        "{[nom a] [nomSy a] [critere_constitution classement_initial] [origines ((classement_initial 1 256))] "
+        "{[nom a] [nomSy a] [critere_constitution classement_initial] [origines "
+        "((classement_initial 1 256))] "
         "[LesTableaux (a256 a128 a64 a32 a16 a8 a4 a2)]}");
   for (int t = 256; t >= 2; t /= 2) {
     const std::string s = std::to_string(t);
     if (t > 2)
-      ligne("description_tableau", "{[nom a" + s + "] [suite a] [taille " + s + "] [destination_vainqueurs a" +
-                                       std::to_string(t / 2) + "] [groupe_clasmt_battus " + std::to_string(t / 2 + 1) +
+      ligne("description_tableau", "{[nom a" + s + "] [suite a] [taille " + s +
+                                       "] [destination_vainqueurs a" + std::to_string(t / 2) +
+                                       "] [groupe_clasmt_battus " + std::to_string(t / 2 + 1) +
                                        "] [rang_premier_battu " + std::to_string(t / 2 + 1) + "]}");
     else
-      ligne("description_tableau", "{[nom a2] [suite a] [taille 2] [groupe_clasmt_vainqueur 1] [rang_premier_vainqueur 1] "
-                                   "[groupe_clasmt_battus 2] [rang_premier_battu 2]}");
+      ligne("description_tableau",
+            "{[nom a2] [suite a] [taille 2] [groupe_clasmt_vainqueur 1] [rang_premier_vainqueur 1] "
+            "[groupe_clasmt_battus 2] [rang_premier_battu 2]}");
   }
   marquer_modifiee();
   pourquoi = "first save";
@@ -244,13 +254,16 @@ std::map<std::string, Fichier> contenu(const std::string& dossier) {
       struct stat st {};
       if (::stat(e.path().c_str(), &st) != 0) continue;
       std::ifstream f(e.path(), std::ios::binary);
-      r[e.path().filename().string()] = {st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec, std::string(std::istreambuf_iterator<char>(f), {})};
+      r[e.path().filename().string()] = {st.st_ino,
+                                         st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec,
+                                         std::string(std::istreambuf_iterator<char>(f), {})};
     }
   return r;
 }
 
 // The reference: each file written with open, write and close, in the same folder.
-double ecrire_simplement(const std::string& dossier, const std::map<std::string, std::string>& fichiers) {
+double ecrire_simplement(const std::string& dossier,
+                         const std::map<std::string, std::string>& fichiers) {
   const auto t0 = std::chrono::steady_clock::now();
   for (const auto& [nom, octets] : fichiers) {
     const std::string chemin = dossier + "/ref-" + nom;
@@ -273,7 +286,8 @@ double ecrire_simplement(const std::string& dossier, const std::map<std::string,
 // calls: each file written to a temporary file beside it and flushed to disk (fdatasync),
 // all renamed over their names, then one flush of the folder. The save does that and
 // writes a journal of the renames (flushed, removed after), so that the set is whole.
-double ecrire_durablement(const std::string& dossier, const std::map<std::string, std::string>& fichiers) {
+double ecrire_durablement(const std::string& dossier,
+                          const std::map<std::string, std::string>& fichiers) {
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::pair<std::string, std::string>> renommages;
   for (const auto& [nom, octets] : fichiers) {
@@ -308,7 +322,8 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
   const std::string avant = preparer_dossier(n, pourquoi);
   if (avant.empty()) {
     fermer();
-    etat.SkipWithError(("the folder could not be prepared: " + pourquoi + ": " + env.port.dernier).c_str());
+    etat.SkipWithError(
+        ("the folder could not be prepared: " + pourquoi + ": " + env.port.dernier).c_str());
     return;
   }
   const std::string dossier = (env.racine / ("essai" + std::to_string(n))).string();
@@ -343,7 +358,8 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
     std::map<std::string, std::string> changes;
     for (auto& [nom, f] : contenu(dossier)) {
       auto it = ancien.find(nom);
-      if (nom != "etat.txt" && nom.rfind(".", 0) != 0 && (it == ancien.end() || it->second.inode != f.inode || it->second.change != f.change))
+      if (nom != "etat.txt" && nom.rfind(".", 0) != 0 &&
+          (it == ancien.end() || it->second.inode != f.inode || it->second.change != f.change))
         changes[nom] = std::move(f.octets);
     }
     fichiers = static_cast<double>(changes.size());
@@ -375,7 +391,12 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
     etat.counters["fichiers_changes"] = differents;
   }
 }
-BENCHMARK(BM_SauverToutApresCloture)->Arg(400)->Arg(1600)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SauverToutApresCloture)
+    ->Arg(400)
+    ->Arg(1600)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace valdore

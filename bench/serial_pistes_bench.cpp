@@ -41,12 +41,14 @@ class LigneFile : public LigneSerie {
 };
 
 std::string trame(int piste, int n) {
-  const std::string SOH = "\x01", STX = "\x02", EOT = "\x04", DC3 = "\x13", DC4 = "\x14", DLE = "\x10";
+  const std::string SOH = "\x01", STX = "\x02", EOT = "\x04", DC3 = "\x13", DC4 = "\x14",
+                    DLE = "\x10";
   char b[64];
   switch (n % 4) {
     case 0: {
       std::snprintf(b, sizeof b, "%03d:%03d", (n / 4) % 15, (n / 8 + piste) % 15);
-      return SOH + DC3 + "ST" + STX + b + STX + "0100" + STX + "0000" + STX + "0" + STX + "01" + EOT;
+      return SOH + DC3 + "ST" + STX + b + STX + "0100" + STX + "0000" + STX + "0" + STX + "01" +
+             EOT;
     }
     case 1:
       return SOH + DC4 + ((n / 4) % 2 ? "R1V0W0w0" : "R0V1W0w0") + EOT;
@@ -77,7 +79,8 @@ void BM_TrentePistesSerie(benchmark::State& state) {
   for (auto _ : state) {
     const auto debut = std::chrono::steady_clock::now();
     for (int k = 0; k < 30; ++k) injecter_reception_appareil(*pistes[k], trame(k, n));
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count();
     pire = std::max(pire, ms);
     total += ms;
     ++ticks;
@@ -85,7 +88,8 @@ void BM_TrentePistesSerie(benchmark::State& state) {
   }
   state.counters["worst_tick_ms"] = pire;
   state.counters["mean_tick_ms"] = ticks ? total / ticks : 0;
-  state.counters["frames_per_s_sustainable"] = ticks && total > 0 ? 30.0 * ticks / (total / 1000.0) : 0;
+  state.counters["frames_per_s_sustainable"] =
+      ticks && total > 0 ? 30.0 * ticks / (total / 1000.0) : 0;
   pistes.clear();
   installer_pilote_serie(nullptr);
 }

@@ -25,8 +25,8 @@
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 
-#include <benchmark/benchmark.h>
 #include <QGuiApplication>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -241,7 +241,11 @@ void BM_FeuillesDeMatch128ParArbitrePdf(benchmark::State& etat) {
   moteur_documents().liberer_donnees();
   dereferencer_protege(m);
 }
-BENCHMARK(BM_FeuillesDeMatch128ParArbitrePdf)->Arg(0)->Arg(1)->ArgName("video")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeuillesDeMatch128ParArbitrePdf)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("video")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace valdore

@@ -21,10 +21,10 @@
 #include "platform/qt/qt_services.h"
 #include "support/language_setup.h"
 
-#include <benchmark/benchmark.h>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -66,8 +66,9 @@ struct Banc {
       c_.push_back(e);
     }
     for (int i = 1; i <= 400; ++i) {
-      Alo* e = StrToAlo("{[nom \"NOM" + std::to_string(i) + "\"] [prenom \"Prenom\"] [presence present] [serie " +
-                        std::to_string(i) + "]}");
+      Alo* e =
+          StrToAlo("{[nom \"NOM" + std::to_string(i) +
+                   "\"] [prenom \"Prenom\"] [presence present] [serie " + std::to_string(i) + "]}");
       put_prop(e, StrToSym("tireur"), sym_classe());
       put_prop(e, IntToEnt(i), sym_cle());
       put_prop(e, IntToEnt(i), StrToSym("rang"));
@@ -80,9 +81,11 @@ struct Banc {
     put_prop(m, StrToSym("general_ranking"), StrToSym("type"));
     put_prop(m, StrToSym("tireur"), StrToSym("classedebase"));
     put_prop(m, StrToSym("champs_clas"), StrToSym("champs"));
-    put_prop(m, StrToAlo("(marge_gche rang nomprenom club1 serie marge_dte)"), StrToSym("champs_info_select"));
+    put_prop(m, StrToAlo("(marge_gche rang nomprenom club1 serie marge_dte)"),
+             StrToSym("champs_info_select"));
     put_prop(m, StrToSym("grille"), StrToSym("grille"));
-    put_prop(m, StrToSym("M"), StrToSym("typeClas"));  // no refresh of its own: the bench replaces the rows
+    put_prop(m, StrToSym("M"),
+             StrToSym("typeClas"));  // no refresh of its own: the bench replaces the rows
     put_prop(m, sym_vrai(), StrToSym("diaporama"));
     put_prop(m, IntToEnt(6), StrToSym("tempo"));
     put_prop(m, IntToEnt(2), StrToSym("ajustement"));
@@ -99,12 +102,15 @@ Banc& banc() {
 }
 
 using Chrono = std::chrono::steady_clock;
-double ms_depuis(Chrono::time_point t) { return std::chrono::duration<double, std::milli>(Chrono::now() - t).count(); }
+double ms_depuis(Chrono::time_point t) {
+  return std::chrono::duration<double, std::milli>(Chrono::now() - t).count();
+}
 
 // The page on screen painted on a picture of the screen's size through Qt.
 double ms_peinture_page() {
   Tfiche_imp& f = *fenetre_documents();
-  QImage image(std::max(1, f.Image1.largeur()), std::max(1, f.Image1.hauteur()), QImage::Format_RGB32);
+  QImage image(std::max(1, f.Image1.largeur()), std::max(1, f.Image1.hauteur()),
+               QImage::Format_RGB32);
   const auto debut = Chrono::now();
   {
     QPainter p(&image);
@@ -145,7 +151,8 @@ BENCHMARK(BM_DiaporamaClassement400)->Unit(benchmark::kMillisecond)->Iterations(
 Alo* premiers_tireurs(int n) {
   Alo* r = nullptr;
   int i = 0;
-  for (Alo* l = liste_entites(StrToSym("tireur")); consp(l) && i < n; l = cdr(l), ++i) r = cons(car(l), r);
+  for (Alo* l = liste_entites(StrToSym("tireur")); consp(l) && i < n; l = cdr(l), ++i)
+    r = cons(car(l), r);
   return reverse(r);
 }
 
@@ -177,7 +184,6 @@ void BM_RafraichissementLineaire(benchmark::State& etat) {
   etat.counters["ratio"] = r > 0 ? p / r : 0;
 }
 BENCHMARK(BM_RafraichissementLineaire)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 
 }  // namespace
 }  // namespace valdore

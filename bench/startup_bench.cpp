@@ -8,8 +8,8 @@
 #include "shell/main_window.h"
 #include "shell/startup.h"
 
-#include <benchmark/benchmark.h>
 #include <QApplication>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,8 +38,9 @@ void BM_DemarrageJusquAAccueil(benchmark::State& etat) {
   int n = 0;
   for (auto _ : etat) {
     etat.PauseTiming();
-    const fs::path d = fs::temp_directory_path() / ("valdore_bench_start_" + std::to_string(::getpid()) + "_" +
-                                                    std::to_string(++n));
+    const fs::path d =
+        fs::temp_directory_path() /
+        ("valdore_bench_start_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
     fs::create_directories(d);
     DossiersAppli dossiers = dossiers_par_defaut();
     dossiers.application = d.string();

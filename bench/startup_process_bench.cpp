@@ -4,23 +4,23 @@
 // run in turn, 15 times each, in one run. The manager starts on user folders of the
 // benchmark's own, which its first, untimed run makes: the timed runs are ordinary starts.
 // Each process is timed from its spawning, so that the dynamic loader's work on the libraries
-// a program links counts, to the first paint that it reports (and to its end). The figure is the ratio of the medians to the first paint:
-// target at most 1.2. Two more programs show where that figure stands: the bare window
-// painting one line of text (programs/bare_window.cpp built with VALDORE_AVEC_TEXTE), what the
-// first text painted costs any window (the fonts set up), and a plain Qt window holding what
-// the manager's first screen holds (programs/equivalent_window.cpp), what Qt alone costs for
-// that screen. Their times and the manager's ratios to them are printed beside.
+// a program links counts, to the first paint that it reports (and to its end). The figure is the
+// ratio of the medians to the first paint: target at most 1.2. Two more programs show where that
+// figure stands: the bare window painting one line of text (programs/bare_window.cpp built with
+// VALDORE_AVEC_TEXTE), what the first text painted costs any window (the fonts set up), and a plain
+// Qt window holding what the manager's first screen holds (programs/equivalent_window.cpp), what Qt
+// alone costs for that screen. Their times and the manager's ratios to them are printed beside.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -52,7 +52,8 @@ Duree lancer(const char* chemin, const char* argument = nullptr) {
   close(tube[1]);
   std::string sortie;
   char tampon[512];
-  for (ssize_t n; lance == 0 && (n = read(tube[0], tampon, sizeof tampon)) > 0;) sortie.append(tampon, static_cast<size_t>(n));
+  for (ssize_t n; lance == 0 && (n = read(tube[0], tampon, sizeof tampon)) > 0;)
+    sortie.append(tampon, static_cast<size_t>(n));
   close(tube[0]);
   if (lance != 0) return d;
   int statut = 0;
@@ -61,7 +62,8 @@ Duree lancer(const char* chemin, const char* argument = nullptr) {
   const size_t p = sortie.rfind("premiere_peinture ");
   if (p == std::string::npos) return d;
   const std::chrono::nanoseconds peinture(std::stoll(sortie.substr(p + 18)));
-  d.peinture_ms = std::chrono::duration<double, std::milli>(peinture - debut.time_since_epoch()).count();
+  d.peinture_ms =
+      std::chrono::duration<double, std::milli>(peinture - debut.time_since_epoch()).count();
   d.fin_ms = std::chrono::duration<double, std::milli>(fin - debut).count();
   return d;
 }
@@ -74,7 +76,8 @@ double mediane(std::vector<double> v) {
 void BM_DemarrageJusquALaPremierePeinture(benchmark::State& etat) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   namespace fs = std::filesystem;
-  const fs::path dossier = fs::temp_directory_path() / ("valdore_bench_startup_" + std::to_string(::getpid()));
+  const fs::path dossier =
+      fs::temp_directory_path() / ("valdore_bench_startup_" + std::to_string(::getpid()));
   const std::string d = dossier.string();
   struct Nettoyage {
     fs::path p;
@@ -86,14 +89,17 @@ void BM_DemarrageJusquALaPremierePeinture(benchmark::State& etat) {
   std::vector<double> nue, texte, equivalente, gestionnaire, nue_fin, gestionnaire_fin;
   for (auto _ : etat) {
     // One run of each first, untimed, so that all find their files in the system's cache.
-    if (lancer(VALDORE_FENETRE_NUE).peinture_ms < 0 || lancer(VALDORE_FENETRE_TEXTE).peinture_ms < 0 ||
-        lancer(VALDORE_FENETRE_EQUIVALENTE).peinture_ms < 0 || lancer(VALDORE_PREMIERE_PEINTURE, d.c_str()).peinture_ms < 0) {
+    if (lancer(VALDORE_FENETRE_NUE).peinture_ms < 0 ||
+        lancer(VALDORE_FENETRE_TEXTE).peinture_ms < 0 ||
+        lancer(VALDORE_FENETRE_EQUIVALENTE).peinture_ms < 0 ||
+        lancer(VALDORE_PREMIERE_PEINTURE, d.c_str()).peinture_ms < 0) {
       etat.SkipWithError("a start-up program could not be run, failed or did not paint");
       return;
     }
     for (int i = 0; i < 15; ++i) {
       const Duree n = lancer(VALDORE_FENETRE_NUE), t = lancer(VALDORE_FENETRE_TEXTE),
-                  q = lancer(VALDORE_FENETRE_EQUIVALENTE), g = lancer(VALDORE_PREMIERE_PEINTURE, d.c_str());
+                  q = lancer(VALDORE_FENETRE_EQUIVALENTE),
+                  g = lancer(VALDORE_PREMIERE_PEINTURE, d.c_str());
       nue.push_back(n.peinture_ms);
       texte.push_back(t.peinture_ms);
       equivalente.push_back(q.peinture_ms);

@@ -25,10 +25,10 @@
 #include "tables/table_services.h"
 #include "tables/table_store.h"
 
-#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace valdore::banc {
@@ -44,7 +44,8 @@ class PortParDefaut : public InteractionConsole {
   void message(SorteMessage, const std::string&) override {}
   bool avertissement(const std::string&) override { return true; }
   bool question(SorteQuestion, const std::string&, bool defaut) override { return defaut; }
-  void choix_gen(const std::string&, const std::string&, bool, bool& confirme, std::string&, int&) override {
+  void choix_gen(const std::string&, const std::string&, bool, bool& confirme, std::string&,
+                 int&) override {
     confirme = true;
   }
 };
@@ -57,10 +58,11 @@ class CrochetsBanc : public CrochetsTableaux {
 
 class ServicesPoulesBanc : public ServicesPoules {
  public:
-  void fixer_compteurs_sauvegarde(Alo* objet, bool succes, int ancien, const std::string&, int copie,
-                                  const std::string&, int ancien_copie) override {
+  void fixer_compteurs_sauvegarde(Alo* objet, bool succes, int ancien, const std::string&,
+                                  int copie, const std::string&, int ancien_copie) override {
     put_prop(objet, IntToEnt(copie == 0 ? (succes ? 0 : ancien + 1) : ancien), StrToSym("numSave"));
-    put_prop(objet, IntToEnt(copie == 1 ? (succes ? 0 : ancien_copie + 1) : ancien_copie), StrToSym("numSaveCopie"));
+    put_prop(objet, IntToEnt(copie == 1 ? (succes ? 0 : ancien_copie + 1) : ancien_copie),
+             StrToSym("numSaveCopie"));
   }
 };
 
@@ -82,7 +84,9 @@ struct Banc {
       return true;
     }();
     (void)fait;
-    crochets.dossier = (fs::temp_directory_path() / ("valdore_bench_tables_" + std::to_string(::getpid()))).string();
+    crochets.dossier =
+        (fs::temp_directory_path() / ("valdore_bench_tables_" + std::to_string(::getpid())))
+            .string();
     fs::create_directories(crochets.dossier);
     installer_interaction(&port);
     installer_crochets_tableaux(&crochets);
@@ -137,9 +141,10 @@ struct Banc {
     fs::remove_all(crochets.dossier, ec);
   }
 
-  Alo* serie(const std::string& lettre, int grand, int petit, const std::string& origines, const std::string& critere) {
-    Alo* s = StrToAlo("{[nom " + lettre + "] [nomSy " + lettre + "] [critere_constitution " + critere + "] [origines " +
-                      origines + "]}");
+  Alo* serie(const std::string& lettre, int grand, int petit, const std::string& origines,
+             const std::string& critere) {
+    Alo* s = StrToAlo("{[nom " + lettre + "] [nomSy " + lettre + "] [critere_constitution " +
+                      critere + "] [origines " + origines + "]}");
     Alo* noms = nullptr;
     for (int t = petit; t <= grand; t *= 2) noms = cons(nom_tableau(StrToSym(lettre), t), noms);
     put_prop(s, noms, StrToSym("LesTableaux"));
@@ -148,19 +153,22 @@ struct Banc {
       put_prop(d, nom_tableau(StrToSym(lettre), t), sym_nom());
       put_prop(d, StrToSym(lettre), StrToSym("suite"));
       put_prop(d, IntToEnt(t), StrToSym("taille"));
-      if (t > petit) put_prop(d, nom_tableau(StrToSym(lettre), t / 2), StrToSym("destination_vainqueurs"));
+      if (t > petit)
+        put_prop(d, nom_tableau(StrToSym(lettre), t / 2), StrToSym("destination_vainqueurs"));
       descriptions.push_back(ligne_formule(*table_descriptions, d));
     }
     suites.push_back(ligne_formule(*table_suites, s));
     return s;
   }
   void perdants_vers(const std::string& source, const std::string& dest) {
-    put_prop(description_tableau_de(StrToSym(source)), StrToSym(dest), StrToSym("destination_battus"));
+    put_prop(description_tableau_de(StrToSym(source)), StrToSym(dest),
+             StrToSym("destination_battus"));
   }
   // The ranking after the pools of the first m fencers.
   void classement(int m) {
     Alo* l = nullptr;
-    for (int i = m; i-- > 0;) l = cons(liste3(StrToSym("q"), IntToEnt(i + 1), entites[static_cast<size_t>(i)]), l);
+    for (int i = m; i-- > 0;)
+      l = cons(liste3(StrToSym("q"), IntToEnt(i + 1), entites[static_cast<size_t>(i)]), l);
     stocker_classement("clas_fin_poules", 100, l);
   }
   void remettre_au_debut() {

@@ -3,7 +3,6 @@
 // result in the A512 and propagating it down every destination table (under 1 ms), and
 // opening the 40 table files of a finished A512 series with its ranking-place tables (under
 // 100 ms).
-#include "table_bench_fixture.h"
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -16,6 +15,7 @@
 #include "pools/formula.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
+#include "table_bench_fixture.h"
 #include "tables/constitution.h"
 #include "tables/formula_access.h"
 #include "tables/propagation.h"
@@ -26,10 +26,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace valdore {
@@ -93,7 +93,8 @@ void BM_Ouvrir40TableauxA512(benchmark::State& state) {
   int taille = 512;
   for (int i = 0; i < 5; ++i, taille /= 2) {
     const std::string l(1, lettres[i]);
-    b.serie(l, taille / 2, 2, "((battus_tableau a" + std::to_string(taille) + "))", "progression_naturelle");
+    b.serie(l, taille / 2, 2, "((battus_tableau a" + std::to_string(taille) + "))",
+            "progression_naturelle");
     b.perdants_vers("a" + std::to_string(taille), l + std::to_string(taille / 2));
   }
   b.serie("h", 2, 2, "((battus_tableau a4))", "progression_naturelle");
@@ -105,7 +106,8 @@ void BM_Ouvrir40TableauxA512(benchmark::State& state) {
   tout_jouer();
   if (tableaux_actifs().size() != 40) state.SkipWithError("not 40 tables");
   for (Alo* nom : tableaux_actifs())
-    if (get_prop(get_tableau(nom), StrToSym("etat")) != StrToSym("termine")) state.SkipWithError("a table is not finished");
+    if (get_prop(get_tableau(nom), StrToSym("etat")) != StrToSym("termine"))
+      state.SkipWithError("a table is not finished");
   sauver_tableaux_modifies();
   for (auto _ : state) {
     state.PauseTiming();

@@ -5,10 +5,10 @@
 // take 10^4 lines per second without stalling the main thread (a line must cost well under
 // 100 microseconds, and the main timer's take of the queue must stay short while other
 // threads write).
-#include "build_paths.h"
 #include "base/console.h"
 #include "base/run_log.h"
 #include "base/texts.h"
+#include "build_paths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +17,8 @@
 #include <random>
 #include <string>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace valdore {
 namespace {
@@ -27,8 +27,8 @@ std::vector<std::string> remplir_table(size_t n) {
   liberer_textes(table_principale());
   activer_table(table_principale());
   std::vector<std::string> cles;
-  const char* racines[] = {"tireur", "equipe", "poule", "tableau", "arbitre", "piste", "club",
-                           "ligue", "nation", "classement", "formule", "document"};
+  const char* racines[] = {"tireur", "equipe", "poule",  "tableau",    "arbitre", "piste",
+                           "club",   "ligue",  "nation", "classement", "formule", "document"};
   for (size_t i = 0; i < n; ++i) {
     std::string cle = std::string(racines[i % 12]) + "_" + std::to_string(i);
     ajouter_texte(table_principale(), cle, "(m)texte num\xE9ro " + std::to_string(i) + "[|s]");
@@ -112,7 +112,8 @@ BENCHMARK(BM_PriseConsolePendantEcritures)->UseRealTime();
 class JournalEssai {
  public:
   explicit JournalEssai(const std::string& nom)
-      : dossier_(std::filesystem::temp_directory_path() / (nom + "_" + std::to_string(::getpid()))) {
+      : dossier_(std::filesystem::temp_directory_path() /
+                 (nom + "_" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(dossier_);
     fixer_dossier_logs(dossier_.string());
     sauve_ = contexte_logs();
@@ -157,10 +158,12 @@ BENCHMARK(BM_Tracer);
 // The language file that every start-up reads before its first window: the shipped French
 // texts (about 1,500 keys), loaded whole into a table each iteration.
 void BM_ChargerFichierTextes(benchmark::State& state) {
-  const std::string chemin = std::string(VALDORE_RESOURCES_DIR) + "/Ressources2/Textes/textes_fra.txt";
+  const std::string chemin =
+      std::string(VALDORE_RESOURCES_DIR) + "/Ressources2/Textes/textes_fra.txt";
   ListeTextes table;
   for (auto _ : state)
-    if (!charger_fichier_textes(table, chemin, false, SorteTextes::secondaire)) state.SkipWithError("texts not read");
+    if (!charger_fichier_textes(table, chemin, false, SorteTextes::secondaire))
+      state.SkipWithError("texts not read");
   state.counters["cles"] = static_cast<double>(table.taille());
 }
 BENCHMARK(BM_ChargerFichierTextes)->Unit(benchmark::kMicrosecond);

@@ -4,9 +4,9 @@
 // loading from disk, at several sizes, with the fitted complexity (it must be linear).
 //
 // Target: the reader takes the competition file (3 MiB) from a memory file loaded from the
-// disk at 200 MB/s or more, and keeps within 1.5 times that time after a warm-up that fragments the heap the
-// way a competition's work does (BM_lire_tas_neuf, then BM_lire_tas_fragmente, which prints
-// the ratio of its best reading time to the fresh heap's, and of the median times). The two
+// disk at 200 MB/s or more, and keeps within 1.5 times that time after a warm-up that fragments the
+// heap the way a competition's work does (BM_lire_tas_neuf, then BM_lire_tas_fragmente, which
+// prints the ratio of its best reading time to the fresh heap's, and of the median times). The two
 // run first, before the other benchmarks touch the heap.
 #include "lang/dates.h"
 #include "lang/lists.h"
@@ -26,33 +26,42 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 using namespace valdore;
 
 namespace {
 
-const char* const NOMS[] = {"DUPONT", "MARTIN", "BERNARD", "DUBOIS", "THOMAS", "ROBERT",
-                            "RICHARD", "PETIT", "DURAND", "LEROY", "MOREAU", "SIMON"};
-const char* const PRENOMS[] = {"Jean", "Marie", "Pierre", "Sophie", "Luc", "Claire",
-                               "Hugo", "L\xe9" "a", "No\xebl", "Zo\xe9"};
-const char* const CLUBS[] = {"PARIS ESCRIME", "LYON CE", "CE MARSEILLE", "BORDEAUX SE",
-                             "US METZ", "CE TOULOUSE", "ASPTT NANCY", "CS BREST"};
+const char* const NOMS[] = {"DUPONT",  "MARTIN", "BERNARD", "DUBOIS", "THOMAS", "ROBERT",
+                            "RICHARD", "PETIT",  "DURAND",  "LEROY",  "MOREAU", "SIMON"};
+const char* const PRENOMS[] = {"Jean",
+                               "Marie",
+                               "Pierre",
+                               "Sophie",
+                               "Luc",
+                               "Claire",
+                               "Hugo",
+                               "L\xe9"
+                               "a",
+                               "No\xebl",
+                               "Zo\xe9"};
+const char* const CLUBS[] = {"PARIS ESCRIME", "LYON CE",     "CE MARSEILLE", "BORDEAUX SE",
+                             "US METZ",       "CE TOULOUSE", "ASPTT NANCY",  "CS BREST"};
 const char* const NATIONS[] = {"FRA", "ITA", "GER", "HUN", "USA", "KOR", "JPN", "RUS"};
 
 void ajouter_tireur(std::string& t, int cle) {
-  t += "{[cle " + std::to_string(cle) + "] [classe tireur] [nom \"" +
-       std::string(NOMS[cle % 12]) + "\"] [prenom \"" + PRENOMS[cle % 10] + "\"] [sexe " +
-       (cle % 2 ? "masculin" : "feminin") + "] [club \"" + CLUBS[cle % 8] + "\"] [nation " +
-       NATIONS[cle % 8] + "] [ligue \"LIGUE " + std::to_string(cle % 20) +
-       "\"] [date_nais \"~" + std::to_string(1 + cle % 28) + "/" + std::to_string(1 + cle % 12) +
-       "/" + std::to_string(1980 + cle % 25) + "\"] [licence \"" + std::to_string(100000 + cle * 7) +
-       "\"] [licence_fie \"" + std::to_string(200000 + cle * 13) + "\"] [ranking " +
-       std::to_string(cle) + "] [points " + std::to_string(cle * 3 % 500) + "." +
-       std::to_string(10 + cle % 90) + "] [present vrai] [statut normal] [rang_initial " +
-       std::to_string(cle) + "] [lateralite " + (cle % 5 ? "d" : "g") +
+  t += "{[cle " + std::to_string(cle) + "] [classe tireur] [nom \"" + std::string(NOMS[cle % 12]) +
+       "\"] [prenom \"" + PRENOMS[cle % 10] + "\"] [sexe " + (cle % 2 ? "masculin" : "feminin") +
+       "] [club \"" + CLUBS[cle % 8] + "\"] [nation " + NATIONS[cle % 8] + "] [ligue \"LIGUE " +
+       std::to_string(cle % 20) + "\"] [date_nais \"~" + std::to_string(1 + cle % 28) + "/" +
+       std::to_string(1 + cle % 12) + "/" + std::to_string(1980 + cle % 25) + "\"] [licence \"" +
+       std::to_string(100000 + cle * 7) + "\"] [licence_fie \"" +
+       std::to_string(200000 + cle * 13) + "\"] [ranking " + std::to_string(cle) + "] [points " +
+       std::to_string(cle * 3 % 500) + "." + std::to_string(10 + cle % 90) +
+       "] [present vrai] [statut normal] [rang_initial " + std::to_string(cle) + "] [lateralite " +
+       (cle % 5 ? "d" : "g") +
        "] [arme e] [categorie \"Senior\"] [commentaire \"inscrit le 12/05\"] [date_OED \"~~" +
        std::to_string(cle % 60) + ":00.00\"]}";
 }
@@ -65,22 +74,23 @@ void ajouter_poule(std::string& t, int numero) {
   t += ")] [scores (";
   for (int i = 0; i < 7; ++i) {
     t += "(";
-    for (int j = 0; j < 7; ++j) t += i == j ? "() " : (i + j) % 2 ? "(v 5) " : "(d " + std::to_string((i * j) % 5) + ") ";
+    for (int j = 0; j < 7; ++j)
+      t += i == j ? "() " : (i + j) % 2 ? "(v 5) " : "(d " + std::to_string((i * j) % 5) + ") ";
     t += ") ";
   }
   t += ")] [ordre_des_matches \"1-4 2-5 3-6 7-1 5-4 2-3 6-7 5-1 4-3 6-2\"]}";
 }
 
 void ajouter_tableau(std::string& t, int taille) {
-  t += "{[classe tableau] [nom a" + std::to_string(taille) + "] [taille " +
-       std::to_string(taille) + "] [les_matches (";
+  t += "{[classe tableau] [nom a" + std::to_string(taille) + "] [taille " + std::to_string(taille) +
+       "] [les_matches (";
   for (int m = 1; m <= taille / 2; ++m) {
     t += "{[match (" + std::to_string(m) + " " + std::to_string(taille + 1 - m) + " 15 " +
          std::to_string(m % 15) + " " + std::to_string(m) + " " + std::to_string(m) + " " +
-         std::to_string(taille + 1 - m) + ")] [heure \"~" + std::to_string(10 + m % 8) +
-         ":" + std::to_string(10 + m % 50) + "\"] [piste_no " + std::to_string(m % 8 + 1) +
-         "] [arbitre " + std::to_string(1000 + m) + "] [duree \"~~0" + std::to_string(m % 9) +
-         ":" + std::to_string(10 + m % 50) + ".00\"]} ";
+         std::to_string(taille + 1 - m) + ")] [heure \"~" + std::to_string(10 + m % 8) + ":" +
+         std::to_string(10 + m % 50) + "\"] [piste_no " + std::to_string(m % 8 + 1) +
+         "] [arbitre " + std::to_string(1000 + m) + "] [duree \"~~0" + std::to_string(m % 9) + ":" +
+         std::to_string(10 + m % 50) + ".00\"]} ";
   }
   t += ")]}";
 }
@@ -145,7 +155,7 @@ struct Lectures {
 // other work on the machine disturbs less (it can only add time). `entre` runs after each
 // reading, outside the timing.
 Lectures mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m,
-                       const std::function<void()>& entre = {}) {
+                         const std::function<void()>& entre = {}) {
   std::vector<double> durees;
   for (auto _ : state) {
     m.ligne_suivante = 0;
@@ -155,7 +165,8 @@ Lectures mesurer_lecture(benchmark::State& state, Fichier& f, TMemoryFile& m,
     const auto debut = std::chrono::steady_clock::now();
     Alo* v = lire(m);
     benchmark::DoNotOptimize(v);
-    durees.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    durees.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
     state.PauseTiming();
     liberer(v);
     if (entre) entre();
@@ -257,16 +268,24 @@ struct Fragmentation {
       for (int k = 0; k < nb; ++k) {
         Alo* v = nullptr;
         switch (hasard(graine) % 5) {
-          case 0: v = StrToChaine(std::string(1 + hasard(graine) % 120, 'x')); break;
-          case 1: v = nouveau_decimal(hasard(graine) / 7.0); break;
-          case 2: v = nouvelle_date(1 + hasard(graine) % 28, 1 + hasard(graine) % 12, 2020); break;
+          case 0:
+            v = StrToChaine(std::string(1 + hasard(graine) % 120, 'x'));
+            break;
+          case 1:
+            v = nouveau_decimal(hasard(graine) / 7.0);
+            break;
+          case 2:
+            v = nouvelle_date(1 + hasard(graine) % 28, 1 + hasard(graine) % 12, 2020);
+            break;
           case 3: {
             Alo* l = nullptr;
-            for (uint32_t e = hasard(graine) % 30; e > 0; --e) l = cons(IntToEnt(static_cast<int32_t>(e)), l);
+            for (uint32_t e = hasard(graine) % 30; e > 0; --e)
+              l = cons(IntToEnt(static_cast<int32_t>(e)), l);
             v = l;
             break;
           }
-          default: v = IntToEnt(static_cast<int32_t>(hasard(graine) % 100000));
+          default:
+            v = IntToEnt(static_cast<int32_t>(hasard(graine) % 100000));
         }
         put_prop(o, v, StrToSym("champ" + std::to_string(k)));
       }
@@ -362,8 +381,18 @@ void BM_charger_et_lire(benchmark::State& state) {
 
 BENCHMARK(BM_lire_tas_neuf)->Arg(FICHIER_COMPETITION)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_lire_tas_fragmente)->Arg(FICHIER_COMPETITION)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_lire)->Arg(MO * 3 / 4)->Arg(MO * 3 / 2)->Arg(MO * 3)->Arg(MO * 6)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_ecrire)->Arg(MO * 3 / 4)->Arg(MO * 3 / 2)->Arg(MO * 3)->Arg(MO * 6)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_lire)
+    ->Arg(MO * 3 / 4)
+    ->Arg(MO * 3 / 2)
+    ->Arg(MO * 3)
+    ->Arg(MO * 6)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ecrire)
+    ->Arg(MO * 3 / 4)
+    ->Arg(MO * 3 / 2)
+    ->Arg(MO * 3)
+    ->Arg(MO * 6)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_charger_et_lire)->Arg(MO * 3)->Unit(benchmark::kMillisecond);

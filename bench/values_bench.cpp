@@ -22,16 +22,16 @@ namespace {
 // 10^6 distinct texts of the kinds a competition interns.
 const std::vector<std::string>& textes_realistes() {
   static const std::vector<std::string> textes = [] {
-    const char* syllabes[] = {"DU", "PON", "MAR", "TIN", "BER", "NARD", "LE", "ROY", "MO",
-                              "REAU", "GAR", "NIER", "FON", "TAINE", "CHE", "VAL", "LIER",
-                              "GI", "RAUD", "BO", "NET", "FAU", "RE", "LA", "COS", "TE",
-                              "VIN", "CENT", "RO", "USSEL"};
-    const char* prenoms[] = {"Jean", "Marie", "Pierre", "Luc", "Anne", "Paul", "Julie",
-                             "Louis", "Emma", "Hugo", "Lea", "Jules", "Chloe", "Adam",
-                             "Ines", "Noah", "Manon", "Tom", "Sarah", "Leo", "Camille",
-                             "Nathan", "Zoe", "Arthur", "Alice", "Jean-Pierre", "Sophie",
-                             "Marc", "Claire", "Eric", "Laura", "Yann", "Elise", "Denis",
-                             "Agathe", "Remi", "Lucie", "Bruno", "Nina", "Victor"};
+    const char* syllabes[] = {"DU",   "PON",  "MAR",  "TIN",  "BER", "NARD",  "LE",  "ROY",
+                              "MO",   "REAU", "GAR",  "NIER", "FON", "TAINE", "CHE", "VAL",
+                              "LIER", "GI",   "RAUD", "BO",   "NET", "FAU",   "RE",  "LA",
+                              "COS",  "TE",   "VIN",  "CENT", "RO",  "USSEL"};
+    const char* prenoms[] = {
+        "Jean",  "Marie",       "Pierre", "Luc",   "Anne",    "Paul",   "Julie", "Louis",
+        "Emma",  "Hugo",        "Lea",    "Jules", "Chloe",   "Adam",   "Ines",  "Noah",
+        "Manon", "Tom",         "Sarah",  "Leo",   "Camille", "Nathan", "Zoe",   "Arthur",
+        "Alice", "Jean-Pierre", "Sophie", "Marc",  "Claire",  "Eric",   "Laura", "Yann",
+        "Elise", "Denis",       "Agathe", "Remi",  "Lucie",   "Bruno",  "Nina",  "Victor"};
     std::vector<std::string> t;
     t.reserve(1000000);
     for (int h = 0; h < 24; ++h)
@@ -40,8 +40,8 @@ const std::vector<std::string>& textes_realistes() {
                     std::to_string(m));
     for (char lettre = 'A'; lettre <= 'H'; ++lettre)
       for (int p = 1; p <= 99; ++p)
-        for (int n = 1; n <= 99; ++n) t.push_back(std::string(1, lettre) + std::to_string(p) + "-" +
-                                                  std::to_string(n));
+        for (int n = 1; n <= 99; ++n)
+          t.push_back(std::string(1, lettre) + std::to_string(p) + "-" + std::to_string(n));
     for (const char* a : syllabes)
       for (const char* b : syllabes)
         for (const char* c : syllabes)
@@ -152,7 +152,8 @@ void BM_TrierCentMilleTextes(benchmark::State& state) {
   fixer_chaines_uniques(false);
   const auto& textes = textes_realistes();
   std::vector<Alo*> items;
-  for (size_t i = 0; i < 100000; ++i) items.push_back(StrToChaine(textes[(i * 7919) % textes.size()]));
+  for (size_t i = 0; i < 100000; ++i)
+    items.push_back(StrToChaine(textes[(i * 7919) % textes.size()]));
   Alo* l = TListToListe(items);
   SourceHasard::commune().semer(1);
   for (auto _ : state) {
@@ -178,7 +179,8 @@ void BM_TrierTextesContreCles(benchmark::State& state) {
   const auto& textes = textes_realistes();
   const size_t n = static_cast<size_t>(state.range(0));
   std::vector<Alo*> items;
-  for (size_t i = 0; i < n; ++i) items.push_back(StrToChaine(textes[(i * 7919 + 13) % textes.size()]));
+  for (size_t i = 0; i < n; ++i)
+    items.push_back(StrToChaine(textes[(i * 7919 + 13) % textes.size()]));
   Alo* l = TListToListe(items);
   std::vector<TextePlie> cles;
   for (Alo* t : items) cles.push_back(plier_texte(static_cast<Chaine*>(t)->texte));
@@ -192,22 +194,31 @@ void BM_TrierTextesContreCles(benchmark::State& state) {
     std::vector<const TextePlie*> pointeurs;
     for (const TextePlie& c : cles) pointeurs.push_back(&c);
     for (size_t i = pointeurs.size(); i > 1; --i)
-      std::swap(pointeurs[i - 1], pointeurs[static_cast<size_t>(SourceHasard::commune().entier(static_cast<int64_t>(i)))]);
+      std::swap(
+          pointeurs[i - 1],
+          pointeurs[static_cast<size_t>(SourceHasard::commune().entier(static_cast<int64_t>(i)))]);
     state.ResumeTiming();
     auto debut = std::chrono::steady_clock::now();
     l = trier(avant_texte, nullptr, l);
-    programme = std::min(programme, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    programme = std::min(
+        programme, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
     debut = std::chrono::steady_clock::now();
-    std::stable_sort(pointeurs.begin(), pointeurs.end(),
-                     [latin](const TextePlie* a, const TextePlie* b) { return inferieur_plie(*a, *b, latin); });
+    std::stable_sort(
+        pointeurs.begin(), pointeurs.end(),
+        [latin](const TextePlie* a, const TextePlie* b) { return inferieur_plie(*a, *b, latin); });
     benchmark::DoNotOptimize(pointeurs.data());
-    reference = std::min(reference, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    reference = std::min(
+        reference, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
   }
   if (reference < 1e30) state.counters["ratio"] = programme / reference;
   liberer(l);
   fixer_chaines_uniques(uniques);
 }
-BENCHMARK(BM_TrierTextesContreCles)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrierTextesContreCles)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // get_prop on an object of 80 properties: keys found at every place, and a missing key.
 struct Objet80 {

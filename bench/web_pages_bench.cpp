@@ -4,7 +4,6 @@
 // fields read straight from each row). The plain writer takes the page's head and foot from
 // the project's page (they do not grow with the ranking) and writes every row itself; the
 // run stops with an error when the two pages differ.
-#include "page_bench_helpers.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
@@ -12,6 +11,7 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
+#include "page_bench_helpers.h"
 #include "support/language_setup.h"
 #include "web/list_pages.h"
 
@@ -56,7 +56,8 @@ struct Banc {
       c_.push_back(e);
     }
     for (int i = 1; i <= n; ++i) {
-      Alo* e = StrToAlo("{[nom \"NOM" + std::to_string(i) + "\"] [prenom \"Prenom\"] [presence present]}");
+      Alo* e = StrToAlo("{[nom \"NOM" + std::to_string(i) +
+                        "\"] [prenom \"Prenom\"] [presence present]}");
       put_prop(e, StrToSym("tireur"), sym_classe());
       put_prop(e, IntToEnt(i), sym_cle());
       put_prop(e, c_[static_cast<size_t>(i) % 20], StrToSym("club1"));
@@ -82,18 +83,18 @@ Banc& banc() {
   return *b;
 }
 
-
 // The plain writer: the rows of the general ranking (rank, family name, first name, club,
 // with the medal colours) in one buffer, between the head and foot given.
 std::string page_simple(Alo* lignes, const std::string& tete, const std::string& pied) {
   std::string r;
   r.reserve(tete.size() + pied.size() + static_cast<size_t>(longueur(lignes)) * 220);
   r += tete;
-  Symbole *rang = StrToSym("rang"), *nom = StrToSym("nom"), *prenom = StrToSym("prenom"), *club = StrToSym("club1");
+  Symbole *rang = StrToSym("rang"), *nom = StrToSym("nom"), *prenom = StrToSym("prenom"),
+          *club = StrToSym("club1");
   for (Alo* l = lignes; consp(l); l = cdr(l)) {
     Alo* e = car(l);
     const int n = get_prop_entier(e, rang);
-    r += n == 1 ? "<tr bgcolor=\"#F7F74C\">\r\n"
+    r += n == 1   ? "<tr bgcolor=\"#F7F74C\">\r\n"
          : n == 2 ? "<tr bgcolor=\"#C3C3C3\">\r\n"
          : n == 3 ? "<tr bgcolor=\"#B58231\">\r\n"
                   : "<tr bgcolor=\"#FFCCCC\">\r\n";
@@ -122,8 +123,8 @@ void BM_PageClassementGeneral(benchmark::State& etat) {
     Alo* lignes = b.classement();
     std::string page;
     auto t = Horloge::now();
-    liste_html(false, "", 'F', page, false, false, true, couleur_medailles, "", "Classement general", champs, lignes,
-               classe);
+    liste_html(false, "", 'F', page, false, false, true, couleur_medailles, "",
+               "Classement general", champs, lignes, classe);
     projet.push_back(ms_depuis(t));
     octets = page.size();
     // The head up to the end of the title row, the foot from the end of the table.

@@ -30,13 +30,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <pugixml.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -185,9 +185,9 @@ std::string liste_engagements(int n) {
        "Domaine=\"I\" Federation=\"FFE\" Categorie=\"J\" TitreLong=\"Challenge Lut\xE8tia\" "
        "Annee=\"2024/2025\" Date=\"24.09.2024\" Type=\"I\">\r\n<Tireurs>\r\n";
   for (int i = 1; i <= n; ++i) {
-    x += "\t\t<Tireur ID=\"" + nombre(200000 + i) + "\"\tNom =\"" + NOMS[i % 20] + "\"\tPrenom =\"" +
-         PRENOMS[(i / 20) % 10] + "\"\tDateNaissance =\"" + nombre(10 + i % 18) + ".0" +
-         nombre(1 + i % 9) + ".19" + nombre(80 + i % 20) + "\"\tSexe=\"F\"\tNation=\"" +
+    x += "\t\t<Tireur ID=\"" + nombre(200000 + i) + "\"\tNom =\"" + NOMS[i % 20] +
+         "\"\tPrenom =\"" + PRENOMS[(i / 20) % 10] + "\"\tDateNaissance =\"" + nombre(10 + i % 18) +
+         ".0" + nombre(1 + i % 9) + ".19" + nombre(80 + i % 20) + "\"\tSexe=\"F\"\tNation=\"" +
          NATIONS[i % 10] + "\"\tLateralite=\"" + (i % 5 ? "" : "G") + "\"\tLicence=\"0101" +
          nombre(30000000 + i) + "\"\tClub=\"" + CLUBS[i % 6] + "\"\t\tClassement=\"" + nombre(i) +
          "\"\tPoints=\"" + nombre(20000 - i) + "." + nombre(10 + i % 90) + "\"/>\r\n";
@@ -267,7 +267,9 @@ std::string sur_une_ligne(const std::string& texte, bool garder_entete) {
 }
 
 std::string chemin_temporaire(const std::string& nom) {
-  return (std::filesystem::temp_directory_path() / ("valdore_bench_" + std::to_string(::getpid()) + "_" + nom)).string();
+  return (std::filesystem::temp_directory_path() /
+          ("valdore_bench_" + std::to_string(::getpid()) + "_" + nom))
+      .string();
 }
 
 void ecrire(const std::string& chemin, const std::string& octets) {
@@ -358,10 +360,12 @@ void lire_fichier(benchmark::State& etat, const std::string& octets, const std::
     etat.SkipWithError("the fencers were not all read");
     return;
   }
-  etat.SetBytesProcessed(static_cast<int64_t>(etat.iterations()) * static_cast<int64_t>(octets.size()));
+  etat.SetBytesProcessed(static_cast<int64_t>(etat.iterations()) *
+                         static_cast<int64_t>(octets.size()));
   etat.counters["MB"] = static_cast<double>(octets.size()) / 1e6;
   etat.counters["pugixml_ms"] =
-      pugixml * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(1, etat.iterations()));
+      pugixml * 1e3 /
+      static_cast<double>(std::max<benchmark::IterationCount>(1, etat.iterations()));
   etat.counters["ratio"] = secondes / pugixml;
   etat.counters["ratio_file"] = secondes / pugixml_fichier;
   const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, etat.iterations()));

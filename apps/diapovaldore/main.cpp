@@ -49,11 +49,16 @@ Options lire_options(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--competition" && i + 1 < argc) o.competition = argv[++i];
-    else if (a == "--script" && i + 1 < argc) o.script = argv[++i];
-    else if (a == "--report" && i + 1 < argc) o.rapport = argv[++i];
-    else if (a == "--page-commands") o.commandes = true;
-    else std::cerr << "diapovaldore: unknown option " << a << "\n";
+    if (a == "--competition" && i + 1 < argc)
+      o.competition = argv[++i];
+    else if (a == "--script" && i + 1 < argc)
+      o.script = argv[++i];
+    else if (a == "--report" && i + 1 < argc)
+      o.rapport = argv[++i];
+    else if (a == "--page-commands")
+      o.commandes = true;
+    else
+      std::cerr << "diapovaldore: unknown option " << a << "\n";
   }
   return o;
 }
@@ -69,19 +74,26 @@ class PortOuvertureDemandee : public valdore::Interaction {
     if (t.rfind(valdore::texte_maj("dangereuxparfichier1"), 0) == 0) return true;
     return p_.question(g, t, d);
   }
-  void choix_gen(const std::string& t, const std::string& c, bool a, bool& ok, std::string& l, int& i) override {
+  void choix_gen(const std::string& t, const std::string& c, bool a, bool& ok, std::string& l,
+                 int& i) override {
     p_.choix_gen(t, c, a, ok, l, i);
   }
-  void lire_entier(const std::string& t, int& v, bool& ok, bool a) override { p_.lire_entier(t, v, ok, a); }
-  void lire_champs(const std::string& g1, const std::string& g2, const std::string& g3, const std::string& t,
-                   const std::string& l2, const std::string& l3, std::string& t1, std::string& t2, std::string& t3,
-                   int largeur, bool& ok) override {
+  void lire_entier(const std::string& t, int& v, bool& ok, bool a) override {
+    p_.lire_entier(t, v, ok, a);
+  }
+  void lire_champs(const std::string& g1, const std::string& g2, const std::string& g3,
+                   const std::string& t, const std::string& l2, const std::string& l3,
+                   std::string& t1, std::string& t2, std::string& t3, int largeur,
+                   bool& ok) override {
     p_.lire_champs(g1, g2, g3, t, l2, l3, t1, t2, t3, largeur, ok);
   }
-  void lire_deux_entiers(const std::string& t, const std::string& l2, int& e1, int& e2, bool& ok) override {
+  void lire_deux_entiers(const std::string& t, const std::string& l2, int& e1, int& e2,
+                         bool& ok) override {
     p_.lire_deux_entiers(t, l2, e1, e2, ok);
   }
-  void saisir_mot_de_passe(const std::string& i, std::string& m, bool& ok) override { p_.saisir_mot_de_passe(i, m, ok); }
+  void saisir_mot_de_passe(const std::string& i, std::string& m, bool& ok) override {
+    p_.saisir_mot_de_passe(i, m, ok);
+  }
   std::optional<std::string> choisir_nom_fichier(const valdore::DemandeNomFichier& d) override {
     return p_.choisir_nom_fichier(d);
   }
@@ -108,7 +120,8 @@ void lire_commandes_page() {
         std::fflush(stdout);
       }
     }
-    QMetaObject::invokeMethod(qApp, [] { QApplication::quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QApplication::quit(); }, Qt::QueuedConnection);
   }).detach();
 }
 
@@ -124,14 +137,14 @@ void rapporter_pages(const std::string& dossier) {
     valdore::MoteurDocument& m = f->moteur();
     if (m.page_affichee < 1) return;
     const std::string modele = valdore::get_prop_texte(m.modele, valdore::StrToSym("modele"));
-    const std::string ligne = "shown " + m.typedoc + " " + modele + " page " + std::to_string(m.page_affichee) +
-                              "/" + std::to_string(m.nbpages);
+    const std::string ligne = "shown " + m.typedoc + " " + modele + " page " +
+                              std::to_string(m.page_affichee) + "/" + std::to_string(m.nbpages);
     if (ligne != *vu) {
       *vu = ligne;
       std::printf("%s\n", ligne.c_str());
       std::fflush(stdout);
-      *photo = dossier + "/" + modele.substr(0, modele.rfind(".txt")) + "_page_" + std::to_string(m.page_affichee) +
-               ".png";
+      *photo = dossier + "/" + modele.substr(0, modele.rfind(".txt")) + "_page_" +
+               std::to_string(m.page_affichee) + ".png";
     }
     if (photo->empty()) return;
     const QString titre = valdore::vers_qstring(f->legende());
@@ -152,7 +165,8 @@ int main(int argc, char** argv) {
   const Options options = lire_options(argc, argv);
   valdore::installer_services_qt();
   const valdore::DossiersAppli dossiers = valdore::dossiers_par_defaut();
-  const valdore::ResultatDemarrage demarrage = valdore::demarrer_programme(/*mode_diapo=*/true, dossiers);
+  const valdore::ResultatDemarrage demarrage =
+      valdore::demarrer_programme(/*mode_diapo=*/true, dossiers);
   valdore::TFicheAppli fiche(/*mode_diapo=*/true);
   QApplication::setApplicationName(QString::fromLatin1(fiche.titre_produit().c_str()));
   valdore::init_appli(fiche, dossiers, demarrage);
@@ -172,7 +186,8 @@ int main(int argc, char** argv) {
         const bool ouverte = fiche.ouvrir_ceci(options.competition, false, false);
         valdore::installer_interaction(avant);
         if (!ouverte)
-          std::fprintf(stderr, "diapovaldore: the competition could not be opened: %s\n", options.competition.c_str());
+          std::fprintf(stderr, "diapovaldore: the competition could not be opened: %s\n",
+                       options.competition.c_str());
       }
       if (!options.script.empty()) valdore::lancer_script(options.script);
     });

@@ -1,7 +1,4 @@
 // The piste display program.
-#include <QApplication>
-#include <cstdlib>
-
 #include "piste_display/piste_display_window.h"
 #include "platform/os.h"
 #include "platform/qt/qt_canvas.h"
@@ -9,6 +6,8 @@
 #include "platform/qt/qt_services.h"
 
 #include <QApplication>
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

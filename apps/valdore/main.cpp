@@ -11,9 +11,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   valdore::installer_services_qt();
   const valdore::DossiersAppli dossiers = valdore::dossiers_par_defaut();
-  const valdore::ResultatDemarrage demarrage = valdore::demarrer_programme(/*mode_diapo=*/false, dossiers);
+  const valdore::ResultatDemarrage demarrage =
+      valdore::demarrer_programme(/*mode_diapo=*/false, dossiers);
   // A long backup keeps the window painted; the user's input waits until it is done.
-  valdore::installer_pompe_evenements([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+  valdore::installer_pompe_evenements(
+      [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
   valdore::TFicheAppli fiche(/*mode_diapo=*/false);
   QApplication::setApplicationName(QString::fromLatin1(fiche.titre_produit().c_str()));
   valdore::init_appli(fiche, dossiers, demarrage);

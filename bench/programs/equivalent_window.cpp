@@ -36,8 +36,10 @@ class Page : public QWidget {
     p.drawText(60, 35, QStringLiteral("Bienvenue dans Valdore"));
     p.setFont(font());
     p.drawText(QRect(60, 50, 780, 40), Qt::TextWordWrap,
-               QStringLiteral("Pour commencer, ouvrez une comp\u00e9tition r\u00e9cente ci-dessous, ou cr\u00e9ez-en une "
-                              "nouvelle par le menu Fichier. Les comp\u00e9titions ouvertes sur les autres ordinateurs "
+               QStringLiteral("Pour commencer, ouvrez une comp\u00e9tition r\u00e9cente "
+                              "ci-dessous, ou cr\u00e9ez-en une "
+                              "nouvelle par le menu Fichier. Les comp\u00e9titions ouvertes sur "
+                              "les autres ordinateurs "
                               "du r\u00e9seau s'affichent aussi dans cette liste."));
     const char* carres[] = {"-", ">", "X", "", "v", "v", "v", "v", "v"};
     int x = 20;
@@ -54,7 +56,8 @@ class Page : public QWidget {
     p.drawText(60, 245, QStringLiteral("Num\u00e9ro"));
     p.setFont(font());
     int x2 = 150;
-    for (const char* t : {"Date", "Arme", "Sexe", "Par \u00e9quipes"}) p.drawText(x2 += 80, 245, QString::fromUtf8(t));
+    for (const char* t : {"Date", "Arme", "Sexe", "Par \u00e9quipes"})
+      p.drawText(x2 += 80, 245, QString::fromUtf8(t));
     p.drawText(270, 210, QStringLiteral("Competitions/"));
   }
 };
@@ -67,8 +70,8 @@ int main(int argc, char** argv) {
   // Sized as the manager sizes its window: 1200 by 720 at most, 60 pixels inside the screen.
   const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
   fenetre.resize(std::min(1200, ecran.width() - 60), std::min(720, ecran.height() - 60));
-  for (const char* m : {"&Fichier", "&Mode", "&R\u00e9seau", "Comp\u00e9tition", "&Tableaux", "&Document", "&HTML", "&ORIS",
-                        "F&EN\u00caTRES", "&Aide"}) {
+  for (const char* m : {"&Fichier", "&Mode", "&R\u00e9seau", "Comp\u00e9tition", "&Tableaux",
+                        "&Document", "&HTML", "&ORIS", "F&EN\u00caTRES", "&Aide"}) {
     QMenu* menu = fenetre.menuBar()->addMenu(QString::fromUtf8(m));
     for (int i = 0; i < 6; ++i) menu->addAction(QStringLiteral("Article %1").arg(i));
   }
@@ -85,9 +88,11 @@ int main(int argc, char** argv) {
   auto* lignes = new QHBoxLayout(bandeau);
   auto* gauche = new QVBoxLayout;
   auto* droite = new QVBoxLayout;
-  for (const char* t : {"Valdore 10.25.2C - 08/11/2022", "ordinateur: vm - IP: 192.0.2.2 pas de port r\u00e9seau"})
+  for (const char* t :
+       {"Valdore 10.25.2C - 08/11/2022", "ordinateur: vm - IP: 192.0.2.2 pas de port r\u00e9seau"})
     gauche->addWidget(new QLabel(QString::fromUtf8(t)));
-  for (const char* t : {"SERVEUR", "EN SERVEUR"}) droite->addWidget(new QLabel(QString::fromLatin1(t)));
+  for (const char* t : {"SERVEUR", "EN SERVEUR"})
+    droite->addWidget(new QLabel(QString::fromLatin1(t)));
   lignes->addLayout(gauche);
   lignes->addStretch();
   lignes->addLayout(droite);

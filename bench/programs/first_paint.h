@@ -7,8 +7,8 @@
 #include <cstdio>
 
 inline void noter_premiere_peinture() {
-  const auto ns =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
   std::printf("premiere_peinture %lld\n", static_cast<long long>(ns.count()));
   std::fflush(stdout);
 }

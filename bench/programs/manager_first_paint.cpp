@@ -20,8 +20,10 @@
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const bool dossier_donne = argc > 1;
-  const fs::path d = dossier_donne ? fs::path(argv[1])
-                                   : fs::temp_directory_path() / ("valdore_bench_first_paint_" + std::to_string(::getpid()));
+  const fs::path d =
+      dossier_donne
+          ? fs::path(argv[1])
+          : fs::temp_directory_path() / ("valdore_bench_first_paint_" + std::to_string(::getpid()));
   fs::create_directories(d);
   int retour = 0;
   {
@@ -35,7 +37,8 @@ int main(int argc, char** argv) {
     dossiers.bannieres = (d / "Ressources1/Bannieres").string();
     dossiers.cache_photos = (d / "Ressources1/cacheDiapoPhotos").string();
     dossiers.logs = (d / "Logs").string();
-    const valdore::ResultatDemarrage demarrage = valdore::demarrer_programme(/*mode_diapo=*/false, dossiers);
+    const valdore::ResultatDemarrage demarrage =
+        valdore::demarrer_programme(/*mode_diapo=*/false, dossiers);
     valdore::TFicheAppli fiche(/*mode_diapo=*/false);
     valdore::init_appli(fiche, dossiers, demarrage);
     if (fiche.arret_en_cours) {

@@ -293,7 +293,9 @@ class Convertisseur {
   // Whether the code point (not ASCII) has bytes of its own in the page: its bytes read back
   // give it again.
   bool tient(char32_t c) {
-    if (occidental_) return octet_de_unicode(c) >= 0 && unicode_de_octet(static_cast<unsigned char>(octet_de_unicode(c))) == c;
+    if (occidental_)
+      return octet_de_unicode(c) >= 0 &&
+             unicode_de_octet(static_cast<unsigned char>(octet_de_unicode(c))) == c;
     auto it = tenus_.find(c);
     if (it != tenus_.end()) return it->second;
     std::string octets;
@@ -516,14 +518,28 @@ bool nom_latin1(const std::string& n) {
 // The ASCII character c (< 0x80) as the formats write it.
 void ajouter_ascii_balisage(std::string& r, char c) {
   switch (c) {
-    case '&': r += "&amp;"; break;
-    case '<': r += "&lt;"; break;
-    case '>': r += "&gt;"; break;
-    case '"': r += "&quot;"; break;
-    case '\'': r += "&apos;"; break;
-    case '\t': r += "&#9;"; break;
+    case '&':
+      r += "&amp;";
+      break;
+    case '<':
+      r += "&lt;";
+      break;
+    case '>':
+      r += "&gt;";
+      break;
+    case '"':
+      r += "&quot;";
+      break;
+    case '\'':
+      r += "&apos;";
+      break;
+    case '\t':
+      r += "&#9;";
+      break;
     case '\r':
-    case '\n': r += c; break;
+    case '\n':
+      r += c;
+      break;
     default:
       if (static_cast<unsigned char>(c) >= 32 && c != 0x7F) r += c;
   }
@@ -542,8 +558,8 @@ std::string echapper_balisage(std::string_view texte, const std::string& codage_
     size_t j = i;
     while (j < n) {
       const char c = texte[j];
-      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F || c == '&' || c == '<' ||
-          c == '>' || c == '"' || c == '\'')
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F ||
+          c == '&' || c == '<' || c == '>' || c == '"' || c == '\'')
         break;
       ++j;
     }

@@ -115,8 +115,8 @@ void couleur_dans(std::deque<std::string>& file, const std::string& texte, bool&
   size_t debut = 0;
   while (true) {
     size_t barre = reste.find('|', debut);
-    std::string morceau = reste.substr(debut, barre == std::string::npos ? std::string::npos
-                                                                         : barre - debut);
+    std::string morceau =
+        reste.substr(debut, barre == std::string::npos ? std::string::npos : barre - debut);
     mettre_en_file(file, h + " " + trim_guillemets(morceau), true);
     if (barre == std::string::npos) break;
     debut = barre + 1;

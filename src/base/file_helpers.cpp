@@ -8,9 +8,9 @@
 #include "platform/desktop.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,7 +52,6 @@ bool competition_ouverte() {
 bool contient_texte(const std::string& texte, const char* sous) {
   return texte.find(sous) != std::string::npos;
 }
-
 
 // The eight characters at position p of the name, when they are all digits.
 bool date_a(const std::string& nom, size_t p, std::string& date) {
@@ -246,7 +245,8 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin, ModeEcr
   if (mode == ModeEcriture::directe) {
     f.flux_ = std::fopen(cible.c_str(), "wb");
     if (!f.flux_) code = errno;
-    oublier_listage_dossier(std::filesystem::path(cible).parent_path().string());  // a new name there
+    oublier_listage_dossier(
+        std::filesystem::path(cible).parent_path().string());  // a new name there
   } else {
     const int fd = creer_temporaire_voisin(cible_reelle(cible), f.temporaire_);
     if (fd < 0) {
@@ -305,11 +305,11 @@ bool fermer_fichier(FichierTexte& f, const std::string& nom) {
   // of a routine).
   if (code > 0) noter_echec_ecriture(chemin, code);
   if (code > 0 && nom != "etat.txt")
-    erreur_console("ERROR " + std::to_string(code) + " while closing file " + nom + ": " + texte_erreur(code) +
+    erreur_console("ERROR " + std::to_string(code) + " while closing file " + nom + ": " +
+                   texte_erreur(code) +
                    (chemin.empty() || chemin == nom ? std::string() : " - " + chemin));
   return code == 0;
 }
-
 
 // ---- names and paths ----
 
@@ -412,8 +412,8 @@ bool lire_contenu(const std::string& chemin, std::string& contenu) {
 
 // ---- launching ----
 
-bool lancer(const std::string& fichier, const std::string& parametres,
-            const std::string& dossier, ModeAffichage mode) {
+bool lancer(const std::string& fichier, const std::string& parametres, const std::string& dossier,
+            ModeAffichage mode) {
   const std::string f = fichier.substr(0, 255);
   const std::string p = parametres.substr(0, 255);
   const std::string d = dossier.substr(0, 255);
@@ -432,8 +432,8 @@ bool lancer(const std::string& fichier, const std::string& parametres,
 void purger_logs(const std::string& dossier, const DateHeure& aujourdhui) {
   int64_t annee = 0;
   int mois = 0, jour = 0;
-  date_de_jours(jours_depuis_1970(aujourdhui.annee, aujourdhui.mois, aujourdhui.jour) - 30, annee, mois,
-                jour);
+  date_de_jours(jours_depuis_1970(aujourdhui.annee, aujourdhui.mois, aujourdhui.jour) - 30, annee,
+                mois, jour);
   char limite[32];
   std::snprintf(limite, sizeof limite, "%04lld%02d%02d", static_cast<long long>(annee), mois, jour);
   for (const std::string& fichier : lister_fichiers(dossier, "*.log")) {
@@ -447,8 +447,6 @@ void purger_logs(const std::string& dossier, const DateHeure& aujourdhui) {
   }
 }
 
-void purger_logs() {
-  purger_logs(dossier_logs(), horloge().maintenant());
-}
+void purger_logs() { purger_logs(dossier_logs(), horloge().maintenant()); }
 
 }  // namespace valdore

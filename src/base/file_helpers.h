@@ -60,8 +60,8 @@ enum class ModeEcriture {
 constexpr size_t LONGUEUR_LIGNE_MAX = 1 << 20;
 
 // A text file opened by ouvrir_lecture (regular files only) or ouvrir_ecriture_fichier.
-// Lines are read up to CR LF, LF or CR; written lines end with CR LF. Destroying a file still open for a safe write
-// abandons that write: the old file is kept.
+// Lines are read up to CR LF, LF or CR; written lines end with CR LF. Destroying a file still open
+// for a safe write abandons that write: the old file is kept.
 class FichierTexte {
  public:
   FichierTexte() = default;
@@ -95,7 +95,7 @@ class FichierTexte {
   std::FILE* flux_ = nullptr;
   std::string chemin_;
   std::string temporaire_;  // the temporary file of a safe write in progress
-  bool si_change_ = false;   // ModeEcriture::sure_si_change
+  bool si_change_ = false;  // ModeEcriture::sure_si_change
   bool ecriture_ = false;
   int erreur_ = 0;
   size_t longueur_ligne_max_ = LONGUEUR_LIGNE_MAX;
@@ -172,8 +172,8 @@ enum class ModeAffichage { normal, reduit, agrandi, cache };
 // file is started with the parameters (split into arguments as a command line is, quotes
 // kept together) in the folder. A relative file is looked for in the folder first. File,
 // parameters and folder are each limited to 255 characters. True when it was started.
-bool lancer(const std::string& fichier, const std::string& parametres,
-            const std::string& dossier, ModeAffichage mode = ModeAffichage::normal);
+bool lancer(const std::string& fichier, const std::string& parametres, const std::string& dossier,
+            ModeAffichage mode = ModeAffichage::normal);
 
 // ---- old run logs ----
 

@@ -3,16 +3,16 @@
 #include "base/file_helpers.h"
 #include "platform/os.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <random>
+#include <unistd.h>
 
 namespace valdore {
 
@@ -33,8 +33,8 @@ struct Suppression {
 
 struct Etat {
   std::mutex verrou;
-  std::map<std::string, int> ouverts;    // folders under an open set: how many sets cover each
-  std::vector<Ecriture> ecritures;       // taken and not yet renamed, in write order
+  std::map<std::string, int> ouverts;     // folders under an open set: how many sets cover each
+  std::vector<Ecriture> ecritures;        // taken and not yet renamed, in write order
   std::vector<Suppression> suppressions;  // moved aside and not yet removed
 };
 Etat& etat() {
@@ -132,7 +132,8 @@ std::string nom_de_cote(const std::string& dossier, const std::string& cible) {
 // True when put back.
 bool remettre(const std::string& cote, const std::string& cible) {
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(cible, ec)) && ::rename(cote.c_str(), cible.c_str()) == 0) return true;
+  if (!fs::exists(fs::symlink_status(cible, ec)) && ::rename(cote.c_str(), cible.c_str()) == 0)
+    return true;
   ::unlink(cote.c_str());
   return false;
 }
@@ -191,7 +192,8 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
   const std::string journal = dossier + "/" + FICHIER_JOURNAL_ENSEMBLE;
   std::string texte = "ensemble 1\n";
   for (const Ecriture& w : a_faire) texte += nom(w.temporaire) + "\t" + nom(w.cible) + "\n";
-  for (const Suppression& x : a_oter) texte += "supprimer\t" + nom(x.cote) + "\t" + nom(x.cible) + "\n";
+  for (const Suppression& x : a_oter)
+    texte += "supprimer\t" + nom(x.cote) + "\t" + nom(x.cible) + "\n";
   texte += "fin " + std::to_string(a_faire.size() + a_oter.size()) + "\n";
   if (const int code = ecrire_journal(journal, texte); code != 0) {
     erreur = "cannot write file " + journal + ": " + std::strerror(code);
@@ -201,7 +203,8 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
   // From here the set is decided: a stop is finished by the next opening.
   for (const Ecriture& w : a_faire) {
     if (::rename(w.temporaire.c_str(), w.cible.c_str()) != 0) {
-      if (erreur.empty()) erreur = "cannot rename " + w.temporaire + " to " + w.cible + ": " + std::strerror(errno);
+      if (erreur.empty())
+        erreur = "cannot rename " + w.temporaire + " to " + w.cible + ": " + std::strerror(errno);
       ::unlink(w.temporaire.c_str());
     }
   }
@@ -277,23 +280,24 @@ void EnsembleFichiers::abandonner() {
   Etat& e = etat();
   std::lock_guard<std::mutex> l(e.verrou);
   valide_ = true;
-  e.ecritures.erase(std::remove_if(e.ecritures.begin(), e.ecritures.end(),
-                                   [&](const Ecriture& w) {
-                                     if (std::find(propres_.begin(), propres_.end(), w.dossier) == propres_.end())
-                                       return false;
-                                     ::unlink(w.temporaire.c_str());
-                                     return true;
-                                   }),
-                    e.ecritures.end());
-  e.suppressions.erase(std::remove_if(e.suppressions.begin(), e.suppressions.end(),
-                                      [&](const Suppression& x) {
-                                        if (std::find(propres_.begin(), propres_.end(), x.dossier) ==
-                                            propres_.end())
-                                          return false;
-                                        remettre(x.cote, x.cible);
-                                        return true;
-                                      }),
-                       e.suppressions.end());
+  e.ecritures.erase(
+      std::remove_if(e.ecritures.begin(), e.ecritures.end(),
+                     [&](const Ecriture& w) {
+                       if (std::find(propres_.begin(), propres_.end(), w.dossier) == propres_.end())
+                         return false;
+                       ::unlink(w.temporaire.c_str());
+                       return true;
+                     }),
+      e.ecritures.end());
+  e.suppressions.erase(
+      std::remove_if(e.suppressions.begin(), e.suppressions.end(),
+                     [&](const Suppression& x) {
+                       if (std::find(propres_.begin(), propres_.end(), x.dossier) == propres_.end())
+                         return false;
+                       remettre(x.cote, x.cible);
+                       return true;
+                     }),
+      e.suppressions.end());
 }
 
 int ecritures_en_attente() {
@@ -330,7 +334,8 @@ bool fichier_supprimable_par_ensemble(const std::string& nom) {
 bool supprimer_avec_ensemble(const std::string& chemin) {
   const std::string cible = normal(chemin_systeme(chemin).string());
   std::error_code ec;
-  if (!fichier_supprimable_par_ensemble(nom(cible))) return fs::exists(fs::symlink_status(cible, ec)) && supprimer_fichier(chemin);
+  if (!fichier_supprimable_par_ensemble(nom(cible)))
+    return fs::exists(fs::symlink_status(cible, ec)) && supprimer_fichier(chemin);
   Etat& e = etat();
   std::lock_guard<std::mutex> l(e.verrou);
   // A write of that file waiting for its set is dropped: the removal comes after it.
@@ -370,7 +375,8 @@ void remettre_les_fichiers_de_cote(const std::string& dossier, RepriseEnsemble& 
     if (n.empty() || n[0] != '.' || p == std::string::npos || p < 1) continue;
     const std::string cible = n.substr(1, p - 1);
     std::error_code ec2;
-    if (cote_de(n, cible) && fs::is_regular_file(f.symlink_status(ec2))) trouves.emplace_back(n, cible);
+    if (cote_de(n, cible) && fs::is_regular_file(f.symlink_status(ec2)))
+      trouves.emplace_back(n, cible);
   }
   for (const auto& [cote, cible] : trouves)
     if (remettre(dossier + "/" + cote, dossier + "/" + cible)) ++r.remis;
@@ -409,7 +415,8 @@ RepriseEnsemble reprendre_ensemble_interrompu(const std::string& dossier_program
         continue;
       }
       if (ligne.rfind("fin ", 0) == 0) {
-        complet = ligne == "fin " + std::to_string(paires.size() + suppressions.size()) && debut == texte.size();
+        complet = ligne == "fin " + std::to_string(paires.size() + suppressions.size()) &&
+                  debut == texte.size();
         break;
       }
       const size_t tab = ligne.find('\t');

@@ -15,12 +15,13 @@
 //
 // Sets nest: a set over a folder that an open set already covers joins it, and only the
 // first set over a folder commits it. Sets are kept by folder, not by thread: the writes of
-// a backup's workers into its folder belong to the set opened over that folder. A set closed without valider() (a piece failed, the disk is full) keeps
-// its written files pending: the next set of those folders takes them and renames them with
-// its own, so that what the writers already count as written is never lost; a write of a
-// pending target outside any set drops the pending one (the newer bytes win). The pending
-// files are dropped by abandonner_ecritures_en_attente (closing without saving, after an
-// emergency backup), and by the next opening's clean-up if the program stops first.
+// a backup's workers into its folder belong to the set opened over that folder. A set closed
+// without valider() (a piece failed, the disk is full) keeps its written files pending: the next
+// set of those folders takes them and renames them with its own, so that what the writers already
+// count as written is never lost; a write of a pending target outside any set drops the pending one
+// (the newer bytes win). The pending files are dropped by abandonner_ecritures_en_attente (closing
+// without saving, after an emergency backup), and by the next opening's clean-up if the program
+// stops first.
 //
 // Removals belong to sets too (supprimer_avec_ensemble): a data file of the folder that the
 // program drops (the table files when the formula changes, a provisional ranking) is moved
@@ -85,12 +86,12 @@ bool supprimer_avec_ensemble(const std::string& chemin);
 
 // What reprendre_ensemble_interrompu found.
 struct RepriseEnsemble {
-  bool journal = false;   // a journal was there
-  bool complet = false;   // it was complete: the set was finished
-  int fichiers = 0;       // files renamed (complete) or temporary files dropped (incomplete)
-  int supprimes = 0;      // files the complete journal removed
-  int remis = 0;          // removed files put back (the set that removed them did not commit)
-  std::string erreur;     // a rename that failed, or the journal that could not be removed
+  bool journal = false;  // a journal was there
+  bool complet = false;  // it was complete: the set was finished
+  int fichiers = 0;      // files renamed (complete) or temporary files dropped (incomplete)
+  int supprimes = 0;     // files the complete journal removed
+  int remis = 0;         // removed files put back (the set that removed them did not commit)
+  std::string erreur;    // a rename that failed, or the journal that could not be removed
 };
 // Finishes or drops the set that a stop left in the folder (see above), then puts back the
 // files moved aside by removals that no complete journal names (or drops them when a newer

@@ -35,8 +35,8 @@ bool InteractionConsole::question(SorteQuestion, const std::string& texte, bool)
   return false;
 }
 
-void InteractionConsole::choix_gen(const std::string& texte, const std::string&, bool, bool& confirme,
-                                   std::string&, int&) {
+void InteractionConsole::choix_gen(const std::string& texte, const std::string&, bool,
+                                   bool& confirme, std::string&, int&) {
   noter("choice", texte, "cancel");
   confirme = false;
 }
@@ -47,8 +47,9 @@ void InteractionConsole::lire_entier(const std::string& texte, int&, bool& confi
 }
 
 void InteractionConsole::lire_champs(const std::string&, const std::string&, const std::string&,
-                                     const std::string& texte, const std::string&, const std::string&,
-                                     std::string&, std::string&, std::string&, int, bool& confirme) {
+                                     const std::string& texte, const std::string&,
+                                     const std::string&, std::string&, std::string&, std::string&,
+                                     int, bool& confirme) {
   noter("input", texte, "cancel");
   confirme = false;
 }
@@ -70,7 +71,8 @@ std::optional<std::string> InteractionConsole::choisir_nom_fichier(const Demande
 }
 
 void InteractionConsole::rapport(SorteRapport sorte, const std::string& texte) {
-  if (!texte.empty()) noter(sorte == SorteRapport::nouveau_rouge ? "### report" : "report", texte, "");
+  if (!texte.empty())
+    noter(sorte == SorteRapport::nouveau_rouge ? "### report" : "report", texte, "");
 }
 
 void InteractionConsole::aide(const std::string& cle) { noter("help", cle, ""); }
@@ -89,7 +91,9 @@ Interaction& interaction() {
 }
 
 void information(const std::string& m) { interaction().message(SorteMessage::information, m); }
-void information_jaune(const std::string& m) { interaction().message(SorteMessage::information_jaune, m); }
+void information_jaune(const std::string& m) {
+  interaction().message(SorteMessage::information_jaune, m);
+}
 void attention(const std::string& m) { interaction().message(SorteMessage::attention, m); }
 void montrer_attention(const std::string& m) {
   try {
@@ -99,9 +103,15 @@ void montrer_attention(const std::string& m) {
   }
 }
 bool avertissement(const std::string& m) { return interaction().avertissement(m); }
-bool question(const std::string& m, bool d) { return interaction().question(SorteQuestion::normale, m, d); }
-bool question_rouge(const std::string& m, bool d) { return interaction().question(SorteQuestion::rouge, m, d); }
-bool question_jaune(const std::string& m, bool d) { return interaction().question(SorteQuestion::jaune, m, d); }
+bool question(const std::string& m, bool d) {
+  return interaction().question(SorteQuestion::normale, m, d);
+}
+bool question_rouge(const std::string& m, bool d) {
+  return interaction().question(SorteQuestion::rouge, m, d);
+}
+bool question_jaune(const std::string& m, bool d) {
+  return interaction().question(SorteQuestion::jaune, m, d);
+}
 
 void choix(const std::string& message, const std::string& lignes, int& indice, bool& confirme) {
   std::string lettre;
@@ -114,8 +124,8 @@ void choix_ok(const std::string& message, const std::string& lignes, int& indice
   choix_gen(message, lignes, false, confirme, lettre, indice);
 }
 
-void choix_gen(const std::string& message, const std::string& lignes, bool avec_annuler, bool& confirme,
-               std::string& lettre, int& indice) {
+void choix_gen(const std::string& message, const std::string& lignes, bool avec_annuler,
+               bool& confirme, std::string& lettre, int& indice) {
   interaction().choix_gen(message, lignes, avec_annuler, confirme, lettre, indice);
 }
 
@@ -141,27 +151,30 @@ void lire_entier_ok(const std::string& message, int& valeur) {
   interaction().lire_entier(message, valeur, confirme, false);
 }
 
-void lire_champs(const std::string& genre1, const std::string& genre2, const std::string& message, bool& confirme,
-                 std::string& texte1, std::string& texte2, const std::string& libelle2) {
+void lire_champs(const std::string& genre1, const std::string& genre2, const std::string& message,
+                 bool& confirme, std::string& texte1, std::string& texte2,
+                 const std::string& libelle2) {
   lire_champs_gen(genre1, genre2, message, confirme, texte1, texte2, libelle2, 80);
 }
 
-void lire_champs_gen(const std::string& genre1, const std::string& genre2, const std::string& message,
-                     bool& confirme, std::string& texte1, std::string& texte2, const std::string& libelle2,
-                     int largeur) {
+void lire_champs_gen(const std::string& genre1, const std::string& genre2,
+                     const std::string& message, bool& confirme, std::string& texte1,
+                     std::string& texte2, const std::string& libelle2, int largeur) {
   std::string texte3;
-  lire_champs_impl(genre1, genre2, "", message, libelle2, "", texte1, texte2, texte3, largeur, confirme);
+  lire_champs_impl(genre1, genre2, "", message, libelle2, "", texte1, texte2, texte3, largeur,
+                   confirme);
 }
 
-void lire_champs_impl(const std::string& genre1, const std::string& genre2, const std::string& genre3,
-                      const std::string& message, const std::string& libelle2, const std::string& libelle3,
-                      std::string& texte1, std::string& texte2, std::string& texte3, int largeur, bool& confirme) {
-  interaction().lire_champs(genre1, genre2, genre3, message, libelle2, libelle3, texte1, texte2, texte3, largeur,
-                            confirme);
+void lire_champs_impl(const std::string& genre1, const std::string& genre2,
+                      const std::string& genre3, const std::string& message,
+                      const std::string& libelle2, const std::string& libelle3, std::string& texte1,
+                      std::string& texte2, std::string& texte3, int largeur, bool& confirme) {
+  interaction().lire_champs(genre1, genre2, genre3, message, libelle2, libelle3, texte1, texte2,
+                            texte3, largeur, confirme);
 }
 
-void lire_deux_entiers(const std::string& message, const std::string& libelle2, int& entier1, int& entier2,
-                       bool& confirme) {
+void lire_deux_entiers(const std::string& message, const std::string& libelle2, int& entier1,
+                       int& entier2, bool& confirme) {
   interaction().lire_deux_entiers(message, libelle2, entier1, entier2, confirme);
 }
 
@@ -174,7 +187,9 @@ std::optional<std::string> choisir_nom_fichier(const DemandeNomFichier& d) {
 }
 
 void afficher_texte_aide(const std::string& t) { interaction().rapport(SorteRapport::nouveau, t); }
-void afficher_texte_aide_rouge(const std::string& t) { interaction().rapport(SorteRapport::nouveau_rouge, t); }
+void afficher_texte_aide_rouge(const std::string& t) {
+  interaction().rapport(SorteRapport::nouveau_rouge, t);
+}
 void ajouter_texte_aide(const std::string& t) { interaction().rapport(SorteRapport::ajout, t); }
 int questions_ouvertes() { return interaction().questions_ouvertes(); }
 

@@ -88,11 +88,12 @@ class InteractionConsole : public Interaction {
   bool question(SorteQuestion genre, const std::string& texte, bool defaut) override;
   void choix_gen(const std::string& texte, const std::string& choix, bool avec_annuler,
                  bool& confirme, std::string& lettre, int& indice) override;
-  void lire_entier(const std::string& texte, int& valeur, bool& confirme, bool avec_annuler) override;
+  void lire_entier(const std::string& texte, int& valeur, bool& confirme,
+                   bool avec_annuler) override;
   void lire_champs(const std::string& genre1, const std::string& genre2, const std::string& genre3,
-                   const std::string& texte, const std::string& libelle2, const std::string& libelle3,
-                   std::string& texte1, std::string& texte2, std::string& texte3, int largeur,
-                   bool& confirme) override;
+                   const std::string& texte, const std::string& libelle2,
+                   const std::string& libelle3, std::string& texte1, std::string& texte2,
+                   std::string& texte3, int largeur, bool& confirme) override;
   void lire_deux_entiers(const std::string& texte, const std::string& libelle2, int& entier1,
                          int& entier2, bool& confirme) override;
   void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe,
@@ -149,14 +150,15 @@ void lire_entier_ok(const std::string& message, int& valeur);
 // (callers use "string" and "chaine") gives a text field; an empty kind 2 or 3: no field.
 // Confirmed, each text receives its field's text.
 void lire_champs(const std::string& genre1, const std::string& genre2, const std::string& message,
-                 bool& confirme, std::string& texte1, std::string& texte2, const std::string& libelle2);
-void lire_champs_gen(const std::string& genre1, const std::string& genre2, const std::string& message,
-                     bool& confirme, std::string& texte1, std::string& texte2,
-                     const std::string& libelle2, int largeur);
-void lire_champs_impl(const std::string& genre1, const std::string& genre2, const std::string& genre3,
-                      const std::string& message, const std::string& libelle2,
-                      const std::string& libelle3, std::string& texte1, std::string& texte2,
-                      std::string& texte3, int largeur, bool& confirme);
+                 bool& confirme, std::string& texte1, std::string& texte2,
+                 const std::string& libelle2);
+void lire_champs_gen(const std::string& genre1, const std::string& genre2,
+                     const std::string& message, bool& confirme, std::string& texte1,
+                     std::string& texte2, const std::string& libelle2, int largeur);
+void lire_champs_impl(const std::string& genre1, const std::string& genre2,
+                      const std::string& genre3, const std::string& message,
+                      const std::string& libelle2, const std::string& libelle3, std::string& texte1,
+                      std::string& texte2, std::string& texte3, int largeur, bool& confirme);
 void lire_deux_entiers(const std::string& message, const std::string& libelle2, int& entier1,
                        int& entier2, bool& confirme);
 // Asks a password until it satisfies the rules (empty, or at least 6 letters, digits and

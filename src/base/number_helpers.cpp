@@ -2,8 +2,8 @@
 
 #include "base/seams.h"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <thread>
@@ -48,7 +48,8 @@ int64_t ecart_ms(const DateHeure& a, const DateHeure& b, int32_t& sature) {
 // ms / unite rounded to the nearest, kept within the 32-bit range (a thousand days in
 // milliseconds do not fit in it).
 int32_t arrondi_division(int64_t ms, int64_t unite) {
-  const int64_t q = unite == 1 ? ms : std::llround(static_cast<double>(ms) / static_cast<double>(unite));
+  const int64_t q =
+      unite == 1 ? ms : std::llround(static_cast<double>(ms) / static_cast<double>(unite));
   if (q > INT32_MAX) return INT32_MAX;
   if (q < -INT32_MAX) return -INT32_MAX;
   return static_cast<int32_t>(q);
@@ -121,8 +122,8 @@ double lire_decimal(const std::string& texte, int& position) {
     if (t == ".") return 0.0;
     if (t.back() == '.') t.pop_back();
     if (t.front() == '.') t.insert(0, "0");
-    const auto r2 = std::from_chars(t.data(), t.data() + t.size(), valeur,
-                                    std::chars_format::fixed);
+    const auto r2 =
+        std::from_chars(t.data(), t.data() + t.size(), valeur, std::chars_format::fixed);
     if (r2.ec != std::errc() || r2.ptr != t.data() + t.size()) return 0.0;
   }
   return valeur;
@@ -203,9 +204,7 @@ int annee_sur_quatre_chiffres(int annee) {
 
 int32_t ecart_secondes(const DateHeure& a, const DateHeure& b) { return ecart_en(a, b, 1000); }
 int32_t ecart_dixiemes(const DateHeure& a, const DateHeure& b) { return ecart_en(a, b, 100); }
-int32_t ecart_millisecondes(const DateHeure& a, const DateHeure& b) {
-  return ecart_en(a, b, 1);
-}
+int32_t ecart_millisecondes(const DateHeure& a, const DateHeure& b) { return ecart_en(a, b, 1); }
 
 void attendre_ms(int n) {
   if (n <= 0) return;
@@ -214,8 +213,7 @@ void attendre_ms(int n) {
   // A monotonic clock: the wait ends on time even when the wall clock passes midnight or is
   // set back.
   const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(n);
-  while (std::chrono::steady_clock::now() < fin)
-    std::this_thread::sleep_until(fin);
+  while (std::chrono::steady_clock::now() < fin) std::this_thread::sleep_until(fin);
   if (sablier) curseur_attente(false);
 }
 
@@ -223,7 +221,6 @@ void fixer_curseur_attente(std::function<void(bool)> montrer_sablier) {
   noter_couture("fixer_curseur_attente", static_cast<bool>(montrer_sablier));
   curseur_attente = std::move(montrer_sablier);
 }
-
 
 std::function<void(bool)> curseur_attente_installe() { return curseur_attente; }
 

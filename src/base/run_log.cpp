@@ -95,11 +95,11 @@ bool ouvrir_sans_verrou(EtatLog& e, int role) {
   else if (role == 1)
     nom += "_Aux";
   fs::path chemin = dossier / (nom + ".log");
-  for (int n = 1; fs::exists(chemin, ec); ++n) chemin = dossier / (nom + "_" + std::to_string(n) + ".log");
+  for (int n = 1; fs::exists(chemin, ec); ++n)
+    chemin = dossier / (nom + "_" + std::to_string(n) + ".log");
   std::FILE* f = std::fopen(chemin.string().c_str(), "wb");
   if (!f) return false;
-  std::string ordinateur = c.nom_ordinateur.empty() ? nom_ordinateur()
-                                                    : c.nom_ordinateur;
+  std::string ordinateur = c.nom_ordinateur.empty() ? nom_ordinateur() : c.nom_ordinateur;
   std::string entete = "Session Valdore - " + c.nom_version_programme + " - " + ordinateur + "\r\n";
   bool ok = std::fwrite(entete.data(), 1, entete.size(), f) == entete.size();
   ok = std::fflush(f) == 0 && ok;
@@ -225,7 +225,8 @@ void ajouter_log_compe(const std::string& nom, long long entier, const std::stri
     if (!c.dossier_competition) return;
     std::string dossier = c.dossier_competition();
     if (dossier.empty()) return;
-    std::string ligne = std::to_string(entier) + " " + reel_scientifique(reel) + " " + texte + "\r\n";
+    std::string ligne =
+        std::to_string(entier) + " " + reel_scientifique(reel) + " " + texte + "\r\n";
     std::FILE* f = std::fopen((fs::path(dossier) / (nom + ".log")).string().c_str(), "ab");
     if (!f) return;
     std::fwrite(ligne.data(), 1, ligne.size(), f);

@@ -25,8 +25,7 @@ int decalage(char k) {
   return c - 32;
 }
 
-std::string transformer(const std::string& cle, int& position, const std::string& texte,
-                        int sens) {
+std::string transformer(const std::string& cle, int& position, const std::string& texte, int sens) {
   std::string resultat = texte;
   if (texte.empty() || cle.empty()) return resultat;
   const int longueur = static_cast<int>(cle.size());

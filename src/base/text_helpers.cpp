@@ -116,7 +116,9 @@ void fixer_translitteration(std::function<std::string(const std::string&)> trans
   translitteration_courante = std::move(translitterer);
 }
 
-std::function<std::string(const std::string&)> translitteration_installee() { return translitteration_courante; }
+std::function<std::string(const std::string&)> translitteration_installee() {
+  return translitteration_courante;
+}
 
 // ---- re-casing and accents ----
 
@@ -245,8 +247,8 @@ bool commence_par_bom(const std::string& texte, const std::string& debut, bool i
   const size_t d = texte.compare(0, BOM_UTF8.size(), BOM_UTF8) == 0 ? BOM_UTF8.size() : 0;
   if (texte.size() - d < debut.size()) return false;
   if (texte.compare(d, debut.size(), debut) == 0) return true;
-  return ignorer_casse && minuscules(std::string_view(texte).substr(d, debut.size())) ==
-                              minuscules(debut);
+  return ignorer_casse &&
+         minuscules(std::string_view(texte).substr(d, debut.size())) == minuscules(debut);
 }
 
 bool finit_par_casse(const std::string& texte, const std::string& fin, bool ignorer_casse) {

@@ -1,10 +1,10 @@
 #include "base/texts.h"
 
-#include "build_paths.h"
 #include "base/code_page.h"
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
+#include "build_paths.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
@@ -319,7 +319,8 @@ std::string accorder_nombre(const std::string& texte_in, char nombre) {
   auto accorder = [nombre](const std::string& contenu) {
     size_t barre = contenu.find('|');
     std::string partie = contenu;
-    if (barre != NPOS) partie = nombre == '0' ? contenu.substr(0, barre) : contenu.substr(barre + 1);
+    if (barre != NPOS)
+      partie = nombre == '0' ? contenu.substr(0, barre) : contenu.substr(barre + 1);
     return partie.find('/') != NPOS ? "[" + partie + "]" : partie;
   };
   return remplacer_groupes(texte_in, accorder, true);
@@ -505,7 +506,8 @@ std::string_view sans_blancs_autour(std::string_view t) {
 bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool interactif,
                             SorteTextes sorte) {
   if (!std::filesystem::exists(chemin)) {
-    if (interactif) avertir("Fichier des textes non trouv\xE9.\rFile of the texts not found.\r" + chemin);
+    if (interactif)
+      avertir("Fichier des textes non trouv\xE9.\rFile of the texts not found.\r" + chemin);
     return false;
   }
   // The file is read whole and walked line by line in place: start-up reads it before its
@@ -567,7 +569,8 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
     }
     size_t et = txt.find('&');
     if (et != NPOS) txt.remove_prefix(et + 1);
-    fraiche.ajouter_minuscule(std::move(cle_min), txt.empty() ? std::string("???") : std::string(txt));
+    fraiche.ajouter_minuscule(std::move(cle_min),
+                              txt.empty() ? std::string("???") : std::string(txt));
   }
   if (!fraiche.vide()) {
     table = std::move(fraiche);
@@ -642,8 +645,8 @@ bool choisir_langue(const std::string& dossier, bool aides, SorteTextes sorte, s
   std::string titre;
   if (aides) {
     titre = sorte == SorteTextes::principale
-                  ? "&Langue principale (aide) - Main language (help)"
-                  : "&Langue secondaire (aide) - Secondary language (help)";
+                ? "&Langue principale (aide) - Main language (help)"
+                : "&Langue secondaire (aide) - Secondary language (help)";
   } else if (sorte == SorteTextes::principale) {
     titre = "&Langue principale - Main language";
   } else if (sorte == SorteTextes::secondaire) {
@@ -655,7 +658,8 @@ bool choisir_langue(const std::string& dossier, bool aides, SorteTextes sorte, s
   const std::string en_usage = aides ? std::string() : fichier_textes_en_usage(sorte);
   int preselection = -1;
   for (const FichierLangue& l : langues_dispo) {
-    if (!en_usage.empty() && minuscules(l.fichier) == minuscules(en_usage)) preselection = static_cast<int>(elements.size());
+    if (!en_usage.empty() && minuscules(l.fichier) == minuscules(en_usage))
+      preselection = static_cast<int>(elements.size());
     elements.push_back(l.nom + " / " + l.code + "      " + l.fichier);
   }
   // The leading "&" makes the first line the dialog's title; the prompt repeats it.

@@ -167,9 +167,9 @@ bool finit_par(const std::string& texte, const std::string& fin);
 bool commence_par(const std::string& texte, const std::string& debut);
 
 // Loads a text file into a fresh table; when it holds at least one text, the fresh table
-// replaces the table (and, for the main language, becomes the active one). Records the language code and path of the
-// kind. True when the file existed and its header was right. Interactive loads warn in a
-// dialog when the file is missing or its header is wrong.
+// replaces the table (and, for the main language, becomes the active one). Records the language
+// code and path of the kind. True when the file existed and its header was right. Interactive loads
+// warn in a dialog when the file is missing or its header is wrong.
 bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool interactif,
                             SorteTextes sorte);
 
@@ -190,8 +190,8 @@ std::string fichier_textes_en_usage(SorteTextes sorte);
 // The language dialog: offers the language files of the folder, the one in use for the kind
 // preselected; on a choice, gives its code and file name (and, for texts of kind 1 or 3,
 // loads it into the main or documents table). False when the user chose nothing.
-bool choisir_langue(const std::string& dossier, bool aides, SorteTextes sorte,
-                    std::string& code, std::string& fichier);
+bool choisir_langue(const std::string& dossier, bool aides, SorteTextes sorte, std::string& code,
+                    std::string& fichier);
 
 // The texts folder of the shipped resources ("Ressources2/Textes" of the resource folder).
 std::string dossier_textes_ressources();

@@ -54,14 +54,15 @@ std::string montrer_et(std::string t) {
 // The answer to the "&" question: 1 replace as is, 2 replace without the part up to the
 // first "&", 3 keep, 4 always replace, 5 never replace, 6 cancel the file.
 int demander_et(const std::string& ligne_copie, const std::string& ligne_cible) {
-  const std::string invite = std::string("Cas \"et commercial\" affich\xE9 ici ") + SYMBOLE_ET + "\rRemplacer\r" +
-             montrer_et(ligne_copie) + "\rpar\r" + montrer_et(ligne_cible);
+  const std::string invite = std::string("Cas \"et commercial\" affich\xE9 ici ") + SYMBOLE_ET +
+                             "\rRemplacer\r" + montrer_et(ligne_copie) + "\rpar\r" +
+                             montrer_et(ligne_cible);
   const std::vector<std::string> elements = {"oui tel quel",
-                std::string("oui en enlevant ") + SYMBOLE_ET,
-                "non",
-                "toujours remplacer tel quel",
-                "jamais remplacer",
-                "annuler"};
+                                             std::string("oui en enlevant ") + SYMBOLE_ET,
+                                             "non",
+                                             "toujours remplacer tel quel",
+                                             "jamais remplacer",
+                                             "annuler"};
   std::optional<int> r = choix_parmi(invite, elements, 0);
   if (!r || *r < 0 || *r > 5) return 6;
   return *r + 1;
@@ -189,8 +190,8 @@ bool completer_textes(const std::string& dossier, const std::string& source,
     for (const auto& e : fs::directory_iterator(dossier, ec)) {
       std::string nom = e.path().filename().string();
       std::string bas = minuscules(nom);
-      if (!finit_par(bas, ".txt") || bas.rfind("lisezmoi", 0) == 0 ||
-          finit_par(bas, "_fra.txt") || finit_par(bas, "_eng.txt"))
+      if (!finit_par(bas, ".txt") || bas.rfind("lisezmoi", 0) == 0 || finit_par(bas, "_fra.txt") ||
+          finit_par(bas, "_eng.txt"))
         continue;
       // Only language text files: a help file of the same folder is no target.
       std::vector<std::string> premiere;
@@ -200,7 +201,8 @@ bool completer_textes(const std::string& dossier, const std::string& source,
         std::string l;
         if (f.lire_ligne(l)) premiere.push_back(l);
       } catch (...) {
-        noter_exception_avalee("completer_textes: the first line of a candidate file (not a target)");
+        noter_exception_avalee(
+            "completer_textes: the first line of a candidate file (not a target)");
       }
       fermer_fichier(f, nom);
       if (premiere.empty() || !est_entete(premiere[0])) continue;
@@ -211,7 +213,8 @@ bool completer_textes(const std::string& dossier, const std::string& source,
     cibles.push_back((fs::path(dossier) / ("textes_" + cible + ".txt")).string());
   }
   bool tout = true;
-  for (const std::string& c : cibles) tout = completer_fichier_textes(lignes, nom_source, c, rapport) && tout;
+  for (const std::string& c : cibles)
+    tout = completer_fichier_textes(lignes, nom_source, c, rapport) && tout;
   return tout;
 }
 

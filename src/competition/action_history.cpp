@@ -133,7 +133,8 @@ bool ecrire_en_attente(const std::string& chemin, Suivi& s) {
         }
         case EtatFichier::endommage:
           avant.push_back(tampon + MARQUE_HISTORIQUE_DETRUIT);
-          if (!contenu.empty()) avant.push_back(tampon + "    Il est probablement en partie illisible");
+          if (!contenu.empty())
+            avant.push_back(tampon + "    Il est probablement en partie illisible");
           if (!s.entetes_en_attente) {
             for (std::string& l : lignes_entete(tampon)) avant.push_back(std::move(l));
           }

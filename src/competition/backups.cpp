@@ -20,9 +20,9 @@
 #include "platform/clock.h"
 #include "platform/os.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <atomic>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -45,7 +45,9 @@ EcritureEnMemoire& ecriture_memoire() {
 int64_t maintenant_ms() { return horloge().millisecondes(); }
 
 // The backup folder key for the first or the second folder.
-Symbole* cle_svg(const std::string& second) { return sym(second == "2" ? "RepertoireSVG2" : "RepertoireSVG"); }
+Symbole* cle_svg(const std::string& second) {
+  return sym(second == "2" ? "RepertoireSVG2" : "RepertoireSVG");
+}
 
 bool commence(const std::string& t, const char* debut) { return t.rfind(debut, 0) == 0; }
 
@@ -119,12 +121,13 @@ bool verifier_marque_copie() {
 // ---------------------------------------------------------------------------------------
 // Dated folders
 
-std::string nom_dossier_sauvegarde(const std::string& racine, const std::string& dossier_competition,
-                                   const DateHeure& m) {
+std::string nom_dossier_sauvegarde(const std::string& racine,
+                                   const std::string& dossier_competition, const DateHeure& m) {
   std::string nom = nom_de_fichier(dossier_competition);
   if (finit_par_tampon(nom)) nom.resize(nom.size() - 12);
   char tampon[32];
-  std::snprintf(tampon, sizeof tampon, "-%02d%02d_%02d%02d%02d", m.mois, m.jour, m.heure, m.minute, m.seconde);
+  std::snprintf(tampon, sizeof tampon, "-%02d%02d_%02d%02d%02d", m.mois, m.jour, m.heure, m.minute,
+                m.seconde);
   const std::string base = joindre_chemin(racine, nom + tampon);
   if (!dossier_existe(base) && !fichier_existe(base)) return base;
   for (char c = 'b'; c <= 'z'; ++c) {
@@ -134,9 +137,11 @@ std::string nom_dossier_sauvegarde(const std::string& racine, const std::string&
   return std::string();
 }
 
-std::string dossier_sauvegarde_date(const std::string& sorte, const std::string& second, std::string& erreur) {
+std::string dossier_sauvegarde_date(const std::string& sorte, const std::string& second,
+                                    std::string& erreur) {
   const std::string libelle = second.empty() ? " (1)" : " (2)";
-  const std::string racine = chemin_absolu_competitions(get_prop_texte(competition_courante(), cle_svg(second)));
+  const std::string racine =
+      chemin_absolu_competitions(get_prop_texte(competition_courante(), cle_svg(second)));
   if (second.empty() && racine.empty()) {
     erreur = "E10 copy/backup the path is empty";
     return std::string();
@@ -144,13 +149,16 @@ std::string dossier_sauvegarde_date(const std::string& sorte, const std::string&
   if (commence(sorte, "sauvegarde") && !dossier_existe(racine)) {
     if (second.empty()) creer_repertoire(racine, false);
     if (!dossier_existe(racine)) {
-      erreur = "E11 " + texte_maj("echec_sauvegarde") + libelle + ", " + message_chemin("rep_pas_cree", racine);
+      erreur = "E11 " + texte_maj("echec_sauvegarde") + libelle + ", " +
+               message_chemin("rep_pas_cree", racine);
       return std::string();
     }
   }
-  const std::string nom = nom_dossier_sauvegarde(racine, repertoire_competition(), horloge().maintenant());
+  const std::string nom =
+      nom_dossier_sauvegarde(racine, repertoire_competition(), horloge().maintenant());
   if (nom.empty() || !creer_repertoire(nom, false)) {
-    erreur = "E12 " + texte_maj("echec_sauvegarde") + libelle + ", " + message_chemin("rep_pas_cree", nom);
+    erreur = "E12 " + texte_maj("echec_sauvegarde") + libelle + ", " +
+             message_chemin("rep_pas_cree", nom);
     return std::string();
   }
   return nom;
@@ -169,7 +177,8 @@ std::string copier_les_fichiers(const std::string& source, const std::string& ci
   try {
     for (const std::string& nom : lister_fichiers(source)) {
       const std::string m = minuscules(nom);
-      if (finit_par(m, ".vdw") || finit_par(m, ".log") || (finit_par(m, ".txt") && !commence(m, "etat.")))
+      if (finit_par(m, ".vdw") || finit_par(m, ".log") ||
+          (finit_par(m, ".txt") && !commence(m, "etat.")))
         noms.push_back(nom);
     }
   } catch (const std::exception& x) {
@@ -211,7 +220,8 @@ std::string copier_les_fichiers(const std::string& source, const std::string& ci
 
 }  // namespace
 
-bool copier_fichiers_competition(const std::string& source, const std::string& cible, std::string& erreur) {
+bool copier_fichiers_competition(const std::string& source, const std::string& cible,
+                                 std::string& erreur) {
   EtatSauvegardes& e = etat_sauvegardes();
   if (e.copie_ou_sauvegarde) {
     erreur = "E13 copy/backup, already copying";
@@ -234,9 +244,10 @@ bool copier_fichiers_competition(const std::string& source, const std::string& c
     } else {
       // The files are copied by workers while the window keeps living: the pump runs every
       // half slice until the copy is done (the guard keeps the timed saves away meanwhile).
-      std::future<std::string> copie =
-          std::async(std::launch::async, [source, cible] { return copier_les_fichiers(source, cible); });
-      while (copie.wait_for(std::chrono::milliseconds(TRANCHE_COPIE_MS / 2)) != std::future_status::ready) {
+      std::future<std::string> copie = std::async(
+          std::launch::async, [source, cible] { return copier_les_fichiers(source, cible); });
+      while (copie.wait_for(std::chrono::milliseconds(TRANCHE_COPIE_MS / 2)) !=
+             std::future_status::ready) {
         try {
           pompe()();
         } catch (...) {
@@ -259,8 +270,8 @@ bool copier_fichiers_competition(const std::string& source, const std::string& c
 // ---------------------------------------------------------------------------------------
 // The operation
 
-bool enregistrer_copie_sauvegarde(const std::string& sorte, const std::string& second, bool depuis_fichiers,
-                                  std::string& dossier) {
+bool enregistrer_copie_sauvegarde(const std::string& sorte, const std::string& second,
+                                  bool depuis_fichiers, std::string& dossier) {
   EtatSauvegardes& e = etat_sauvegardes();
   DossiersCompetition& d = dossiers_competition();
   bool resultat = false;
@@ -270,7 +281,8 @@ bool enregistrer_copie_sauvegarde(const std::string& sorte, const std::string& s
   try {
     std::string erreur;
     if (sorte == "copie") {
-      dossier = nouveau_repertoire("copie", joindre_chemin(repertoire_base(), nom_de_fichier(d.competition) + "-COPY"));
+      dossier = nouveau_repertoire(
+          "copie", joindre_chemin(repertoire_base(), nom_de_fichier(d.competition) + "-COPY"));
       if (dossier.empty()) return false;
       d.copie = dossier;
       marquer_modifiee();
@@ -296,8 +308,8 @@ bool enregistrer_copie_sauvegarde(const std::string& sorte, const std::string& s
         put_prop(competition_courante(), StrToChaine(nom_de_fichier(dossier)), sym("titre_reduit"));
       const bool ecrit = ecriture_memoire() ? ecriture_memoire()(dossier, piece) : false;
       if (!ecrit) {
-        erreur_console("ERROR saveall/copy/backup from memory, sorte=" + sorte + "| pathRep=" + dossier + " -> " +
-                       (piece.empty() ? std::string("competition") : piece));
+        erreur_console("ERROR saveall/copy/backup from memory, sorte=" + sorte + "| pathRep=" +
+                       dossier + " -> " + (piece.empty() ? std::string("competition") : piece));
         return false;
       }
     }
@@ -306,7 +318,8 @@ bool enregistrer_copie_sauvegarde(const std::string& sorte, const std::string& s
       creer_repertoire(joindre_chemin(dossier, "Resultats"), false);
     }
     if (sorte == "copie" || sorte == "reprisecopie") {
-      if (!ecrire_marque(dossier, FICHIER_COPIE, d.competition)) throw erreur_gene("cannot write copie.txt");
+      if (!ecrire_marque(dossier, FICHIER_COPIE, d.competition))
+        throw erreur_gene("cannot write copie.txt");
       d.copie = dossier;
       d.copie_active = true;
       e.echecs_copie = 0;
@@ -315,12 +328,14 @@ bool enregistrer_copie_sauvegarde(const std::string& sorte, const std::string& s
       throw erreur_gene("cannot write BACKUP.txt");
     resultat = true;
     e.modifiee_depuis_sauvegarde = false;
-    if (e.dernier_echec == sorte + "|" + dossier) journal_info("OK: backup, sorte=" + sorte + "| pathRep=" + dossier);
+    if (e.dernier_echec == sorte + "|" + dossier)
+      journal_info("OK: backup, sorte=" + sorte + "| pathRep=" + dossier);
     e.dernier_echec.clear();
   } catch (const std::exception& x) {
     inattendue = true;
     e.dernier_echec = sorte + "|" + dossier;
-    const std::string ligne = "ERROR: E9 saveall/copy/backup, sorte=" + sorte + "| pathRep=" + dossier + "| " + x.what();
+    const std::string ligne =
+        "ERROR: E9 saveall/copy/backup, sorte=" + sorte + "| pathRep=" + dossier + "| " + x.what();
     erreur_console(ligne);
     journal_erreur(ligne);
   }
@@ -349,8 +364,8 @@ bool sauvegarde_auto_due() {
   const EtatSauvegardes& e = etat_sauvegardes();
   const int periode = periode_svg_option();
   return competition_ouverte() && e.modifiee_depuis_sauvegarde && periode > 0 &&
-         maintenant_ms() - e.derniere_sauvegarde_ms > int64_t(periode) * 60 * 1000 && !e.copie_ou_sauvegarde &&
-         !mode_commondata();
+         maintenant_ms() - e.derniere_sauvegarde_ms > int64_t(periode) * 60 * 1000 &&
+         !e.copie_ou_sauvegarde && !mode_commondata();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -32,12 +32,12 @@ struct DateHeure;
 // ---- state ----
 
 struct EtatSauvegardes {
-  int echecs_copie = 0;              // copy-folder checks that found no "copie.txt"
-  bool copie_ou_sauvegarde = false;  // the copy-or-backup guard
-  int64_t debut_copie_ms = 0;        // when the guard was set
+  int echecs_copie = 0;                // copy-folder checks that found no "copie.txt"
+  bool copie_ou_sauvegarde = false;    // the copy-or-backup guard
+  int64_t debut_copie_ms = 0;          // when the guard was set
   int64_t derniere_sauvegarde_ms = 0;  // the last save or backup (also set at opening)
   bool modifiee_depuis_sauvegarde = false;
-  std::string dernier_echec;         // kind + "|" + target folder of the last failure
+  std::string dernier_echec;  // kind + "|" + target folder of the last failure
   // The file and the reason of the current save's failure (empty: none noted), and the
   // folder of the last emergency backup made (empty when it failed).
   std::string echec_fichier, echec_raison, dernier_secours;
@@ -70,8 +70,8 @@ bool verifier_marque_copie();
 // The dated backup folder name: root + "/" + the competition folder's own name (without an
 // old stamp "-mmdd_hhnnss") + "-" + the stamp of the time, with "b".."z" appended when
 // taken.
-std::string nom_dossier_sauvegarde(const std::string& racine, const std::string& dossier_competition,
-                                   const DateHeure& moment);
+std::string nom_dossier_sauvegarde(const std::string& racine,
+                                   const std::string& dossier_competition, const DateHeure& moment);
 // Creates the dated backup folder for the kind (second folder when `second` is "2").
 // Empty with the error text on failure.
 std::string dossier_sauvegarde_date(const std::string& sorte, const std::string& second,
@@ -79,7 +79,8 @@ std::string dossier_sauvegarde_date(const std::string& sorte, const std::string&
 // Copies the files of the folder (".vdw", ".txt" except "etat.*", ".log"; not the
 // sub-folders) over those of the target, each through the safe write. False with the error
 // on the first failure or when another copy runs ("E13 ...").
-bool copier_fichiers_competition(const std::string& source, const std::string& cible, std::string& erreur);
+bool copier_fichiers_competition(const std::string& source, const std::string& cible,
+                                 std::string& erreur);
 // One backup, copy or save into a folder; `dossier` is the target (given for
 // "enregistrer", found or chosen for the others and given back). True on success.
 bool enregistrer_copie_sauvegarde(const std::string& sorte, const std::string& second,

@@ -1,6 +1,5 @@
 #include "competition/competition_file.h"
 
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -8,6 +7,7 @@
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
@@ -40,9 +40,9 @@ std::string& dossier_schemas_variable() {
 }
 
 // The formula's symbols written between the competition object and the tables.
-const char* const SYMBOLES_FORMULE[] = {"formule",   "ma_formule",        "tour_de_poules",
-                                        "suite_tableaux", "description_tableau",
-                                        "criteres_arbitres", "matchEnCours"};
+const char* const SYMBOLES_FORMULE[] = {
+    "formule",           "ma_formule",  "tour_de_poules", "suite_tableaux", "description_tableau",
+    "criteres_arbitres", "matchEnCours"};
 
 }  // namespace
 
@@ -65,7 +65,9 @@ std::string nom_fichier_principal() {
   return "/competition.vdw";
 }
 
-std::string chemin_fichier_principal() { return repertoire_competition() + nom_fichier_principal(); }
+std::string chemin_fichier_principal() {
+  return repertoire_competition() + nom_fichier_principal();
+}
 
 std::string mot_base_ouverte() { return mode_commondata() ? "commondata" : "competition"; }
 
@@ -143,7 +145,8 @@ void remettre_cles_supprimees() {
   Alo* c = competition_courante();
   for (Alo* l = get_prop(c, sym("cles_supprimees")); consp(l); l = cdr(l)) {
     Alo* entree = car(l);
-    if (!consp(entree) || !est_symbole(car(entree)) || !est_objet(val_symbole(car(entree)))) continue;
+    if (!consp(entree) || !est_symbole(car(entree)) || !est_objet(val_symbole(car(entree))))
+      continue;
     Alo* classe = car(entree);
     if (consp(get_prop(classe, sym("cles_supprimees")))) continue;  // already there
     Alo* cles = nullptr;
@@ -182,7 +185,8 @@ EcritureCompetition ecrire_fichier_competition(const std::string& dossier) {
     if (!mode_commondata()) f.ecrire_ligne(";" + entete_competition());
     Symbole* def = sym("def");
     ecrire_symbole(def, classe_competition(), false, position, f);
-    ecrire_symbole(def, mode_commondata() ? sym("mes_CommonData") : sym("ma_competition"), false, position, f);
+    ecrire_symbole(def, mode_commondata() ? sym("mes_CommonData") : sym("ma_competition"), false,
+                   position, f);
     if (!mode_commondata())
       for (const char* nom : SYMBOLES_FORMULE) ecrire_symbole(def, sym(nom), false, position, f);
     for (Alo* l = get_prop(classe_competition(), sym("tables")); consp(l); l = cdr(l))
@@ -223,7 +227,8 @@ std::string raison_fichier_principal_refuse(const std::string& chemin) {
     return raison_ligne(n, message("fic_raison_trop_longue", longueur));
   }
   const std::string objet = mode_commondata() ? "mes_commondata" : "ma_competition";
-  if (minuscules(*octets).find("(def " + objet) == std::string::npos) return raison_fichier("fic_raison_sans_compe");
+  if (minuscules(*octets).find("(def " + objet) == std::string::npos)
+    return raison_fichier("fic_raison_sans_compe");
   return std::string();
 }
 

@@ -6,7 +6,8 @@
 // (except in the common-data mode) by one comment line, the header, that names the
 // competition for the home page without evaluating the file:
 //
-//   ;|compe=<id>|encoding=<charset>|date=<date>|arme=<w>|sexe=<s>|type_compe=<t>|titre=<short> /<line>|etat=<state>|
+//   ;|compe=<id>|encoding=<charset>|date=<date>|arme=<w>|sexe=<s>|type_compe=<t>|titre=<short>
+//   /<line>|etat=<state>|
 //
 // Each header value is plain text in which "|", CR and LF are replaced by a blank, so that a
 // title can neither add a field nor split the line.

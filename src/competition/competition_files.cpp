@@ -67,8 +67,9 @@ bool sauver_poule_ou_tableau(bool poule, Alo* objet, const std::string& dossier,
             std::to_string(get_prop_entier(objet, sym("numero"))) + ".txt";
     } else {
       std::string t = AloToTexte(get_prop(objet, sym("nom")));
-      std::transform(t.begin(), t.end(), t.begin(),
-                     [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+      std::transform(t.begin(), t.end(), t.begin(), [](char c) {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      });
       nom = "tableau" + t + ".txt";
     }
     // The table's name comes from data: chemin_dans refuses a name that would leave the
@@ -117,8 +118,8 @@ void sauver_et_diffuser(bool poule, Alo* objet, const std::string& dossier, int 
     succes = false;
   }
   try {
-    services_poules().fixer_compteurs_sauvegarde(objet, succes, num_save, "", copie,
-                                                 nom_fichier, num_copie);
+    services_poules().fixer_compteurs_sauvegarde(objet, succes, num_save, "", copie, nom_fichier,
+                                                 num_copie);
   } catch (...) {
     noter_exception_avalee("sauver_et_diffuser: the save counters of the pool service");
   }
@@ -163,7 +164,9 @@ std::string decrire_fichier_competition(const std::string& nom_fichier) {
   return "";
 }
 
-void installer_fichiers_competition() { installer_description_fichiers(decrire_fichier_competition); }
+void installer_fichiers_competition() {
+  installer_description_fichiers(decrire_fichier_competition);
+}
 
 bool dire_ecriture_impossible(const std::string& chemin, const std::string& raison) {
   const std::string r = raison.empty() ? derniere_erreur_ecriture() : raison;
@@ -201,14 +204,18 @@ size_t ligne_trop_longue_dans(const std::string& octets) {
 std::string raison_ligne_trop_longue(const std::string& octets) {
   const size_t n = ligne_trop_longue_dans(octets);
   if (n == 0) return std::string();
-  return raison_ligne(n, message_args("fic_raison_trop_longue", {IntToEnt(static_cast<int32_t>(LONGUEUR_LIGNE_MAX))}));
+  return raison_ligne(n, message_args("fic_raison_trop_longue",
+                                      {IntToEnt(static_cast<int32_t>(LONGUEUR_LIGNE_MAX))}));
 }
 
 std::string raison_presence(const std::string& chemin) {
   switch (presence_fichier(chemin)) {
-    case PresenceFichier::absent: return raison_fichier("fic_raison_absent");
-    case PresenceFichier::autre: return raison_fichier("fic_raison_pas_fichier");
-    default: return std::string();
+    case PresenceFichier::absent:
+      return raison_fichier("fic_raison_absent");
+    case PresenceFichier::autre:
+      return raison_fichier("fic_raison_pas_fichier");
+    default:
+      return std::string();
   }
 }
 
@@ -232,7 +239,8 @@ std::string signaler_fichier_illisible(const std::string& chemin, const std::str
 void noter_fichier_refuse(const std::string& chemin, const std::string& raison) {
   Refuses& r = refuses();
   if (!r.chemins.insert(chemin).second) return;
-  r.textes.push_back(nom_de_fichier(chemin) + (raison.empty() ? std::string() : " (" + raison + ")"));
+  r.textes.push_back(nom_de_fichier(chemin) +
+                     (raison.empty() ? std::string() : " (" + raison + ")"));
 }
 
 void raz_fichiers_refuses() { refuses() = Refuses{}; }
@@ -245,9 +253,11 @@ bool mettre_de_cote_si_refuse(const std::string& chemin) {
   if (!fichier_refuse(chemin)) return true;
   if (presence_fichier(chemin) == PresenceFichier::fichier) {
     std::string cote = chemin + ".illisible";
-    for (int n = 2; presence_fichier(cote) != PresenceFichier::absent; ++n) cote = chemin + ".illisible-" + std::to_string(n);
+    for (int n = 2; presence_fichier(cote) != PresenceFichier::absent; ++n)
+      cote = chemin + ".illisible-" + std::to_string(n);
     if (!renommer_fichier(chemin, cote)) {
-      erreur_console("ERROR: " + chemin + " could not be read and cannot be kept aside: not written");
+      erreur_console("ERROR: " + chemin +
+                     " could not be read and cannot be kept aside: not written");
       return false;
     }
     const ArgumentTexte nom(nom_de_fichier(chemin)), garde(nom_de_fichier(cote));
@@ -266,9 +276,10 @@ void oublier_fichier_refuse(const std::string& chemin) {
   Refuses& r = refuses();
   if (r.chemins.erase(chemin) == 0) return;
   const std::string nom = nom_de_fichier(chemin);
-  r.textes.erase(std::remove_if(r.textes.begin(), r.textes.end(),
-                                [&](const std::string& t) { return t == nom || t.rfind(nom + " (", 0) == 0; }),
-                 r.textes.end());
+  r.textes.erase(
+      std::remove_if(r.textes.begin(), r.textes.end(),
+                     [&](const std::string& t) { return t == nom || t.rfind(nom + " (", 0) == 0; }),
+      r.textes.end());
 }
 
 }  // namespace valdore

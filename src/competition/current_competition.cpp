@@ -132,7 +132,10 @@ std::string federation_contexte() {
 }
 bool contexte_ffe() {
   std::string f = federation_contexte();
-  return f == "ffe" || f == minuscules("f\xE9" "d. fran\xE7" "aise d'escrime");
+  return f == "ffe" || f == minuscules(
+                                "f\xE9"
+                                "d. fran\xE7"
+                                "aise d'escrime");
 }
 
 // The named files of a folder whose first line begins with the header, in name order.
@@ -149,7 +152,8 @@ std::vector<std::string> fichiers_definitions(const std::string& dossier, const 
 
 // A choice among files; the chosen name, empty when cancelled.
 std::string choisir_parmi(const std::string& titre, const std::vector<std::string>& noms,
-                          const std::vector<std::string>& libelles, const std::string& preselection) {
+                          const std::vector<std::string>& libelles,
+                          const std::string& preselection) {
   if (noms.empty()) return std::string();
   int pre = -1;
   for (size_t i = 0; i < noms.size(); ++i)
@@ -198,7 +202,8 @@ void fixer_modes_application(bool diapo, bool commondata, bool multi) {
   e.commondata = commondata;
   e.multi = multi;
   // The core layers ask the station's role through these.
-  installer_roles_poste_fichiers({[] { return estAuxiliaireOuDiapo(); }, [] { return mode_diapo(); }});
+  installer_roles_poste_fichiers(
+      {[] { return estAuxiliaireOuDiapo(); }, [] { return mode_diapo(); }});
   fixer_mode_diapo_interpreteur(diapo);
   ContexteLogs& c = contexte_logs();
   c.competition_ouverte = [] { return competition_ouverte(); };
@@ -262,9 +267,7 @@ Alo* competition_courante() {
   return est_objet(c) ? c : nullptr;
 }
 
-Symbole* classe_competition() {
-  return mode_commondata() ? cles().commondata : cles().competition;
-}
+Symbole* classe_competition() { return mode_commondata() ? cles().commondata : cles().competition; }
 
 std::string id_reseau_courant() {
   if (!competition_ouverte()) return std::string();
@@ -272,9 +275,7 @@ std::string id_reseau_courant() {
   return minuscule_trim(get_prop_texte(competition_courante(), cles().id_reseau));
 }
 
-Symbole* table_competiteurs() {
-  return est_individuelle() ? cles().tireur : cles().equipe;
-}
+Symbole* table_competiteurs() { return est_individuelle() ? cles().tireur : cles().equipe; }
 
 bool est_individuelle() {
   if (ouvertDuReseau() && etat().annonce && etat().type_annonce)
@@ -510,8 +511,7 @@ void etat_menus_ouverture() {
   m.menu_competition.actif = !aux_diapo && !test_arbitres;
   m.menu_script.actif = mode_diapo();
   m.statuts_abandon_dnf.visible = !aux_diapo;
-  m.menu_web.visible =
-      !test_arbitres && !((aux_diapo || mode_commondata()) && !mode_envoi_aux());
+  m.menu_web.visible = !test_arbitres && !((aux_diapo || mode_commondata()) && !mode_envoi_aux());
   menus_courants() = m;
   f.appliquer_etat_menus(m);
 
@@ -551,11 +551,11 @@ void etat_menus_fermeture(bool sans_onglets_1, bool sans_onglets_2) {
   m.ouvrir.actif = true;
   m.ouvrir_auxiliaire.actif = true;
   m.ouvrir_web.actif = true;
-  for (EtatElement* e : {&m.sauvegarde, &m.copie_permanente, &m.exports, &m.fermer,
-                         &m.fermer_rouvrir, &m.regles_officielles, &m.fenetres_entites,
-                         &m.fenetres_phases, &m.fenetre_equipes, &m.fenetre_pistes,
-                         &m.menu_competition, &m.menu_script, &m.documents, &m.html, &m.oris,
-                         &m.voir, &m.xml_chronometrage})
+  for (EtatElement* e :
+       {&m.sauvegarde, &m.copie_permanente, &m.exports, &m.fermer, &m.fermer_rouvrir,
+        &m.regles_officielles, &m.fenetres_entites, &m.fenetres_phases, &m.fenetre_equipes,
+        &m.fenetre_pistes, &m.menu_competition, &m.menu_script, &m.documents, &m.html, &m.oris,
+        &m.voir, &m.xml_chronometrage})
     e->actif = false;
   m.menu_web.visible = false;
   menus_courants() = m;
@@ -572,7 +572,10 @@ void etat_menus_fermeture(bool sans_onglets_1, bool sans_onglets_2) {
 std::string libelle_fichier_contexte(const std::string& nom) {
   std::string n = minuscules(nom);
   if (n == "contexte_gene.txt") return texte("Contexte_general");
-  if (n == "contexte_ffe.txt") return "F\xE9" "d. Fran\xE7" "aise d'Ravuder";
+  if (n == "contexte_ffe.txt")
+    return "F\xE9"
+           "d. Fran\xE7"
+           "aise d'Ravuder";
   if (n == "contexte_fis.txt") return "Fed. Italiana Scherma";
   return nom;
 }
@@ -615,7 +618,8 @@ bool charger_contexte(const std::string& chemin, const std::string& nom, bool in
     montrer_attention(message_fichier_non_trouve(nom) + "\r" + texte("contexte_defaut"));
     Alo* defaut = StrToAloSur(
         "{[federation \"\"] [texte_ligue etat] [fichiers (ficnations)] [ficnations {[type nation] "
-        "[chemin \"nations.txt\"]  [info_champs ((nom 1 3) (continent 5 3) (nom_etendu 9 20))]} ]}");
+        "[chemin \"nations.txt\"]  [info_champs ((nom 1 3) (continent 5 3) (nom_etendu 9 20))]} "
+        "]}");
     setqq(k.contexte, defaut);
   }
   Alo* contexte = val_symbole(k.contexte);
@@ -704,8 +708,7 @@ void marquer_dans_compe() {
     dernier = p.nb_tours_poules();
   }
   for (int n = 1; n <= dernier; ++n) p.get_fic_clas("claspou_init_" + std::to_string(n) + ".txt");
-  if ((phase == k.tableaux && !constitution) ||
-      (phase == k.termine && p.nb_suites_tableaux() >= 1))
+  if ((phase == k.tableaux && !constitution) || (phase == k.termine && p.nb_suites_tableaux() >= 1))
     p.get_fic_clas("clastab_initial.txt");
 }
 
@@ -758,8 +761,7 @@ bool ecrire_registre(Reglages& racine, const std::string& chemin_cle, const std:
   }
 }
 
-std::string lire_registre(Reglages& racine, const std::string& chemin_cle,
-                          const std::string& nom) {
+std::string lire_registre(Reglages& racine, const std::string& chemin_cle, const std::string& nom) {
   try {
     return racine.lire(cle_reglage(chemin_cle, nom)).value_or(std::string());
   } catch (...) {

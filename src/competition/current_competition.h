@@ -271,7 +271,6 @@ inline constexpr const char* CLE_REGISTRE_SESSIONS = "\\SOFTWARE\\ValdorePr\\Ses
 bool ecrire_registre(Reglages& racine, const std::string& chemin_cle, const std::string& nom,
                      const std::string& texte);
 // The text value; empty when the key or the value is missing.
-std::string lire_registre(Reglages& racine, const std::string& chemin_cle,
-                          const std::string& nom);
+std::string lire_registre(Reglages& racine, const std::string& chemin_cle, const std::string& nom);
 
 }  // namespace valdore

@@ -14,8 +14,8 @@
 #include "platform/menu.h"
 #include "platform/os.h"
 
-#include <unistd.h>
 #include <fstream>
+#include <unistd.h>
 
 namespace valdore {
 
@@ -47,7 +47,9 @@ std::string message_chemin(const std::string& cle, const std::string& chemin) {
   return message(cle, &argument);
 }
 
-void fixer_dossier_competitions(const std::string& dossier) { dossier_competitions_variable() = dossier; }
+void fixer_dossier_competitions(const std::string& dossier) {
+  dossier_competitions_variable() = dossier;
+}
 
 std::string dossier_competitions() {
   if (!dossier_competitions_variable().empty()) return dossier_competitions_variable();
@@ -122,10 +124,14 @@ std::string nouveau_repertoire(const std::string& but, const std::string& propos
   }
   DemandeNomFichier d;
   d.sorte = SorteNomFichier::enregistrer;
-  if (but == "creation") d.titre = texte_maj("enreg_compe");
-  else if (but == "copie") d.titre = texte_maj("enreg_copie");
-  else if (but == "repsvg") d.titre = texte_maj("CreerRepSVG1");
-  else if (but == "sauvegarde") d.titre = texte_maj("faire_sauvegarde");
+  if (but == "creation")
+    d.titre = texte_maj("enreg_compe");
+  else if (but == "copie")
+    d.titre = texte_maj("enreg_copie");
+  else if (but == "repsvg")
+    d.titre = texte_maj("CreerRepSVG1");
+  else if (but == "sauvegarde")
+    d.titre = texte_maj("faire_sauvegarde");
   d.dossier_initial = depart;
   d.nom_initial = nom_repertoire_libre(depart, nom);
   std::optional<std::string> choisi;
@@ -150,11 +156,13 @@ std::string nouveau_repertoire(const std::string& but, const std::string& propos
 // ---------------------------------------------------------------------------------------
 // File dialogs
 
-std::string choisir_fichier(const std::string& titre, const std::string& dossier, const std::string& motif) {
+std::string choisir_fichier(const std::string& titre, const std::string& dossier,
+                            const std::string& motif) {
   DemandeNomFichier d;
   d.sorte = SorteNomFichier::ouvrir;
   const size_t point = motif.rfind('.');
-  const std::string extension = point == std::string::npos ? std::string() : motif.substr(point + 1);
+  const std::string extension =
+      point == std::string::npos ? std::string() : motif.substr(point + 1);
   if (extension.size() == 3) {
     d.filtre = "*." + extension + "|*." + extension + "|*.*|*.*";
     d.extension_defaut = extension;
@@ -164,9 +172,9 @@ std::string choisir_fichier(const std::string& titre, const std::string& dossier
   d.titre = capitale(titre);
   if (motif.find('*') == std::string::npos) d.nom_initial = motif;
   d.dossier_initial = !dossier.empty() ? dossier : repertoire_de(repertoire_base());
-  dvpt("get_nomfic, initialDir=" + d.dossier_initial + " defaultExt=" +
-       (d.extension_defaut.empty() ? std::string() : "*." + d.extension_defaut) + " filter=" + d.filtre +
-       " filename=" + d.nom_initial);
+  dvpt("get_nomfic, initialDir=" + d.dossier_initial +
+       " defaultExt=" + (d.extension_defaut.empty() ? std::string() : "*." + d.extension_defaut) +
+       " filter=" + d.filtre + " filename=" + d.nom_initial);
   try {
     std::optional<std::string> r = choisir_nom_fichier(d);
     return r ? *r : std::string();
@@ -183,7 +191,8 @@ std::string choisir_fichier_enregistrement(const std::string& titre, const std::
     d.dossier_initial = dossier;
   } else {
     d.dossier_initial = dossiers_competition().auxiliaire;
-    if (!d.dossier_initial.empty() && d.dossier_initial != "a_calculer") creer_repertoire_avertir(d.dossier_initial);
+    if (!d.dossier_initial.empty() && d.dossier_initial != "a_calculer")
+      creer_repertoire_avertir(d.dossier_initial);
   }
   d.titre = capitale(titre);
   d.extension_defaut = extension;

@@ -56,7 +56,8 @@ bool verrou_competition_libre(const std::string& dossier) {
 
 bool ecrire_marque(const std::string& dossier, const char* nom_marque, const std::string& source) {
   std::string erreur;
-  if (ecrire_fichier_sur(joindre_chemin(dossier, nom_marque), texte_valeur(source) + FIN_LIGNE, &erreur))
+  if (ecrire_fichier_sur(joindre_chemin(dossier, nom_marque), texte_valeur(source) + FIN_LIGNE,
+                         &erreur))
     return true;
   erreur_console("ERROR " + erreur);
   return false;
@@ -84,7 +85,8 @@ bool supprimer_marque(const std::string& dossier, const char* nom_marque) {
 }
 
 bool ecrire_marque_erreur(const std::string& dossier) {
-  return ecrire_fichier_sur(joindre_chemin(dossier, FICHIER_ERREUR), texte_valeur("echec_sauvegarde") + FIN_LIGNE);
+  return ecrire_fichier_sur(joindre_chemin(dossier, FICHIER_ERREUR),
+                            texte_valeur("echec_sauvegarde") + FIN_LIGNE);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -108,7 +110,8 @@ bool fixer_ouverture_par_fichier(bool interdire) {
   const std::string chemin = joindre_chemin(repertoire_competition(), FICHIER_DROIT);
   std::string erreur;
   if (repertoire_competition().empty() ||
-      !ecrire_fichier_sur(chemin, std::string("canread=") + (interdire ? "0" : "1") + FIN_LIGNE, &erreur)) {
+      !ecrire_fichier_sur(chemin, std::string("canread=") + (interdire ? "0" : "1") + FIN_LIGNE,
+                          &erreur)) {
     // The permission stays what the file says: the competition keeps its mirror of it.
     tracer_dvpt("WARN " + erreur + " while opening(write) file " + chemin);
     attention(message_chemin("fic_non_ecrit", chemin));
@@ -129,8 +132,9 @@ void interdire_ouverture_par_fichier(bool depuis_menu) {
     fixer_ouverture_par_fichier(false);
     return;
   }
-  const bool oui = question_jaune(
-      texte_maj("InterdireouvertureparfichierQ1") + "\r" + texte_maj("InterdireouvertureparfichierQ2"), true);
+  const bool oui = question_jaune(texte_maj("InterdireouvertureparfichierQ1") + "\r" +
+                                      texte_maj("InterdireouvertureparfichierQ2"),
+                                  true);
   fixer_ouverture_par_fichier(oui);
 }
 

@@ -23,7 +23,8 @@ std::set<std::string>& ecrits() {
 // The absolute, normalised form of a path (empty when it cannot be made).
 std::string normal(const std::string& chemin) {
   std::error_code ec;
-  const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(chemin, ec), ec);
+  const std::filesystem::path p =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(chemin, ec), ec);
   return ec ? std::string() : p.string();
 }
 
@@ -57,7 +58,8 @@ bool document_ouvrable(const std::string& a) {
 
 bool ouvrir_document(const std::string& a) {
   if (!document_ouvrable(a)) {
-    erreur_console("ERROR: refused to open " + a + " (neither a web page nor a file written by the program)");
+    erreur_console("ERROR: refused to open " + a +
+                   " (neither a web page nor a file written by the program)");
     return false;
   }
   return bureau().ouvrir_document(a);

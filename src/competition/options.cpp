@@ -56,8 +56,8 @@ std::string nom_copie_endommagee(const std::string& chemin) {
 
 void signaler_endommage(const std::string& chemin, const std::string& copie) {
   // The arguments are text values that live only for the call.
-  Alo* args = copie.empty() ? liste1(new Chaine(chemin))
-                            : liste2(new Chaine(chemin), new Chaine(copie));
+  Alo* args =
+      copie.empty() ? liste1(new Chaine(chemin)) : liste2(new Chaine(chemin), new Chaine(copie));
   std::string texte;
   try {
     texte = copie.empty() ? message("options_endommagees_gardees", args)
@@ -191,7 +191,9 @@ Symbole* match_suivant_quand_auto_option() {
   return option("MatchSuivantQuandAuto_defaut") == sans_next ? sans_next : automatique;
 }
 
-int taille_noms_courts_option() { return std::min(20, std::max(10, option_entiere("TailleNomsCourts"))); }
+int taille_noms_courts_option() {
+  return std::min(20, std::max(10, option_entiere("TailleNomsCourts")));
+}
 
 int fixer_taille_noms_courts(int n) {
   int t = std::min(20, std::max(10, n));
@@ -306,7 +308,8 @@ bool ecrire_langues_opt() {
   if (chemin.empty()) return false;
   try {
     const EtatLangues& e = etat_langues();
-    return ecrire_lignes({e.chemin_principal, e.chemin_secondaire}, chemin, ModeEcriture::sure_si_change);
+    return ecrire_lignes({e.chemin_principal, e.chemin_secondaire}, chemin,
+                         ModeEcriture::sure_si_change);
   } catch (...) {
     return false;
   }

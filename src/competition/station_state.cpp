@@ -127,7 +127,8 @@ std::vector<std::string> lignes_etat_competition() {
   services_poules().etat_formule(etat, sous_etat, tour);
   std::vector<std::string> l;
   l.push_back("(" + texte_de(etat) + " " + texte_de(sous_etat) + " " + std::to_string(tour) + ")");
-  l.push_back("(" + std::to_string(no_de(competition_courante())) + " " + std::to_string(no_de(formule())) + ")");
+  l.push_back("(" + std::to_string(no_de(competition_courante())) + " " +
+              std::to_string(no_de(formule())) + ")");
   std::string classes = "(";
   for (const char* c : CLASSES_ETAT) {
     const int32_t n = std::string(c) == "equipe" && est_individuelle() ? 0 : no_der_modif(c);
@@ -151,9 +152,11 @@ void raz_ecriture_etat() { ecrivain() = Ecrivain{}; }
 
 bool ecrire_etat_competition(const std::string& dossier) {
   try {
-    if (!competition_ouverte() || estAuxiliaireOuDiapo() || mode_commondata() || dossier.empty()) return false;
+    if (!competition_ouverte() || estAuxiliaireOuDiapo() || mode_commondata() || dossier.empty())
+      return false;
     Alo* compe = competition_courante();
-    if (compe && get_prop(compe, StrToSym("client_serveur_oblige")) == StrToSym("vrai")) return false;
+    if (compe && get_prop(compe, StrToSym("client_serveur_oblige")) == StrToSym("vrai"))
+      return false;
     if (!trouver_fichier(joindre_chemin(dossier, "aaPasFaireCela.txt")).empty()) return false;
     Ecrivain& e = ecrivain();
     const DateHeure now = horloge().maintenant();
@@ -168,9 +171,12 @@ bool ecrire_etat_competition(const std::string& dossier) {
     }
     std::string contenu;
     for (const std::string& l : lignes_etat_competition()) contenu += l + "\r\n";
-    if (!ecrire_fichier_sur(joindre_chemin(dossier, NOM_FICHIER_ETAT_COMPETITION), contenu)) return false;
+    if (!ecrire_fichier_sur(joindre_chemin(dossier, NOM_FICHIER_ETAT_COMPETITION), contenu))
+      return false;
     if (const auto& copie = sources_etat_competition().dossier_copie)
-      if (const std::string d = copie(); !d.empty() && !ecrire_fichier_sur(joindre_chemin(d, NOM_FICHIER_ETAT_COMPETITION), contenu))
+      if (const std::string d = copie();
+          !d.empty() &&
+          !ecrire_fichier_sur(joindre_chemin(d, NOM_FICHIER_ETAT_COMPETITION), contenu))
         tracer("ERROR: state file not written in the copy folder " + d);
     e.deja = true;
     e.derniere = now;
@@ -178,7 +184,8 @@ bool ecrire_etat_competition(const std::string& dossier) {
     return true;
   } catch (...) {
     // The next call of the timer tries again.
-    noter_exception_avalee("ecriture du fichier d'etat " + joindre_chemin(dossier, NOM_FICHIER_ETAT_COMPETITION));
+    noter_exception_avalee("ecriture du fichier d'etat " +
+                           joindre_chemin(dossier, NOM_FICHIER_ETAT_COMPETITION));
     return false;
   }
 }
@@ -200,7 +207,8 @@ int numeroter_resultats(const std::string& dossier_competition) {
     if (nom.size() < 3 || nom.compare(nom.size() - 3, 3, "xml") != 0) continue;
     int n = 0;
     size_t i = 0;
-    while (i < nom.size() && i < 9 && std::isdigit(static_cast<unsigned char>(nom[i]))) n = n * 10 + (nom[i++] - '0');
+    while (i < nom.size() && i < 9 && std::isdigit(static_cast<unsigned char>(nom[i])))
+      n = n * 10 + (nom[i++] - '0');
     plus_grand = std::max(plus_grand, n);
   }
   return plus_grand;
@@ -211,7 +219,8 @@ void numeroter_resultats_ouverture(const std::string& dossier_competition) {
   dernier_numero_resultats() = n < 0 ? 0 : n;
 }
 
-bool recharger_table_reception(const std::string& classe, const std::vector<int32_t>& numeros, size_t index) {
+bool recharger_table_reception(const std::string& classe, const std::vector<int32_t>& numeros,
+                               size_t index) {
   if (index >= numeros.size() || no_der_modif(classe) >= numeros[index]) return false;
   const SuiviAuxiliaire& s = suivi_auxiliaire();
   if (s.recharger_table && !s.recharger_table(classe)) return false;  // tried again next time
@@ -231,9 +240,11 @@ std::vector<std::string> recharger_tables_reception(const std::vector<int32_t>& 
   return r;
 }
 
-void recharger_compe_formule_si_besoin(int32_t no_competition, int32_t no_formule, LectureEtat& lecture) {
+void recharger_compe_formule_si_besoin(int32_t no_competition, int32_t no_formule,
+                                       LectureEtat& lecture) {
   SuiviAuxiliaire& s = suivi_auxiliaire();
-  if (no_de(competition_courante()) < no_competition && s.recharger_competition && s.recharger_competition()) {
+  if (no_de(competition_courante()) < no_competition && s.recharger_competition &&
+      s.recharger_competition()) {
     fixer_no(competition_courante(), no_competition);
     lecture.competition_rechargee = true;
   }
@@ -246,7 +257,8 @@ void recharger_compe_formule_si_besoin(int32_t no_competition, int32_t no_formul
 LectureEtat lire_etat_pour_aux(const std::string& dossier) {
   LectureEtat r;
   try {
-    const std::vector<std::string> lignes = lire_lignes_fichier(joindre_chemin(dossier, NOM_FICHIER_ETAT_COMPETITION));
+    const std::vector<std::string> lignes =
+        lire_lignes_fichier(joindre_chemin(dossier, NOM_FICHIER_ETAT_COMPETITION));
     if (lignes.empty()) return r;
     std::string t = trim_espaces(lignes[0]);
     std::vector<std::string> mots;
@@ -256,13 +268,15 @@ LectureEtat lire_etat_pour_aux(const std::string& dossier) {
       while (s >> m && mots.size() < 4) mots.push_back(m);
     }
     if (mots.size() < 2) {
-      dvpt("lire_fic_etat_pour_aux1 etat=" + (mots.empty() ? std::string() : mots[0]) + " etatTour=");
+      dvpt("lire_fic_etat_pour_aux1 etat=" + (mots.empty() ? std::string() : mots[0]) +
+           " etatTour=");
       return r;
     }
     r.lue = true;
     r.etat = mots[0];
     r.etat_tour = mots[1];
-    if (mots.size() > 2 && mots[2].size() <= 6 && mots[2].find_first_not_of("0123456789") == std::string::npos)
+    if (mots.size() > 2 && mots[2].size() <= 6 &&
+        mots[2].find_first_not_of("0123456789") == std::string::npos)
       r.tour = std::stoi(mots[2]);
     Phase& avant = phase_connue();
     if (Alo* f = formule()) {
@@ -271,12 +285,14 @@ LectureEtat lire_etat_pour_aux(const std::string& dossier) {
       put_prop(f, IntToEnt(r.tour), StrToSym("nutour"));
     }
     SuiviAuxiliaire& s = suivi_auxiliaire();
-    r.phase_changee = r.etat != avant.etat || r.etat_tour != avant.etat_tour || (r.etat == "poules" && r.tour != avant.tour);
+    r.phase_changee = r.etat != avant.etat || r.etat_tour != avant.etat_tour ||
+                      (r.etat == "poules" && r.tour != avant.tour);
     const bool passe_poules = (r.etat == "poules") != (avant.etat == "poules");
     const bool passe_tableaux = (r.etat == "tableaux") != (avant.etat == "tableaux");
     if (r.phase_changee) {
-      dvpt("REMISE A ZERO de matchsTerminesDesPoulesEtTableaux_ " + avant.etat + "->" + r.etat + " " + avant.etat_tour +
-           "->" + r.etat_tour + " " + std::to_string(avant.tour) + "->" + std::to_string(r.tour));
+      dvpt("REMISE A ZERO de matchsTerminesDesPoulesEtTableaux_ " + avant.etat + "->" + r.etat +
+           " " + avant.etat_tour + "->" + r.etat_tour + " " + std::to_string(avant.tour) + "->" +
+           std::to_string(r.tour));
       if (s.phase_changee) s.phase_changee();
       if (lignes.size() > 1) {
         const std::vector<int32_t> n = entiers_ligne(lignes[1]);
@@ -299,7 +315,8 @@ LectureEtat lire_etat_pour_aux(const std::string& dossier) {
     if (s.progression_poules) s.progression_poules(poules);
     ++i;
     if (i >= lignes.size() || lignes[i] != "TABLEAUX") return r;
-    const std::vector<std::string> tableaux(lignes.begin() + static_cast<long>(i) + 1, lignes.end());
+    const std::vector<std::string> tableaux(lignes.begin() + static_cast<long>(i) + 1,
+                                            lignes.end());
     if (s.progression_tableaux) s.progression_tableaux(tableaux);
     if (s.etat_recu) s.etat_recu(passe_poules, passe_tableaux);
   } catch (...) {

@@ -88,7 +88,7 @@ SuiviAuxiliaire& suivi_auxiliaire();
 
 // What a reading found (for the traces and the tests).
 struct LectureEtat {
-  bool lue = false;         // line 1 named a state and a sub-state
+  bool lue = false;  // line 1 named a state and a sub-state
   bool phase_changee = false;
   std::string etat, etat_tour;
   int tour = 0;
@@ -106,9 +106,11 @@ std::vector<std::string> recharger_tables_reception(const std::vector<int32_t>& 
 // One class: nothing when its NoDerModif is not below the received number at the index;
 // otherwise its table is read again (hook recharger_table) and, when that read the file
 // whole, the received number becomes its NoDerModif. True when reloaded.
-bool recharger_table_reception(const std::string& classe, const std::vector<int32_t>& numeros, size_t index);
+bool recharger_table_reception(const std::string& classe, const std::vector<int32_t>& numeros,
+                               size_t index);
 // Reloads the competition and the formula when their change numbers are below (L1, L2).
-void recharger_compe_formule_si_besoin(int32_t no_competition, int32_t no_formule, LectureEtat& lecture);
+void recharger_compe_formule_si_besoin(int32_t no_competition, int32_t no_formule,
+                                       LectureEtat& lecture);
 
 // The change number (NoDerModif) of a class's description (the object its symbol holds),
 // and its setting; 0, and nothing set, for a class without description.

@@ -32,7 +32,6 @@ std::string utf8_vers_8bits(const char* source) {
   return r;
 }
 
-
 }  // namespace
 
 const std::string& texte_integre(TexteIntegre t) {
@@ -40,9 +39,12 @@ const std::string& texte_integre(TexteIntegre t) {
   static const std::string equipes = utf8_vers_8bits(texte_classes_equipes());
   static const std::string commun = utf8_vers_8bits(texte_classes_communes());
   switch (t) {
-    case TexteIntegre::individuel: return individuel;
-    case TexteIntegre::equipes: return equipes;
-    default: return commun;
+    case TexteIntegre::individuel:
+      return individuel;
+    case TexteIntegre::equipes:
+      return equipes;
+    default:
+      return commun;
   }
 }
 
@@ -60,10 +62,10 @@ void ajouter_lignes_texte(const std::string& texte, std::vector<std::string>& li
 
 std::vector<std::string> lignes_integrees(SorteCompetition sorte) {
   std::vector<std::string> lignes;
-  ajouter_lignes_texte(texte_integre(sorte == SorteCompetition::individuelle
-                                         ? TexteIntegre::individuel
-                                         : TexteIntegre::equipes),
-                       lignes);
+  ajouter_lignes_texte(
+      texte_integre(sorte == SorteCompetition::individuelle ? TexteIntegre::individuel
+                                                            : TexteIntegre::equipes),
+      lignes);
   ajouter_lignes_texte(texte_integre(TexteIntegre::commun), lignes);
   return lignes;
 }

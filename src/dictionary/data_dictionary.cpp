@@ -50,46 +50,99 @@ bool a_pour_prefixe(const std::string& texte, const char* debut) {
 const Vocabulaire& voc() {
   static const Vocabulaire v = [] {
     Vocabulaire w{};
-    w.type = sym("type"); w.typetype = sym("typetype"); w.de_base = sym("de_base");
-    w.enumere = sym("enumere"); w.entite = sym("entite"); w.valeurs = sym("valeurs");
+    w.type = sym("type");
+    w.typetype = sym("typetype");
+    w.de_base = sym("de_base");
+    w.enumere = sym("enumere");
+    w.entite = sym("entite");
+    w.valeurs = sym("valeurs");
     w.nomchamp = sym("nomchamp");
-    w.chaine = sym("chaine"); w.entier = sym("entier"); w.decimal = sym("decimal");
-    w.symbole = sym("symbole"); w.date = sym("date"); w.moment = sym("moment");
-    w.image = sym("image"); w.pass_affi = sym("pass_affi"); w.pass = sym("pass");
-    w.affiliation = sym("affiliation"); w.categorie = sym("categorie");
-    w.texte = sym("texte"); w.taille = sym("taille"); w.taille_doc = sym("taille_doc");
-    w.taillecar = sym("taillecar"); w.maxcar = sym("maxcar"); w.defaut = sym("defaut");
-    w.style = sym("style"); w.obligatoire = sym("obligatoire"); w.sans_saisie = sym("sans_saisie");
-    w.saisie_bloquee = sym("saisie_bloquee"); w.invisible = sym("invisible"); w.mere = sym("mere");
-    w.fille = sym("fille"); w.si_besoin = sym("si_besoin"); w.si_modifie = sym("si_modifie");
-    w.pasclas = sym("pasclas"); w.pastab = sym("pastab"); w.paspoule = sym("paspoule");
-    w.no_col = sym("no_col"); w.edit = sym("edit");
-    w.majuscule = sym("majuscule"); w.minuscule = sym("minuscule"); w.titre = sym("titre");
-    w.titre1 = sym("titre1"); w.chiffre = sym("chiffre");
-    w.calcul_categorie = sym("calcul_categorie"); w.calcul_nomprenom = sym("calcul_nomprenom");
-    w.calcul_cid_ffe = sym("calcul_cid_ffe"); w.calcul_region_ffe = sym("calcul_region_ffe");
-    w.tous_les_champs = sym("tous_les_champs"); w.champs_affiches = sym("champs_affiches");
-    w.affichage = sym("affichage"); w.affichage_red = sym("affichage_red");
-    w.affiliations = sym("affiliations"); w.utilise_par = sym("utilise_par");
-    w.ordres_doc = sym("ordres_doc"); w.ordres_clas = sym("ordres_clas");
-    w.selections_doc = sym("selections_doc"); w.champs_export = sym("champs_export");
-    w.champs_import = sym("champs_import"); w.verif_item = sym("verif_item");
-    w.verif_ajout_item = sym("verif_ajout_item"); w.sans_navigation = sym("sans_navigation");
+    w.chaine = sym("chaine");
+    w.entier = sym("entier");
+    w.decimal = sym("decimal");
+    w.symbole = sym("symbole");
+    w.date = sym("date");
+    w.moment = sym("moment");
+    w.image = sym("image");
+    w.pass_affi = sym("pass_affi");
+    w.pass = sym("pass");
+    w.affiliation = sym("affiliation");
+    w.categorie = sym("categorie");
+    w.texte = sym("texte");
+    w.taille = sym("taille");
+    w.taille_doc = sym("taille_doc");
+    w.taillecar = sym("taillecar");
+    w.maxcar = sym("maxcar");
+    w.defaut = sym("defaut");
+    w.style = sym("style");
+    w.obligatoire = sym("obligatoire");
+    w.sans_saisie = sym("sans_saisie");
+    w.saisie_bloquee = sym("saisie_bloquee");
+    w.invisible = sym("invisible");
+    w.mere = sym("mere");
+    w.fille = sym("fille");
+    w.si_besoin = sym("si_besoin");
+    w.si_modifie = sym("si_modifie");
+    w.pasclas = sym("pasclas");
+    w.pastab = sym("pastab");
+    w.paspoule = sym("paspoule");
+    w.no_col = sym("no_col");
+    w.edit = sym("edit");
+    w.majuscule = sym("majuscule");
+    w.minuscule = sym("minuscule");
+    w.titre = sym("titre");
+    w.titre1 = sym("titre1");
+    w.chiffre = sym("chiffre");
+    w.calcul_categorie = sym("calcul_categorie");
+    w.calcul_nomprenom = sym("calcul_nomprenom");
+    w.calcul_cid_ffe = sym("calcul_cid_ffe");
+    w.calcul_region_ffe = sym("calcul_region_ffe");
+    w.tous_les_champs = sym("tous_les_champs");
+    w.champs_affiches = sym("champs_affiches");
+    w.affichage = sym("affichage");
+    w.affichage_red = sym("affichage_red");
+    w.affiliations = sym("affiliations");
+    w.utilise_par = sym("utilise_par");
+    w.ordres_doc = sym("ordres_doc");
+    w.ordres_clas = sym("ordres_clas");
+    w.selections_doc = sym("selections_doc");
+    w.champs_export = sym("champs_export");
+    w.champs_import = sym("champs_import");
+    w.verif_item = sym("verif_item");
+    w.verif_ajout_item = sym("verif_ajout_item");
+    w.sans_navigation = sym("sans_navigation");
     w.avec_saisie_suppression = sym("avec_saisie_suppression");
-    w.sans_traitement = sym("sans_traitement"); w.avec_description = sym("avec_description");
-    w.modeles_possibles = sym("modeles_possibles"); w.hors_menu_tables = sym("hors_menu_tables");
-    w.entites_premieres = sym("entites_premieres"); w.tables = sym("tables");
-    w.croissant = sym("croissant"); w.decroissant = sym("decroissant");
-    w.competition = sym("competition"); w.formule = sym("formule"); w.tireur = sym("tireur");
-    w.equipe = sym("equipe"); w.tour_de_poules = sym("tour_de_poules");
-    w.suite_tableaux = sym("suite_tableaux"); w.description_tableau = sym("description_tableau");
-    w.multi_affichage = sym("multi_affichage"); w.criteres_arbitres = sym("criteres_arbitres");
-    w.arbitre = sym("arbitre"); w.assistant = sym("assistant"); w.club = sym("club");
-    w.ligue = sym("ligue"); w.nation = sym("nation"); w.matchencours = sym("matchEnCours");
-    w.piste = sym("Piste"); w.url_live_video = sym("URL_live_video");
-    w.fichier_web = sym("Fichier_web"); w.classetexte = sym("classeTexte");
-    w.def_classe = sym("def_classe"); w.def_enumere = sym("def_enumere");
-    w.options = sym("options"); w.descri_from_app = sym("descri_from_app");
+    w.sans_traitement = sym("sans_traitement");
+    w.avec_description = sym("avec_description");
+    w.modeles_possibles = sym("modeles_possibles");
+    w.hors_menu_tables = sym("hors_menu_tables");
+    w.entites_premieres = sym("entites_premieres");
+    w.tables = sym("tables");
+    w.croissant = sym("croissant");
+    w.decroissant = sym("decroissant");
+    w.competition = sym("competition");
+    w.formule = sym("formule");
+    w.tireur = sym("tireur");
+    w.equipe = sym("equipe");
+    w.tour_de_poules = sym("tour_de_poules");
+    w.suite_tableaux = sym("suite_tableaux");
+    w.description_tableau = sym("description_tableau");
+    w.multi_affichage = sym("multi_affichage");
+    w.criteres_arbitres = sym("criteres_arbitres");
+    w.arbitre = sym("arbitre");
+    w.assistant = sym("assistant");
+    w.club = sym("club");
+    w.ligue = sym("ligue");
+    w.nation = sym("nation");
+    w.matchencours = sym("matchEnCours");
+    w.piste = sym("Piste");
+    w.url_live_video = sym("URL_live_video");
+    w.fichier_web = sym("Fichier_web");
+    w.classetexte = sym("classeTexte");
+    w.def_classe = sym("def_classe");
+    w.def_enumere = sym("def_enumere");
+    w.options = sym("options");
+    w.descri_from_app = sym("descri_from_app");
     return w;
   }();
   return v;
@@ -132,98 +185,501 @@ const char* const TYPES_DE_BASE[] = {"chaine", "entier", "decimal", "symbole", "
 // "@enumeres" for the enumerated types with their values.
 const char* const VOCABULAIRE[] = {
     // Dictionary
-    "type", "classeDeBase", "typetype", "de_base", "ordinaire", "valeurs", "enumere",
-    "affiliations", "affiliation", "nomchamp", "@base", "jour", "dateFin", "auto", "chrono",
-    "connecte", "actif", "erreur", "null",
+    "type",
+    "classeDeBase",
+    "typetype",
+    "de_base",
+    "ordinaire",
+    "valeurs",
+    "enumere",
+    "affiliations",
+    "affiliation",
+    "nomchamp",
+    "@base",
+    "jour",
+    "dateFin",
+    "auto",
+    "chrono",
+    "connecte",
+    "actif",
+    "erreur",
+    "null",
     // Enumerated types and the related keys
-    "@enumeres", "lateralite", "droitier_a_droite", "etatAPP", "serieTot", "classement_final",
-    "medical", "AbandonClasserIci", "DNS", "DNF", "EXC", "type_rep_statut", "exempte",
-    "qualifie", "elimine", "statut_clas", "dans_compe", "d_abord", "cat_d_abord",
-    "handicat", "calcul_categorie", "info_categorie", "groupeG", "raison", "medaille",
+    "@enumeres",
+    "lateralite",
+    "droitier_a_droite",
+    "etatAPP",
+    "serieTot",
+    "classement_final",
+    "medical",
+    "AbandonClasserIci",
+    "DNS",
+    "DNF",
+    "EXC",
+    "type_rep_statut",
+    "exempte",
+    "qualifie",
+    "elimine",
+    "statut_clas",
+    "dans_compe",
+    "d_abord",
+    "cat_d_abord",
+    "handicat",
+    "calcul_categorie",
+    "info_categorie",
+    "groupeG",
+    "raison",
+    "medaille",
     // Identity, files and stations
-    "cle_aux", "nomSy", "code", "id", "IDTournoi", "pass", "pass_bloque", "id_reseau",
-    "idcompetition", "numero", "nombre", "nombreLocal", "numSave", "numSaveCopie",
-    "nom_etendu", "nom_tableaux", "suite", "competition", "CommonData", "sauvegarde",
-    "chemincopie", "CopieDe", "ouvrir", "readTime", "readTimeVrai", "organisateur",
-    "federation", "championnat", "modeFIE", "cleAppli", "session", "Ip", "IpSortie", "port",
-    "ordinateur", "Appli", "diaporama", "nbFois", "bloque", "contexte", "options",
-    "accueil", "fichiers", "MemoryFile", "modele", "donnees", "chemin", "controle",
-    "controles", "controle_club_ffe",
+    "cle_aux",
+    "nomSy",
+    "code",
+    "id",
+    "IDTournoi",
+    "pass",
+    "pass_bloque",
+    "id_reseau",
+    "idcompetition",
+    "numero",
+    "nombre",
+    "nombreLocal",
+    "numSave",
+    "numSaveCopie",
+    "nom_etendu",
+    "nom_tableaux",
+    "suite",
+    "competition",
+    "CommonData",
+    "sauvegarde",
+    "chemincopie",
+    "CopieDe",
+    "ouvrir",
+    "readTime",
+    "readTimeVrai",
+    "organisateur",
+    "federation",
+    "championnat",
+    "modeFIE",
+    "cleAppli",
+    "session",
+    "Ip",
+    "IpSortie",
+    "port",
+    "ordinateur",
+    "Appli",
+    "diaporama",
+    "nbFois",
+    "bloque",
+    "contexte",
+    "options",
+    "accueil",
+    "fichiers",
+    "MemoryFile",
+    "modele",
+    "donnees",
+    "chemin",
+    "controle",
+    "controles",
+    "controle_club_ffe",
     // Formula, pools and tables
-    "formule", "ma_formule", "NoVersion", "DateVersion", "fe_fie", "legende", "tour",
-    "tour_de_poules", "suite_tableaux", "criteres_arbitres", "mes_criteres_arbitres",
-    "nombre_entites", "tire_3e", "etat", "etatTour", "nutour", "constitution", "en_cours",
-    "poules", "rencontre", "poules_a_saisir", "poules_a_imprimer", "tableaux",
-    "tableaux_par_niveau", "dernier_tour_par_niveau", "PoulTab", "choix1", "AvecExemptes",
-    "entree_progressive", "nombre_touches_poules", "no_premier_tour_entier",
-    "un_match_tire", "un_match_a_tirer", "afe_ici", "Svainqueur", "battu",
-    "description_tableau", "multi_affichage", "vainqueurs_suite", "battus_tableau",
-    "destination_battus", "destination_vainqueurs", "classe_Apres", "groupe_clasmt_battus",
-    "groupe_clasmt_vainqueur", "rang_premier_battu", "rang_premier_vainqueur",
-    "troisieme_place", "finales", "appeal", "ref_remain", "ref_change", "vref_remain",
-    "vref_change", "decision_remain", "decision_change", "requests_per_bout",
-    "ratio_vref_agree", "ratio_decision_change", "appeal_tir", "appeal_arbi",
-    "appeal_video", "appeal_decisive", "appeal_arbi_abs", "appeal_video_abs", "v", "a",
-    "f", "z", "n", "c", "d", "w", "q", "e", "x", "xx", "p", "t", "entites_depart",
-    "entites_exemptees", "entites_dans_poules", "entites_dans_tableau", "entites_par_poule",
-    "nombre_poules", "qualifies_par_poule", "qualifies_indice", "qualifies", "entites_fin",
-    "cas_repetition", "ordre_des_matches", "scores", "remplacement", "remplacant",
-    "last_previous", "avant",
+    "formule",
+    "ma_formule",
+    "NoVersion",
+    "DateVersion",
+    "fe_fie",
+    "legende",
+    "tour",
+    "tour_de_poules",
+    "suite_tableaux",
+    "criteres_arbitres",
+    "mes_criteres_arbitres",
+    "nombre_entites",
+    "tire_3e",
+    "etat",
+    "etatTour",
+    "nutour",
+    "constitution",
+    "en_cours",
+    "poules",
+    "rencontre",
+    "poules_a_saisir",
+    "poules_a_imprimer",
+    "tableaux",
+    "tableaux_par_niveau",
+    "dernier_tour_par_niveau",
+    "PoulTab",
+    "choix1",
+    "AvecExemptes",
+    "entree_progressive",
+    "nombre_touches_poules",
+    "no_premier_tour_entier",
+    "un_match_tire",
+    "un_match_a_tirer",
+    "afe_ici",
+    "Svainqueur",
+    "battu",
+    "description_tableau",
+    "multi_affichage",
+    "vainqueurs_suite",
+    "battus_tableau",
+    "destination_battus",
+    "destination_vainqueurs",
+    "classe_Apres",
+    "groupe_clasmt_battus",
+    "groupe_clasmt_vainqueur",
+    "rang_premier_battu",
+    "rang_premier_vainqueur",
+    "troisieme_place",
+    "finales",
+    "appeal",
+    "ref_remain",
+    "ref_change",
+    "vref_remain",
+    "vref_change",
+    "decision_remain",
+    "decision_change",
+    "requests_per_bout",
+    "ratio_vref_agree",
+    "ratio_decision_change",
+    "appeal_tir",
+    "appeal_arbi",
+    "appeal_video",
+    "appeal_decisive",
+    "appeal_arbi_abs",
+    "appeal_video_abs",
+    "v",
+    "a",
+    "f",
+    "z",
+    "n",
+    "c",
+    "d",
+    "w",
+    "q",
+    "e",
+    "x",
+    "xx",
+    "p",
+    "t",
+    "entites_depart",
+    "entites_exemptees",
+    "entites_dans_poules",
+    "entites_dans_tableau",
+    "entites_par_poule",
+    "nombre_poules",
+    "qualifies_par_poule",
+    "qualifies_indice",
+    "qualifies",
+    "entites_fin",
+    "cas_repetition",
+    "ordre_des_matches",
+    "scores",
+    "remplacement",
+    "remplacant",
+    "last_previous",
+    "avant",
     // Display, orders and documents
-    "affichage", "imprime", "obligatoire", "ordre", "ordre_doc", "ordre_alpha",
-    "ordre_structure", "ordre_structure_ffe", "ordre_ligue", "ordre_club", "ordre_cid",
-    "ordre_region", "ordre_nation", "ordre_serie", "ordre_rang", "ordre_points",
-    "ordre_status", "ordre_coach", "ordre_coach_card", "ordre_id", "ordre_licence_fie",
-    "ordre_licence", "ordre_groupes", "ordre_quarts", "selection", "effectif", "origines",
-    "destination", "LesTableaux", "tableaux_en_cours", "tableaux_a_faire", "texte", "aide",
-    "UnEcran", "modele_texte", "le_sous_titre", "les_entites_a_imp", "sous_titre",
-    "sous_titre_coche", "lignes", "tables", "fichier", "def", "fiche", "fiche_table", "mere",
-    "fille", "ma_competition", "mes_CommonData", "exemple", "proposition", "edit", "de", "a",
-    "depuis", "jusqua", "debut", "termine", "lance", "a_lancer", "cree", "vide",
-    "preparation", "plein", "lettre", "version", "date_OED", "grille_plus", "grille",
-    "grille_feuille", "les_tir", "les_tir_cons", "les_tir_feuille", "page", "taille_page",
-    "rangs", "rang", "rang1", "rang2", "rangp", "rangg", "rangInitial", "rangPoule",
-    "SrangPoulesNiveaux", "dossard", "drapeau", "cout", "total", "criteres_select",
-    "criteres_tri", "criteres_prov", "croissant", "decroissant", "classements", "classement",
-    "feuille_match", "modele_fiche_equipe", "feuille_poule", "modele_logo",
-    "modele_activite_arbitre", "modele_appel_arbitre", "poulesConst", "modele_poule_const",
-    "modele_poule_resu", "modele_tableau", "info_liste", "info_clas_poule", "typeClas",
-    "modele_clas_tableau", "info_clas_gene", "modele_heure_piste", "max_compe",
-    "heure_piste", "groupes",
+    "affichage",
+    "imprime",
+    "obligatoire",
+    "ordre",
+    "ordre_doc",
+    "ordre_alpha",
+    "ordre_structure",
+    "ordre_structure_ffe",
+    "ordre_ligue",
+    "ordre_club",
+    "ordre_cid",
+    "ordre_region",
+    "ordre_nation",
+    "ordre_serie",
+    "ordre_rang",
+    "ordre_points",
+    "ordre_status",
+    "ordre_coach",
+    "ordre_coach_card",
+    "ordre_id",
+    "ordre_licence_fie",
+    "ordre_licence",
+    "ordre_groupes",
+    "ordre_quarts",
+    "selection",
+    "effectif",
+    "origines",
+    "destination",
+    "LesTableaux",
+    "tableaux_en_cours",
+    "tableaux_a_faire",
+    "texte",
+    "aide",
+    "UnEcran",
+    "modele_texte",
+    "le_sous_titre",
+    "les_entites_a_imp",
+    "sous_titre",
+    "sous_titre_coche",
+    "lignes",
+    "tables",
+    "fichier",
+    "def",
+    "fiche",
+    "fiche_table",
+    "mere",
+    "fille",
+    "ma_competition",
+    "mes_CommonData",
+    "exemple",
+    "proposition",
+    "edit",
+    "de",
+    "a",
+    "depuis",
+    "jusqua",
+    "debut",
+    "termine",
+    "lance",
+    "a_lancer",
+    "cree",
+    "vide",
+    "preparation",
+    "plein",
+    "lettre",
+    "version",
+    "date_OED",
+    "grille_plus",
+    "grille",
+    "grille_feuille",
+    "les_tir",
+    "les_tir_cons",
+    "les_tir_feuille",
+    "page",
+    "taille_page",
+    "rangs",
+    "rang",
+    "rang1",
+    "rang2",
+    "rangp",
+    "rangg",
+    "rangInitial",
+    "rangPoule",
+    "SrangPoulesNiveaux",
+    "dossard",
+    "drapeau",
+    "cout",
+    "total",
+    "criteres_select",
+    "criteres_tri",
+    "criteres_prov",
+    "croissant",
+    "decroissant",
+    "classements",
+    "classement",
+    "feuille_match",
+    "modele_fiche_equipe",
+    "feuille_poule",
+    "modele_logo",
+    "modele_activite_arbitre",
+    "modele_appel_arbitre",
+    "poulesConst",
+    "modele_poule_const",
+    "modele_poule_resu",
+    "modele_tableau",
+    "info_liste",
+    "info_clas_poule",
+    "typeClas",
+    "modele_clas_tableau",
+    "info_clas_gene",
+    "modele_heure_piste",
+    "max_compe",
+    "heure_piste",
+    "groupes",
     // Matches and pistes
-    "vic_match", "indice", "td", "match", "matchPoule", "matches", "matchEnCours",
-    "rencontreEnCours", "les_matches", "piste", "piste_no", "n_pistes", "critere_placement",
-    "heure", "phase", "round", "score", "nom1", "nat1", "nom1_TL", "nat1_TL", "score1",
-    "statut1", "nom2", "nat2", "nom2_TL", "nat2_TL", "score2", "statut2", "statutMatch",
-    "duree", "carton1", "carton2",
+    "vic_match",
+    "indice",
+    "td",
+    "match",
+    "matchPoule",
+    "matches",
+    "matchEnCours",
+    "rencontreEnCours",
+    "les_matches",
+    "piste",
+    "piste_no",
+    "n_pistes",
+    "critere_placement",
+    "heure",
+    "phase",
+    "round",
+    "score",
+    "nom1",
+    "nat1",
+    "nom1_TL",
+    "nat1_TL",
+    "score1",
+    "statut1",
+    "nom2",
+    "nat2",
+    "nom2_TL",
+    "nat2_TL",
+    "score2",
+    "statut2",
+    "statutMatch",
+    "duree",
+    "carton1",
+    "carton2",
     // Field attributes and class keys
-    "titre_reduit", "vide_en_tete", "info_clasmt", "champs", "tous_les_champs",
-    "champs_affiches", "champs_doc", "champs_doc_select", "ordres_doc", "selections_doc",
-    "tous", "entite", "entites_premieres", "caption", "format", "taille", "taille_doc",
-    "taillecar", "no_col", "si_besoin", "si_modifie", "verif_item", "modifie", "NoDerModif",
-    "invisible", "defaut", "saisie", "sans_saisie", "saisie_bloquee", "maxcar", "style",
-    "majuscule", "minuscule", "titre", "titre_ligne", "titre_diapo", "titre1", "titre2",
-    "titre3", "titre4", "chiffre", "info_champs", "prem_edit", "avec_affil",
-    "avec_noms_champs", "cacher_noms_champs", "marge", "marge_gche", "saut_page", "coche",
-    "cle1", "cle2",
+    "titre_reduit",
+    "vide_en_tete",
+    "info_clasmt",
+    "champs",
+    "tous_les_champs",
+    "champs_affiches",
+    "champs_doc",
+    "champs_doc_select",
+    "ordres_doc",
+    "selections_doc",
+    "tous",
+    "entite",
+    "entites_premieres",
+    "caption",
+    "format",
+    "taille",
+    "taille_doc",
+    "taillecar",
+    "no_col",
+    "si_besoin",
+    "si_modifie",
+    "verif_item",
+    "modifie",
+    "NoDerModif",
+    "invisible",
+    "defaut",
+    "saisie",
+    "sans_saisie",
+    "saisie_bloquee",
+    "maxcar",
+    "style",
+    "majuscule",
+    "minuscule",
+    "titre",
+    "titre_ligne",
+    "titre_diapo",
+    "titre1",
+    "titre2",
+    "titre3",
+    "titre4",
+    "chiffre",
+    "info_champs",
+    "prem_edit",
+    "avec_affil",
+    "avec_noms_champs",
+    "cacher_noms_champs",
+    "marge",
+    "marge_gche",
+    "saut_page",
+    "coche",
+    "cle1",
+    "cle2",
     // Entities and affiliations
-    "tireur", "tireur1", "tireur2", "entite1", "entite2", "place1", "place2", "equipe",
-    "equipe1", "equipe2", "arbitre", "arbitreVideo", "assistant", "arbitreTMP",
-    "arbitreVideoTMP", "arbitres_assauts", "appels_video", "coach", "carton_coach",
-    "ParZone", "quart", "demi", "huitieme", "concerne_tir", "concerne_tir_pres",
-    "concerne_arbi", "concerne_arbi_pres", "licence_fie", "licence", "licenceNat", "prenom",
-    "NomPrenom", "calcul_NomPrenom", "nation", "continent", "ligue", "club", "NatLigueClub",
-    "cid", "region", "calcul_cid_ffe", "calcul_region_ffe", "texte_ligue", "nation1",
-    "ligue1", "club1", "nation2", "ligue2", "club2", "nation3", "nation4", "c5", "barre",
-    "date_nais", "dateNaissance", "rangs_compe", "clasmt", "en_lice", "utilise_par",
-    "inactif", "tableauxActifs",
+    "tireur",
+    "tireur1",
+    "tireur2",
+    "entite1",
+    "entite2",
+    "place1",
+    "place2",
+    "equipe",
+    "equipe1",
+    "equipe2",
+    "arbitre",
+    "arbitreVideo",
+    "assistant",
+    "arbitreTMP",
+    "arbitreVideoTMP",
+    "arbitres_assauts",
+    "appels_video",
+    "coach",
+    "carton_coach",
+    "ParZone",
+    "quart",
+    "demi",
+    "huitieme",
+    "concerne_tir",
+    "concerne_tir_pres",
+    "concerne_arbi",
+    "concerne_arbi_pres",
+    "licence_fie",
+    "licence",
+    "licenceNat",
+    "prenom",
+    "NomPrenom",
+    "calcul_NomPrenom",
+    "nation",
+    "continent",
+    "ligue",
+    "club",
+    "NatLigueClub",
+    "cid",
+    "region",
+    "calcul_cid_ffe",
+    "calcul_region_ffe",
+    "texte_ligue",
+    "nation1",
+    "ligue1",
+    "club1",
+    "nation2",
+    "ligue2",
+    "club2",
+    "nation3",
+    "nation4",
+    "c5",
+    "barre",
+    "date_nais",
+    "dateNaissance",
+    "rangs_compe",
+    "clasmt",
+    "en_lice",
+    "utilise_par",
+    "inactif",
+    "tableauxActifs",
     // Table layout, web and pistes
-    "lg_affi", "lg_min", "lg_max", "fixe", "opt_tab_tir", "h_lignes", "URL",
-    "URL_live_video", "avec_URL_live_video", "serveur", "Fichier_web", "listeFichiersWeb",
-    "nomfic", "ModifWeb", "ModifWeb_clasfin", "DateModif", "client_serveur_oblige",
-    "QAffectation", "ArbitresEtQMatchs", "Automatique", "automatiqueSansNext", "EcranPiste",
-    "Manuel", "partie", "SwissTiming", "ComIn", "ComOut", "NomSur10", "prem_dossard", "plus",
-    "moins", "reduire", "etendre", "ajuster", "qualite", "remplissage", "imperfections",
+    "lg_affi",
+    "lg_min",
+    "lg_max",
+    "fixe",
+    "opt_tab_tir",
+    "h_lignes",
+    "URL",
+    "URL_live_video",
+    "avec_URL_live_video",
+    "serveur",
+    "Fichier_web",
+    "listeFichiersWeb",
+    "nomfic",
+    "ModifWeb",
+    "ModifWeb_clasfin",
+    "DateModif",
+    "client_serveur_oblige",
+    "QAffectation",
+    "ArbitresEtQMatchs",
+    "Automatique",
+    "automatiqueSansNext",
+    "EcranPiste",
+    "Manuel",
+    "partie",
+    "SwissTiming",
+    "ComIn",
+    "ComOut",
+    "NomSur10",
+    "prem_dossard",
+    "plus",
+    "moins",
+    "reduire",
+    "etendre",
+    "ajuster",
+    "qualite",
+    "remplissage",
+    "imperfections",
 };
 
 void definir_enumeres_integres() {
@@ -241,7 +697,9 @@ void init_symboles() {
   // The two schema files are served from the built-in texts while descri_from_app is on.
   installer_source_integree([](const std::string& nom, std::vector<std::string>& lignes) {
     const std::string nom_minuscule = minuscules(nom);
-    auto finit_par = [&nom_minuscule](const std::string& fin) { return nom_minuscule.ends_with(fin); };
+    auto finit_par = [&nom_minuscule](const std::string& fin) {
+      return nom_minuscule.ends_with(fin);
+    };
     const char* propre = finit_par("schemaindiv.ptt") ? texte_classes_individuelles()
                          : finit_par("schemaeq.ptt")  ? texte_classes_equipes()
                                                       : nullptr;
@@ -497,9 +955,7 @@ Alo* DescriptionChamp::defaut() const { return attribut(voc().defaut); }
 Symbole* DescriptionChamp::style() const { return symbole_de(attribut(voc().style)); }
 bool DescriptionChamp::obligatoire() const { return vrai_ecrit(attribut(voc().obligatoire)); }
 bool DescriptionChamp::sans_saisie() const { return attribut(voc().sans_saisie) != nullptr; }
-bool DescriptionChamp::saisie_bloquee() const {
-  return vrai_ecrit(attribut(voc().saisie_bloquee));
-}
+bool DescriptionChamp::saisie_bloquee() const { return vrai_ecrit(attribut(voc().saisie_bloquee)); }
 bool DescriptionChamp::invisible() const { return attribut(voc().invisible) != nullptr; }
 bool DescriptionChamp::pas_clas() const { return vrai_ecrit(attribut(voc().pasclas)); }
 bool DescriptionChamp::pas_tab() const { return vrai_ecrit(attribut(voc().pastab)); }
@@ -534,12 +990,8 @@ const DescriptionChamp* DescriptionClasse::champ(const std::string& nom) const {
   return champ(StrToSym(nom));
 }
 
-Alo* DescriptionClasse::tous_les_champs() const {
-  return get_prop(objet_, voc().tous_les_champs);
-}
-Alo* DescriptionClasse::champs_affiches() const {
-  return get_prop(objet_, voc().champs_affiches);
-}
+Alo* DescriptionClasse::tous_les_champs() const { return get_prop(objet_, voc().tous_les_champs); }
+Alo* DescriptionClasse::champs_affiches() const { return get_prop(objet_, voc().champs_affiches); }
 
 Alo* DescriptionClasse::cle(Symbole* c) const {
   Alo* v = get_prop(objet_, c);
@@ -655,9 +1107,10 @@ bool membre(Symbole* s, const std::vector<Symbole*>& l) {
 // The keys whose value is a list of names.
 bool cle_de_noms(const Symbole* cle) {
   const Vocabulaire& v = voc();
-  static const std::vector<Symbole*> cles = {
-      v.affichage, v.affichage_red, v.affiliations, v.utilise_par, v.ordres_doc, v.ordres_clas,
-      v.selections_doc, v.champs_export, v.champs_import, v.entites_premieres, v.tables};
+  static const std::vector<Symbole*> cles = {v.affichage,         v.affichage_red, v.affiliations,
+                                             v.utilise_par,       v.ordres_doc,    v.ordres_clas,
+                                             v.selections_doc,    v.champs_export, v.champs_import,
+                                             v.entites_premieres, v.tables};
   return std::find(cles.begin(), cles.end(), cle) != cles.end() ||
          (a_pour_prefixe(cle->nom, "champs_") && cle != v.champs_affiches);
 }
@@ -720,8 +1173,8 @@ class Verificateur {
         faute(source_, c.symbole(), ch.nom(), "style inconnu " + AloToStr(s));
     }
     if (Alo* s = ch.attribut(v.si_besoin)) {
-      if (!membre(symbole_de(s), {v.calcul_categorie, v.calcul_nomprenom, v.calcul_cid_ffe,
-                                  v.calcul_region_ffe}))
+      if (!membre(symbole_de(s),
+                  {v.calcul_categorie, v.calcul_nomprenom, v.calcul_cid_ffe, v.calcul_region_ffe}))
         faute(source_, c.symbole(), ch.nom(), "r\xE8gle si_besoin inconnue " + AloToStr(s));
     }
     for (Symbole* a : {v.mere, v.fille}) {
@@ -787,7 +1240,8 @@ class Verificateur {
     if (!c) return;  // reported as a missing class
     if (!consp(c->cle(v.entites_premieres)))
       faute(source_, c->symbole(), nullptr, "comp\xE9tition sans entites_premieres");
-    if (!consp(c->cle(v.tables))) faute(source_, c->symbole(), nullptr, "comp\xE9tition sans tables");
+    if (!consp(c->cle(v.tables)))
+      faute(source_, c->symbole(), nullptr, "comp\xE9tition sans tables");
     std::vector<Symbole*> tables = c->noms(v.tables);
     for (Symbole* e : c->noms(v.entites_premieres))
       if (!membre(e, tables))
@@ -800,13 +1254,20 @@ class Verificateur {
 
   void verifier_classes_requises() const {
     const Vocabulaire& v = voc();
-    std::vector<Symbole*> requises = {v.competition,   v.arbitre,
-                                      v.club,          v.ligue,
-                                      v.nation,        v.formule,
-                                      v.tour_de_poules, v.suite_tableaux,
-                                      v.description_tableau, v.criteres_arbitres,
-                                      v.matchencours,  v.tireur,
-                                      v.piste,         v.fichier_web};
+    std::vector<Symbole*> requises = {v.competition,
+                                      v.arbitre,
+                                      v.club,
+                                      v.ligue,
+                                      v.nation,
+                                      v.formule,
+                                      v.tour_de_poules,
+                                      v.suite_tableaux,
+                                      v.description_tableau,
+                                      v.criteres_arbitres,
+                                      v.matchencours,
+                                      v.tireur,
+                                      v.piste,
+                                      v.fichier_web};
     if (sorte_ == SorteCompetition::par_equipes) requises.push_back(v.equipe);
     for (Symbole* s : requises)
       if (!trouver(s)) faute(source_, s, nullptr, "classe manquante");
@@ -863,14 +1324,12 @@ std::shared_ptr<const DictionnaireDonnees> DictionnaireDonnees::construire(
         faute(source, nullptr, nullptr, e.message());
       }
       if (!forme) {
-        if (f.a_la_fin() || (f.ligne_suivante == ligne_avant && f.colonne == colonne_avant))
-          break;
+        if (f.a_la_fin() || (f.ligne_suivante == ligne_avant && f.colonne == colonne_avant)) break;
         continue;
       }
       Alo* tete = consp(forme) ? car(forme) : nullptr;
-      Symbole* classe = consp(forme) && est_symbole(cadr(forme))
-                            ? static_cast<Symbole*>(cadr(forme))
-                            : nullptr;
+      Symbole* classe =
+          consp(forme) && est_symbole(cadr(forme)) ? static_cast<Symbole*>(cadr(forme)) : nullptr;
       if (tete != voc().def_classe && tete != voc().def_enumere) {
         std::string texte = tronquer_points(AloToStr(forme), 60);
         liberer(forme);
@@ -943,10 +1402,10 @@ const DescriptionClasse* DictionnaireDonnees::classe(const std::string& nom) con
 void DictionnaireDonnees::installer() const {
   const Vocabulaire& v = voc();
   // The classes a competition may hold, cleared so that none of another kind stays.
-  for (Symbole* s : {v.competition, v.formule, v.tour_de_poules, v.suite_tableaux,
-                     v.description_tableau, v.multi_affichage, v.criteres_arbitres,
-                     v.matchencours, v.tireur, v.equipe, v.arbitre, v.assistant, v.club, v.ligue,
-                     v.nation, v.piste, v.url_live_video, v.fichier_web})
+  for (Symbole* s :
+       {v.competition, v.formule, v.tour_de_poules, v.suite_tableaux, v.description_tableau,
+        v.multi_affichage, v.criteres_arbitres, v.matchencours, v.tireur, v.equipe, v.arbitre,
+        v.assistant, v.club, v.ligue, v.nation, v.piste, v.url_live_video, v.fichier_web})
     setqq(s, nullptr);
   for (auto& [s, o] : objets_) {
     Objet* copie = copyobjet(o);
@@ -1024,6 +1483,5 @@ std::shared_ptr<const DictionnaireDonnees> charger_dictionnaire_competition(
   d->installer();
   return d;
 }
-
 
 }  // namespace valdore

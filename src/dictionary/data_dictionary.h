@@ -43,17 +43,16 @@ struct Vocabulaire {
   Symbole *image, *pass_affi, *pass, *affiliation, *categorie;
   // field attributes
   Symbole *texte, *taille, *taille_doc, *taillecar, *maxcar, *defaut, *style, *obligatoire,
-      *sans_saisie, *saisie_bloquee, *invisible, *mere, *fille, *si_besoin, *si_modifie,
-      *pasclas, *pastab, *paspoule, *no_col, *edit;
+      *sans_saisie, *saisie_bloquee, *invisible, *mere, *fille, *si_besoin, *si_modifie, *pasclas,
+      *pastab, *paspoule, *no_col, *edit;
   // styles and computing rules
   Symbole *majuscule, *minuscule, *titre, *titre1, *chiffre;
   Symbole *calcul_categorie, *calcul_nomprenom, *calcul_cid_ffe, *calcul_region_ffe;
   // class-level keys
   Symbole *tous_les_champs, *champs_affiches, *affichage, *affichage_red, *affiliations,
       *utilise_par, *ordres_doc, *ordres_clas, *selections_doc, *champs_export, *champs_import,
-      *verif_item, *verif_ajout_item, *sans_navigation, *avec_saisie_suppression,
-      *sans_traitement, *avec_description, *modeles_possibles, *hors_menu_tables,
-      *entites_premieres, *tables;
+      *verif_item, *verif_ajout_item, *sans_navigation, *avec_saisie_suppression, *sans_traitement,
+      *avec_description, *modeles_possibles, *hors_menu_tables, *entites_premieres, *tables;
   // order directions
   Symbole *croissant, *decroissant;
   // the classes of the built-in descriptions
@@ -147,9 +146,9 @@ class DescriptionChamp {
   // majuscule, minuscule, titre, titre1, chiffre or nil.
   Symbole* style() const;
   bool obligatoire() const;
-  bool sans_saisie() const;     // its presence alone counts
+  bool sans_saisie() const;  // its presence alone counts
   bool saisie_bloquee() const;
-  bool invisible() const;       // its presence alone counts
+  bool invisible() const;  // its presence alone counts
   bool pas_clas() const;
   bool pas_tab() const;
   bool pas_poule() const;

@@ -1,12 +1,12 @@
 // The commands of a computer panel: show and hide, groups and the list order, the piste
 // display's mode and the display station's page, and the rotation script.
-#include <algorithm>
-
 #include "display_selector/selector_strings.h"
 #include "display_selector/selector_window.h"
 #include "display_support/display_dialogs.h"
 #include "display_support/display_strings.h"
 #include "platform/colours_fonts.h"
+
+#include <algorithm>
 
 namespace valdore {
 
@@ -150,15 +150,18 @@ void TFicheSelectApp::choisir_mode(Tordi& o) {
   if (minuscules_selecteur(a->nom_appli) != "lumora") return;
   int index = 0;
   bool ok = false;
-  affichage::choix_2("Dispay mode", "Classic\rBig names\rAlternate(Timer)\rAlternate(Fencing)\rPhotos\rLogo\rLogo(Temporary)",
-                     index, ok);
+  affichage::choix_2(
+      "Dispay mode",
+      "Classic\rBig names\rAlternate(Timer)\rAlternate(Fencing)\rPhotos\rLogo\rLogo(Temporary)",
+      index, ok);
   static const char* const LETTRES = "CLTFPOE";
   if (!ok || index < 1 || index > 7) return;
   std::string commande = std::string("display_") + LETTRES[index - 1];
   if (LETTRES[index - 1] == 'T' || LETTRES[index - 1] == 'F') {
     int paire = 0;
     bool ok2 = false;
-    affichage::choix_2("Content of Alternate mode", "Classic/Big names\rClassic/Logo\rBig names/Logo\rIdem", paire, ok2);
+    affichage::choix_2("Content of Alternate mode",
+                       "Classic/Big names\rClassic/Logo\rBig names/Logo\rIdem", paire, ok2);
     static const char* const PAIRES[] = {"CL", "CO", "LO"};
     if (ok2 && paire >= 1 && paire <= 3) commande += PAIRES[paire - 1];
   }
@@ -175,8 +178,10 @@ void TFicheSelectApp::choisir_page(Tordi& o) {
   affichage::choix_2("Change the page", "Previous page\rNext page\rGo to page...", index, ok);
   if (!ok) return;
   std::string commande;
-  if (index == 1) commande = "SetPage_-";
-  else if (index == 2) commande = "SetPage_+";
+  if (index == 1)
+    commande = "SetPage_-";
+  else if (index == 2)
+    commande = "SetPage_+";
   else {
     std::string valeur;
     bool ok2 = false;
@@ -215,9 +220,12 @@ bool TFicheSelectApp::verifier_script_2(Tordi& o) {
     if (c == ' ') {
       ++i;
     } else if (c == '#') {
-      if (diese) erreur = "\"#\" IS DUPLICATED";
-      else if (attendu == cible && i + 1 < t.size()) sortie += '#', diese = true, ++i;
-      else erreur = "\"#\" SHOULD BE BEFORE AN APP, example: \"#2>15\"";
+      if (diese)
+        erreur = "\"#\" IS DUPLICATED";
+      else if (attendu == cible && i + 1 < t.size())
+        sortie += '#', diese = true, ++i;
+      else
+        erreur = "\"#\" SHOULD BE BEFORE AN APP, example: \"#2>15\"";
     } else if (c == '>' && attendu == chevron) {
       sortie += '>';
       attendu = secondes;
@@ -229,20 +237,26 @@ bool TFicheSelectApp::verifier_script_2(Tordi& o) {
     } else if (attendu == secondes) {
       int p = static_cast<int>(i) + 1;
       const int n = lire_entier_2(t, p);
-      if (n < 1 || n > 3600) erreur = "BAD TIME: " + std::to_string(n);
-      else sortie += std::to_string(n) + " ", attendu = cible;
+      if (n < 1 || n > 3600)
+        erreur = "BAD TIME: " + std::to_string(n);
+      else
+        sortie += std::to_string(n) + " ", attendu = cible;
       i = static_cast<size_t>(std::max(p - 1, static_cast<int>(i) + 1));
     } else if (!est_chiffre_2(c) && !(c >= 'A' && c <= 'D')) {
       erreur = std::string("\"") + c + "\" IS NOT EXPECTED AFTER \"" + avant + "\"";
     } else if (est_chiffre_2(c)) {
       int p = static_cast<int>(i) + 1;
       const int n = lire_entier_2(t, p);
-      if (appli_valide(o, n)) sortie += std::to_string(n), attendu = chevron;
-      else erreur = "BAD APP: " + std::to_string(n);
+      if (appli_valide(o, n))
+        sortie += std::to_string(n), attendu = chevron;
+      else
+        erreur = "BAD APP: " + std::to_string(n);
       i = static_cast<size_t>(p - 1);
     } else {
-      if (groupe_valide(o, c)) sortie += c, attendu = chevron;
-      else erreur = std::string("BAD GROUP: ") + c;
+      if (groupe_valide(o, c))
+        sortie += c, attendu = chevron;
+      else
+        erreur = std::string("BAD GROUP: ") + c;
       ++i;
     }
   }
@@ -281,8 +295,10 @@ void TFicheSelectApp::editer_script(Tordi& o) {
   std::string propose;
   std::string groupe_precedent;
   for (const auto& a : o.applis) {
-    if (a->groupe == " ") propose += std::to_string(a->numero) + ">15 ";
-    else if (a->groupe != groupe_precedent) propose += a->groupe + ">15 ";
+    if (a->groupe == " ")
+      propose += std::to_string(a->numero) + ">15 ";
+    else if (a->groupe != groupe_precedent)
+      propose += a->groupe + ">15 ";
     groupe_precedent = a->groupe;
   }
   o.EditScript.fixer_saisie(propose);
@@ -295,7 +311,8 @@ void TFicheSelectApp::arreter_script(Tordi& o) {
 
 void TFicheSelectApp::basculer_script(Tordi& o) {
   if (o.en_pause && trim_espaces_2(o.EditScript.saisie()).empty()) {
-    affichage::information_2("Please, enter a script. Click on the Edit button then type the script");
+    affichage::information_2(
+        "Please, enter a script. Click on the Edit button then type the script");
     return;
   }
   o.en_pause = !o.en_pause;
@@ -355,8 +372,9 @@ void TFicheSelectApp::pas_de_script(Tordi& o) {
       if (d == 0 && ++retours == 2) break;
     }
     premier_tour = false;
-    const std::string element = t.substr(d + 1, t.find(' ', d + 1) == std::string::npos ? std::string::npos
-                                                                                        : t.find(' ', d + 1) - d - 1);
+    const std::string element =
+        t.substr(d + 1, t.find(' ', d + 1) == std::string::npos ? std::string::npos
+                                                                : t.find(' ', d + 1) - d - 1);
     if (element.empty()) continue;
     bool valide = false;
     cible_n = 0, cible_g = 0;
@@ -382,9 +400,12 @@ void TFicheSelectApp::pas_de_script(Tordi& o) {
     accepte = valide;
   }
   o.en_avant = true;
-  if (!erreur.empty()) etat(o, erreur, couleurs::rouge);
-  else if (!accepte) etat(o, "NO APP TO SHOW", couleurs::rouge);
-  else etat(o, "Script ok", couleurs::vert);
+  if (!erreur.empty())
+    etat(o, erreur, couleurs::rouge);
+  else if (!accepte)
+    etat(o, "NO APP TO SHOW", couleurs::rouge);
+  else
+    etat(o, "Script ok", couleurs::vert);
   if (!accepte) {
     arreter_script(o);
     return;
@@ -394,8 +415,10 @@ void TFicheSelectApp::pas_de_script(Tordi& o) {
   o.secondes_pas = secondes;
   o.debut_pas_ms = maintenant;
   o.LabelDecompte.fixer_legende(std::to_string(secondes));
-  if (cible_g) montrer_groupe(o, std::string(1, cible_g));
-  else montrer_appli_numero(o, cible_n);
+  if (cible_g)
+    montrer_groupe(o, std::string(1, cible_g));
+  else
+    montrer_appli_numero(o, cible_n);
 }
 
 }  // namespace valdore

@@ -1,8 +1,8 @@
 #include "display_selector/selector_strings.h"
 
-#include <cmath>
-
 #include "display_support/display_texts.h"
+
+#include <cmath>
 
 namespace valdore {
 

@@ -1,14 +1,14 @@
 #include "display_selector/selector_window.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-
 #include "display_selector/selector_strings.h"
 #include "display_support/display_dialogs.h"
 #include "display_support/display_strings.h"
 #include "display_support/display_texts.h"
 #include "platform/colours_fonts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace valdore {
 
@@ -28,8 +28,8 @@ Police police_de(const std::string& famille, double taille, bool gras) {
   return p;
 }
 
-void bouton(Conteneur& parent, Bouton& b, const std::string& legende, int gauche, int haut, int largeur,
-            const std::string& indice) {
+void bouton(Conteneur& parent, Bouton& b, const std::string& legende, int gauche, int haut,
+            int largeur, const std::string& indice) {
   b.fixer_legende(legende);
   b.fixer_limites(gauche, haut, largeur, 20);
   b.fixer_police(police_de("Arial", 8, true));
@@ -42,18 +42,39 @@ void bouton(Conteneur& parent, Bouton& b, const std::string& legende, int gauche
 // ---- a computer and its panel ----
 
 Tordi::Tordi(int n)
-    : PanelOrdi("PanelOrdi" + std::to_string(n)), PanelHaut("PanelHaut" + std::to_string(n)),
-      ListBox("ListBox" + std::to_string(n)), LabelNom("LabelNom"), LabelScript("LabelScript"),
-      LabelDecompte("LabelDecompte"), LabelEtat("LabelEtat"), EditScript("EditScript"), BtnUpdate("BtnUpdate"),
-      BtnUp("BtnUp"), BtnDown("BtnDown"), BtnA("BtnA"), BtnB("BtnB"), BtnC("BtnC"), BtnD("BtnD"),
-      BtnRunPause("BtnRunPause"), BtnLeft("BtnLeft"), BtnRight("BtnRight"), BtnClose("BtnClose"), BtnEdit("BtnEdit"),
-      BtnShow("BtnShow"), BtnHide("BtnHide"), btnChoixAffiLumora("btnChoixAffiLumora"),
-      btnPageDiapoValdore("btnPageDiapoValdore"), BtnSHOWgroupe("BtnSHOWgroupe"), BtnHIDEgroupe("BtnHIDEgroupe"),
-      BtnPlus("BtnPlus"), BtnMoins("BtnMoins") {}
+    : PanelOrdi("PanelOrdi" + std::to_string(n)),
+      PanelHaut("PanelHaut" + std::to_string(n)),
+      ListBox("ListBox" + std::to_string(n)),
+      LabelNom("LabelNom"),
+      LabelScript("LabelScript"),
+      LabelDecompte("LabelDecompte"),
+      LabelEtat("LabelEtat"),
+      EditScript("EditScript"),
+      BtnUpdate("BtnUpdate"),
+      BtnUp("BtnUp"),
+      BtnDown("BtnDown"),
+      BtnA("BtnA"),
+      BtnB("BtnB"),
+      BtnC("BtnC"),
+      BtnD("BtnD"),
+      BtnRunPause("BtnRunPause"),
+      BtnLeft("BtnLeft"),
+      BtnRight("BtnRight"),
+      BtnClose("BtnClose"),
+      BtnEdit("BtnEdit"),
+      BtnShow("BtnShow"),
+      BtnHide("BtnHide"),
+      btnChoixAffiLumora("btnChoixAffiLumora"),
+      btnPageDiapoValdore("btnPageDiapoValdore"),
+      BtnSHOWgroupe("BtnSHOWgroupe"),
+      BtnHIDEgroupe("BtnHIDEgroupe"),
+      BtnPlus("BtnPlus"),
+      BtnMoins("BtnMoins") {}
 
 Tinfo* Tordi::selection() const {
   const int i = ListBox.indice();
-  return i >= 0 && i < static_cast<int>(applis.size()) ? applis[static_cast<size_t>(i)].get() : nullptr;
+  return i >= 0 && i < static_cast<int>(applis.size()) ? applis[static_cast<size_t>(i)].get()
+                                                       : nullptr;
 }
 
 // ---- the window ----
@@ -69,14 +90,14 @@ TFicheSelectApp::TFicheSelectApp() : Fiche("TFicheSelectApp") {
 
   Action1 = &MainMenu1.ajouter("Action1", "Menu");
   Action1->sur_clic = [this] { Action1Click(); };
-  SearchValdoreApplicationALLcomputers1 =
-      &Action1->ajouter("SearchValdoreApplicationALLcomputers1", "Get the list of Apps of ALL computers");
+  SearchValdoreApplicationALLcomputers1 = &Action1->ajouter(
+      "SearchValdoreApplicationALLcomputers1", "Get the list of Apps of ALL computers");
   SearchValdoreApplicationALLcomputers1->sur_clic = [this] {
     accepter_nouveaux = true;
     chercher_applis(nullptr);
   };
-  GetthelistofAppsofCURRENTcomputers1 =
-      &Action1->ajouter("GetthelistofAppsofCURRENTcomputers1", "Get the list of Apps of CURRENT computers");
+  GetthelistofAppsofCURRENTcomputers1 = &Action1->ajouter(
+      "GetthelistofAppsofCURRENTcomputers1", "Get the list of Apps of CURRENT computers");
   GetthelistofAppsofCURRENTcomputers1->sur_clic = [this] {
     accepter_nouveaux = false;
     chercher_applis(nullptr);
@@ -84,7 +105,8 @@ TFicheSelectApp::TFicheSelectApp() : Fiche("TFicheSelectApp") {
   Action1->ajouter_separateur("N1");
   OnlyonevisibleApp1 = &Action1->ajouter("OnlyonevisibleApp1", "Only one visible App/Group");
   OnlyonevisibleApp1->sur_clic = [this] { seul_visible = !seul_visible; };
-  Showandhidetheentiregroup1 = &Action1->ajouter("Showandhidetheentiregroup1", "Show and hide the entire group");
+  Showandhidetheentiregroup1 =
+      &Action1->ajouter("Showandhidetheentiregroup1", "Show and hide the entire group");
   Showandhidetheentiregroup1->fixer_visible(false);
   Showandhidetheentiregroup1->sur_clic = [this] { groupe_entier = !groupe_entier; };
   Automaticupdate60s = &Action1->ajouter("Automaticupdate60s", "Automatic search apps each minute");
@@ -112,7 +134,8 @@ TFicheSelectApp::~TFicheSelectApp() {
 
 std::string TFicheSelectApp::titre_selecteur(int port) {
   if (port < 0) return std::string(VERSION) + " - NO ACTIVE RECEPTION PORT";
-  return std::string(VERSION) + " - Port: " + std::to_string(port) + " - Select the Valdore app to show";
+  return std::string(VERSION) + " - Port: " + std::to_string(port) +
+         " - Select the Valdore app to show";
 }
 
 void TFicheSelectApp::fixer_port_reception(int port) {
@@ -153,8 +176,10 @@ void TFicheSelectApp::choisir_port_reception() {
     socket_->taille_lecture = TAILLE_MAX;
     socket_->sur_datagramme = [this](const DatagrammeUdp& d) { IdUDPServer1UDPRead(d); };
     std::string raison;
-    if (socket_->lier(p, raison)) choisi = p;
-    else socket_.reset();
+    if (socket_->lier(p, raison))
+      choisi = p;
+    else
+      socket_.reset();
   }
   fixer_port_reception(choisi);
 }
@@ -164,18 +189,21 @@ void TFicheSelectApp::choisir_port_reception() {
 void TFicheSelectApp::journal_selecteur(const std::string& texte) {
   const DateHeure h = horloge().maintenant();
   auto deux = [](int n) { return zeros_devant_2(n, 2); };
-  const std::string ligne = deux(h.heure) + ":" + deux(h.minute) + ":" + deux(h.seconde) + " " + texte;
+  const std::string ligne =
+      deux(h.heure) + ":" + deux(h.minute) + ":" + deux(h.seconde) + " " + texte;
   lignes_journal.push_back(ligne);
-  if (lignes_journal.size() > 2000) lignes_journal.erase(lignes_journal.begin(), lignes_journal.begin() + 1000);
+  if (lignes_journal.size() > 2000)
+    lignes_journal.erase(lignes_journal.begin(), lignes_journal.begin() + 1000);
   if (!fichier_log || dossier_journal.empty()) return;
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fichier_journal_.empty() || !fs::exists(fichier_journal_, ec)) {
     if (fichier_journal_.empty()) {
       const DateHeure d = horloge().maintenant();
-      const std::string base = (fs::path(dossier_journal) / ("ValdoreSwith" + std::to_string(d.annee) + deux(d.mois) +
-                                                             deux(d.jour) + "_" + deux(d.heure) + "-" + deux(d.minute)))
-                                   .string();
+      const std::string base =
+          (fs::path(dossier_journal) / ("ValdoreSwith" + std::to_string(d.annee) + deux(d.mois) +
+                                        deux(d.jour) + "_" + deux(d.heure) + "-" + deux(d.minute)))
+              .string();
       std::string nom = base + ".log";
       for (int i = 1; fs::exists(nom, ec); ++i) nom = base + "_" + std::to_string(i) + ".log";
       fichier_journal_ = nom;
@@ -197,7 +225,8 @@ std::string TFicheSelectApp::message_selecteur(int port, const std::string& comm
   return "|VLD1|inconnu|" + std::to_string(port) + "|AppToShow|" + commande + "|";
 }
 
-void TFicheSelectApp::envoyer_selecteur(const std::string& adresse, int port, const std::string& texte) {
+void TFicheSelectApp::envoyer_selecteur(const std::string& adresse, int port,
+                                        const std::string& texte) {
   if (!socket_ || texte.rfind("|VLD1|", 0) != 0) return;
   const std::string code = coder_VLD1_2(texte);
   if (code.size() > TAILLE_MAX) return;
@@ -216,7 +245,8 @@ void TFicheSelectApp::diffuser_selecteur(int port, const std::string& texte) {
 }
 
 void TFicheSelectApp::envoyer_a(Tordi& o, const Tinfo& a, const std::string& commande) {
-  envoyer_selecteur(o.adresse, entier_de_texte_2(a.port, 1), message_selecteur(port_reception_, commande));
+  envoyer_selecteur(o.adresse, entier_de_texte_2(a.port, 1),
+                    message_selecteur(port_reception_, commande));
 }
 
 void TFicheSelectApp::envoyer_commande(Tordi& o, Tinfo& a, const std::string& commande) {
@@ -240,8 +270,10 @@ void TFicheSelectApp::chercher_applis(Tordi* seul) {
   }
   const std::string m = message_selecteur(port_reception_, "DemandeAppliLancee");
   for (int p : ports_recherches()) {
-    if (seul) envoyer_selecteur(seul->adresse, p, m);
-    else diffuser_selecteur(p, m);
+    if (seul)
+      envoyer_selecteur(seul->adresse, p, m);
+    else
+      diffuser_selecteur(p, m);
   }
 }
 
@@ -263,11 +295,13 @@ void TFicheSelectApp::Timer1Timer() {
   } else if (compteur_b_ > 10) {
     compteur_b_ = compteur_c_ = 0;
     for (auto& o : ordis_)
-      for (auto& a : o->applis) envoyer_selecteur(o->adresse, entier_de_texte_2(a->port, 1), demande);
+      for (auto& a : o->applis)
+        envoyer_selecteur(o->adresse, entier_de_texte_2(a->port, 1), demande);
   } else if (compteur_c_ > 2) {
     compteur_c_ = 0;
     for (auto& o : ordis_)
-      if (Tinfo* a = o->selection()) envoyer_selecteur(o->adresse, entier_de_texte_2(a->port, 1), demande);
+      if (Tinfo* a = o->selection())
+        envoyer_selecteur(o->adresse, entier_de_texte_2(a->port, 1), demande);
   }
   verifier_reponses();
   relancer_demandes();
@@ -279,9 +313,12 @@ void TFicheSelectApp::relancer_demandes() {
     for (auto& a : o->applis) {
       if (a->demande.empty()) continue;
       ++a->non_reponse;
-      if (a->demande == "h") envoyer_a(*o, *a, "DemandeAppliLancee");
-      else if (a->demande == "m") envoyer_a(*o, *a, "Minimize");
-      else if (a->demande == "r") envoyer_a(*o, *a, "Restore");
+      if (a->demande == "h")
+        envoyer_a(*o, *a, "DemandeAppliLancee");
+      else if (a->demande == "m")
+        envoyer_a(*o, *a, "Minimize");
+      else if (a->demande == "r")
+        envoyer_a(*o, *a, "Restore");
     }
 }
 
@@ -419,7 +456,10 @@ void TFicheSelectApp::ajouter_appli(Tordi& o, const std::string& port, const std
 }
 
 std::string TFicheSelectApp::texte_ligne_appli(const Tinfo& a) {
-  const std::string etat = !a.demande.empty() ? "???" : a.visible == "1" ? "+++" : a.visible == "0" ? "---" : "???";
+  const std::string etat = !a.demande.empty() ? "???"
+                           : a.visible == "1" ? "+++"
+                           : a.visible == "0" ? "---"
+                                              : "???";
   std::string args = a.dernier_rapport;
   if (size_t p = args.find("|AppliLancee|"); p != std::string::npos) args = args.substr(p + 13);
   args = remplacer_car_2(args, '&', '|');
@@ -432,7 +472,9 @@ std::string TFicheSelectApp::texte_ligne_appli(const Tinfo& a) {
   const std::string nom = minuscules_selecteur(a.nom_appli);
   if (nom.find("valdore") != std::string::npos) {
     const std::string doc = v("doc");
-    const std::string document = doc == "Photos" ? " - Photo Slideshow" : !doc.empty() ? " - Document: " + doc : "";
+    const std::string document = doc == "Photos" ? " - Photo Slideshow"
+                                 : !doc.empty()  ? " - Document: " + doc
+                                                 : "";
     if (v("compe_ouverte") != "1") {
       t += document.empty() ? " - No competition" : document;
     } else {
@@ -547,11 +589,14 @@ Tordi& TFicheSelectApp::creer_ordi(const std::string& nom, const std::string& ad
   h.ajouter(o.LabelEtat);
   bouton(h, o.BtnShow, "Show", 10, 73, 50, "Show the selected app/group");
   bouton(h, o.BtnHide, "Hide", 70, 73, 50, "Hide the selected app/group");
-  bouton(h, o.btnChoixAffiLumora, "Choose display", 130, 73, 100, "Change the display of the selected Lumora");
-  bouton(h, o.btnPageDiapoValdore, "Change page", 130, 73, 100, "Change the page of the selected DiapoValdore");
+  bouton(h, o.btnChoixAffiLumora, "Choose display", 130, 73, 100,
+         "Change the display of the selected Lumora");
+  bouton(h, o.btnPageDiapoValdore, "Change page", 130, 73, 100,
+         "Change the page of the selected DiapoValdore");
   bouton(h, o.BtnSHOWgroupe, "Show Group", 140, 73, 100, "Show the group of the selected app");
   bouton(h, o.BtnHIDEgroupe, "Hide Group", 250, 73, 100, "Hide the group of the selected app");
-  for (Bouton* b : {&o.btnChoixAffiLumora, &o.btnPageDiapoValdore, &o.BtnSHOWgroupe, &o.BtnHIDEgroupe})
+  for (Bouton* b :
+       {&o.btnChoixAffiLumora, &o.btnPageDiapoValdore, &o.BtnSHOWgroupe, &o.BtnHIDEgroupe})
     b->fixer_visible(false);
   bouton(h, o.BtnPlus, "+", largeur() - 30, 73, 20, "bigger height");
   bouton(h, o.BtnMoins, "-", largeur() - 55, 73, 20, "smaller height");

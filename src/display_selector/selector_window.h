@@ -5,11 +5,6 @@
 // display's mode or a display station's page, and the rotation script of each computer.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "platform/clock.h"
 #include "platform/edit_box.h"
 #include "platform/form.h"
@@ -18,7 +13,10 @@
 #include "platform/simple_controls.h"
 #include "platform/udp.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -50,8 +48,9 @@ struct Tordi {
   BoiteListe ListBox;
   Etiquette LabelNom, LabelScript, LabelDecompte, LabelEtat;
   ZoneSaisie EditScript;
-  Bouton BtnUpdate, BtnUp, BtnDown, BtnA, BtnB, BtnC, BtnD, BtnRunPause, BtnLeft, BtnRight, BtnClose, BtnEdit,
-      BtnShow, BtnHide, btnChoixAffiLumora, btnPageDiapoValdore, BtnSHOWgroupe, BtnHIDEgroupe, BtnPlus, BtnMoins;
+  Bouton BtnUpdate, BtnUp, BtnDown, BtnA, BtnB, BtnC, BtnD, BtnRunPause, BtnLeft, BtnRight,
+      BtnClose, BtnEdit, BtnShow, BtnHide, btnChoixAffiLumora, btnPageDiapoValdore, BtnSHOWgroupe,
+      BtnHIDEgroupe, BtnPlus, BtnMoins;
 
   Tinfo* selection() const;
 };
@@ -128,8 +127,8 @@ class TFicheSelectApp : public Fiche {
   void choisir_port_reception();
   Tordi& creer_ordi(const std::string& nom, const std::string& adresse);
   Tordi* trouver_ordi(const std::string& nom);
-  void ajouter_appli(Tordi& o, const std::string& port, const std::string& nom, const std::string& message,
-                     const std::string& visible);
+  void ajouter_appli(Tordi& o, const std::string& port, const std::string& nom,
+                     const std::string& message, const std::string& visible);
   void redessiner(Tordi& o, const Tinfo& a);
   void envoyer_a(Tordi& o, const Tinfo& a, const std::string& commande);
   void seul_visible_apres(Tordi& o, Tinfo& x);

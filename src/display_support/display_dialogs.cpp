@@ -1,9 +1,9 @@
 #include "display_support/display_dialogs.h"
 
-#include <algorithm>
-
 #include "display_support/display_texts.h"
 #include "platform/screen.h"
+
+#include <algorithm>
 
 namespace valdore::affichage {
 
@@ -40,7 +40,8 @@ TFicheDialogue::TFicheDialogue() : Fiche("TFicheDialogue") {
   p.gras = true;
   fixer_police(p);
   hauteur_ligne = static_cast<int>(mesureur_texte().hauteur(p) * 3 / 2);
-  for (Controle* c : std::initializer_list<Controle*>{&RadioGroup1, &BtnCancel, &btnOUI, &btnNON, &btnOk}) {
+  for (Controle* c :
+       std::initializer_list<Controle*>{&RadioGroup1, &BtnCancel, &btnOUI, &btnNON, &btnOk}) {
     c->fixer_visible(false);
     ajouter(*c);
   }
@@ -56,8 +57,10 @@ TFicheDialogue::TFicheDialogue() : Fiche("TFicheDialogue") {
   sur_caractere = [this](char c, bool) {
     const std::string oui = texte_2("oui%"), non = texte_2("non%");
     if (!btnOUI.visible()) return false;
-    if (!oui.empty() && majuscule(c) == majuscule(oui[0])) return fixer_resultat_modal(resultats::oui), true;
-    if (!non.empty() && majuscule(c) == majuscule(non[0])) return fixer_resultat_modal(resultats::non), true;
+    if (!oui.empty() && majuscule(c) == majuscule(oui[0]))
+      return fixer_resultat_modal(resultats::oui), true;
+    if (!non.empty() && majuscule(c) == majuscule(non[0]))
+      return fixer_resultat_modal(resultats::non), true;
     return false;
   };
 }
@@ -75,7 +78,8 @@ TFicheDial_b::TFicheDial_b() : Fiche("TFicheDial_b") {
   BtnCancel.fixer_limites(110, 72, 90, 26);
   BtnCancel.fixer_legende("Cancel");
   BtnCancel.resultat_modal = resultats::annuler;
-  for (Controle* c : std::initializer_list<Controle*>{&Label1, &Edit1, &ButtonOk, &BtnCancel}) ajouter(*c);
+  for (Controle* c : std::initializer_list<Controle*>{&Label1, &Edit1, &ButtonOk, &BtnCancel})
+    ajouter(*c);
 }
 
 std::string premiere_ligne(std::string& texte) {
@@ -117,7 +121,8 @@ void ajouter_lignes(TFicheDialogue& d, const std::string& texte) {
     if (alphabet_latin_2()) {
       const int largeur = static_cast<int>(mesureur_texte().largeur(p, ligne)) + 4;
       l->fixer_limites(10, d.haut_courant, largeur, hauteur);
-      d.fixer_taille(std::min(std::max(d.largeur(), largeur + 30), taille_ecran().largeur), d.hauteur());
+      d.fixer_taille(std::min(std::max(d.largeur(), largeur + 30), taille_ecran().largeur),
+                     d.hauteur());
     } else {
       l->fixer_taille_auto(false);
       l->fixer_limites(10, d.haut_courant, d.largeur() - (titre ? 60 : 15), hauteur);
@@ -127,7 +132,8 @@ void ajouter_lignes(TFicheDialogue& d, const std::string& texte) {
     d.etiquettes.push_back(std::move(l));
   }
   Etiquette& t = *d.etiquettes.front();
-  t.fixer_limites(alphabet_latin_2() ? (d.largeur() - t.largeur()) / 2 : 50, t.haut(), t.largeur(), t.hauteur());
+  t.fixer_limites(alphabet_latin_2() ? (d.largeur() - t.largeur()) / 2 : 50, t.haut(), t.largeur(),
+                  t.hauteur());
 }
 
 int montrer_dialogue_2(TFicheDialogue& d, const std::string& boutons) {
@@ -136,12 +142,15 @@ int montrer_dialogue_2(TFicheDialogue& d, const std::string& boutons) {
     d.btnOk.fixer_limites(d.btnOk.gauche(), d.haut_courant, d.btnOk.largeur(), d.btnOk.hauteur());
     d.btnOk.fixer_visible(true);
   } else {
-    d.btnOUI.fixer_limites(d.btnOUI.gauche(), d.haut_courant, d.btnOUI.largeur(), d.btnOUI.hauteur());
-    d.btnNON.fixer_limites(d.btnNON.gauche(), d.haut_courant, d.btnNON.largeur(), d.btnNON.hauteur());
+    d.btnOUI.fixer_limites(d.btnOUI.gauche(), d.haut_courant, d.btnOUI.largeur(),
+                           d.btnOUI.hauteur());
+    d.btnNON.fixer_limites(d.btnNON.gauche(), d.haut_courant, d.btnNON.largeur(),
+                           d.btnNON.hauteur());
     d.btnOUI.fixer_visible(contient_mot(boutons, "oui"));
     d.btnNON.fixer_visible(contient_mot(boutons, "non"));
   }
-  d.BtnCancel.fixer_limites(d.BtnCancel.gauche(), d.haut_courant, d.BtnCancel.largeur(), d.BtnCancel.hauteur());
+  d.BtnCancel.fixer_limites(d.BtnCancel.gauche(), d.haut_courant, d.BtnCancel.largeur(),
+                            d.BtnCancel.hauteur());
   d.BtnCancel.fixer_visible(contient_mot(boutons, "esc"));
   d.fixer_taille(d.largeur(), std::min(d.btnOk.hauteur() + d.haut_courant + 10 + 30,
                                        taille_ecran().hauteur - 2 * d.btnOk.hauteur()));
@@ -164,8 +173,10 @@ bool question_2(const std::string& message, bool oui_par_defaut) {
   auto d = creer_dialogue(AQUA, texte_2("question"));
   ajouter_lignes(*d, message);
   // The default answer's button comes first in the tab order and so has the focus.
-  if (oui_par_defaut) d->fixer_ordre_tabulation({&d->btnOUI, &d->btnNON});
-  else d->fixer_ordre_tabulation({&d->btnNON, &d->btnOUI});
+  if (oui_par_defaut)
+    d->fixer_ordre_tabulation({&d->btnOUI, &d->btnNON});
+  else
+    d->fixer_ordre_tabulation({&d->btnNON, &d->btnOUI});
   return montrer_dialogue_2(*d, "oui-non") == resultats::oui;
 }
 
@@ -188,7 +199,8 @@ void choix_2(const std::string& message, const std::string& choix, int& index, b
   const int n = static_cast<int>(d->RadioGroup1.elements().size());
   d->RadioGroup1.fixer_indice(index >= 1 && index <= n ? index - 1 : -1);
   d->RadioGroup1.fixer_legende("");
-  d->RadioGroup1.fixer_limites(10, d->haut_courant, std::max(200, plus_large + 50), d->hauteur_ligne * (n + 1));
+  d->RadioGroup1.fixer_limites(10, d->haut_courant, std::max(200, plus_large + 50),
+                               d->hauteur_ligne * (n + 1));
   d->RadioGroup1.fixer_visible(true);
   d->fixer_taille(std::max(d->largeur(), d->RadioGroup1.largeur() + 20), d->hauteur());
   d->haut_courant += d->RadioGroup1.hauteur() + d->hauteur_ligne;

@@ -4,14 +4,14 @@
 // dialogs of the same names.)
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "platform/edit_box.h"
 #include "platform/form.h"
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace valdore::affichage {
 

@@ -22,7 +22,8 @@ std::vector<EncodageAffichage> encodages_2() {
   size_t p = 0;
   while (p + 1 < t.size()) {
     const size_t b1 = t.find('|', p), b2 = t.find('|', b1 + 1), fin = t.find('%', b2 + 1);
-    v.push_back({std::stoi(t.substr(p + 1, b1 - p - 1)), t.substr(b1 + 1, b2 - b1 - 1), t.substr(b2 + 1, fin - b2 - 1)});
+    v.push_back({std::stoi(t.substr(p + 1, b1 - p - 1)), t.substr(b1 + 1, b2 - b1 - 1),
+                 t.substr(b2 + 1, fin - b2 - 1)});
     p = fin;
   }
   return v;

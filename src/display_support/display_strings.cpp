@@ -1,10 +1,10 @@
 #include "display_support/display_strings.h"
 
-#include <climits>
-#include <cmath>
-
 #include "base/scrambler.h"
 #include "display_support/display_texts.h"
+
+#include <climits>
+#include <cmath>
 
 namespace valdore {
 
@@ -17,8 +17,12 @@ std::string trim_de(const std::string& t, const char* a_oter) {
 }
 }  // namespace
 
-std::string trim_espaces_2(const std::string& t) { return alphabet_latin_2() ? trim_de(t, " ") : t; }
-std::string trim_guillemets_2(const std::string& t) { return alphabet_latin_2() ? trim_de(t, " \"") : t; }
+std::string trim_espaces_2(const std::string& t) {
+  return alphabet_latin_2() ? trim_de(t, " ") : t;
+}
+std::string trim_guillemets_2(const std::string& t) {
+  return alphabet_latin_2() ? trim_de(t, " \"") : t;
+}
 
 std::string couper_texte(const std::string& t, int n) {
   if (!alphabet_latin_2()) return t;
@@ -110,7 +114,8 @@ std::string champ_n_2(char separateur, const std::string& texte, int n) {
   return champ;
 }
 
-std::string remplacer_une_fois(const std::string& texte, const std::string& quoi, const std::string& par) {
+std::string remplacer_une_fois(const std::string& texte, const std::string& quoi,
+                               const std::string& par) {
   if (quoi.empty()) return texte;
   const size_t p = texte.find(quoi);
   if (p == std::string::npos) return texte;

@@ -27,7 +27,8 @@ bool finit_par_2(const std::string& texte, const std::string& fin);
 // Pops the text up to the separator, trimmed of blanks and double quotes.
 std::string extraire_champ2_2(char separateur, std::string& texte);
 std::string champ_n_2(char separateur, const std::string& texte, int n);
-std::string remplacer_une_fois(const std::string& texte, const std::string& quoi, const std::string& par);
+std::string remplacer_une_fois(const std::string& texte, const std::string& quoi,
+                               const std::string& par);
 
 // Scrambler: the main program's algorithm and key phrases.
 std::string coder_VLD1_2(const std::string& texte);

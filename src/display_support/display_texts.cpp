@@ -1,8 +1,8 @@
 #include "display_support/display_texts.h"
 
-#include <fstream>
-
 #include "display_support/display_strings.h"
+
+#include <fstream>
 
 namespace valdore {
 
@@ -83,7 +83,9 @@ bool majuscules_automatiques_2() { return majuscules_auto_; }
 void fixer_majuscules_automatiques_2(bool oui) { majuscules_auto_ = oui; }
 int size_of_label_2() { return size_of_label_; }
 
-void installer_attention_2(void (*attention)(const std::string&)) { attention_installee_ = attention; }
+void installer_attention_2(void (*attention)(const std::string&)) {
+  attention_installee_ = attention;
+}
 void attention_2(const std::string& message) {
   if (attention_installee_) attention_installee_(message);
 }
@@ -173,7 +175,8 @@ std::string texte_2(const std::string& cle) { return nettoyer_texte_2(texte_brut
 
 std::string texte_maj_2(const std::string& cle) {
   std::string t = texte_2(cle);
-  if (latin_ && majuscules_auto_ && !t.empty() && t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 32);
+  if (latin_ && majuscules_auto_ && !t.empty() && t[0] >= 'a' && t[0] <= 'z')
+    t[0] = static_cast<char>(t[0] - 32);
   return t;
 }
 

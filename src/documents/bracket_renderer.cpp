@@ -104,8 +104,8 @@ std::string texte_heure_piste(Alo* heure, const std::string& piste, bool complet
 }
 
 std::string texte_heure_piste_match(Alo* match) {
-  return texte_heure_piste(get_prop(match, sym("heure")), get_prop_texte(match, sym("piste_no")), false,
-                           false);
+  return texte_heure_piste(get_prop(match, sym("heure")), get_prop_texte(match, sym("piste_no")),
+                           false, false);
 }
 
 namespace {
@@ -208,7 +208,9 @@ struct Crochet {
         else if (!qui && nom)
           t = dessiner ? substitut : "DUPONT";
         else if (qui && est_nobody(qui))
-          t = champ == sym("prenom") ? std::string() : nom ? std::string("---------") : std::string();
+          t = champ == sym("prenom") ? std::string()
+              : nom                  ? std::string("---------")
+                                     : std::string();
         else if (qui)
           t = texte_champ(qui, champ);
         if (dessiner && !t.empty()) {
@@ -239,8 +241,7 @@ struct Crochet {
     const double gauche = g == 1 ? x : x - largeur;
     const int lim = d.cmtopix(largeur - 0.1);
     if (sur2 && d.mesures.largeur(c.police, nom) > lim) {
-      const std::string l1 =
-          texte_ajuste(nom, "chaine", d.mesures, c.police, true, false, lim);
+      const std::string l1 = texte_ajuste(nom, "chaine", d.mesures, c.police, true, false, lim);
       const std::string l2 =
           texte_cellule(trim_espaces(nom.substr(std::min(l1.size(), nom.size()))), "chaine",
                         d.mesures, c.police, lim);
@@ -248,8 +249,7 @@ struct Crochet {
       c.ecrire(d.cmtopix(gauche + 0.1), d.cmtopix(y_noms + th()), l2);
     } else {
       nom = texte_cellule(nom, "chaine", d.mesures, c.police, lim);
-      const double xn =
-          std::max(gauche + 0.1, gauche + (largeur - d.largeur_texte_cm(c, nom)) / 2);
+      const double xn = std::max(gauche + 0.1, gauche + (largeur - d.largeur_texte_cm(c, nom)) / 2);
       c.ecrire(d.cmtopix(xn), d.cmtopix(y_noms), nom);
     }
     c.police = avant;
@@ -258,8 +258,8 @@ struct Crochet {
   // The grey lines that join a match's two slots (and their left edges for the losers' full
   // boxes), the time and piste of a match still to fence on a one-zone page, and the score of a
   // decided one.
-  void traits_et_score(Alo* match, Alo* l, double x, double xx, double y, double y2, int g, bool battus,
-                       bool pleines, bool une_zone, bool arbitres, bool constitue) {
+  void traits_et_score(Alo* match, Alo* l, double x, double xx, double y, double y2, int g,
+                       bool battus, bool pleines, bool une_zone, bool arbitres, bool constitue) {
     Alo* gagnant = nieme(l, M_VAINQUEUR);
     c.couleur_pinceau = couleurs::gris;
     c.ligne(d.cmtopix(xx), d.cmtopix(y + th()), d.cmtopix(xx), d.cmtopix(y2 + th()));
@@ -285,8 +285,8 @@ struct Crochet {
   // The time and piste of a match (with its code when the model asks for it), as the model's
   // piste option says: for every match in referee mode, else those of two real competitors (1)
   // or without a bye (2) still to fence.
-  void heure_et_piste(Alo* match, Alo* l, Alo* tableau, int R, double xx, double y, double p, int g, int piste,
-                      int espacement, bool suite, bool pleines, bool arbitres) {
+  void heure_et_piste(Alo* match, Alo* l, Alo* tableau, int R, double xx, double y, double p, int g,
+                      int piste, int espacement, bool suite, bool pleines, bool arbitres) {
     Alo* m = d.modele;
     Alo* gagnant = nieme(l, M_VAINQUEUR);
     const bool deux_reels = est_competiteur(nieme(l, 0)) && est_competiteur(nieme(l, 1));
@@ -331,7 +331,8 @@ struct Crochet {
     int D = 1024;
     // Tables fenced by levels: the first round holds only the slots of the levels.
     Alo* premiere = car(liste);
-    if (avec_tableaux_par_niveau() && premiere && premier_tour_de_sa_suite(get_prop(premiere, sym("nom")))) {
+    if (avec_tableaux_par_niveau() && premiere &&
+        premier_tour_de_sa_suite(get_prop(premiere, sym("nom")))) {
       const int matches = longueur(get_prop(premiere, sym("les_matches")));
       D = nb_tableaux_par_niveau() * nb_tab_niveaux();
       while (D > 2 * matches && D > 0) D /= 2;
@@ -359,8 +360,9 @@ struct Crochet {
         Alo* qui = nieme(l, haut ? 0 : 1);
         std::string substitut;
         // Referee mode, first round: an empty slot names the two who may still reach it.
-        Alo* precedent =
-            arbitres && premier && !qui ? tableau_precedent(get_prop(tableau, sym("nom"))) : nullptr;
+        Alo* precedent = arbitres && premier && !qui
+                             ? tableau_precedent(get_prop(tableau, sym("nom")))
+                             : nullptr;
         auto possibles = [&](int numero) {
           Alo* lp = liste_match(match_no(get_tableau(precedent), numero));
           auto nom = [](Alo* e) {
@@ -390,10 +392,13 @@ struct Crochet {
             x_fin = x2;
           }
         }
-        if (suite && a > 1 && dessiner) traits_et_score(match, l, x, xx, y, y2, g, battus, pleines, une_zone, arbitres, constitue);
+        if (suite && a > 1 && dessiner)
+          traits_et_score(match, l, x, xx, y, y2, g, battus, pleines, une_zone, arbitres,
+                          constitue);
         // Time and piste.
         if (piste > 0 && dessiner && a > 1)
-          heure_et_piste(match, l, tableau, R, xx, y, p, g, piste, espacement, suite, pleines, arbitres);
+          heure_et_piste(match, l, tableau, R, xx, y, p, g, piste, espacement, suite, pleines,
+                         arbitres);
         y += 2 * p;
         dessine = true;
       }

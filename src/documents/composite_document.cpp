@@ -42,7 +42,9 @@ std::vector<Alo*> noms_a_partir_du_premier_actif(Alo* suite) {
 
 }  // namespace
 
-void installer_actions_document_global(ActionsDocumentGlobal a) { actions_document_global() = std::move(a); }
+void installer_actions_document_global(ActionsDocumentGlobal a) {
+  actions_document_global() = std::move(a);
+}
 
 ActionsDocumentGlobal& actions_document_global() {
   static ActionsDocumentGlobal a;
@@ -62,8 +64,10 @@ void DocumentGlobal::activer() {
     choix_affiliation = compe_internationale() ? 0 : 2;
     choix_ordre = 1;
   }
-  if (document_global_avec_tableaux()) reconstruire_parties_tableaux();
-  else nb_parties_tableaux = 0;
+  if (document_global_avec_tableaux())
+    reconstruire_parties_tableaux();
+  else
+    nb_parties_tableaux = 0;
   deja_affichee = true;
 }
 
@@ -75,8 +79,10 @@ void DocumentGlobal::reconstruire_parties_tableaux() {
   radios_visibles = n > 0;
   if (n > 0 && ces_tableaux) {
     bool globales = false;
-    for (Alo* c = lignes; consp(c); c = cdr(c)) globales |= get_prop(car(c), k("serie")) == k("global");
-    const int competiteurs = avant_tableaux() ? nb_entites_fin_poules() : longueur(clastab_initial());
+    for (Alo* c = lignes; consp(c); c = cdr(c))
+      globales |= get_prop(car(c), k("serie")) == k("global");
+    const int competiteurs =
+        avant_tableaux() ? nb_entites_fin_poules() : longueur(clastab_initial());
     for (Alo* c = lignes; consp(c) && nb_parties_tableaux < PARTIES_TABLEAUX_MAX; c = cdr(c)) {
       Alo* ligne = car(c);
       if (globales && get_prop(ligne, k("serie")) != k("global")) continue;
@@ -108,7 +114,8 @@ void DocumentGlobal::reconstruire_parties_tableaux() {
   liberer_cellules(suites);
 }
 
-void DocumentGlobal::ajouter_partie_tableau(Alo* premier, Alo* dernier, const std::string& libelle_bouton,
+void DocumentGlobal::ajouter_partie_tableau(Alo* premier, Alo* dernier,
+                                            const std::string& libelle_bouton,
                                             const std::string& libelle, Alo* zones) {
   Alo* z = zones;
   if (!z) {
@@ -145,7 +152,8 @@ void DocumentGlobal::afficher_partie(PartieGlobale p, int numero) {
       break;
     }
     case PartieGlobale::entites:
-      if (a.entites) a.entites(choix_ordre == 0 ? modele_entites_alpha_defaut() : modele_entites_serie_defaut());
+      if (a.entites)
+        a.entites(choix_ordre == 0 ? modele_entites_alpha_defaut() : modele_entites_serie_defaut());
       break;
     case PartieGlobale::statistiques:
       if (a.statistiques) a.statistiques();
@@ -162,7 +170,8 @@ void DocumentGlobal::afficher_partie(PartieGlobale p, int numero) {
       put_prop(m, sym_vrai(), k("arbitre"));
       put_prop(m, IntToEnt(100), k("nbPoulesPage"));
       put_prop(m, IntToEnt(0), k("lignes"));
-      for (const char* c : {"poulesConst", "NomSur10", "avec_clasmt", "sous_titre", "avec_noms_champs"})
+      for (const char* c :
+           {"poulesConst", "NomSur10", "avec_clasmt", "sous_titre", "avec_noms_champs"})
         put_prop(m, nullptr, k(c));
       if (a.poules) a.poules(m);
       break;
@@ -192,15 +201,16 @@ void DocumentGlobal::afficher_partie(PartieGlobale p, int numero) {
 }
 
 void DocumentGlobal::produire_parties() {
-  for (PartieGlobale p : {PartieGlobale::affiliation, PartieGlobale::entites, PartieGlobale::statistiques,
-                          PartieGlobale::formule})
+  for (PartieGlobale p : {PartieGlobale::affiliation, PartieGlobale::entites,
+                          PartieGlobale::statistiques, PartieGlobale::formule})
     if (coche(p)) afficher_partie(p);
   const int tours = nb_tours_poules();
   for (int r = 1; r <= tours; ++r) {
     if (coche(PartieGlobale::poules)) afficher_partie(PartieGlobale::poules, r);
     if (coche(PartieGlobale::clas_poules)) afficher_partie(PartieGlobale::clas_poules, r);
   }
-  if (tours > 0 && coche(PartieGlobale::clas_fin_poules)) afficher_partie(PartieGlobale::clas_fin_poules);
+  if (tours > 0 && coche(PartieGlobale::clas_fin_poules))
+    afficher_partie(PartieGlobale::clas_fin_poules);
   if (document_global_avec_tableaux() && coche(PartieGlobale::tableaux))
     for (int i = 1; i <= nb_parties_tableaux; ++i)
       if (parties[static_cast<size_t>(i - 1)].coche) afficher_partie(PartieGlobale::tableaux, i);
@@ -210,7 +220,8 @@ void DocumentGlobal::produire_parties() {
 
 int DocumentGlobal::imprimer(const std::string& chemin_pdf) {
   MoteurDocument& m = moteur_documents();
-  const bool travail = chemin_pdf.empty() ? m.dialogue_impression_composite() : m.travail_composite_pdf(chemin_pdf);
+  const bool travail =
+      chemin_pdf.empty() ? m.dialogue_impression_composite() : m.travail_composite_pdf(chemin_pdf);
   bool fait = false, erreur_montree = false;
   if (travail) {
     try {

@@ -46,8 +46,18 @@ ActionsDocumentGlobal& actions_document_global();
 constexpr int PARTIES_TABLEAUX_MAX = 12;
 
 // The parts, in print order.
-enum class PartieGlobale { affiliation, entites, statistiques, formule, poules, clas_poules, clas_fin_poules,
-                           tableaux, clas_final, arbitres };
+enum class PartieGlobale {
+  affiliation,
+  entites,
+  statistiques,
+  formule,
+  poules,
+  clas_poules,
+  clas_fin_poules,
+  tableaux,
+  clas_final,
+  arbitres
+};
 
 struct PartieTableau {
   std::string libelle, libelle_bouton;

@@ -53,7 +53,8 @@ void normaliser_poules(Alo* nouveau, Alo* courant) {
   const int de = get_prop_entier(courant, sym("de")), a = get_prop_entier(courant, sym("a"));
   const int poules = nb_poules_tour(get_prop_entier(courant, sym("tour")));
   int d = de, f = a;
-  if (de == a) d = f = 0;
+  if (de == a)
+    d = f = 0;
   else if (a == poules) {
     d = 1;
     f = 1000;
@@ -71,7 +72,8 @@ std::string apres_derniere_barre(const std::string& chemin) {
 
 std::string chemin_modele_txt(const std::string& chemin) {
   const size_t point = chemin.rfind('.');
-  if (point == std::string::npos || en_minuscules(chemin.substr(point)) != ".txt") return chemin + ".txt";
+  if (point == std::string::npos || en_minuscules(chemin.substr(point)) != ".txt")
+    return chemin + ".txt";
   return chemin;
 }
 
@@ -87,10 +89,11 @@ Alo* construire_modele_affichage(MoteurDocument& m) {
   if (Alo* v = copie_formats(m, m.cle_ordre_select)) put_prop(n, v, sym("ordre_select"));
   copier_tous(n, courant, {"tempo", "cacher_noms_champs", "titre_modele"});
   if (get_prop(courant, sym("titre_modele")))
-    copier_tous(n, courant, {"titre1", "titre2", "titre3", "titre4", "style1", "style2", "style3", "style4"});
+    copier_tous(n, courant,
+                {"titre1", "titre2", "titre3", "titre4", "style1", "style2", "style3", "style4"});
   copier_tous(n, courant,
-              {"sous_titre_coche", "banniereHaute", "banniereBasse", "TqBanniere1", "TqBanniere2", "posiBanniere1",
-               "posiBanniere2", "blancBanniere1", "blancBanniere2"});
+              {"sous_titre_coche", "banniereHaute", "banniereBasse", "TqBanniere1", "TqBanniere2",
+               "posiBanniere1", "posiBanniere2", "blancBanniere1", "blancBanniere2"});
   return n;
 }
 
@@ -98,21 +101,47 @@ Alo* construire_modele_type(MoteurDocument& m) {
   const std::string& t = m.typedoc;
   Alo* c = m.modele;
   std::vector<const char*> cles;
-  if (t == "list") cles = {"grille"};
+  if (t == "list")
+    cles = {"grille"};
   else if (t == "poule")
-    cles = {"poulesConst", "arbitre", "NomSur10", "nbPoulesPage", "sous_titre", "avec_noms_champs", "lignes", "avec_clasmt"};
-  else if (t == "poule_ranking") cles = {"grille", "typeClas", "message_clas"};
-  else if (t == "poule_sheets") cles = {};
-  else if (t == "match_sheets") cles = {"ordre", "critereSaut", "video"};
-  else if (t == "team_sheets") cles = {"PoulTab", "de", "a", "NomSur10"};
-  else if (t == "time_piste") cles = {"grille", "afficherHeure", "afficherPiste", "afficherPlace"};
+    cles = {"poulesConst", "arbitre",          "NomSur10", "nbPoulesPage",
+            "sous_titre",  "avec_noms_champs", "lignes",   "avec_clasmt"};
+  else if (t == "poule_ranking")
+    cles = {"grille", "typeClas", "message_clas"};
+  else if (t == "poule_sheets")
+    cles = {};
+  else if (t == "match_sheets")
+    cles = {"ordre", "critereSaut", "video"};
+  else if (t == "team_sheets")
+    cles = {"PoulTab", "de", "a", "NomSur10"};
+  else if (t == "time_piste")
+    cles = {"grille", "afficherHeure", "afficherPiste", "afficherPlace"};
   else if (t == "tableau")
-    cles = {"de",      "a",          "avec_battus", "avec_gauche",   "nom_t1_gauche", "nom_t2_gauche", "arbitre",
-            "NomSur10", "piste",     "avec_nom",    "sur2lignes",    "uneZone",       "NombreMatches", "NumeroPage",
-            "jusquauRang", "lignes", "avec_clasmt", "sous_titre",    "avec_noms_champs"};
-  else if (t == "tableau_ranking") cles = {"grille", "typeClas", "nomSuite", "message_clas"};
-  else if (t == "general_ranking") cles = {"grille", "typeClas", "decalage", "message_clas"};
-  else return nullptr;
+    cles = {"de",
+            "a",
+            "avec_battus",
+            "avec_gauche",
+            "nom_t1_gauche",
+            "nom_t2_gauche",
+            "arbitre",
+            "NomSur10",
+            "piste",
+            "avec_nom",
+            "sur2lignes",
+            "uneZone",
+            "NombreMatches",
+            "NumeroPage",
+            "jusquauRang",
+            "lignes",
+            "avec_clasmt",
+            "sous_titre",
+            "avec_noms_champs"};
+  else if (t == "tableau_ranking")
+    cles = {"grille", "typeClas", "nomSuite", "message_clas"};
+  else if (t == "general_ranking")
+    cles = {"grille", "typeClas", "decalage", "message_clas"};
+  else
+    return nullptr;
   Alo* n = construire_modele_affichage(m);
   for (const char* cle : cles) copier(n, c, cle);
   if (t == "poule" || t == "poule_ranking") {
@@ -124,8 +153,9 @@ Alo* construire_modele_type(MoteurDocument& m) {
 
 bool modele_enregistrable(const MoteurDocument& m) {
   if (m.impression_composite || services_documents().document_global_en_cours()) return false;
-  static const char* const toujours[] = {"list",        "general_ranking", "poule",      "poule_ranking",
-                                         "poule_sheets", "match_sheets",    "team_sheets", "time_piste"};
+  static const char* const toujours[] = {"list",          "general_ranking", "poule",
+                                         "poule_ranking", "poule_sheets",    "match_sheets",
+                                         "team_sheets",   "time_piste"};
   for (const char* t : toujours)
     if (m.typedoc == t) return true;
   if (m.typedoc == "tableau" || m.typedoc == "tableau_ranking")
@@ -136,7 +166,8 @@ bool modele_enregistrable(const MoteurDocument& m) {
 std::string nom_modele_web(const std::string& saisi) {
   std::string r;
   for (unsigned char c : saisi)
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_')
       r += static_cast<char>(c);
   return r;
 }
@@ -149,7 +180,8 @@ std::string adresse_envoi_modele(const std::string& base) {
   const std::string autorite = reste.substr(0, reste.find_first_of("/?#"));
   const size_t crochet = autorite.rfind(']');
   const size_t deux_points = autorite.rfind(':');
-  if (deux_points != std::string::npos && (crochet == std::string::npos || deux_points > crochet)) return base;
+  if (deux_points != std::string::npos && (crochet == std::string::npos || deux_points > crochet))
+    return base;
   return "https://" + reste;
 }
 
@@ -182,12 +214,15 @@ ReponseHttp poster_modele_web(const std::string& base, const std::vector<ChampHt
   OptionsHttp o = options_envoi_modele();
   const bool sur = en_minuscules(adresse.substr(0, 8)) == "https://";
   // The session travels only over TLS, and only as one header line.
-  const bool jeton_propre = std::none_of(jeton.begin(), jeton.end(),
-                                         [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+  const bool jeton_propre = std::none_of(jeton.begin(), jeton.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 32 || c == 127;
+  });
   if (!jeton.empty()) {
-    if (sur && jeton_propre) o.entetes.push_back("Authorization: Bearer " + jeton);
-    else console_log(sur ? "model upload: the web session is not a plain text, not sent"
-                         : "model upload: plain HTTP address, the web session is not sent");
+    if (sur && jeton_propre)
+      o.entetes.push_back("Authorization: Bearer " + jeton);
+    else
+      console_log(sur ? "model upload: the web session is not a plain text, not sent"
+                      : "model upload: plain HTTP address, the web session is not sent");
   }
   return http_post(adresse, champs, o);
 }
@@ -204,7 +239,8 @@ bool reponse_refus(const std::string& reponse) {
 
 // The upload of model-creator mode: asks the web name and title until the service takes the
 // model or the user cancels. `nom_web` receives the name proposed or typed last.
-void envoyer_modele_web(MoteurDocument& m, Alo* nouveau, const std::string& fichier_propose, std::string& nom_web) {
+void envoyer_modele_web(MoteurDocument& m, Alo* nouveau, const std::string& fichier_propose,
+                        std::string& nom_web) {
   ServicesWeb& web = services_web();
   const std::string base = web.adresse_service_web();
   if (base.empty()) {
@@ -221,8 +257,8 @@ void envoyer_modele_web(MoteurDocument& m, Alo* nouveau, const std::string& fich
   std::string titre = AloToTexte(get_prop(m.modele, sym("titre")));
   for (;;) {
     bool ok = false;
-    lire_champs_gen("string", "string", "Name of the model\rUse only letters, digits - _", ok, nom_web, titre,
-                    "Title of the model", 700);
+    lire_champs_gen("string", "string", "Name of the model\rUse only letters, digits - _", ok,
+                    nom_web, titre, "Title of the model", 700);
     if (!ok) return;
     const std::string nom = nom_modele_web(nom_web);
     if (nom.size() <= 3) {
@@ -235,19 +271,24 @@ void envoyer_modele_web(MoteurDocument& m, Alo* nouveau, const std::string& fich
     put_prop(nouveau, StrToChaine(nom), sym("nom"));
     put_prop(nouveau, StrToChaine(titre), sym("titre"));
     const std::string jeton = web.connecte_diffusion() ? web.session_diffusion() : std::string();
-    const ReponseHttp r = poster_modele_web(
-        base, champs_envoi_modele(web.id_systeme_diffusion(), nom, titre, AloToStrOpt("R", nouveau), nom_codage()),
-        jeton);
+    const ReponseHttp r =
+        poster_modele_web(base,
+                          champs_envoi_modele(web.id_systeme_diffusion(), nom, titre,
+                                              AloToStrOpt("R", nouveau), nom_codage()),
+                          jeton);
     if (r.echec != EchecHttp::aucun || r.code < 200 || r.code >= 300) {
-      attention("ERROR: " + (r.echec == EchecHttp::aucun ? "HTTP " + std::to_string(r.code) : r.erreur));
+      attention("ERROR: " +
+                (r.echec == EchecHttp::aucun ? "HTTP " + std::to_string(r.code) : r.erreur));
       continue;
     }
     if (reponse_refus(r.corps)) {
       attention("ERROR " + r.corps.substr(0, 120));
       continue;
     }
-    if (r.corps.find("insert") != std::string::npos) information("New model stored");
-    else if (r.corps.find("update") != std::string::npos) information("Model updated");
+    if (r.corps.find("insert") != std::string::npos)
+      information("New model stored");
+    else if (r.corps.find("update") != std::string::npos)
+      information("Model updated");
     return;
   }
 }

@@ -29,9 +29,9 @@ Alo* construire_modele_type(MoteurDocument& m);
 // Whether the document shown may be saved as a display model.
 bool modele_enregistrable(const MoteurDocument& m);
 // The save command (model-creator mode first offers the upload to the web service, then asks
-// whether to save on this computer too): the folder of the type (created when missing), the column adjustment
-// question, the save dialog, the overwrite question; the model file written whole and its
-// name put under `modele` of the current model. False when nothing was written (cancelled,
+// whether to save on this computer too): the folder of the type (created when missing), the column
+// adjustment question, the save dialog, the overwrite question; the model file written whole and
+// its name put under `modele` of the current model. False when nothing was written (cancelled,
 // refused, no builder: "erreur", or a failed write, which is shown with the file's name).
 bool enregistrer_modele_affichage(MoteurDocument& m);
 // Writes the document's fields, widths, page format, selection and order into the current

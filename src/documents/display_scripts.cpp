@@ -37,12 +37,15 @@ std::map<std::string, OuvreurDocument>& ouvreurs() {
   return o;
 }
 
-const char* const ETATS = "|start:debut|poule:poules|poules:poules|tableaux:tableaux|tableau:tableaux|finished:termine|";
+const char* const ETATS =
+    "|start:debut|poule:poules|poules:poules|tableaux:tableaux|tableau:tableaux|finished:termine|";
 const char* const SOUS_ETATS = "|creation:constitution|ongoing:en_cours|";
-const char* const STATUTS = "|empty:vide|preparation:preparation|ongoing:en_cours|complete:termine|";
+const char* const STATUTS =
+    "|empty:vide|preparation:preparation|ongoing:en_cours|complete:termine|";
 const char* const ACTIONS = "|show:|script:|";
 const char* const CONDITIONS = "|state:|substate:|round:|tableau:|";
-const char* const TYPES = "|list:|time_piste:|poule_ranking:|poule:|tableau_ranking:|tableau:|general_ranking:|";
+const char* const TYPES =
+    "|list:|time_piste:|poule_ranking:|poule:|tableau_ranking:|tableau:|general_ranking:|";
 
 std::string bas(Alo* v) { return en_minuscules(AloToTexte(v)); }
 
@@ -82,7 +85,9 @@ void tenir_liste(Alo*& place, Alo* v) {
 }
 
 bool est_entier(Alo* v) { return v && v->genre() == Genre::entier; }
-int entier_de(Alo* v) { return est_entier(v) ? static_cast<int>(static_cast<Entier*>(v)->valeur) : 0; }
+int entier_de(Alo* v) {
+  return est_entier(v) ? static_cast<int>(static_cast<Entier*>(v)->valeur) : 0;
+}
 
 bool condition_vraie(Alo* c, const std::string& phase, const std::string& sous_etat, int tour) {
   if (!consp(c)) return false;
@@ -105,7 +110,8 @@ bool condition_vraie(Alo* c, const std::string& phase, const std::string& sous_e
   return false;
 }
 
-bool regle_applicable(Alo* regle, const std::string& phase, const std::string& sous_etat, int numero, int tour) {
+bool regle_applicable(Alo* regle, const std::string& phase, const std::string& sous_etat,
+                      int numero, int tour) {
   if (!consp(regle) || bas(car(regle)) != "if") return false;
   Alo* l = cdr(regle);
   for (; consp(l); l = cdr(l)) {
@@ -113,7 +119,8 @@ bool regle_applicable(Alo* regle, const std::string& phase, const std::string& s
     if (!condition_vraie(car(l), phase, sous_etat, tour)) return false;
   }
   EtatScripts& e = etat();
-  if (numero == e.regle && (phase != "poules" || (e.tour_memorise_pose && tour == e.tour_memorise))) return true;
+  if (numero == e.regle && (phase != "poules" || (e.tour_memorise_pose && tour == e.tour_memorise)))
+    return true;
   tenir_liste(e.actions, consp(l) ? cdr(l) : nullptr);
   return action_suivante_script(tour);
 }
@@ -124,8 +131,8 @@ std::string encoder_valeur_requete(const std::string& v) {
   static const char* hex = "0123456789ABCDEF";
   std::string r;
   for (unsigned char c : v) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '~') {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
       r += static_cast<char>(c);
     } else {
       r += '%';
@@ -136,8 +143,8 @@ std::string encoder_valeur_requete(const std::string& v) {
   return r;
 }
 
-std::string adresse_modele_web(const std::string& base, const std::string& systeme, const std::string& nom,
-                               const std::string& codage) {
+std::string adresse_modele_web(const std::string& base, const std::string& systeme,
+                               const std::string& nom, const std::string& codage) {
   return base + "/prog/disp_get_model.php?System=" + encoder_valeur_requete(systeme) +
          "&Name=" + encoder_valeur_requete(nom) + "&encoding=" + encoder_valeur_requete(codage);
 }
@@ -161,7 +168,8 @@ bool verifier_script(Alo* script) {
       faute("Action #" + N + " is not a list: " + AloToTexte(regle));
       continue;
     }
-    if (bas(car(regle)) != "if") faute("Action #" + N + ", first item is not \"if\":" + AloToTexte(car(regle)));
+    if (bas(car(regle)) != "if")
+      faute("Action #" + N + ", first item is not \"if\":" + AloToTexte(car(regle)));
     Alo* l = cdr(regle);
     bool alors = false;
     for (; consp(l); l = cdr(l)) {
@@ -190,7 +198,8 @@ bool verifier_script(Alo* script) {
         }
       } else if (nom == "tableau") {
         if (!v || !est_tableau_actif(v))
-          faute(C + ", \"tableau\" condition, " + (services_poules().formule_vide() ? "MAYBE " : "") +
+          faute(C + ", \"tableau\" condition, " +
+                (services_poules().formule_vide() ? "MAYBE " : "") +
                 "the tableau does not exist: " + AloToTexte(v));
         Alo* s = car(cddr(c));
         if (valeur_script(AloToTexte(s), STATUTS).empty()) {
@@ -221,15 +230,18 @@ bool verifier_script(Alo* script) {
       } else if (nom == "show") {
         const std::string type = type_action(car(cdr(action)));
         const std::string modele = AloToTexte(car(cddr(action)));
-        if (valeur_script(type, TYPES).empty() && std::string(TYPES).find("|" + type + ":") == std::string::npos) {
+        if (valeur_script(type, TYPES).empty() &&
+            std::string(TYPES).find("|" + type + ":") == std::string::npos) {
           faute(C + ", document type of the action is not adequate: " + type);
           faute("Adequate values are: " + liste_valeurs_script(TYPES));
           continue;
         }
         int resultat = 0;
         Alo* m = lire_modele(true, type, modele, resultat, false);
-        if (resultat == 1) faute(C + ", the model does not exist: " + type + " " + modele);
-        else if (resultat == 2) faute(C + ", bad model: " + type + " " + modele);
+        if (resultat == 1)
+          faute(C + ", the model does not exist: " + type + " " + modele);
+        else if (resultat == 2)
+          faute(C + ", bad model: " + type + " " + modele);
         liberer(m);
       } else {
         faute(C + ", action name is not adequate: " + AloToTexte(action));
@@ -305,7 +317,8 @@ bool action_suivante_script(int marque) {
     const std::string nom = bas(car(action));
     if (nom == "script") {
       if (e.profondeur >= PROFONDEUR_SCRIPTS_MAX) {
-        console_log("script switches nested too deep (more than " + std::to_string(PROFONDEUR_SCRIPTS_MAX) +
+        console_log("script switches nested too deep (more than " +
+                    std::to_string(PROFONDEUR_SCRIPTS_MAX) +
                     "), not followed: " + AloToTexte(car(cdr(action))));
         break;
       }
@@ -325,8 +338,10 @@ bool action_suivante_script(int marque) {
       int resultat = 0;
       Alo* m = lire_modele(true, type, AloToTexte(car(cddr(action))), resultat, false);
       if (!m) continue;
-      if (passes > 0) put_prop(m, sym_vrai(), StrToSym("nonInterruptible"));
-      else del_prop(m, StrToSym("nonInterruptible"), true);
+      if (passes > 0)
+        put_prop(m, sym_vrai(), StrToSym("nonInterruptible"));
+      else
+        del_prop(m, StrToSym("nonInterruptible"), true);
       put_prop(m, IntToEnt(std::max(1, passes)), StrToSym("nbFois"));
       put_prop(m, sym_vrai(), StrToSym("diaporama"));
       put_prop(m, IntToEnt(marque == -1 ? 1 : 3), StrToSym("dureeAffichageLogo"));
@@ -346,7 +361,9 @@ bool action_suivante_script(int marque) {
   return montre;
 }
 
-void enregistrer_ouvreur_document(const std::string& type, OuvreurDocument o) { ouvreurs()[type] = std::move(o); }
+void enregistrer_ouvreur_document(const std::string& type, OuvreurDocument o) {
+  ouvreurs()[type] = std::move(o);
+}
 
 bool afficher_document_type(const std::string& type, Alo* modele) {
   auto it = ouvreurs().find(type);

@@ -69,7 +69,9 @@ Alo* membres_equipe(Alo* equipe) {
   return controle_equipe(equipe, true, false, comptes, 0);
 }
 
-bool description_marge(Alo* description) { return AloToTexte(get_prop(description, sym("texte"))) == "marge"; }
+bool description_marge(Alo* description) {
+  return AloToTexte(get_prop(description, sym("texte"))) == "marge";
+}
 
 std::string genre_champ(Alo* description) {
   Alo* t = type_du_champ(description);
@@ -85,7 +87,8 @@ FormatPage lire_format_page(Alo* l, bool diapo, const std::string& typedoc, doub
   f.paysage = nieme_entier(l, 0) != 0;
   f.interligne_pourcent = nieme_entier(l, 1) == 0 ? 100 : nieme_entier(l, 1);
   std::string nom = nieme(l, 2) ? AloToTexte(nieme(l, 2)) : std::string();
-  if (nom.empty()) nom = diapo ? "Arial" : typedoc == "referee_activity2" ? "Courier New" : "Times New Roman";
+  if (nom.empty())
+    nom = diapo ? "Arial" : typedoc == "referee_activity2" ? "Courier New" : "Times New Roman";
   f.police.famille = nom;
   f.police.taille = nieme_entier(l, 3) == 0 ? (diapo ? 22 : 10) : nieme_entier(l, 3);
   f.police.couleur = nieme(l, 4) ? nieme_entier(l, 4) : diapo ? couleurs::blanc : couleurs::noir;
@@ -95,7 +98,8 @@ FormatPage lire_format_page(Alo* l, bool diapo, const std::string& typedoc, doub
   f.couleur_fond = nieme(l, 6) ? nieme_entier(l, 6) : diapo ? couleurs::marine : couleurs::blanc;
   f.marge_haute = diapo ? 0.2 : nieme(l, 7) ? nieme_entier(l, 7) / 10.0 : mh;
   f.marge_basse = diapo ? 0.2 : nieme(l, 8) ? nieme_entier(l, 8) / 10.0 : mb;
-  f.taille_sous_titre = nieme_entier(l, 9) > 0 ? nieme_entier(l, 9) : static_cast<int>(f.police.taille);
+  f.taille_sous_titre =
+      nieme_entier(l, 9) > 0 ? nieme_entier(l, 9) : static_cast<int>(f.police.taille);
   return f;
 }
 
@@ -137,7 +141,8 @@ int rangees_tableau(double place_cm, double hauteur_texte_cm, double interligne)
   return r;
 }
 
-bool reduire_colonnes(std::vector<int>& largeurs, const std::vector<size_t>& ensemble, int excedent, int plancher) {
+bool reduire_colonnes(std::vector<int>& largeurs, const std::vector<size_t>& ensemble, int excedent,
+                      int plancher) {
   long somme = 0;
   for (size_t i : ensemble)
     if (i < largeurs.size() && largeurs[i] > plancher) somme += largeurs[i] - plancher;
@@ -243,7 +248,10 @@ int ajuster_largeurs_page(std::vector<int>& largeurs, const std::vector<size_t>&
 // ---------------------------------------------------------------------------------------
 // Opening
 
-MoteurDocument::MoteurDocument() : canevas_mesure_(std::make_unique<CanevasEnregistreur>(800, 1100)) { init(); }
+MoteurDocument::MoteurDocument()
+    : canevas_mesure_(std::make_unique<CanevasEnregistreur>(800, 1100)) {
+  init();
+}
 
 MoteurDocument::~MoteurDocument() {
   appliquer_marques_impression(false);
@@ -288,7 +296,9 @@ void MoteurDocument::liberer_donnees() {
   infos_colonnes_.clear();
 }
 
-Alo* MoteurDocument::valeur_formats(Symbole* cle) { return cle ? get_prop(formats_classe, cle) : nullptr; }
+Alo* MoteurDocument::valeur_formats(Symbole* cle) {
+  return cle ? get_prop(formats_classe, cle) : nullptr;
+}
 
 void MoteurDocument::document(Alo* m, Alo* p) {
   if (!m) return;
@@ -305,9 +315,12 @@ void MoteurDocument::document(Alo* m, Alo* p) {
   liberer_donnees();
   // The column adjustment: the model's own only when it came from a file or the web.
   seconde_langue_active = false;
-  if (get_prop(m, sym("modele")) || get_prop(m, sym("nom"))) ajustement = get_prop_entier(m, sym("ajustement"));
-  else ajustement = dernier_ajustement;
-  if (typedoc == "text" || typedoc.empty() || (!mode_diapo() && typedoc == "team_sheets")) ajustement = 0;
+  if (get_prop(m, sym("modele")) || get_prop(m, sym("nom")))
+    ajustement = get_prop_entier(m, sym("ajustement"));
+  else
+    ajustement = dernier_ajustement;
+  if (typedoc == "text" || typedoc.empty() || (!mode_diapo() && typedoc == "team_sheets"))
+    ajustement = 0;
   ajustement = std::clamp(ajustement, 0, 2);
   auto texte_de = [&](const char* cle_p, const char* cle_m) {
     const std::string t = get_prop_texte(p, sym(cle_p));
@@ -315,7 +328,8 @@ void MoteurDocument::document(Alo* m, Alo* p) {
   };
   sous_titre_appel = texte_de("le_sous_titre", "le_sous_titre");
   // On a multi-competition base the model names the competition the document is about.
-  competition_multi = mode_multi() ? en_majuscules(AloToTexte(get_prop(m, classe_competition()))) : std::string();
+  competition_multi =
+      mode_multi() ? en_majuscules(AloToTexte(get_prop(m, classe_competition()))) : std::string();
   // The rows: the argument's, else the model's (the model keeps none).
   Alo* lignes = get_prop(p, sym("les_entites_a_imp"));
   if (lignes) {
@@ -329,7 +343,7 @@ void MoteurDocument::document(Alo* m, Alo* p) {
   }
   entrees_ = lignes;
   numero_version = get_prop_entier(p, sym("NoVersion")) > 0 ? get_prop_entier(p, sym("NoVersion"))
-                                                          : get_prop_entier(m, sym("NoVersion"));
+                                                            : get_prop_entier(m, sym("NoVersion"));
   Alo* dv = get_prop(p, sym("DateVersion"));
   if (!dv || DecToReal(dv) <= 0) dv = get_prop(m, sym("DateVersion"));
   date_version = dv ? DecToReal(dv) : 0;
@@ -404,7 +418,8 @@ void MoteurDocument::lire_choix_colonnes() {
   if (!tailles || de_la_classe || longueur(tailles) != longueur(copie)) {
     Alo* t = nullptr;
     for (Alo* c = copie; consp(c); c = cdr(c))
-      t = add(t, IntToEnt(get_prop_entier(description_champ(classe_base, car(c)), sym("taille_doc"))));
+      t = add(t,
+              IntToEnt(get_prop_entier(description_champ(classe_base, car(c)), sym("taille_doc"))));
     put_prop(formats_classe, t, cle_champs_taille);
   } else if (tailles != valeur_formats(cle_champs_taille)) {
     put_prop(formats_classe, copylist(tailles), cle_champs_taille);
@@ -417,7 +432,8 @@ void MoteurDocument::lire_choix_colonnes() {
 double MoteurDocument::hauteurTexte() { return pixscreentocm(mesures.hauteur(police)); }
 
 double MoteurDocument::margeG() const {
-  if (!colonnes.empty() && est_champ_marge(colonnes[0].champ->nom)) return pixscreentocm(colonnes[0].largeur);
+  if (!colonnes.empty() && est_champ_marge(colonnes[0].champ->nom))
+    return pixscreentocm(colonnes[0].largeur);
   return 0;
 }
 
@@ -434,12 +450,15 @@ std::string MoteurDocument::sous_titre_langue() const {
   return majuscule_initiale(t);
 }
 
-std::string MoteurDocument::texte_ordre_choisi() { return texte_de_l_ordre(valeur_formats(cle_ordre_select)); }
+std::string MoteurDocument::texte_ordre_choisi() {
+  return texte_de_l_ordre(valeur_formats(cle_ordre_select));
+}
 
 std::string texte_de_l_ordre(Alo* o) {
   if (!o) return std::string();
   if (o == sym("ordre_ligue")) {
-    if (AloToTexte(get_prop(competition_courante(), sym("texte_ligue"))) == "etat") return texte("ordre_etat");
+    if (AloToTexte(get_prop(competition_courante(), sym("texte_ligue"))) == "etat")
+      return texte("ordre_etat");
     return texte("ordre_ligue");
   }
   return message_alo(false, o);
@@ -460,12 +479,14 @@ void MoteurDocument::lignes_liste() {
     }
   }
   // Subtitle.
-  sous_titre_doc = sous_titre_appel.empty() ? get_prop_texte(modele, sym("sous_titre")) : sous_titre_langue();
+  sous_titre_doc =
+      sous_titre_appel.empty() ? get_prop_texte(modele, sym("sous_titre")) : sous_titre_langue();
   if (sous_titre_doc.empty()) sous_titre_doc = majuscule_initiale(libelle_classe(classe_base, "+"));
   Alo* w = valeur_formats(cle_selection_select);
   std::string selection;
   if (w) {
-    Alo* classe_accord = (w == sym("concerne_tir") || w == sym("concerne_tir_pres")) ? sym("tireur") : classe_base;
+    Alo* classe_accord =
+        (w == sym("concerne_tir") || w == sym("concerne_tir_pres")) ? sym("tireur") : classe_base;
     selection = texte_accorde(AloToTexte(w), marque_accord(classe_accord, 2));
   }
   const std::string ordre = mode_diapo() ? std::string() : texte_ordre_choisi();
@@ -473,8 +494,10 @@ void MoteurDocument::lignes_liste() {
       competition_multi != en_majuscules(texte("tous")))
     selection = selection.empty() ? competition_multi : competition_multi + ", " + selection;
   if (!(typedoc == "general_ranking" && get_prop_majuscule(modele, sym("typeClas")) == "M")) {
-    if (!selection.empty() && !ordre.empty()) sous_titre_doc += " (" + selection + ", " + ordre + ")";
-    else if (!selection.empty() || !ordre.empty()) sous_titre_doc += " (" + selection + ordre + ")";
+    if (!selection.empty() && !ordre.empty())
+      sous_titre_doc += " (" + selection + ", " + ordre + ")";
+    else if (!selection.empty() || !ordre.empty())
+      sous_titre_doc += " (" + selection + ordre + ")";
   }
   // Selection.
   if (classe_base != sym("matchencours")) {
@@ -489,9 +512,9 @@ void MoteurDocument::lignes_liste() {
       }
       if (w) {
         const bool tir = classe_base == sym("tireur") || classe_base == sym("equipe");
-        fe_fie = w == sym("present") && tir ? "FE_FIE_0001"
+        fe_fie = w == sym("present") && tir                             ? "FE_FIE_0001"
                  : w == sym("present") && classe_base == sym("arbitre") ? "FE_FIE_0002"
-                                                                   : std::string();
+                                                                        : std::string();
       }
     } else if (w == sym("tous")) {
       for (Alo* c = lignes; consp(c); c = cdr(c)) put_prop(car(c), nullptr, sym("effectif"));
@@ -506,7 +529,9 @@ void MoteurDocument::lignes_liste() {
       for (Alo* c = lignes; consp(c); c = cdr(c)) {
         int n = 0;
         for (Alo* q = qui; consp(q); q = cdr(q))
-          if (get_prop(car(q), champ) == car(c) && (!presents || get_prop(car(q), sym("presence")) == sym("present"))) ++n;
+          if (get_prop(car(q), champ) == car(c) &&
+              (!presents || get_prop(car(q), sym("presence")) == sym("present")))
+            ++n;
         put_prop(car(c), IntToEnt(n), sym("effectif"));
         if (n > 0) gardees = cons(car(c), gardees);
       }
@@ -518,7 +543,8 @@ void MoteurDocument::lignes_liste() {
     Alo* o = valeur_formats(cle_ordre_select);
     if (!contient(typedoc, "_ranking") && o) {
       Alo* criteres = get_prop(classe_base, o);
-      if (est_ffe() && o == sym("ordre_structure") && get_prop(classe_base, sym("ordre_structure_ffe")))
+      if (est_ffe() && o == sym("ordre_structure") &&
+          get_prop(classe_base, sym("ordre_structure_ffe")))
         criteres = get_prop(classe_base, sym("ordre_structure_ffe"));
       if (criteres) lignes = trier(comparer_selon_ordre, criteres, lignes);
       if ((w == sym("tous") || w == sym("present")) && car(criteres) == sym("serie")) {
@@ -542,14 +568,18 @@ void MoteurDocument::lignes_liste() {
     }
   }
   // The count goes into the subtitle.
-  const bool avec_effectif = typedoc == "list" || typedoc == "poule_ranking" || typedoc == "tableau_ranking" ||
-                             typedoc == "time_piste" ||
-                             (typedoc == "general_ranking" && get_prop_majuscule(modele, sym("typeClas")) != "M");
+  const bool avec_effectif =
+      typedoc == "list" || typedoc == "poule_ranking" || typedoc == "tableau_ranking" ||
+      typedoc == "time_piste" ||
+      (typedoc == "general_ranking" && get_prop_majuscule(modele, sym("typeClas")) != "M");
   if (avec_effectif) {
     const int n = nombre_nommes(lignes);
-    const std::string piece = " - " + std::to_string(n) + " " + texte_accorde(AloToTexte(classe_base), marque_accord(classe_base, n));
-    if (!sous_titre_doc.empty() && sous_titre_doc.back() == ')') sous_titre_doc.insert(sous_titre_doc.size() - 1, piece);
-    else sous_titre_doc = trim_espaces(sous_titre_doc + piece);
+    const std::string piece = " - " + std::to_string(n) + " " +
+                              texte_accorde(AloToTexte(classe_base), marque_accord(classe_base, n));
+    if (!sous_titre_doc.empty() && sous_titre_doc.back() == ')')
+      sous_titre_doc.insert(sous_titre_doc.size() - 1, piece);
+    else
+      sous_titre_doc = trim_espaces(sous_titre_doc + piece);
   }
   tenir(les_entites_a_imp, lignes);
 }
@@ -564,16 +594,22 @@ void MoteurDocument::preparer_colonnes() {
     Symbole* champ = sym(AloToTexte(car(c)));
     int w = nieme_entier(tailles, i);
     if (w <= 0) {
-      if (champ == sym("marge_gche")) w = arrondi_pair(1.5 * pix_cm_ecran);
-      else if (champ == sym("texte")) w = arrondi_pair((largeur_page - 3) * pix_cm_ecran);
-      else w = get_prop_entier(description_champ(classe_base, champ), sym("taille")) * (mode_diapo() ? 2 : 1);
+      if (champ == sym("marge_gche"))
+        w = arrondi_pair(1.5 * pix_cm_ecran);
+      else if (champ == sym("texte"))
+        w = arrondi_pair((largeur_page - 3) * pix_cm_ecran);
+      else
+        w = get_prop_entier(description_champ(classe_base, champ), sym("taille")) *
+            (mode_diapo() ? 2 : 1);
       if (w <= 0) w = 50;
     }
     nouvelles = add(nouvelles, IntToEnt(w));
     colonnes.push_back({champ, w});
   }
-  if (cle_champs_taille) put_prop(formats_classe, nouvelles, cle_champs_taille);
-  else liberer(nouvelles);
+  if (cle_champs_taille)
+    put_prop(formats_classe, nouvelles, cle_champs_taille);
+  else
+    liberer(nouvelles);
   largeurs_mesurees.assign(colonnes.size(), 0);
   largeurs_max.assign(colonnes.size(), 0);
 }
@@ -586,7 +622,8 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
   if (typedoc == "text") {
     sous_titre_doc = sous_titre_langue();
     if (get_prop(modele, sym("aide")))
-      tenir(les_entites_a_imp, decouper_texte(entrees_, cmtopix(largeur_page - 2 * margeG()), mesures, police));
+      tenir(les_entites_a_imp,
+            decouper_texte(entrees_, cmtopix(largeur_page - 2 * margeG()), mesures, police));
     else
       tenir(les_entites_a_imp, copylist(entrees_));
   } else if (typedoc == "tableau") {
@@ -600,12 +637,14 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
     const int taille = get_prop_entier(modele, sym("taille"));
     const bool fixe = get_prop(modele, sym("ZoneFixe")) == sym_vrai();
     const int deux_n = n_matches > 0 ? 2 * n_matches : 0;
-    int r = fixe || (mode_diapo() && ajustement > 0 && deux_n > 0) ? deux_n
-                                                                   : rangees_tableau(place, hauteurTexte(), interligne);
+    int r = fixe || (mode_diapo() && ajustement > 0 && deux_n > 0)
+                ? deux_n
+                : rangees_tableau(place, hauteurTexte(), interligne);
     int d = std::min({r, taille > 0 ? taille : r, deux_n > 0 ? deux_n : r});
     int taille_paginee = taille;
     Alo* gauche = get_prop(modele, sym("tableauxGauche1"));
-    const bool battus = get_prop(modele, sym("tab_battus")) && get_prop(modele, sym("tab_battus")) != sym_faux();
+    const bool battus =
+        get_prop(modele, sym("tab_battus")) && get_prop(modele, sym("tab_battus")) != sym_faux();
     const int tg = get_prop_entier(car(gauche), sym("taille"));
     if (!fixe && get_prop(modele, sym("nomsTableauxGauche1")) && !battus && tg > 0 && d > 0) {
       // Tables on the left as well: a zone holds slots of both sides, the larger table
@@ -627,10 +666,12 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
     put_prop(modele, IntToEnt(d), sym("taille_page_droite"));
     put_prop(modele, IntToEnt(r), sym("taille_page"));
     Alo* pages = nullptr;
-    if (fixe) pages = liste1(IntToEnt(get_prop_entier(modele, sym("NumeroPage"))));
+    if (fixe)
+      pages = liste1(IntToEnt(get_prop_entier(modele, sym("NumeroPage"))));
     else {
       // Tables fenced by levels: only the slots of the levels are paginated.
-      const int t = avec_tableaux_par_niveau() ? taille_max_par_niveau(taille_paginee) : taille_paginee;
+      const int t =
+          avec_tableaux_par_niveau() ? taille_max_par_niveau(taille_paginee) : taille_paginee;
       for (int i = 1; r > 0 && i <= (t + r - 1) / r; ++i) pages = add(pages, IntToEnt(i));
     }
     tenir(les_entites_a_imp, pages);
@@ -638,7 +679,8 @@ void MoteurDocument::reinitialiser(bool premiere_page) {
   } else {
     lignes_liste();
   }
-  if (typedoc != "text" && typedoc != "poule" && typedoc != "tableau") tenir(entites_mesurees, copylist(les_entites_a_imp));
+  if (typedoc != "text" && typedoc != "poule" && typedoc != "tableau")
+    tenir(entites_mesurees, copylist(les_entites_a_imp));
   largeurs_necessaires_.clear();
   infos_colonnes_.clear();
   preparer_colonnes();
@@ -654,16 +696,20 @@ void MoteurDocument::paginer(bool premiere_page, bool) {
   mise_en_page_recente = true;
   if (get_prop(modele, sym("diaporama"))) del_prop(modele, sym("diaporama"), true);
   const bool garder = !premiere_page && typedoc == "list" &&
-                      (classe_base == sym("tireur") || classe_base == sym("equipe") || classe_base == sym("arbitre") ||
-                       classe_base == sym("club") || classe_base == sym("ligue") || classe_base == sym("nation"));
+                      (classe_base == sym("tireur") || classe_base == sym("equipe") ||
+                       classe_base == sym("arbitre") || classe_base == sym("club") ||
+                       classe_base == sym("ligue") || classe_base == sym("nation"));
   const int ancienne_page = page_a_imp;
   const int ancien_rang = rang_debut_page;
   const int total = longueur(les_entites_a_imp);
   const int page_du_rang = compter(garder, total, ancien_rang);
   debut_page = les_entites_a_imp;
-  if (garder && page_du_rang > 0) page_a_imp = page_du_rang;
-  else if (premiere_page) page_a_imp = 1;
-  else page_a_imp = std::max(1, std::min(ancienne_page, nbpages));
+  if (garder && page_du_rang > 0)
+    page_a_imp = page_du_rang;
+  else if (premiere_page)
+    page_a_imp = 1;
+  else
+    page_a_imp = std::max(1, std::min(ancienne_page, nbpages));
   suite_liste = debut_page;
   rang_debut_page = 0;
   position_groupe = position_groupe_page = 0;
@@ -695,8 +741,9 @@ int MoteurDocument::compter(bool garder, int total, int ancien_rang) {
     tracer_page(*canevas_mesure_, false, true);
     if (garder && page_du_rang == 0) {
       noter_debut_page(nbpages + 1, suite_liste, position_groupe);
-      const int apres = static_cast<size_t>(nbpages) < debuts_pages_.size() ? debuts_pages_[static_cast<size_t>(nbpages)].rang
-                                                                           : total - longueur(suite_liste);
+      const int apres = static_cast<size_t>(nbpages) < debuts_pages_.size()
+                            ? debuts_pages_[static_cast<size_t>(nbpages)].rang
+                            : total - longueur(suite_liste);
       if (apres > ancien_rang) page_du_rang = nbpages;
     }
     // A renderer that placed nothing (not even the next codes of a match-sheet group): no
@@ -704,7 +751,8 @@ int MoteurDocument::compter(bool garder, int total, int ancien_rang) {
     if (suite_liste == debut_page && position_groupe == groupe_avant) break;
   }
   // The entry past the last page (noted for the kept row) is no page start.
-  if (debuts_pages_.size() > static_cast<size_t>(nbpages)) debuts_pages_.resize(static_cast<size_t>(nbpages));
+  if (debuts_pages_.size() > static_cast<size_t>(nbpages))
+    debuts_pages_.resize(static_cast<size_t>(nbpages));
   hauteur_comptee_ = hauteur_page;
   largeur_comptee_ = largeur_page;
   comptage_valide_ = true;
@@ -718,7 +766,8 @@ bool MoteurDocument::compte_a_jour() const {
 }
 
 void MoteurDocument::noter_debut_page(int n, Alo* ligne, int groupe) {
-  if (!index_pages_utilisable() || n < 1 || static_cast<size_t>(n) != debuts_pages_.size() + 1) return;
+  if (!index_pages_utilisable() || n < 1 || static_cast<size_t>(n) != debuts_pages_.size() + 1)
+    return;
   DebutPage d{ligne, groupe, 0};
   if (n > 1) {
     // The rows from the start of the page before: a page start always lies further on.
@@ -751,7 +800,8 @@ void MoteurDocument::tracer_page(Canevas& c, bool dessiner, bool comptage) {
 }
 
 bool MoteurDocument::est_liste_simple() const {
-  for (const char* t : {"text", "poule_sheets", "match_sheets", "poule", "team_forms", "tableau", "team_sheets"})
+  for (const char* t :
+       {"text", "poule_sheets", "match_sheets", "poule", "team_forms", "tableau", "team_sheets"})
     if (typedoc == t) return false;
   return true;
 }
@@ -763,15 +813,24 @@ void MoteurDocument::dessiner_document(Canevas& c, bool dessiner, bool comptage)
   c.epaisseur_pinceau = std::max(1, static_cast<int>(police.taille / 8));
   c.couleur_brosse = couleur_fond;
   c.brosse_pleine = false;
-  if (typedoc == "text") affiche_texte(c, dessiner);
-  else if (typedoc == "poule_sheets") affiche_feuilles_poules(c, dessiner);
-  else if (typedoc == "match_sheets") affiche_feuilles_matchs(c, dessiner);
-  else if (typedoc == "poule") affiche_poules(c, dessiner);
-  else if (typedoc == "team_forms") affiche_fiches_equipes(c, dessiner);
-  else if (typedoc == "tableau") affiche_tableaux(c, dessiner);
-  else if (typedoc == "team_sheets") affiche_rencontres(c, dessiner);
-  else affiche_liste(c, dessiner);
-  if (mode_diapo() && !dessiner && typedoc != "text" && (ajustement == 1 || (ajustement == 2 && comptage)))
+  if (typedoc == "text")
+    affiche_texte(c, dessiner);
+  else if (typedoc == "poule_sheets")
+    affiche_feuilles_poules(c, dessiner);
+  else if (typedoc == "match_sheets")
+    affiche_feuilles_matchs(c, dessiner);
+  else if (typedoc == "poule")
+    affiche_poules(c, dessiner);
+  else if (typedoc == "team_forms")
+    affiche_fiches_equipes(c, dessiner);
+  else if (typedoc == "tableau")
+    affiche_tableaux(c, dessiner);
+  else if (typedoc == "team_sheets")
+    affiche_rencontres(c, dessiner);
+  else
+    affiche_liste(c, dessiner);
+  if (mode_diapo() && !dessiner && typedoc != "text" &&
+      (ajustement == 1 || (ajustement == 2 && comptage)))
     ajuster_colonnes_diapo(c);
 }
 
@@ -780,13 +839,15 @@ void MoteurDocument::ajuster_colonnes_diapo(Canevas& c) {
   const int s = static_cast<int>(mesures.largeur(c.police, "DUPONT Pierre"));
   std::vector<size_t> marges, noms;
   for (size_t i = 0; i < colonnes.size(); ++i) {
-    if (est_champ_marge(colonnes[i].champ->nom)) marges.push_back(i);
-    else if (est_champ_nom(colonnes[i].champ->nom)) noms.push_back(i);
+    if (est_champ_marge(colonnes[i].champ->nom))
+      marges.push_back(i);
+    else if (est_champ_nom(colonnes[i].champ->nom))
+      noms.push_back(i);
   }
   std::vector<int> w = largeurs_mesurees;
   for (size_t i : marges) w[i] = std::max(w[i], colonnes[i].largeur);
-  ajuster_largeurs_page(w, marges, noms, static_cast<int>(c.largeur()), cmtopix(0.1), p + s, (3 * s + 3 * p) / 2,
-                        typedoc != "tableau");
+  ajuster_largeurs_page(w, marges, noms, static_cast<int>(c.largeur()), cmtopix(0.1), p + s,
+                        (3 * s + 3 * p) / 2, typedoc != "tableau");
   for (size_t i = 0; i < colonnes.size(); ++i) {
     if (i >= largeurs_max.size()) largeurs_max.resize(i + 1, 0);
     largeurs_max[i] = std::max(largeurs_max[i], w[i]);
@@ -798,8 +859,10 @@ bool MoteurDocument::affiche_page(Canevas& c) {
   std::optional<TexteDocumentsActif> langue;
   if (seconde_langue_active && seconde_langue_documents()) langue.emplace();
   if (page_a_imp > nbpages) {
-    if (suite_liste) console_log("affiche_page, page_a_imp>nbpages mais suite_liste<>nil, typedoc=" + typedoc);
-    else if (impression_composite) return false;
+    if (suite_liste)
+      console_log("affiche_page, page_a_imp>nbpages mais suite_liste<>nil, typedoc=" + typedoc);
+    else if (impression_composite)
+      return false;
   }
   const int a = page_a_imp, b = page_affichee;
   if (a == b || !les_entites_a_imp) {
@@ -818,7 +881,9 @@ bool MoteurDocument::affiche_page(Canevas& c) {
       debuts_pages_.clear();
       comptage_valide_ = false;
     }
-    const size_t connu = index_pages_utilisable() ? std::min(debuts_pages_.size(), static_cast<size_t>(std::max(a, 1))) : 0;
+    const size_t connu = index_pages_utilisable()
+                             ? std::min(debuts_pages_.size(), static_cast<size_t>(std::max(a, 1)))
+                             : 0;
     int i = 1;
     if (connu > 0) {
       suite_liste = debuts_pages_[connu - 1].ligne;
@@ -905,10 +970,12 @@ Alo* MoteurDocument::liste_format_courante() const {
 
 bool MoteurDocument::choisir_ajustement(const std::string& titre) {
   if (typedoc.empty() || typedoc == "text") return true;
-  const std::string lignes =
-      mode_diapo() ? texte("pas_ajuste_auto") + " (0)\r" + texte("ajuste_auto") + ": " + texte("ecran") + " (1)\r" +
-                         texte("ajuste_auto") + ": " + texte("global") + " (2)"
-                   : texte("pas_ajuste_auto") + "\r" + texte("ajuste_auto_sauf") + "\r" + texte("ajuste_auto");
+  const std::string lignes = mode_diapo()
+                                 ? texte("pas_ajuste_auto") + " (0)\r" + texte("ajuste_auto") +
+                                       ": " + texte("ecran") + " (1)\r" + texte("ajuste_auto") +
+                                       ": " + texte("global") + " (2)"
+                                 : texte("pas_ajuste_auto") + "\r" + texte("ajuste_auto_sauf") +
+                                       "\r" + texte("ajuste_auto");
   int indice = ajustement + 1;
   bool confirme = false;
   choix(titre, lignes, indice, confirme);
@@ -919,7 +986,8 @@ bool MoteurDocument::choisir_ajustement(const std::string& titre) {
 
 std::string MoteurDocument::indice_langue() const {
   const EtatLangues& l = etat_langues();
-  const std::string nom = seconde_langue_active && seconde_langue_documents() ? l.code_documents : l.code_principal;
+  const std::string nom =
+      seconde_langue_active && seconde_langue_documents() ? l.code_documents : l.code_principal;
   return "Language: " + majuscule_initiale(nom);
 }
 
@@ -929,7 +997,8 @@ std::string MoteurDocument::indice_langue() const {
 void MoteurDocument::suivante() {
   if (typedoc == "tableau" && get_prop(modele, sym("uneZone")) == sym_vrai()) {
     aller_a_zone(get_prop_entier(modele, sym("NumeroPage")) + 1);
-  } else if (typedoc == "poule" && get_prop(modele, sym("de")) && get_prop_entier(modele, sym("de")) == get_prop_entier(modele, sym("a"))) {
+  } else if (typedoc == "poule" && get_prop(modele, sym("de")) &&
+             get_prop_entier(modele, sym("de")) == get_prop_entier(modele, sym("a"))) {
     aller_a_poule(get_prop_entier(modele, sym("de")) + 1);
   } else if (suite_liste) {
     page_a_imp = page_affichee + 1;
@@ -940,7 +1009,8 @@ void MoteurDocument::suivante() {
 void MoteurDocument::precedente() {
   if (typedoc == "tableau" && get_prop(modele, sym("uneZone")) == sym_vrai()) {
     aller_a_zone(get_prop_entier(modele, sym("NumeroPage")) - 1);
-  } else if (typedoc == "poule" && get_prop(modele, sym("de")) && get_prop_entier(modele, sym("de")) == get_prop_entier(modele, sym("a"))) {
+  } else if (typedoc == "poule" && get_prop(modele, sym("de")) &&
+             get_prop_entier(modele, sym("de")) == get_prop_entier(modele, sym("a"))) {
     aller_a_poule(get_prop_entier(modele, sym("de")) - 1);
   } else if (page_affichee >= 2) {
     page_a_imp = page_affichee - 1;
@@ -996,8 +1066,10 @@ void MoteurDocument::aller_a_poule(int n) {
 }
 
 std::string MoteurDocument::texte_no_page() const {
-  if (typedoc == "tableau" && get_prop(modele, sym("uneZone")) == sym_vrai()) return get_prop_texte(modele, sym("NumeroPage"));
-  if (typedoc == "poule" && get_prop(modele, sym("de")) && get_prop_entier(modele, sym("de")) == get_prop_entier(modele, sym("a")))
+  if (typedoc == "tableau" && get_prop(modele, sym("uneZone")) == sym_vrai())
+    return get_prop_texte(modele, sym("NumeroPage"));
+  if (typedoc == "poule" && get_prop(modele, sym("de")) &&
+      get_prop_entier(modele, sym("de")) == get_prop_entier(modele, sym("a")))
     return get_prop_texte(modele, sym("de"));
   return std::to_string(page_a_imp) + "/" + std::to_string(nbpages);
 }
@@ -1005,8 +1077,8 @@ std::string MoteurDocument::texte_no_page() const {
 // ---------------------------------------------------------------------------------------
 // Styled lines, header and footer
 
-void MoteurDocument::dessiner_drapeau(Canevas& c, Alo* entite, bool y_bas, bool x_droite, double hauteur_max,
-                                      double largeur_max, double y, double x) {
+void MoteurDocument::dessiner_drapeau(Canevas& c, Alo* entite, bool y_bas, bool x_droite,
+                                      double hauteur_max, double largeur_max, double y, double x) {
   if (dossier_drapeaux().empty()) return;
   const std::string code = trim_espaces(code_nation(entite));
   if (code.empty()) return;
@@ -1018,13 +1090,16 @@ void MoteurDocument::dessiner_drapeau(Canevas& c, Alo* entite, bool y_bas, bool 
   int w = 0, h = 0;
   if (chemin.empty() || !lecteur_images().taille(chemin, w, h) || w <= 0 || h <= 0) return;
   double largeur = largeur_max, hauteur = hauteur_max;
-  if (static_cast<double>(h) * largeur > static_cast<double>(w) * hauteur) largeur = w * hauteur / h;
-  else hauteur = largeur * h / w;
+  if (static_cast<double>(h) * largeur > static_cast<double>(w) * hauteur)
+    largeur = w * hauteur / h;
+  else
+    hauteur = largeur * h / w;
   largeur = 1.493939 * hauteur;
   const double haut = y_bas ? y - hauteur : y;
   const double gauche = x_droite ? x - largeur : x;
   const Rect r{static_cast<double>(cmtopix(gauche)), static_cast<double>(cmtopix(haut)),
-               static_cast<double>(cmtopix(gauche + largeur)), static_cast<double>(cmtopix(haut + hauteur))};
+               static_cast<double>(cmtopix(gauche + largeur)),
+               static_cast<double>(cmtopix(haut + hauteur))};
   c.image(r, chemin);
   if (avec_cadre_drapeau_option()) {
     const Couleur pinceau = c.couleur_pinceau;
@@ -1038,7 +1113,8 @@ void MoteurDocument::dessiner_drapeau(Canevas& c, Alo* entite, bool y_bas, bool 
 }
 
 bool MoteurDocument::ecrire_ligne_stylee(Canevas& c, const std::string& style, bool dessiner,
-                                         const std::string& texte, double x, double& y, Alo* droite, Alo* gauche) {
+                                         const std::string& texte, double x, double& y, Alo* droite,
+                                         Alo* gauche) {
   const std::string t = trim_espaces(texte);
   if (t.empty()) return false;
   const std::string s = en_majuscules(style);
@@ -1050,8 +1126,10 @@ bool MoteurDocument::ecrire_ligne_stylee(Canevas& c, const std::string& style, b
     const double dispo = largeur_page - 2 * x;
     const double lt = largeur_texte_cm(c, t);
     double decalage = 0;
-    if (contient(s, "C")) decalage = (dispo - lt) / 2;
-    else if (contient(s, "D")) decalage = dispo - lt - pixtocm(2);
+    if (contient(s, "C"))
+      decalage = (dispo - lt) / 2;
+    else if (contient(s, "D"))
+      decalage = dispo - lt - pixtocm(2);
     if (decalage < 0) decalage = 0;
     const double yy = contient(s, "Z") ? pixtocm(c.hauteur()) - 1.2 * h : y;
     c.ecrire(cmtopix(x + decalage), cmtopix(yy), t);
@@ -1066,7 +1144,8 @@ bool MoteurDocument::ecrire_ligne_stylee(Canevas& c, const std::string& style, b
 
 double MoteurDocument::banniere(Canevas& c, bool dessiner, int n, double y) {
   const std::string suffixe = std::to_string(n);
-  std::string nom = trim_espaces(get_prop_texte(modele, sym(n == 1 ? "banniereHaute" : "banniereBasse")));
+  std::string nom =
+      trim_espaces(get_prop_texte(modele, sym(n == 1 ? "banniereHaute" : "banniereBasse")));
   if (n == 1) nom = en_minuscules(nom);
   nom = banniere_a_charger(modele, nom);
   if (nom.empty()) return 0;
@@ -1085,7 +1164,9 @@ double MoteurDocument::banniere(Canevas& c, bool dessiner, int n, double y) {
     hauteur = h * largeur_page / w;
   }
   const std::string place = get_prop_texte(modele, sym("posiBanniere" + suffixe));
-  const double x = place == "G" ? margeG() / 2 : place == "D" ? largeur_page - largeur : (largeur_page - largeur) / 2;
+  const double x = place == "G"   ? margeG() / 2
+                   : place == "D" ? largeur_page - largeur
+                                  : (largeur_page - largeur) / 2;
   if (dessiner) {
     if (n == 1 && get_prop(modele, sym("blancBanniere1")) != sym_faux()) {
       c.couleur_brosse = couleurs::blanc;
@@ -1093,8 +1174,8 @@ double MoteurDocument::banniere(Canevas& c, bool dessiner, int n, double y) {
                  static_cast<double>(cmtopix(y + hauteur))});
       c.couleur_brosse = couleur_fond;
     }
-    c.image({static_cast<double>(cmtopix(x)), static_cast<double>(cmtopix(y)), static_cast<double>(cmtopix(x + largeur)),
-             static_cast<double>(cmtopix(y + hauteur))},
+    c.image({static_cast<double>(cmtopix(x)), static_cast<double>(cmtopix(y)),
+             static_cast<double>(cmtopix(x + largeur)), static_cast<double>(cmtopix(y + hauteur))},
             chemin);
   }
   return hauteur;
@@ -1106,15 +1187,18 @@ std::vector<std::string> MoteurDocument::notes_formule() const {
     if (avec_tableaux_par_niveau()) notes.push_back(texte_tableaux_par_niveau());
   } else if (typedoc == "poule_ranking") {
     const int tour = get_prop_entier(modele, sym("tour"));
-    if (est_dernier_tour_par_niveau(tour)) notes.push_back(texte_dernier_tour_par_niveau());
+    if (est_dernier_tour_par_niveau(tour))
+      notes.push_back(texte_dernier_tour_par_niveau());
     else if (get_prop(tour_de_poules_no(tour), sym("classement_special")) == sym("rangPoule"))
       notes.push_back(texte("clas_special"));
   }
   return notes;
 }
 
-void MoteurDocument::entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y, int mode) {
-  if (mode_diapo() && get_prop(modele, sym("banniereHaute"))) y = 0;  // the banner ignores the top margin
+void MoteurDocument::entete_page(Canevas& c, bool dessiner, bool avec_sous_titre, double& y,
+                                 int mode) {
+  if (mode_diapo() && get_prop(modele, sym("banniereHaute")))
+    y = 0;  // the banner ignores the top margin
   y += banniere(c, dessiner, 1, y);
   if (mode == -2) return;
   y += 0.4;
@@ -1123,7 +1207,8 @@ void MoteurDocument::entete_page(Canevas& c, bool dessiner, bool avec_sous_titre
   int lignes = 0;
   for (int n = 1; n <= 4; ++n) {
     if (entete_une_ligne(modele) && n > 1) break;
-    if (ecrire_ligne_stylee(c, style_ligne_entete(modele, n), dessiner, texte_ligne_entete(modele, n), margeG(), y))
+    if (ecrire_ligne_stylee(c, style_ligne_entete(modele, n), dessiner,
+                            texte_ligne_entete(modele, n), margeG(), y))
       ++lignes;
   }
   // The formula's notes under the title lines (paper only).
@@ -1135,7 +1220,8 @@ void MoteurDocument::entete_page(Canevas& c, bool dessiner, bool avec_sous_titre
     }
   if (lignes > 0) y += hauteurTexte() * s * interligne;
   if (avec_sous_titre && !trim_espaces(sous_titre_doc).empty()) {
-    std::string st = get_prop(modele, sym("sous_titre_coche")) == sym_faux() ? std::string() : sous_titre_doc;
+    std::string st =
+        get_prop(modele, sym("sous_titre_coche")) == sym_faux() ? std::string() : sous_titre_doc;
     if (!st.empty() && st[0] == '.') {
       st.erase(0, 1);
       y += hauteurTexte();
@@ -1146,21 +1232,27 @@ void MoteurDocument::entete_page(Canevas& c, bool dessiner, bool avec_sous_titre
       const std::string version = message("VersionNo", n);
       liberer(n);
       const std::string date = texte_date_version(date_version);
-      if (numero_version > 1) correction = texte("correction") + " - " + version + " - " + date;
-      else st += " - " + version + " - " + date;
+      if (numero_version > 1)
+        correction = texte("correction") + " - " + version + " - " + date;
+      else
+        st += " - " + version + " - " + date;
     }
     Police avant = c.police;
     c.police.taille = taille_sous_titre;
     if (!st.empty()) ecrire_ligne_stylee(c, "G+", dessiner, st, margeG(), y);
-    if (!correction.empty() && !mode_diapo()) ecrire_ligne_stylee(c, "G+", dessiner, correction, margeG(), y);
+    if (!correction.empty() && !mode_diapo())
+      ecrire_ligne_stylee(c, "G+", dessiner, correction, margeG(), y);
     c.police = avant;
     y += hauteurTexte() * (mode_diapo() ? 0.2 : 0.6) * interligne;
   }
   if (!contient(en_majuscules(style_ligne_entete(modele, 1)), "D")) {
     std::string no;
     if (mode_diapo()) {
-      if (typedoc == "tableau" && get_prop(modele, sym("uneZone")) == sym_vrai()) no = get_prop_texte(modele, sym("NumeroPage"));
-      else if (nbpages > 1) no = std::to_string(page_a_imp) + (typedoc == "text" ? "" : "/" + std::to_string(nbpages) + " ");
+      if (typedoc == "tableau" && get_prop(modele, sym("uneZone")) == sym_vrai())
+        no = get_prop_texte(modele, sym("NumeroPage"));
+      else if (nbpages > 1)
+        no = std::to_string(page_a_imp) +
+             (typedoc == "text" ? "" : "/" + std::to_string(nbpages) + " ");
     } else {
       no = texte("page") + " " + std::to_string(page_a_imp) + "/" + std::to_string(nbpages);
     }
@@ -1181,7 +1273,8 @@ const std::string& credit_diaporama() {
 }
 }  // namespace
 
-void MoteurDocument::lignes_legende(Canevas& c, const std::string& t, bool dessiner, double x, double& y) {
+void MoteurDocument::lignes_legende(Canevas& c, const std::string& t, bool dessiner, double x,
+                                    double& y) {
   size_t debut = 0;
   for (;;) {
     const size_t p = t.find('\r', debut);
@@ -1208,8 +1301,8 @@ double MoteurDocument::pied_de_page(Canevas& c, bool dessiner, double y0) {
   }
   if (typedoc != "match_sheets" && typedoc != "team_sheets") {
     const DateHeure d = horloge().maintenant();
-    std::string ligne = credit_pied_de_page() + std::to_string(d.annee) + "-" + deux(d.mois) + "-" + deux(d.jour) + " " +
-                        deux(d.heure) + ":" + deux(d.minute);
+    std::string ligne = credit_pied_de_page() + std::to_string(d.annee) + "-" + deux(d.mois) + "-" +
+                        deux(d.jour) + " " + deux(d.heure) + ":" + deux(d.minute);
     if (!fe_fie.empty()) ligne += "  - " + fe_fie;
     if (impression_composite) ligne += " - " + texte("page") + " " + std::to_string(compteur_pages);
     ecrire_ligne_stylee(c, "C-", dessiner, ligne, margeG(), y);
@@ -1222,20 +1315,24 @@ double MoteurDocument::pied_de_page(Canevas& c, bool dessiner, double y0) {
 // ---------------------------------------------------------------------------------------
 // Lists, rankings and text
 
-void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, double& y_trait, double& haut_table,
-                                         double& droite_x, double& gauche_x, bool trait_dessous, int mode, Alo* ligne,
+void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, double& y_trait,
+                                         double& haut_table, double& droite_x, double& gauche_x,
+                                         bool trait_dessous, int mode, Alo* ligne,
                                          double hauteur_ligne) {
   static const struct {
-    Symbole *barre = sym("barre"), *equipe = sym("equipe"), *nomprenom = sym("nomprenom"), *nom = sym("nom"),
-            *pasclas = sym("pasclas"), *groupeg = sym("groupeg"), *nomchamp = sym("nomchamp"), *prenom = sym("prenom"),
-            *matches = sym("matches"), *vic_match = sym("vic_match");
+    Symbole *barre = sym("barre"), *equipe = sym("equipe"), *nomprenom = sym("nomprenom"),
+            *nom = sym("nom"), *pasclas = sym("pasclas"), *groupeg = sym("groupeg"),
+            *nomchamp = sym("nomchamp"), *prenom = sym("prenom"), *matches = sym("matches"),
+            *vic_match = sym("vic_match");
   } cl;
   const int barre = mode == 1 ? get_prop_entier(ligne, cl.barre) : 0;
   const bool equipes = !est_individuelle() && classe_base == cl.equipe;
   // What each column's cells need of its field, read once while the columns stay the same.
-  if (infos_colonnes_.size() != colonnes.size() || classe_infos_ != classe_base || equipes_infos_ != equipes ||
-      !std::equal(colonnes.begin(), colonnes.end(), infos_colonnes_.begin(),
-                  [](const ColonneDocument& a, const InfoColonne& b) { return a.champ == b.colonne; })) {
+  if (infos_colonnes_.size() != colonnes.size() || classe_infos_ != classe_base ||
+      equipes_infos_ != equipes ||
+      !std::equal(
+          colonnes.begin(), colonnes.end(), infos_colonnes_.begin(),
+          [](const ColonneDocument& a, const InfoColonne& b) { return a.champ == b.colonne; })) {
     infos_colonnes_.clear();
     for (const ColonneDocument& col : colonnes) {
       InfoColonne info;
@@ -1244,7 +1341,8 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
       info.description = description_champ(classe_base, info.champ);
       info.pasclas = get_prop(info.description, cl.pasclas) != nullptr;
       info.genre = genre_champ(info.description);
-      info.genre_cellule = get_prop(info.description, cl.nomchamp) == cl.prenom ? std::string("prenom") : info.genre;
+      info.genre_cellule =
+          get_prop(info.description, cl.nomchamp) == cl.prenom ? std::string("prenom") : info.genre;
       info.nom = est_champ_nom(info.champ->nom);
       info.marge = est_champ_marge(col.champ->nom);
       info.lignes_titre = nb_lignes_titre(description_champ(classe_base, col.champ));
@@ -1277,14 +1375,20 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
       const std::string& genre = info.genre;
       std::string texte_cellule_;
       if (champ == sym("message_clas")) {
-        texte_cellule_ = message_de_rang(get_prop(competition_courante(), sym("message_clas")), message_clas,
-                                         mode == 1 ? get_prop_entier(ligne, sym("rang")) : 0);
-        if (dessiner) texte_cellule_ = texte_cellule(texte_cellule_, genre, mesures, c.police, cmtopix(t_cm));
+        texte_cellule_ =
+            message_de_rang(get_prop(competition_courante(), sym("message_clas")), message_clas,
+                            mode == 1 ? get_prop_entier(ligne, sym("rang")) : 0);
+        if (dessiner)
+          texte_cellule_ = texte_cellule(texte_cellule_, genre, mesures, c.police, cmtopix(t_cm));
       } else if (mode == 1 && champ == sym("drapeau")) {
-        if (dessiner && ligne) dessiner_drapeau(c, ligne, false, false, hauteurTexte() * interligne, w, y, x + 0.1);
+        if (dessiner && ligne)
+          dessiner_drapeau(c, ligne, false, false, hauteurTexte() * interligne, w, y, x + 0.1);
         if (!dessiner && i < largeurs_mesurees.size())
-          largeurs_mesurees[i] = std::max(largeurs_mesurees[i], cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, "WMK")) + 2);
-      } else if (mode == 1 && ligne && typedoc == "referee_activity2" && est_colonne_activite(champ)) {
+          largeurs_mesurees[i] =
+              std::max(largeurs_mesurees[i],
+                       cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, "WMK")) + 2);
+      } else if (mode == 1 && ligne && typedoc == "referee_activity2" &&
+                 est_colonne_activite(champ)) {
         // The three counts of the column, a blank between them, 0 written "-".
         Alo* l = get_prop(ligne, champ);
         for (int e = 0; e < 3; ++e) {
@@ -1292,36 +1396,44 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
           texte_cellule_ += (e ? " " : "") + (v == 0 ? std::string("-") : std::to_string(v));
         }
       } else if (mode == -1) {
-        if (est_colonne_activite(champ)) texte_cellule_ = texte_cellule("R V A", genre, mesures, c.police, cmtopix(t_cm));
+        if (est_colonne_activite(champ))
+          texte_cellule_ = texte_cellule("R V A", genre, mesures, c.police, cmtopix(t_cm));
       } else if (mode == 0 && typedoc == "referee_activity2" && est_colonne_activite(champ)) {
         texte_cellule_ = j == 0 ? titre_colonne_tableau(champ->nom) : std::string();
       } else if (mode == 1 && ligne) {
         texte_cellule_ = texte_champ(ligne, champ);
         if (dessiner)
-          texte_cellule_ = texte_cellule(texte_cellule_, info.genre_cellule, mesures, c.police, cmtopix(t_cm));
+          texte_cellule_ =
+              texte_cellule(texte_cellule_, info.genre_cellule, mesures, c.police, cmtopix(t_cm));
       } else if (mode == 0 && !description_marge(d)) {
         if (champ == sym("ligue1")) {
-          texte_cellule_ = j == 0 ? majuscule_initiale(libelle_classe(sym("ligue"), "1")) : std::string();
+          texte_cellule_ =
+              j == 0 ? majuscule_initiale(libelle_classe(sym("ligue"), "1")) : std::string();
         } else {
           const std::vector<std::string> l = lignes_libelle(d, champ);
           texte_cellule_ = static_cast<size_t>(j) < l.size() ? l[j] : std::string();
           if (l.size() == 1 && mesures.largeur(c.police, texte_cellule_) >= cmtopix(w - 0.2))
             texte_cellule_ = texte_ajuste_largeur(d, cmtopix(w - 0.2));
         }
-        if (dessiner && !texte_cellule_.empty()) texte_cellule_ = texte_tronque(texte_cellule_, mesures, c.police, cmtopix(t_cm));
+        if (dessiner && !texte_cellule_.empty())
+          texte_cellule_ = texte_tronque(texte_cellule_, mesures, c.police, cmtopix(t_cm));
       }
       const double tw = texte_cellule_.empty() ? 0 : largeur_texte_cm(c, texte_cellule_);
       double decalage = 0.1;
       if (genre == "date" || genre == "entier" || genre == "decimal") decalage = w - 0.1 - tw;
-      if (champ == cl.groupeg || champ == cl.matches || (mode_diapo() && (genre == "entier" || champ == cl.vic_match)))
+      if (champ == cl.groupeg || champ == cl.matches ||
+          (mode_diapo() && (genre == "entier" || champ == cl.vic_match)))
         decalage = (w - 0.1 - tw) / 2;
-      if (dessiner && !trim_espaces(texte_cellule_).empty()) c.ecrire(cmtopix(x + decalage), cmtopix(y), texte_cellule_);
+      if (dessiner && !trim_espaces(texte_cellule_).empty())
+        c.ecrire(cmtopix(x + decalage), cmtopix(y), texte_cellule_);
       if (champ == cl.nom) {
         x_nom = x + decalage;
         largeur_nom = t_cm;
       }
       if (!dessiner && i < largeurs_mesurees.size() && !texte_cellule_.empty())
-        largeurs_mesurees[i] = std::max(largeurs_mesurees[i], cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, texte_cellule_)) + 2);
+        largeurs_mesurees[i] = std::max(
+            largeurs_mesurees[i],
+            cmtopix(0.2) + static_cast<int>(mesures.largeur(c.police, texte_cellule_)) + 2);
       const bool marge = info.marge;
       if (!marge && !gauche_fixe) {
         gauche_x = x;
@@ -1339,7 +1451,8 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
       y += hauteur_ligne;
       if (dessiner)
         c.ecrire(cmtopix(x_nom), cmtopix(y),
-                 texte_ajuste("    " + nom_prenom_texte(car(mb)), "chaine", mesures, c.police, false, false, cmtopix(largeur_nom)));
+                 texte_ajuste("    " + nom_prenom_texte(car(mb)), "chaine", mesures, c.police,
+                              false, false, cmtopix(largeur_nom)));
     }
     liberer(membres);
   }
@@ -1377,16 +1490,20 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
   double y_trait = 0, y_trait_titres = 0, haut_table = y, droite_x = 0, gauche_x = 0;
   bool titres = false;
   if (!(mode_diapo() && get_prop(modele, sym("cacher_noms_champs")))) {
-    affiche_ligne_liste(c, dessiner, y, y_trait_titres, haut_table, droite_x, gauche_x, encadre, 0, nullptr, 1.2 * r);
+    affiche_ligne_liste(c, dessiner, y, y_trait_titres, haut_table, droite_x, gauche_x, encadre, 0,
+                        nullptr, 1.2 * r);
     if (typedoc == "referee_activity2")
-      affiche_ligne_liste(c, dessiner, y, y_trait_titres, haut_table, droite_x, gauche_x, encadre, -1, nullptr, 1.2 * r);
+      affiche_ligne_liste(c, dessiner, y, y_trait_titres, haut_table, droite_x, gauche_x, encadre,
+                          -1, nullptr, 1.2 * r);
     titres = true;
   }
   const double limite = hauteur_page - marge_basse;
   int placees = 0;
   Alo* nation_prec = nullptr;
-  const bool saut_nation = get_prop(modele, sym("saut_page")) == sym("nation") && valeur_formats(cle_ordre_select) == sym("ordre_structure");
-  const bool liste_equipes = classe_base == sym("equipe") && (typedoc == "list" || typedoc == "general_ranking");
+  const bool saut_nation = get_prop(modele, sym("saut_page")) == sym("nation") &&
+                           valeur_formats(cle_ordre_select) == sym("ordre_structure");
+  const bool liste_equipes =
+      classe_base == sym("equipe") && (typedoc == "list" || typedoc == "general_ranking");
   Symbole* const nation1 = sym("nation1");
   while (suite_liste) {
     // Rows that are not objects (page numbers of a bracket, pool numbers) have no fields.
@@ -1411,7 +1528,8 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
       const bool regle = placees == 0 ? encadre : (cadre == "grille" || cadre == "traits_hz");
       const Couleur avant_brosse = c.couleur_brosse;
       c.couleur_brosse = alterne ? static_cast<Couleur>(0xCA6500) : couleur_fond;
-      c.remplir({static_cast<double>(regle ? cmtopix(gauche_x) : 0), static_cast<double>(cmtopix(y - retrait)),
+      c.remplir({static_cast<double>(regle ? cmtopix(gauche_x) : 0),
+                 static_cast<double>(cmtopix(y - retrait)),
                  static_cast<double>(regle ? cmtopix(droite_x) : cmtopix(largeur_page)),
                  static_cast<double>(cmtopix(y + r - retrait))});
       c.couleur_brosse = avant_brosse;
@@ -1439,13 +1557,15 @@ void MoteurDocument::affiche_liste(Canevas& c, bool dessiner) {
       double x = 0;
       for (size_t i = 0; i <= l && i < colonnes.size(); ++i) {
         if (i > f) c.ligne(cmtopix(x), cmtopix(haut_table), cmtopix(x), cmtopix(bas));
-        if (!get_prop(description_champ(classe_base, colonnes[i].champ), sym("pasclas"))) x += largeur_colonne_cm(i);
+        if (!get_prop(description_champ(classe_base, colonnes[i].champ), sym("pasclas")))
+          x += largeur_colonne_cm(i);
       }
     }
     const bool plein = c.brosse_pleine;
     c.brosse_pleine = false;
     c.rectangle({static_cast<double>(cmtopix(gauche_x)), static_cast<double>(cmtopix(haut_table)),
-                 static_cast<double>(cmtopix(droite_x) + 1), static_cast<double>(cmtopix(bas) + 1)});
+                 static_cast<double>(cmtopix(droite_x) + 1),
+                 static_cast<double>(cmtopix(bas) + 1)});
     c.brosse_pleine = plein;
   }
   // The page count stays the one the counting pass found: every page is counted exactly.
@@ -1459,21 +1579,24 @@ void MoteurDocument::affiche_stats_video(Canevas& c, bool dessiner, double& y) {
   auto ligne = [&](const std::string& t) { ecrire_ligne_stylee(c, "G", dessiner, t, margeG(), y); };
   ligne("Number of video appeals: " + std::to_string(n));
   if (n > 0) {
-    const char* groupes[][2] = {{"Number of appeals from a fencer: ", "appeal_tir"},
-                                {"Number of appeals from the main referee: ", "appeal_arbi"},
-                                {"Number of appeals from the video referee: ", "appeal_video"},
-                                {"Number of appeals for decisive touch: ", "appeal_decisive"},
-                                {nullptr, nullptr},
-                                {"Number of main referee abstentions in initial judgment: ", "appeal_arbi_abs"},
-                                {"Number of video referee abstentions: ", "appeal_video_abs"},
-                                {"Number of \"video referee agrees\": ", "vref_remain"},
-                                {"Number of \"video referee disagrees\": ", "vref_change"},
-                                {nullptr, nullptr},
-                                {"Number of \"initial judgment remains\": ", "decision_remain"},
-                                {"Number of \"initial judgment changes\": ", "decision_change"}};
+    const char* groupes[][2] = {
+        {"Number of appeals from a fencer: ", "appeal_tir"},
+        {"Number of appeals from the main referee: ", "appeal_arbi"},
+        {"Number of appeals from the video referee: ", "appeal_video"},
+        {"Number of appeals for decisive touch: ", "appeal_decisive"},
+        {nullptr, nullptr},
+        {"Number of main referee abstentions in initial judgment: ", "appeal_arbi_abs"},
+        {"Number of video referee abstentions: ", "appeal_video_abs"},
+        {"Number of \"video referee agrees\": ", "vref_remain"},
+        {"Number of \"video referee disagrees\": ", "vref_change"},
+        {nullptr, nullptr},
+        {"Number of \"initial judgment remains\": ", "decision_remain"},
+        {"Number of \"initial judgment changes\": ", "decision_change"}};
     for (const auto& g : groupes) {
-      if (!g[0]) y += hauteurTexte() / 2;
-      else ligne(g[0] + texte_compte_pourcent(cpt, g[1], n));
+      if (!g[0])
+        y += hauteurTexte() / 2;
+      else
+        ligne(g[0] + texte_compte_pourcent(cpt, g[1], n));
     }
   }
   y += hauteurTexte();
@@ -1492,7 +1615,8 @@ Couleur MoteurDocument::couleur_ligne(Alo* ligne) {
   if (typedoc == "tableau_ranking" || typedoc == "poule_ranking" || typedoc == "general_ranking") {
     Alo* g = get_prop(ligne, sym("groupe"));
     if (g == sym("qualifie") || g == sym("exempte")) return vert;
-    if (typedoc == "tableau_ranking" && get_prop_entier(ligne, sym("rang")) == 1) return couleurs::noir;
+    if (typedoc == "tableau_ranking" && get_prop_entier(ligne, sym("rang")) == 1)
+      return couleurs::noir;
     return g == sym("elimine") ? rouge : couleurs::noir;
   }
   return police.couleur;
@@ -1503,7 +1627,9 @@ void MoteurDocument::affiche_texte(Canevas& c, bool dessiner) {
   double y = debut_de_page(c, dessiner, pied);
   const double d = hauteurTexte() * 1.2;
   const double limite = hauteur_page - marge_basse;
-  auto vide = [](Alo* v) { return !v || v == sym("saut_page") || trim_espaces(AloToTexte(v)).empty(); };
+  auto vide = [](Alo* v) {
+    return !v || v == sym("saut_page") || trim_espaces(AloToTexte(v)).empty();
+  };
   auto sauter = [&] {
     while (suite_liste && vide(car(suite_liste))) suite_liste = cdr(suite_liste);
   };
@@ -1547,7 +1673,8 @@ void MoteurDocument::affiche_texte(Canevas& c, bool dessiner) {
 std::string MoteurDocument::titre_colonne(size_t i) {
   if (i >= colonnes.size()) return std::string();
   Symbole* champ = colonnes[i].champ;
-  if (!est_individuelle() && classe_base == sym("equipe") && champ == sym("nomprenom")) champ = sym("nom");
+  if (!est_individuelle() && classe_base == sym("equipe") && champ == sym("nomprenom"))
+    champ = sym("nom");
   Alo* d = description_champ(classe_base, champ);
   if (description_marge(d)) return std::string();
   if (champ == sym("ligue1")) return libelle_classe(sym("ligue"), "1");
@@ -1564,7 +1691,8 @@ int MoteurDocument::largeur_necessaire(Symbole* champ) {
   Alo* d = description_champ(classe_base, champ);
   if (description_marge(d)) return 0;
   double titre = 0;
-  for (const std::string& l : lignes_libelle(d, champ)) titre = std::max(titre, mesures.largeur(police, l));
+  for (const std::string& l : lignes_libelle(d, champ))
+    titre = std::max(titre, mesures.largeur(police, l));
   if (champ == sym("nation1")) titre = std::max(titre, mesures.largeur(police, "MUW"));
   double contenu = 0;
   for (Alo* c = entites_mesurees; consp(c); c = cdr(c)) {
@@ -1591,20 +1719,29 @@ void MoteurDocument::verifier_colonnes() {
     int r;
     Alo* formule = val_symbole(sym("ma_formule"));
     const int touches_poules = get_prop_entier(formule, sym("nombre_touches_poules"));
-    const int par_poule = get_prop_entier(tour_de_poules_no(get_prop_entier(modele, sym("tour"))), sym("entites_par_poule"));
+    const int par_poule = get_prop_entier(tour_de_poules_no(get_prop_entier(modele, sym("tour"))),
+                                          sym("entites_par_poule"));
     auto l = [&](const std::string& t) { return static_cast<int>(mesures.largeur(police, t)); };
     if (f == sym("drapeau"))
-      r = cmtopix(hauteurTexte() * (typedoc == "match_sheets" ? 1.5 : interligne) * 1.493939 + pixtocm(p));
+      r = cmtopix(hauteurTexte() * (typedoc == "match_sheets" ? 1.5 : interligne) * 1.493939 +
+                  pixtocm(p));
     else if (f == sym("grille_match") && typedoc == "match_sheets")
       r = 5 * get_prop_entier(formule, sym("nombre_touches_tableaux")) * l("9");
-    else if (f == sym("grille_fiche_equipe") && typedoc == "team_forms") r = 60 * l("9");
+    else if (f == sym("grille_fiche_equipe") && typedoc == "team_forms")
+      r = 60 * l("9");
     else if (f == sym("grille_feuille") && (typedoc == "poule" || typedoc == "poule_sheets"))
-      r = l(std::to_string(touches_poules) + "55") * par_poule * (typedoc == "poule_sheets" ? 2 : 1);
-    else if (f == sym("vic_match")) r = p + l("0.000") + 2;
-    else if (f == sym("indice") || f == sym("td")) r = p + 2 + l(std::to_string((par_poule - 1) * touches_poules * 2) + "55");
-    else if (f == sym("titre1")) r = p + l("Videoreferee") + 2;
-    else if (f == sym("rang") || f == sym("rangg") || f == sym("rangp")) r = p + static_cast<int>(mesures.largeur(police, "999")) + 2;
-    else r = largeur_necessaire(f);
+      r = l(std::to_string(touches_poules) + "55") * par_poule *
+          (typedoc == "poule_sheets" ? 2 : 1);
+    else if (f == sym("vic_match"))
+      r = p + l("0.000") + 2;
+    else if (f == sym("indice") || f == sym("td"))
+      r = p + 2 + l(std::to_string((par_poule - 1) * touches_poules * 2) + "55");
+    else if (f == sym("titre1"))
+      r = p + l("Videoreferee") + 2;
+    else if (f == sym("rang") || f == sym("rangg") || f == sym("rangp"))
+      r = p + static_cast<int>(mesures.largeur(police, "999")) + 2;
+    else
+      r = largeur_necessaire(f);
     const bool nom = f == sym("nomprenom") || f == sym("nom");
     const bool ajuster = ajuster_force || (ajuster_colonnes_demande && ajustement != 0);
     bool etroit = false;
@@ -1621,9 +1758,12 @@ void MoteurDocument::verifier_colonnes() {
       etroit = true;
     }
     if (etroit) {
-      if (f == sym("nomprenom")) nom_etroit = true;
-      else autre_etroit = true;
-      std::string libelle = sans_points_interrogation(message_alo(false, get_prop(description_champ(classe_base, f), sym("texte"))));
+      if (f == sym("nomprenom"))
+        nom_etroit = true;
+      else
+        autre_etroit = true;
+      std::string libelle = sans_points_interrogation(
+          message_alo(false, get_prop(description_champ(classe_base, f), sym("texte"))));
       if (libelle.empty()) libelle = f->nom;
       liste += (liste.empty() ? majuscule_initiale(texte("col_etroite")) + " : " : ", ") + libelle;
     }
@@ -1727,7 +1867,8 @@ bool MoteurDocument::dialogue_impression_composite() {
 }
 
 bool MoteurDocument::travail_composite_pdf(const std::string& chemin) {
-  travail_composite_ = service_impression().pdf(chemin, paysage ? 29.7 : 21.0, paysage ? 21.0 : 29.7);
+  travail_composite_ =
+      service_impression().pdf(chemin, paysage ? 29.7 : 21.0, paysage ? 21.0 : 29.7);
   return travail_composite_ != nullptr;
 }
 
@@ -1753,7 +1894,8 @@ bool MoteurDocument::ecrire_pdf(const std::string& chemin) {
   const bool metriques = metriques_imprimante;
   noter_erreur_ecriture("");
   const int page = std::max(1, page_affichee);
-  std::unique_ptr<SurfaceImpression> s = service_impression().pdf(chemin, paysage ? 29.7 : 21.0, paysage ? 21.0 : 29.7);
+  std::unique_ptr<SurfaceImpression> s =
+      service_impression().pdf(chemin, paysage ? 29.7 : 21.0, paysage ? 21.0 : 29.7);
   bool fait = false;
   if (s) {
     imprimer_pages(*s, 1, -1);
@@ -1784,7 +1926,8 @@ bool MoteurDocument::ecrire_png(const std::string& chemin, int page) {
   page_a_imp = std::max(1, page);
   page_affichee = -1;
   noter_erreur_ecriture("");
-  const bool fait = service_impression().png(chemin, largeur_image(), hauteur_image(), [this](Canevas& c) { affiche_page(c); });
+  const bool fait = service_impression().png(chemin, largeur_image(), hauteur_image(),
+                                             [this](Canevas& c) { affiche_page(c); });
   if (!fait) dire_ecriture_impossible(chemin);
   montrer_page(false);
   return fait;

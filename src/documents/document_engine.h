@@ -64,7 +64,8 @@ int rangees_tableau(double place_cm, double hauteur_texte_cm, double interligne)
 
 // The proportional narrowing of a set of columns above a floor: widths change in place; the
 // step is rounded up so that a small excess still narrows. Returns whether a width changed.
-bool reduire_colonnes(std::vector<int>& largeurs, const std::vector<size_t>& ensemble, int excedent, int plancher);
+bool reduire_colonnes(std::vector<int>& largeurs, const std::vector<size_t>& ensemble, int excedent,
+                      int plancher);
 
 // The lines of a help text wrapped to a width in pixels: words are added to a line while it
 // fits (a word beginning with "-" starts a new line, the blanks after a word are kept);
@@ -154,12 +155,13 @@ class MoteurDocument {
   // Draws the entity's nation flag in a box of that size (cm), its top at y (its bottom when
   // y_bas) and its left at x (its right when x_droite), 1.493939 times as wide as high, framed
   // when the option says so; nothing when there is no picture for it.
-  void dessiner_drapeau(Canevas& c, Alo* entite, bool y_bas, bool x_droite, double hauteur_max, double largeur_max,
-                        double y, double x);
+  void dessiner_drapeau(Canevas& c, Alo* entite, bool y_bas, bool x_droite, double hauteur_max,
+                        double largeur_max, double y, double x);
   // Writes a styled line at y (moved down 1.2 text heights); with competitors, their nation
   // flags just right of the text (droite) and just left of it (gauche). False for a blank text.
-  bool ecrire_ligne_stylee(Canevas& c, const std::string& style, bool dessiner, const std::string& texte,
-                           double x, double& y, Alo* droite = nullptr, Alo* gauche = nullptr);
+  bool ecrire_ligne_stylee(Canevas& c, const std::string& style, bool dessiner,
+                           const std::string& texte, double x, double& y, Alo* droite = nullptr,
+                           Alo* gauche = nullptr);
 
   // ---- renderers ----
   void affiche_liste(Canevas& c, bool dessiner);
@@ -174,19 +176,22 @@ class MoteurDocument {
   // One row of a pool (rang 0: the heading row) over the grid columns, at y (moved down by
   // the row height); x_droite / x_gauche receive the result cells' edges. couleur is one of
   // N, E (lime), F (yellow), P (red); ligne_grille the fencer's row of cells or nil.
-  void affiche_ligne_poule(Canevas& c, bool dessiner, double& y, double& x_droite, double& x_gauche, bool feuille,
-                           double decalage, double hauteur, double largeur_case, int n, int rang, char couleur,
-                           Alo* ligne_grille, Alo* tireur, Alo* classement = nullptr);
+  void affiche_ligne_poule(Canevas& c, bool dessiner, double& y, double& x_droite, double& x_gauche,
+                           bool feuille, double decalage, double hauteur, double largeur_case,
+                           int n, int rang, char couleur, Alo* ligne_grille, Alo* tireur,
+                           Alo* classement = nullptr);
   // The order of bouts (a flat list of place numbers, two a bout) under the grid.
   void affiche_ordre_matches(Canevas& c, double& y, Alo* ordre, double largeur_nom, Alo* tireurs);
   // Match sheets (match_sheets: each row a match code or a list of codes kept together).
   void affiche_feuilles_matchs(Canevas& c, bool dessiner);
   void affiche_feuille_match(Canevas& c, double& y, const std::string& code, double m);
   // A framed cell (w 0: the text's width + 0.2 cm); "¤" first: a check box; "|" first: centred.
-  void affiche_case(Canevas& c, const std::string& texte, bool en_haut, double h, double haut, double w, double gauche);
+  void affiche_case(Canevas& c, const std::string& texte, bool en_haut, double h, double haut,
+                    double w, double gauche);
   // The title block of a video sheet and its appeal form (one or two blocks).
-  void entete_feuille_video(Canevas& c, double& y, const std::string& phase, const std::string& piste,
-                            const std::string& heure, const std::string& match, double h);
+  void entete_feuille_video(Canevas& c, double& y, const std::string& phase,
+                            const std::string& piste, const std::string& heure,
+                            const std::string& match, double h);
   void grille_appels_video(Canevas& c, double& y, int blocs);
 
   // Pools document (poule), team forms (team_forms) and the scrolling ranking zone.
@@ -200,14 +205,15 @@ class MoteurDocument {
   // The team roster box and the relay-order lines of the team-match sheets: the texts of the
   // roster (team line, one line a member) and the 9, 8 or 4 relay lines of a relay string.
   std::vector<std::string> textes_composition_equipe(Alo* equipe, Alo* membres, bool sans_numeros);
-  std::vector<std::string> textes_ordre_relais(bool etiquettes_seules, bool noms_courts, Alo* membres,
-                                               const std::string& relais);
+  std::vector<std::string> textes_ordre_relais(bool etiquettes_seules, bool noms_courts,
+                                               Alo* membres, const std::string& relais);
   // Widens the width measured on this page of grid column `colonne` (none below 0) to hold the
   // widest of the texts: at least a sample name, at most one and a half of it, plus two thirds.
   void mesurer_colonne_rencontre(Canevas& c, const std::vector<std::string>& textes, int colonne);
   // Texts in a frame of rows, from y0 a line each; colour codes (1 or 2) on a display station.
-  void affiche_lignes_cadre(Canevas& c, const std::vector<std::string>& textes, const std::vector<int>* codes,
-                            bool traits, double& y, double decalage_texte, double hauteur_ligne, double y0,
+  void affiche_lignes_cadre(Canevas& c, const std::vector<std::string>& textes,
+                            const std::vector<int>* codes, bool traits, double& y,
+                            double decalage_texte, double hauteur_ligne, double y0,
                             double decalage_x, double x_droite, double x_gauche, int genre_couleur);
 
   // Bracket pages (tableau): one zone a page.
@@ -256,7 +262,9 @@ class MoteurDocument {
   double pixscreentocm(double px) const { return px / pix_cm_ecran; }
   double hauteurTexte();
   double margeG() const;
-  double largeur_texte_cm(Canevas& c, const std::string& t) { return pixtocm(mesures.largeur(c.police, t)); }
+  double largeur_texte_cm(Canevas& c, const std::string& t) {
+    return pixtocm(mesures.largeur(c.police, t));
+  }
 
   // ---- state ----
   Alo* modele = nullptr;  // the model (held)
@@ -274,9 +282,11 @@ class MoteurDocument {
   int tempo = 6;
   int ajustement = 1, dernier_ajustement = 1;
   int page_a_imp = 1, page_affichee = -1, nbpages = 0;
-  double pix_cm_ecran = PIXELS_PAR_POUCE / 2.54, pix_cm_imprimante = 300 / 2.54, pix_cm = PIXELS_PAR_POUCE / 2.54;
+  double pix_cm_ecran = PIXELS_PAR_POUCE / 2.54, pix_cm_imprimante = 300 / 2.54,
+         pix_cm = PIXELS_PAR_POUCE / 2.54;
   bool sur_imprimante = false, metriques_imprimante = false;
-  double hauteur_page = 28.7, largeur_page = 20.0, marge_haute = 1.0, marge_basse = 1.0, cadre_diapo = 0;
+  double hauteur_page = 28.7, largeur_page = 20.0, marge_haute = 1.0, marge_basse = 1.0,
+         cadre_diapo = 0;
   double interligne = 1.0;
   int taille_sous_titre = 10;
   Couleur couleur_fond = couleurs::blanc;
@@ -355,9 +365,9 @@ class MoteurDocument {
   void preparer_colonnes();
   void lire_choix_colonnes();
   void tracer_page(Canevas& c, bool dessiner, bool comptage);
-  void affiche_ligne_liste(Canevas& c, bool dessiner, double& y, double& y_trait, double& haut_table,
-                           double& droite_x, double& gauche_x, bool trait_dessous, int mode, Alo* ligne,
-                           double hauteur_ligne);
+  void affiche_ligne_liste(Canevas& c, bool dessiner, double& y, double& y_trait,
+                           double& haut_table, double& droite_x, double& gauche_x,
+                           bool trait_dessous, int mode, Alo* ligne, double hauteur_ligne);
   void preparer_ecran();
   std::string sous_titre_langue() const;
   std::string texte_ordre_choisi();

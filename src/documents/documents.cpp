@@ -20,7 +20,6 @@ namespace valdore {
 
 namespace {
 
-
 // The model symbols opened by name, whose values the competition's closing clears.
 Alo*& modeles_nommes() {
   static Alo* l = nullptr;
@@ -54,7 +53,8 @@ void ServicesDocumentsReels::init_fenetre_documents() { moteur_documents().init(
 void ServicesDocumentsReels::liberer_modeles() {
   // Each symbol loses its value without releasing it (the value belongs to whoever made it).
   for (Alo* c = modeles_nommes(); consp(c); c = cdr(c))
-    if (car(c) && car(c)->genre() == Genre::symbole) static_cast<Symbole*>(car(c))->valeur = nullptr;
+    if (car(c) && car(c)->genre() == Genre::symbole)
+      static_cast<Symbole*>(car(c))->valeur = nullptr;
   dereferencer_protege(modeles_nommes());
   modeles_nommes() = nullptr;
   moteur_documents().liberer_donnees();
@@ -67,8 +67,10 @@ bool ServicesDocumentsReels::document_global_en_cours() { return document_global
 void ServicesDocumentsReels::raz_document_global() { document_global().raz(); }
 
 void ServicesDocumentsReels::ouvrir_document_global() {
-  if (fenetre_document_global) fenetre_document_global();
-  else ServicesDocuments::ouvrir_document_global();
+  if (fenetre_document_global)
+    fenetre_document_global();
+  else
+    ServicesDocuments::ouvrir_document_global();
 }
 
 Alo* ServicesDocumentsReels::modele_texte_defaut() { return valdore::modele_texte_defaut(); }
@@ -90,9 +92,12 @@ void ServicesDocumentsReels::modele_tableau_defaut(Symbole* symbole, int colonne
   valdore::modele_tableau_defaut(symbole, colonnes);
 }
 
-int ServicesDocumentsReels::nb_colonnes_tableaux(Alo* zones) { return valdore::nb_colonnes_tableaux(zones); }
+int ServicesDocumentsReels::nb_colonnes_tableaux(Alo* zones) {
+  return valdore::nb_colonnes_tableaux(zones);
+}
 
-Alo* ServicesDocumentsReels::charger_fichier_modele(const std::string& dossier, const std::string& fichier) {
+Alo* ServicesDocumentsReels::charger_fichier_modele(const std::string& dossier,
+                                                    const std::string& fichier) {
   return valdore::charger_fichier_modele(dossier, fichier);
 }
 
@@ -109,16 +114,21 @@ Alo* ServicesDocumentsReels::choisir_modele(Alo* type, const std::string& fichie
 void ServicesDocumentsReels::maj_menu_modeles(Fiche& fenetre, ElementMenu& element, Alo* type,
                                               const std::string& fichier_retenu) {
   const std::string t = AloToTexte(type);
-  valdore::maj_menu_modeles(fenetre, element, t, fichier_retenu.empty() ? sous_dossier_modele(t) : fichier_retenu);
+  valdore::maj_menu_modeles(fenetre, element, t,
+                            fichier_retenu.empty() ? sous_dossier_modele(t) : fichier_retenu);
 }
 
-std::string ServicesDocumentsReels::texte_ordre(Alo* cle_ordre) { return texte_de_l_ordre(cle_ordre); }
+std::string ServicesDocumentsReels::texte_ordre(Alo* cle_ordre) {
+  return texte_de_l_ordre(cle_ordre);
+}
 
 bool ServicesDocumentsReels::commande_page_distante(const std::string& argument) {
   return boite_commande_page().deposer(argument);
 }
 
-bool ServicesDocumentsReels::verifier_script(Alo* script) { return valdore::verifier_script(script); }
+bool ServicesDocumentsReels::verifier_script(Alo* script) {
+  return valdore::verifier_script(script);
+}
 
 void ServicesDocumentsReels::executer_script() {
   if (questions_ouvertes() > 0 || !script_courant_affichage()) return;

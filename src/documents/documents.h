@@ -27,7 +27,8 @@ class ServicesDocumentsReels : public ServicesDocuments {
   Alo* charger_modele_menu(ElementMenu& element, Alo* type) override;
   // The remembered sub-folder of the type is used when the caller gives none, and updated.
   Alo* choisir_modele(Alo* type, const std::string& fichier_retenu) override;
-  void maj_menu_modeles(Fiche& fenetre, ElementMenu& element, Alo* type, const std::string& fichier_retenu) override;
+  void maj_menu_modeles(Fiche& fenetre, ElementMenu& element, Alo* type,
+                        const std::string& fichier_retenu) override;
   void document(Alo* modele, Alo* parametres) override;
   void document_new(Alo* modele) override;
   void init_fenetre_documents() override;

@@ -58,7 +58,8 @@ std::string couper_avec_points(std::string t, MesureurLargeurs& m, const Police&
   return t + points;
 }
 
-std::string texte_tronque(const std::string& texte, MesureurLargeurs& m, const Police& p, int largeur) {
+std::string texte_tronque(const std::string& texte, MesureurLargeurs& m, const Police& p,
+                          int largeur) {
   if (largeur < 2) largeur = 2;
   std::string t = trim_espaces(texte);
   if (t.empty()) t = " ";
@@ -85,8 +86,10 @@ std::string texte_ajuste(const std::string& texte, const std::string& genre, Mes
       } else if (genre == "entier") {
         t = "####";
       } else if (genre == "decimal") {
-        if (t.find('.') != std::string::npos) t.pop_back();
-        else t = "####";
+        if (t.find('.') != std::string::npos)
+          t.pop_back();
+        else
+          t = "####";
       } else if (!couper_mot) {
         // A text cut to its column ends with an ellipsis, which shows that it was cut.
         t = couper_avec_points(std::move(t), m, p, largeur);
@@ -146,10 +149,12 @@ std::string libelle_piste_document(const std::string& nom) {
 
 bool est_champ_nom(const std::string& champ) {
   const std::string c = en_minuscules(champ);
-  return c == "nomprenom" || c == "nom" || c == "prenom" || c == "club" || c == "ligue" || c == "club1" ||
-         c == "ligue1";
+  return c == "nomprenom" || c == "nom" || c == "prenom" || c == "club" || c == "ligue" ||
+         c == "club1" || c == "ligue1";
 }
 
-bool est_champ_marge(const std::string& champ) { return en_minuscules(champ).rfind("marge", 0) == 0; }
+bool est_champ_marge(const std::string& champ) {
+  return en_minuscules(champ).rfind("marge", 0) == 0;
+}
 
 }  // namespace valdore

@@ -50,12 +50,14 @@ std::string points_de_suspension();
 // The text as it stands when it fits in `largeur` pixels; otherwise cut from its end (and
 // its trailing blanks) until it fits followed by the ellipsis, which shows that it was cut;
 // the ellipsis alone, or nothing, when no character fits beside it.
-std::string couper_avec_points(std::string texte, MesureurLargeurs& m, const Police& p, int largeur);
+std::string couper_avec_points(std::string texte, MesureurLargeurs& m, const Police& p,
+                               int largeur);
 
 // The text (trimmed when the trim option is on; a blank when empty) cut from its end until it
 // is at most `largeur` pixels wide in the font (largeur below 2 counts as 2): for column
 // headings, whose short forms stay readable without an ellipsis.
-std::string texte_tronque(const std::string& texte, MesureurLargeurs& m, const Police& p, int largeur);
+std::string texte_tronque(const std::string& texte, MesureurLargeurs& m, const Police& p,
+                          int largeur);
 
 // The text fitted to the width by its kind: `genre` is a field name (prenom) or a value type
 // (date, moment, entier, decimal, chaine, ...). With `couper_mot` and kind chaine the text is
@@ -64,8 +66,8 @@ std::string texte_tronque(const std::string& texte, MesureurLargeurs& m, const P
 // too wide is cut by couper_avec_points.
 std::string texte_ajuste(const std::string& texte, const std::string& genre, MesureurLargeurs& m,
                          const Police& p, bool couper_mot, bool nettoyer, int largeur);
-inline std::string texte_cellule(const std::string& t, const std::string& genre, MesureurLargeurs& m,
-                                 const Police& p, int largeur) {
+inline std::string texte_cellule(const std::string& t, const std::string& genre,
+                                 MesureurLargeurs& m, const Police& p, int largeur) {
   return texte_ajuste(t, genre, m, p, false, true, largeur);
 }
 

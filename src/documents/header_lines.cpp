@@ -26,16 +26,19 @@ std::string ligne_entete_defaut(Alo* modele, int n) {
     if (get_prop(modele, sym("video")) == sym_vrai()) return n == 1 ? "#1" : n == 2 ? "#2" : "";
     return n == 1 ? "#e" : "";
   }
-  if (get_prop_entier(modele, sym("n_lignes")) != 1 && !mode_diapo()) return "#" + std::to_string(n);
+  if (get_prop_entier(modele, sym("n_lignes")) != 1 && !mode_diapo())
+    return "#" + std::to_string(n);
   if (n != 1) return "";
-  if (mode_diapo() && !get_prop_texte(competition_courante(), sym("titre_diapo")).empty()) return "#d";
+  if (mode_diapo() && !get_prop_texte(competition_courante(), sym("titre_diapo")).empty())
+    return "#d";
   return "#e";
 }
 
 std::string texte_ligne_entete(Alo* modele, int n) {
-  std::string t = get_prop(modele, sym("titre_modele"))
-                      ? trim_espaces(get_prop_texte(modele, sym(("titre" + std::to_string(n)).c_str())))
-                      : ligne_entete_defaut(modele, n);
+  std::string t =
+      get_prop(modele, sym("titre_modele"))
+          ? trim_espaces(get_prop_texte(modele, sym(("titre" + std::to_string(n)).c_str())))
+          : ligne_entete_defaut(modele, n);
   if (t.size() == 2 && t[0] == '#') {
     const char c = t[1];
     Alo* compe = competition_courante();
@@ -48,7 +51,8 @@ std::string texte_ligne_entete(Alo* modele, int n) {
 
 std::string titre_message_diapo() {
   Alo* compe = competition_courante();
-  const std::string diapo = mode_diapo() ? get_prop_texte(compe, sym("titre_diapo")) : std::string();
+  const std::string diapo =
+      mode_diapo() ? get_prop_texte(compe, sym("titre_diapo")) : std::string();
   return diapo.empty() ? get_prop_texte(compe, sym("titre_ligne")) : diapo;
 }
 
@@ -76,8 +80,10 @@ std::string normaliser_saisie_entete(const std::string& saisie) {
 std::string basculer_gras(const std::string& style) {
   std::string s = style;
   const size_t i = s.find_first_of("Bb");
-  if (i != std::string::npos) s.erase(i, 1);
-  else s += "B";
+  if (i != std::string::npos)
+    s.erase(i, 1);
+  else
+    s += "B";
   return s;
 }
 
@@ -85,8 +91,10 @@ std::string changer_taille(const std::string& style, int pas) {
   std::string s;
   int n = 0;
   for (char c : style) {
-    if (c == '+') ++n;
-    else s += c;
+    if (c == '+')
+      ++n;
+    else
+      s += c;
   }
   n = std::clamp(n + pas, 0, 2);
   return s + std::string(static_cast<size_t>(n), '+');
@@ -101,16 +109,20 @@ std::string changer_alignement(const std::string& style, int pas) {
     s.erase(i, 1);
     return true;
   };
-  if (oter('G')) a = 1;
-  else if (oter('C')) a = 2;
-  else if (oter('D')) a = 3;
+  if (oter('G'))
+    a = 1;
+  else if (oter('C'))
+    a = 2;
+  else if (oter('D'))
+    a = 3;
   a = std::clamp(a + pas, 1, 3);
   return s + (a == 2 ? "C" : a == 3 ? "D" : "");
 }
 
 EtatBoutonsStyle etat_boutons_style(const std::string& style) {
   const std::string s = en_majuscules(style);
-  return {contient(s, "+"), !contient(s, "++"), contient(s, "C") || contient(s, "D"), !contient(s, "D")};
+  return {contient(s, "+"), !contient(s, "++"), contient(s, "C") || contient(s, "D"),
+          !contient(s, "D")};
 }
 
 int taille_selon_style(const std::string& s, int v, bool diapo) {
@@ -142,8 +154,10 @@ bool dessiner_ligne_entete(Canevas& c, double largeur, const std::string& style,
   const int w = static_cast<int>(largeur) - 30;
   const int lt = static_cast<int>(c.largeur_texte(t));
   int x = 0;
-  if (contient(s, "C")) x = (w - lt) / 2;
-  else if (contient(s, "D")) x = w - lt;
+  if (contient(s, "C"))
+    x = (w - lt) / 2;
+  else if (contient(s, "D"))
+    x = w - lt;
   c.ecrire(x < 0 ? 15 : x + 15, y, t);
   y += static_cast<int>(c.hauteur_texte(t)) * 12 / 10;
   c.police = avant;
@@ -156,10 +170,12 @@ void dessiner_entete(Canevas& c, Alo* modele) {
   c.remplir({0, 0, c.largeur(), c.hauteur()});
   c.brosse_pleine = false;
   double y = 0;
-  dessiner_ligne_entete(c, c.largeur(), style_ligne_entete(modele, 1), y, texte_ligne_entete(modele, 1));
+  dessiner_ligne_entete(c, c.largeur(), style_ligne_entete(modele, 1), y,
+                        texte_ligne_entete(modele, 1));
   if (entete_une_ligne(modele)) return;
   for (int n = 2; n <= 4; ++n)
-    dessiner_ligne_entete(c, c.largeur(), style_ligne_entete(modele, n), y, texte_ligne_entete(modele, n));
+    dessiner_ligne_entete(c, c.largeur(), style_ligne_entete(modele, n), y,
+                          texte_ligne_entete(modele, n));
 }
 
 }  // namespace valdore

@@ -53,7 +53,8 @@ std::vector<ChoixListe> sortes_offertes(const std::string& type) {
     if (etat_est("tableaux") || etat_est("termine")) r.push_back({titre('F'), k("f")});
     const int tour = tour_courant(), tours = nb_tours_poules();
     Alo* formule = formule_courante();
-    const bool pas_dernier = tour < tours || (tour == tours && get_prop_entier(formule, k("qual_fin_poules_sur")) == 1);
+    const bool pas_dernier =
+        tour < tours || (tour == tours && get_prop_entier(formule, k("qual_fin_poules_sur")) == 1);
     if (pas_dernier && get_prop_entier(tour_de_poules_no(tour), k("qualifies_par_poule")) == 0)
       r.push_back({titre('P'), k("p")});
   } else if (type == "tableau_ranking") {
@@ -65,8 +66,10 @@ std::vector<ChoixListe> sortes_offertes(const std::string& type) {
     const bool termine = etat_est("termine");
     r.push_back({texte_maj("clas_gene"), k("g")});
     r.push_back({texte_maj("clas_gen_decale"), k("k")});
-    if (termine && nb_classes_fin() > 1) r.push_back({titre('Q'), k("q")});
-    else r.push_back({texte_maj(est_par_equipes() ? "equi_en_lice" : "tir_en_lice"), k("l")});
+    if (termine && nb_classes_fin() > 1)
+      r.push_back({titre('Q'), k("q")});
+    else
+      r.push_back({texte_maj(est_par_equipes() ? "equi_en_lice" : "tir_en_lice"), k("l")});
     if (termine) r.push_back({titre('M'), k("m")});
   } else if (type == "list") {
     for (const char* c : {"tireur", "equipe", "arbitre", "club", "ligue", "nation", "assistant"}) {
@@ -74,7 +77,8 @@ std::vector<ChoixListe> sortes_offertes(const std::string& type) {
       r.push_back({premiere_majuscule(texte_pluriel(c)), k(c)});
     }
   } else if (type == "time_piste") {
-    r.push_back({premiere_majuscule(texte_pluriel(AloToTexte(table_competiteurs()))), table_competiteurs()});
+    r.push_back({premiere_majuscule(texte_pluriel(AloToTexte(table_competiteurs()))),
+                 table_competiteurs()});
     r.push_back({premiere_majuscule(texte_pluriel("arbitre")), k("arbitre")});
   }
   return r;
@@ -97,7 +101,8 @@ std::vector<ChoixListe> selections_offertes(Alo* modele, const std::string& type
   Alo* classe = get_prop(modele, k("classeDeBase"));
   const char sorte = lettre(get_prop(modele, k("typeClas")));
   if (type == "poule_ranking" && (sorte == 't' || sorte == 'q' || sorte == 'e')) {
-    const std::pair<const char*, const char*> items[] = {{"tous", "t"}, {"qualifie1", "q"}, {"elimine1", "e"}};
+    const std::pair<const char*, const char*> items[] = {
+        {"tous", "t"}, {"qualifie1", "q"}, {"elimine1", "e"}};
     for (auto [cle, v] : items) {
       if (*v == sorte) indice = static_cast<int>(r.size());
       r.push_back({pluriel_avec_classe(cle, classe ? classe : table_competiteurs()), k(v)});
@@ -107,7 +112,8 @@ std::vector<ChoixListe> selections_offertes(Alo* modele, const std::string& type
       if (r.size() >= 100) break;
       Alo* etat = etat_tableau(nom);
       const int taille = get_prop_entier(description_tableau_de(nom), k("taille"));
-      if (!etat || etat == k("vide") || suite_naturelle(nom) || taille < 2 || taille > 1024) continue;
+      if (!etat || etat == k("vide") || suite_naturelle(nom) || taille < 2 || taille > 1024)
+        continue;
       r.push_back({nom_phase_tableau(nom), k(std::string(1, lettre(nom)))});
     }
   } else if (type == "list" && classe) {
@@ -127,9 +133,12 @@ std::vector<ChoixListe> selections_offertes(Alo* modele, const std::string& type
 }
 
 void choisir_selection(Alo* modele, const std::string& type, const ChoixListe& choix) {
-  if (type == "poule_ranking") put_prop(modele, choix.valeur, k("typeClas"));
-  else if (type == "tableau_ranking") put_prop(modele, choix.valeur, k("nomSuite"));
-  else if (type == "list") put_prop(modele, choix.valeur, k("selection_select"));
+  if (type == "poule_ranking")
+    put_prop(modele, choix.valeur, k("typeClas"));
+  else if (type == "tableau_ranking")
+    put_prop(modele, choix.valeur, k("nomSuite"));
+  else if (type == "list")
+    put_prop(modele, choix.valeur, k("selection_select"));
 }
 
 std::vector<ChoixListe> ordres_offerts(Alo* modele, int& indice) {
@@ -190,12 +199,14 @@ void fixer_premier_rang(Alo* modele, const std::string& saisi) {
 
 void stocker_cle_message(Alo* modele, const std::string& type, const std::string& cle) {
   const std::string t = trim_espaces(cle);
-  put_prop(modele, est_type_classement(type) && !t.empty() ? StrToSym(t) : nullptr, k("message_clas"));
+  put_prop(modele, est_type_classement(type) && !t.empty() ? StrToSym(t) : nullptr,
+           k("message_clas"));
 }
 
 std::vector<std::string> lignes_messages_clas() {
   std::vector<std::string> r;
-  for (Alo* c = get_prop(competition_courante(), k("message_clas")); consp(c); c = cdr(c)) r.push_back(AloToTexte(car(c)));
+  for (Alo* c = get_prop(competition_courante(), k("message_clas")); consp(c); c = cdr(c))
+    r.push_back(AloToTexte(car(c)));
   return r;
 }
 

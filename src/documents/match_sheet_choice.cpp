@@ -28,7 +28,9 @@ Symbole* k(const char* n) { return StrToSym(n); }
 
 std::string code_normal(const std::string& code) { return minuscules(trim_espaces(code)); }
 
-Alo* tableau_du_code(const std::string& code) { return decode_code_match(code_normal(code)).tableau; }
+Alo* tableau_du_code(const std::string& code) {
+  return decode_code_match(code_normal(code)).tableau;
+}
 
 int position(const std::vector<std::string>& codes, const std::string& code) {
   const auto it = std::find(codes.begin(), codes.end(), code_normal(code));
@@ -71,13 +73,14 @@ std::vector<Alo*> tableaux_feuilles(bool en_cours_seuls) {
 }
 
 std::string libelle_tableau_feuilles(Alo* tableau) {
-  return "(" + AloToTexte(tableau) + ") " + nom_phase_tableau(tableau) + " (" + texte(AloToTexte(etat_tableau(tableau))) +
-         ")";
+  return "(" + AloToTexte(tableau) + ") " + nom_phase_tableau(tableau) + " (" +
+         texte(AloToTexte(etat_tableau(tableau))) + ")";
 }
 
 int tableau_feuilles_initial(const std::vector<Alo*>& tableaux) {
   for (size_t i = 0; i < tableaux.size(); ++i)
-    if (etat_tableau(tableaux[i]) == k("en_cours") && !matchs_a_imprimer_tableau(tableaux[i]).empty())
+    if (etat_tableau(tableaux[i]) == k("en_cours") &&
+        !matchs_a_imprimer_tableau(tableaux[i]).empty())
       return static_cast<int>(i);
   for (size_t i = 0; i < tableaux.size(); ++i)
     if (etat_tableau(tableaux[i]) == k("en_cours")) return static_cast<int>(i);
@@ -94,9 +97,15 @@ std::vector<std::string> codes_offerts(Alo* tableau, SorteFeuilles sorte) {
     Alo* l = liste_match(car(c));
     bool pris = false;
     switch (sorte) {
-      case SorteFeuilles::en_cours: pris = match_a_deux_tireurs(l) && !nieme(l, M_VAINQUEUR); break;
-      case SorteFeuilles::imprimables: pris = match_a_deux_tireurs(l); break;
-      default: pris = !est_nobody(nieme(l, M_TIREUR1)) && !est_nobody(nieme(l, M_TIREUR2)); break;
+      case SorteFeuilles::en_cours:
+        pris = match_a_deux_tireurs(l) && !nieme(l, M_VAINQUEUR);
+        break;
+      case SorteFeuilles::imprimables:
+        pris = match_a_deux_tireurs(l);
+        break;
+      default:
+        pris = !est_nobody(nieme(l, M_TIREUR1)) && !est_nobody(nieme(l, M_TIREUR2));
+        break;
     }
     if (pris) r.push_back(code_normal(code_match(tableau, n)));
   }
@@ -106,14 +115,19 @@ std::vector<std::string> codes_offerts(Alo* tableau, SorteFeuilles sorte) {
 std::string ligne_compte_offerts(Alo* tableau, SorteFeuilles sorte, int nombre) {
   const std::string debut = nom_phase_tableau(tableau) + ", ";
   switch (sorte) {
-    case SorteFeuilles::a_imprimer: return debut + message_args("matches_a_imp", {IntToEnt(nombre)});
-    case SorteFeuilles::en_cours: return debut + message_args("matchs_a_imp_ou_reimp", {IntToEnt(nombre)});
-    case SorteFeuilles::imprimables: return debut + message_args("matchs_imprimables", {IntToEnt(nombre)});
-    default: return debut + texte("y_compris_pas_pret") + ": " + std::to_string(nombre);
+    case SorteFeuilles::a_imprimer:
+      return debut + message_args("matches_a_imp", {IntToEnt(nombre)});
+    case SorteFeuilles::en_cours:
+      return debut + message_args("matchs_a_imp_ou_reimp", {IntToEnt(nombre)});
+    case SorteFeuilles::imprimables:
+      return debut + message_args("matchs_imprimables", {IntToEnt(nombre)});
+    default:
+      return debut + texte("y_compris_pas_pret") + ": " + std::to_string(nombre);
   }
 }
 
-bool bornes_valides(const std::vector<std::string>& offerts, const std::string& de, const std::string& a, int& nombre) {
+bool bornes_valides(const std::vector<std::string>& offerts, const std::string& de,
+                    const std::string& a, int& nombre) {
   nombre = 0;
   if (offerts.empty()) return false;
   Alo* t = tableau_du_code(offerts.front());
@@ -139,11 +153,13 @@ void ajouter_codes(std::vector<std::string>& liste, const std::vector<std::strin
 
 void trier_codes_feuilles(std::vector<std::string>& codes, const std::string& critere) {
   Alo* cle = k(critere.c_str());
-  std::stable_sort(codes.begin(), codes.end(),
-                   [cle](const std::string& a, const std::string& b) { return ordre_feuilles_match(cle, a, b); });
+  std::stable_sort(codes.begin(), codes.end(), [cle](const std::string& a, const std::string& b) {
+    return ordre_feuilles_match(cle, a, b);
+  });
 }
 
-bool change_de_groupe(const std::string& critere, const std::string& code1, const std::string& code2) {
+bool change_de_groupe(const std::string& critere, const std::string& code1,
+                      const std::string& code2) {
   Alo* a = match_de_code(code1).match;
   Alo* b = match_de_code(code2).match;
   std::string c = critere;

@@ -41,7 +41,8 @@ std::string ligne_compte_offerts(Alo* tableau, SorteFeuilles sorte, int nombre);
 // The typed range: valid when there are offered codes, the first offered code and both typed
 // codes (trimmed, case ignored) name the same table, both are offered and the last does not
 // come before the first. nombre: the codes from the first to the last.
-bool bornes_valides(const std::vector<std::string>& offerts, const std::string& de, const std::string& a, int& nombre);
+bool bornes_valides(const std::vector<std::string>& offerts, const std::string& de,
+                    const std::string& a, int& nombre);
 // The offered codes from de to a (inclusive; empty when the range is not valid).
 std::vector<std::string> codes_entre(const std::vector<std::string>& offerts, const std::string& de,
                                      const std::string& a);
@@ -51,7 +52,8 @@ void ajouter_codes(std::vector<std::string>& liste, const std::vector<std::strin
 // Sorted by the criterion (numero, piste, arbitre, heure) with the match order of the tables.
 void trier_codes_feuilles(std::vector<std::string>& codes, const std::string& critere);
 // Whether the bout of code2 starts a new group after that of code1 (page break on change).
-bool change_de_groupe(const std::string& critere, const std::string& code1, const std::string& code2);
+bool change_de_groupe(const std::string& critere, const std::string& code1,
+                      const std::string& code2);
 // les_entites_a_imp for the page-break choice: 0 one list per code, 1 a list per group on
 // change of the criterion, 2 the flat list. A new list of symbols.
 Alo* grouper_feuilles(const std::vector<std::string>& codes, const std::string& critere, int saut);

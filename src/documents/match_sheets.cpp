@@ -234,9 +234,10 @@ std::string ligne_feuille_match(MoteurDocument& d, Canevas& c, bool trait_haut, 
       if (competiteur && (champ == sym("nom") || champ == sym("nomprenom")) &&
           get_prop(competiteur, sym("carton_coach")) == sym("oui")) {
         c.ecrire(d.cmtopix(x + dx), d.cmtopix(y + 0.1), t);
-        ecrire_sur_fond(c, d.cmtopix(x + dx), d.cmtopix(y + h - hauteur_1 - 0.1),
-                        texte_maj("carton_coach") + ": " + get_prop_texte(competiteur, sym("coach")),
-                        couleurs::jaune);
+        ecrire_sur_fond(
+            c, d.cmtopix(x + dx), d.cmtopix(y + h - hauteur_1 - 0.1),
+            texte_maj("carton_coach") + ": " + get_prop_texte(competiteur, sym("coach")),
+            couleurs::jaune);
       } else if (!t.empty()) {
         c.ecrire(d.cmtopix(x + dx), d.cmtopix(y + o), t);
       }
@@ -273,7 +274,8 @@ void MoteurDocument::affiche_feuille_match(Canevas& c, double& y, const std::str
   const std::string piste = trim_espaces(p).empty() ? std::string() : libelle_piste(p);
   Alo* arbitres = get_prop(match, sym("arbitre"));
   Alo* video = premier_de(get_prop(match, sym("arbitreVideo")));
-  const bool en_video = get_prop(modele, sym("video")) && get_prop(modele, sym("video")) != sym_faux();
+  const bool en_video =
+      get_prop(modele, sym("video")) && get_prop(modele, sym("video")) != sym_faux();
   if (en_video) {
     entete_feuille_video(c, y, phase, piste, heure, t_match, 0.9 * m);
     const int nb = longueur(arbitres);

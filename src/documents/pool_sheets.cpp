@@ -147,8 +147,8 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
   const int qp = get_prop_entier(t, sym("qualifies_par_poule"));
   if (qp > 0) ligne += message("qual_poule", {IntToEnt(qp)}) + "    ";
   if (get_prop_entier(t, sym("qualifies_indice")) > 0) {
-    ligne += message("il_y_a",
-                     {IntToEnt(get_prop_entier(t, sym("entites_dans_poules"))), table_competiteurs()}) +
+    ligne += message("il_y_a", {IntToEnt(get_prop_entier(t, sym("entites_dans_poules"))),
+                                table_competiteurs()}) +
              "    " + texte("qual_indice") + "    ";
   }
   c.ecrire(cmtopix(L + m_w), cmtopix(y), ligne);
@@ -169,7 +169,8 @@ void MoteurDocument::affiche_une_feuille(Canevas& c, const std::string& item) {
                static_cast<double>(cmtopix(xd)), static_cast<double>(cmtopix(y))});
   // Information line.
   std::string info;
-  if (get_prop(competition_courante(), sym("handisport")) == sym("oui")) info = texte_maj("handisport");
+  if (get_prop(competition_courante(), sym("handisport")) == sym("oui"))
+    info = texte_maj("handisport");
   Alo* type_ordre = get_prop(p, sym("type_ordre"));
   Alo* critere = get_prop(p, sym("critere_placement"));
   if (critere && (!type_ordre || type_ordre == sym("ordre_special")))
@@ -291,15 +292,16 @@ void MoteurDocument::affiche_ligne_poule(Canevas& c, bool dessiner, double& y, d
       const std::string genre = genre_champ(d);
       const bool nom = est_champ_nom(champ->nom);
       if (dessiner && rang > 0 && !t.empty())
-        t = texte_cellule(t, get_prop(d, sym("nomchamp")) == sym("prenom") ? "prenom" : genre, mesures,
-                          c.police, cmtopix(w - (nom ? 0.2 : 0.1)));
+        t = texte_cellule(t, get_prop(d, sym("nomchamp")) == sym("prenom") ? "prenom" : genre,
+                          mesures, c.police, cmtopix(w - (nom ? 0.2 : 0.1)));
       const double tw = t.empty() ? 0 : largeur_texte_cm(c, t);
       double dx = 0.1;
       if (genre == "date" || genre == "entier" || genre == "decimal") dx = w - 0.1 - tw;
       if (mode_diapo() && (genre == "entier" || champ == sym("vic_match"))) dx = (w - tw) / 2;
       if (dessiner && !t.empty()) {
-        const bool colore = couleur != 'N' && (champ == sym("nom") || champ == sym("prenom") ||
-                                               champ == sym("nomprenom") || champ == sym("nation1"));
+        const bool colore =
+            couleur != 'N' && (champ == sym("nom") || champ == sym("prenom") ||
+                               champ == sym("nomprenom") || champ == sym("nation1"));
         const Couleur avant = c.police.couleur;
         if (colore) c.police.couleur = couleur_nom;
         if (feuille && (champ == sym("nom") || champ == sym("nomprenom")) &&

@@ -16,7 +16,8 @@ int lire_pourcentage(const std::string& t, const std::string& cle, int bas, int 
   const bool negatif = i < t.size() && t[i] == '-';
   if (negatif) ++i;
   long n = 0;
-  for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i) n = std::min(100000L, n * 10 + (t[i] - '0'));
+  for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i)
+    n = std::min(100000L, n * 10 + (t[i] - '0'));
   if (negatif) n = -n;
   return static_cast<int>(std::clamp<long>(n, bas, std::max(bas, haut)));
 }
@@ -32,7 +33,8 @@ PourcentagesPlacement lire_pourcentages_placement(const std::string& t) {
   return p;
 }
 
-RectanglePlacement rectangle_placement(const PourcentagesPlacement& p, const RectanglePlacement& m) {
+RectanglePlacement rectangle_placement(const PourcentagesPlacement& p,
+                                       const RectanglePlacement& m) {
   RectanglePlacement r;
   r.haut = p.haut * m.hauteur / 100 + m.haut;
   r.gauche = p.gauche * m.largeur / 100 + m.gauche;

@@ -22,6 +22,7 @@ struct RectanglePlacement {
 
 // The rectangle the percentages give on a monitor (its top, left, height and width): the
 // top and left rounded down, the height and width up.
-RectanglePlacement rectangle_placement(const PourcentagesPlacement& p, const RectanglePlacement& moniteur);
+RectanglePlacement rectangle_placement(const PourcentagesPlacement& p,
+                                       const RectanglePlacement& moniteur);
 
 }  // namespace valdore

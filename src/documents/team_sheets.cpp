@@ -192,10 +192,11 @@ void MoteurDocument::geometrie_rencontre(Canevas& c, FeuilleRencontre& f) {
 std::string MoteurDocument::ligne_score_rencontre(Canevas& c, FeuilleRencontre& f, double& y) {
   std::string s = "-";
   if (!f.de_poule)
-    s = texte_score(liste_match(f.match), f.gauche.indice, f.droite.indice, f.par_statut, false, true);
-  const std::string t = (f.gauche.equipe ? texte_champ(f.gauche.equipe, sym("nom")) : std::string()) +
-                        "  " + s + "  " +
-                        (f.droite.equipe ? texte_champ(f.droite.equipe, sym("nom")) : std::string());
+    s = texte_score(liste_match(f.match), f.gauche.indice, f.droite.indice, f.par_statut, false,
+                    true);
+  const std::string t =
+      (f.gauche.equipe ? texte_champ(f.gauche.equipe, sym("nom")) : std::string()) + "  " + s +
+      "  " + (f.droite.equipe ? texte_champ(f.droite.equipe, sym("nom")) : std::string());
   ecrire_ligne_stylee(c, "C", true, t, margeG(), y, f.droite.equipe, f.gauche.equipe);
   y += f.lh / 2;
   return t;
@@ -237,8 +238,7 @@ void MoteurDocument::arbitres_et_compositions(Canevas& c, const FeuilleRencontre
     double yf = y;
     affiche_lignes_cadre(c, t, nullptr, false, yf, o, bh, y, u, x1 + 2 * w / 3, x1, 0);
     c.rectangle({static_cast<double>(cmtopix(x1)), static_cast<double>(cmtopix(y)),
-                 static_cast<double>(cmtopix(x1 + 2 * w / 3)),
-                 static_cast<double>(cmtopix(yf))});
+                 static_cast<double>(cmtopix(x1 + 2 * w / 3)), static_cast<double>(cmtopix(yf))});
   }
   y += (plus_grand + 1.5) * bh;
   // Captains.
@@ -263,8 +263,9 @@ void MoteurDocument::arbitres_et_compositions(Canevas& c, const FeuilleRencontre
 
 // One side's columns of the bout grid: the relay order (the team's name above), and the
 // running score, with the touches per bout on a score sheet.
-void MoteurDocument::colonnes_relais_cote(Canevas& c, const FeuilleRencontre& f, bool cote_gauche, bool dessiner,
-                                          const std::vector<int>& codes, Alo* scores, double y) {
+void MoteurDocument::colonnes_relais_cote(Canevas& c, const FeuilleRencontre& f, bool cote_gauche,
+                                          bool dessiner, const std::vector<int>& codes, Alo* scores,
+                                          double y) {
   const Cote& s = cote_gauche ? f.gauche : f.droite;
   const double V = f.V, rh = f.rh, milieu = f.milieu, o = f.o, u = f.u;
   const int q = f.q;
@@ -281,8 +282,8 @@ void MoteurDocument::colonnes_relais_cote(Canevas& c, const FeuilleRencontre& f,
     lignes.push_back(t);
   if (!dessiner) mesurer_colonne_rencontre(c, lignes, f.i_grille);
   double yf = y;
-  affiche_lignes_cadre(c, lignes, score ? &codes : nullptr, false, yf, o, rh, y, -u, x1 + 5 * V,
-                       x1, g ? 1 : 2);
+  affiche_lignes_cadre(c, lignes, score ? &codes : nullptr, false, yf, o, rh, y, -u, x1 + 5 * V, x1,
+                       g ? 1 : 2);
   c.rectangle({static_cast<double>(cmtopix(x1)), static_cast<double>(cmtopix(y)),
                static_cast<double>(cmtopix(x1 + 5 * V)), static_cast<double>(cmtopix(yf))});
   // Score columns of the side: touches per bout and running score on a score sheet, one
@@ -335,7 +336,8 @@ void MoteurDocument::grille_relais(Canevas& c, FeuilleRencontre& f, bool dessine
   if (score)
     codes = codes_ecart_scores(nieme(scores, f.droite.indice), nieme(scores, f.gauche.indice),
                                f.par_statut);
-  for (const bool gauche : {true, false}) colonnes_relais_cote(c, f, gauche, dessiner, codes, scores, y);
+  for (const bool gauche : {true, false})
+    colonnes_relais_cote(c, f, gauche, dessiner, codes, scores, y);
   if (video && !f.de_poule) {
     const double xr = milieu - q * V - 5 * V - pixscreentocm(20) / 2 - 5 * V;
     std::vector<std::string> l{texte_maj("arbitre")};
@@ -359,7 +361,8 @@ void MoteurDocument::grille_relais(Canevas& c, FeuilleRencontre& f, bool dessine
 
 // The bottom of a sheet without score: the relay order of the bouts when the fencers are not
 // known, and the winner's and score's lines.
-void MoteurDocument::bas_feuille_rencontre(Canevas& c, const FeuilleRencontre& f, bool dessiner, double& y) {
+void MoteurDocument::bas_feuille_rencontre(Canevas& c, const FeuilleRencontre& f, bool dessiner,
+                                           double& y) {
   const double u = f.u, lh = f.lh;
   y += f.bh;
   bool ligne_ordre = false;
@@ -368,9 +371,9 @@ void MoteurDocument::bas_feuille_rencontre(Canevas& c, const FeuilleRencontre& f
       ecrire_ligne_stylee(c, "C", true,
                           texte("quand_filles_commencent") + " 3-7 2-5 4-8 1-6 3-8 1-5 4-7 2-6",
                           margeG(), y);
-      ecrire_ligne_stylee(
-          c, "C", true, texte("quand_garcons_commencent") + " 2-5 3-7 1-6 4-8 1-5 3-8 2-6 4-7",
-          margeG(), y);
+      ecrire_ligne_stylee(c, "C", true,
+                          texte("quand_garcons_commencent") + " 2-5 3-7 1-6 4-8 1-5 3-8 2-6 4-7",
+                          margeG(), y);
     } else {
       ecrire_ligne_stylee(c, "C", true, "3-6 1-5 2-4 1-6 3-4 2-5 1-4 2-6 3-5", margeG(), y);
     }
@@ -388,8 +391,8 @@ void MoteurDocument::bas_feuille_rencontre(Canevas& c, const FeuilleRencontre& f
 // The top of the sheet: the page's header (a score sheet's, or the video sheet's with the
 // match's phase, piste, time and number) unless the match goes on a page, then the phase and
 // score line of a score sheet or the referees and rosters; the score line's text.
-std::string MoteurDocument::haut_feuille_rencontre(Canevas& c, FeuilleRencontre& f, bool continuation, double& y,
-                                                   double& y_entete) {
+std::string MoteurDocument::haut_feuille_rencontre(Canevas& c, FeuilleRencontre& f,
+                                                   bool continuation, double& y, double& y_entete) {
   const bool score = f.score;
   const double lh = f.lh, bh = f.bh;
   Alo* match = f.match;

@@ -74,7 +74,9 @@ class Drapeau {
 // The closing flag of the station for the duration of a scope.
 class Fermeture {
  public:
-  Fermeture() : ancien_(fermeture_en_cours() && competition_ouverte()) { fixer_fermeture_en_cours(true); }
+  Fermeture() : ancien_(fermeture_en_cours() && competition_ouverte()) {
+    fixer_fermeture_en_cours(true);
+  }
   ~Fermeture() { fixer_fermeture_en_cours(ancien_); }
   Fermeture(const Fermeture&) = delete;
   Fermeture& operator=(const Fermeture&) = delete;
@@ -110,12 +112,14 @@ bool avec_reprise(const std::function<bool()>& piece) {
 class EnsemblesSauvegarde {
  public:
   EnsemblesSauvegarde()
-      : competition_(dossiers(dossiers_competition().competition)), copie_(dossiers(dossiers_competition().copie)) {}
+      : competition_(dossiers(dossiers_competition().competition)),
+        copie_(dossiers(dossiers_competition().copie)) {}
   // False with the reason when the competition folder's set could not be put in place.
   bool valider(std::string& erreur) {
     if (!competition_.valider(&erreur)) return false;
     std::string raison;
-    if (!copie_.valider(&raison)) erreur_console("ERROR saving the copy " + dossiers_competition().copie + ": " + raison);
+    if (!copie_.valider(&raison))
+      erreur_console("ERROR saving the copy " + dossiers_competition().copie + ": " + raison);
     return true;
   }
 
@@ -235,7 +239,8 @@ bool etape_verrou(const std::string& f) {
       d.competition.clear();
       return false;
     }
-    if (!question_rouge(texte_maj("dangereuxparfichier1") + "\r" + texte_maj("dangereuxparfichier2") + "\r" +
+    if (!question_rouge(texte_maj("dangereuxparfichier1") + "\r" +
+                            texte_maj("dangereuxparfichier2") + "\r" +
                             texte_maj("client_serveur_vert") + "\r" + texte("voulez_continuer"),
                         false)) {
       d.competition.clear();
@@ -355,7 +360,8 @@ std::vector<std::string> decouper_mots(const std::string& t) {
 // The main file gave no competition: the console and the user are told which file.
 void refuser_fichier_principal(const std::string& chemin) {
   const std::string raison = raison_fichier_principal_refuse(chemin);
-  erreur_console("ERROR: " + chemin + " holds no competition" + (raison.empty() ? "" : " (" + raison + ")"));
+  erreur_console("ERROR: " + chemin + " holds no competition" +
+                 (raison.empty() ? "" : " (" + raison + ")"));
   Alo* arg = StrToChaine(chemin);
   attention(message("fic_pas_charge", arg) + (raison.empty() ? "" : "\r" + raison));
   liberer(arg);
@@ -369,13 +375,16 @@ std::string etat_formule_inconnu() {
   const struct {
     const char* cle;
     std::vector<const char*> connus;
-  } champs[] = {{"etat", {"debut", "poules", "tableaux", "termine"}}, {"etatTour", {"constitution", "en_cours"}}};
+  } champs[] = {{"etat", {"debut", "poules", "tableaux", "termine"}},
+                {"etatTour", {"constitution", "en_cours"}}};
   for (const auto& c : champs) {
     Alo* v = get_prop(f, StrToSym(c.cle));
     if (!v) continue;
     bool connu = false;
     for (const char* n : c.connus) connu = connu || v == StrToSym(n);
-    if (!connu) return message_args("fic_raison_etat", {StrToChaine(minuscules(c.cle) + " " + AloToTexte(v))});
+    if (!connu)
+      return message_args("fic_raison_etat",
+                          {StrToChaine(minuscules(c.cle) + " " + AloToTexte(v))});
   }
   return std::string();
 }
@@ -413,10 +422,12 @@ void reprendre_ecritures_interrompues(const std::string& f) {
   abandonner_ecritures_en_attente();
   const RepriseEnsemble reprise = reprendre_ensemble_interrompu(f);
   if (reprise.journal)
-    console(std::string(reprise.complet ? "Interrupted save finished: " : "Interrupted save dropped: ") +
+    console(std::string(reprise.complet ? "Interrupted save finished: "
+                                        : "Interrupted save dropped: ") +
             std::to_string(reprise.fichiers) + " file(s) in " + f);
   if (!reprise.erreur.empty()) {
-    erreur_console("ERROR: the interrupted save of " + f + " could not be finished: " + reprise.erreur);
+    erreur_console("ERROR: the interrupted save of " + f +
+                   " could not be finished: " + reprise.erreur);
     Alo* arg = StrToChaine(f);
     attention(message("ensemble_pas_repris", arg) + "\r" + reprise.erreur);
     liberer(arg);
@@ -451,9 +462,10 @@ bool lire_fichier_principal(const std::string& chemin, const std::string& f) {
 
 // Writes to the console which competition opens and how, and takes the character set it names.
 void annoncer_ouverture(Alo* c, const std::string& f) {
-  console("========= open competition " + std::string(mode_auxiliaire() ? "- auxiliary mode " : "") +
-          (ouvert_internet() ? "client BRIVO " : "") + (ouvert_client_udp() ? "client UDP " : "") + ": " +
-          get_prop_texte(c, sym("titre_reduit")));
+  console("========= open competition " +
+          std::string(mode_auxiliaire() ? "- auxiliary mode " : "") +
+          (ouvert_internet() ? "client BRIVO " : "") + (ouvert_client_udp() ? "client UDP " : "") +
+          ": " + get_prop_texte(c, sym("titre_reduit")));
   if (!mode_auxiliaire()) console(f + " - Identifier: " + id_reseau_courant());
   // The competition's character set, when it names one.
   const std::string codage = get_prop_texte(c, sym("encoding"));
@@ -485,14 +497,16 @@ bool charger_phases(Alo* c) {
   etat_sauvegardes().modifiee_depuis_sauvegarde = false;
   const RapportChargement& r = rapport_chargement();
   if (r.entites_perdues > 0) {
-    Alo* args = liste2(IntToEnt(r.entites_perdues), StrToChaine(majuscules_texte(r.classes_perdues)));
+    Alo* args =
+        liste2(IntToEnt(r.entites_perdues), StrToChaine(majuscules_texte(r.classes_perdues)));
     tracer("ERROR: " + message("entitesPerdues", args) + " " + texte_maj("creeAlaPlace"));
     liberer_cellules(args);
   }
   if (r.objets_pour_cles > 0)
     tracer("ERROR: " + std::to_string(r.objets_pour_cles) + " objects instead of keys in " +
            majuscules_texte(r.classes_objets));
-  if (r.tables_echouees > 0) tracer(texte("err_table") + " : " + majuscules_texte(r.texte_tables_echouees));
+  if (r.tables_echouees > 0)
+    tracer(texte("err_table") + " : " + majuscules_texte(r.texte_tables_echouees));
   if (mauvais || r.entites_perdues > 4 || r.objets_pour_cles > 4 || r.tables_echouees > 0) {
     // The files that could not be read, by name (with the line where it can).
     std::string noms;
@@ -500,9 +514,12 @@ bool charger_phases(Alo* c) {
     for (const std::string& t : decouper_mots(r.texte_tables_echouees))
       if (noms.find("\r" + t + ".txt") == std::string::npos) noms += "\r" + t + ".txt";
     tracer("### >>> " + texte("use_backup") + " :" + noms);
-    if (!question_rouge("### >>> " + texte("use_backup") + noms + "\r" + texte_maj("quand_meme_ouvrir"), false)) {
+    if (!question_rouge(
+            "### >>> " + texte("use_backup") + noms + "\r" + texte_maj("quand_meme_ouvrir"),
+            false)) {
       const bool ferme = fermer_compe(false, false, false);
-      console(std::string("========= ") + (ferme ? "fermeture compétition" : "ECHEC fermeture compétition"));
+      console(std::string("========= ") +
+              (ferme ? "fermeture compétition" : "ECHEC fermeture compétition"));
       return false;
     }
   } else if (r.tables_formule_echouees > 0) {
@@ -560,7 +577,8 @@ bool ouvrir_competition(const std::string& chemin) {
     // New fencers take the competition's gender (none in a mixed one).
     Alo* sexe = get_prop(c, sym_sexe());
     Alo* champ_sexe = description_champ(voc().tireur, sym_sexe());
-    if (est_objet(champ_sexe)) put_prop(champ_sexe, sexe == sym("mixte") ? nullptr : sexe, voc().defaut);
+    if (est_objet(champ_sexe))
+      put_prop(champ_sexe, sexe == sym("mixte") ? nullptr : sexe, voc().defaut);
     if (TFicheEntites* t = fiche_table(voc().tireur)) t->combien();
   }
   if (est_objet(val_symbole(voc().criteres_arbitres)))
@@ -617,7 +635,8 @@ OngletPhase onglet_de_phase() {
   if (!competition_ouverte()) return OngletPhase::accueil;
   if (mode_commondata()) return OngletPhase::arbitres;
   Alo* etat = services_poules().etat_courant();
-  const std::string nom = est_symbole(etat) ? static_cast<Symbole*>(etat)->nom : std::string("debut");
+  const std::string nom =
+      est_symbole(etat) ? static_cast<Symbole*>(etat)->nom : std::string("debut");
   if (nom == "debut") return OngletPhase::tireurs;
   if (nom == "poules" && !services_poules().formule_vide()) return OngletPhase::poules;
   if (nom == "tableaux" || (nom == "termine" && services_poules().nb_suites_tableaux() > 0))
@@ -756,7 +775,8 @@ bool enregistrer_en_un_ensemble(const std::function<bool()>& ecritures) {
   ok = principal && ok;
   if (ok) {
     echec_signale = false;
-  } else if (!echec_signale && (!dernier_echec_ecriture().chemin.empty() || !etat_sauvegardes().echec_fichier.empty())) {
+  } else if (!echec_signale && (!dernier_echec_ecriture().chemin.empty() ||
+                                !etat_sauvegardes().echec_fichier.empty())) {
     // A write failed (a full disk, a folder become read-only): the user is told at once,
     // with the emergency backup's outcome; the saves go on trying meanwhile.
     echec_signale = true;
@@ -885,15 +905,18 @@ std::string secours_apres_echec(const std::string& rapport, bool dire) {
   journal_erreur(ligne);
   // The emergency backup from memory, itself one set of a new dated folder.
   std::string secours;
-  const bool fait = estPosteSeul() && enregistrer_copie_sauvegarde("sauvegarde", "", false, secours);
+  const bool fait =
+      estPosteSeul() && enregistrer_copie_sauvegarde("sauvegarde", "", false, secours);
   e.dernier_secours = fait ? secours : std::string();
-  console(fait ? "Emergency backup made in " + secours : std::string("ERROR: the emergency backup failed"));
+  console(fait ? "Emergency backup made in " + secours
+               : std::string("ERROR: the emergency backup failed"));
   if (dire) attention(echec + "\r" + texte_secours(e.dernier_secours));
   return e.dernier_secours;
 }
 
 bool sauver_ce_qui_a_change() {
-  if (!competition_ouverte() || estAuxiliaireOuDiapo() || etat_sauvegardes().copie_ou_sauvegarde) return false;
+  if (!competition_ouverte() || estAuxiliaireOuDiapo() || etat_sauvegardes().copie_ou_sauvegarde)
+    return false;
   const bool ok = enregistrer_en_un_ensemble([] { return enregistrer_tables(); });
   etat_sauvegardes().derniere_sauvegarde_ms = horloge().millisecondes();
   return ok;
@@ -921,7 +944,8 @@ bool ecrire_pieces_dans(const std::string& dossier, std::string& piece) {
   // Every table, the formula's too (rounds of pools, series and descriptions of tables, the
   // displays): without them the pools and the tables' results do not open.
   std::vector<Symbole*> classes = classes_tables();
-  for (Symbole* c : {voc().tour_de_poules, voc().suite_tableaux, voc().description_tableau, voc().multi_affichage})
+  for (Symbole* c : {voc().tour_de_poules, voc().suite_tableaux, voc().description_tableau,
+                     voc().multi_affichage})
     if (std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
   for (Symbole* c : classes) {
     TFicheEntites* t = fiche_table(c);
@@ -951,8 +975,8 @@ int enregistrer_tout_et_liberer(bool sauver) {
     const std::string rapport = enregistrer_tout();
     if (!rapport.empty()) {
       statut = 0;
-      services_web().poster_erreur("ERROR E01 enregistrerToutEtLiberer save_status=" + std::to_string(statut) +
-                                   " quitter et relancer_valdore_svg");
+      services_web().poster_erreur("ERROR E01 enregistrerToutEtLiberer save_status=" +
+                                   std::to_string(statut) + " quitter et relancer_valdore_svg");
       // The user is told once, after the emergency backup, what became of it.
       echec_signale = true;
       // Which file failed and why, before the backup's own writes.
@@ -960,8 +984,8 @@ int enregistrer_tout_et_liberer(bool sauver) {
       const std::string secours = secours_apres_echec(rapport, false);
       if (!secours.empty()) {
         statut = 4;
-        attention(texte_maj("echec_enregistrement") + "\r" + echec + "\r" + texte_secours(secours) + "\r" +
-                  texte_maj("relancer_valdore_svg") + rapport);
+        attention(texte_maj("echec_enregistrement") + "\r" + echec + "\r" + texte_secours(secours) +
+                  "\r" + texte_maj("relancer_valdore_svg") + rapport);
         dossiers_competition().competition = secours;
         // The competition folder keeps its last complete save; what this one wrote goes.
         abandonner_ecritures_en_attente();
@@ -970,7 +994,8 @@ int enregistrer_tout_et_liberer(bool sauver) {
         // is lost; the user is told and the program does not quit.
         statut = 3;
         erreur_console("ERROR: the competition is not saved and stays open");
-        attention(texte_maj("echec_enregistrement") + "\r" + echec + "\r" + texte_maj("compe_reste_ouverte") + rapport);
+        attention(texte_maj("echec_enregistrement") + "\r" + echec + "\r" +
+                  texte_maj("compe_reste_ouverte") + rapport);
         return statut;
       }
     }
@@ -980,7 +1005,8 @@ int enregistrer_tout_et_liberer(bool sauver) {
   if (!quitter_en_cours) {
     try {
       services_tableaux().vider_cache_tableaux();
-      for (const char* s : {"formats_tireur", "formats_equipe", "formats_arbitre", "info_clas_gene", "info_clas_poule"})
+      for (const char* s : {"formats_tireur", "formats_equipe", "formats_arbitre", "info_clas_gene",
+                            "info_clas_poule"})
         setqq(sym(s), nullptr);
     } catch (...) {
       console("### Problem during data release");
@@ -1013,7 +1039,8 @@ bool fermer_compe(bool sauver, bool garder_mode, bool quitter) {
       Alo* c = competition_courante();
       (void)c;
       setqq(mode_commondata() ? sym("mes_CommonData") : sym("ma_competition"), nullptr);
-      for (const char* s : {"contexte", "ma_formule", "mes_criteres_arbitres"}) setqq(sym(s), nullptr);
+      for (const char* s : {"contexte", "ma_formule", "mes_criteres_arbitres"})
+        setqq(sym(s), nullptr);
       fermer_fenetres_secondaires();
       services_documents().liberer_modeles();
       etat_menus_fermeture(false, false);
@@ -1055,7 +1082,8 @@ void fermer_commande() {
     return;
   }
   const bool ferme = fermer_compe(true, false, false);
-  console(std::string("========= ") + (ferme ? "fermeture compétition" : "ECHEC fermeture compétition"));
+  console(std::string("========= ") +
+          (ferme ? "fermeture compétition" : "ECHEC fermeture compétition"));
 }
 
 bool peut_quitter(const std::string& nom_programme) {

@@ -14,9 +14,9 @@
 // only when all of them were written. The files of a save are one set (base/file_set.h):
 // they reach their names together, after the main file was written, so that wherever a save
 // stops, the folder holds exactly the last complete save; opening a folder finishes or drops
-// the set that a stop left in it. The same goes into the copy folder while copying is on and its mark names
-// this folder. Two guards refuse a save of the main file or of the tables while another is
-// under way (it is retried later).
+// the set that a stop left in it. The same goes into the copy folder while copying is on and its
+// mark names this folder. Two guards refuse a save of the main file or of the tables while another
+// is under way (it is retried later).
 //
 // Closing saves one last time. When that fails, an emergency backup is made from memory (every
 // file, as one set of a new folder), then the user is told once which file failed and why,

@@ -122,13 +122,16 @@ std::string ecrire_attribut_xml(const std::string& nom, const std::string& valeu
 std::string date_xml(Alo* v) {
   if (!est_date(v)) return std::string();
   const Date* d = static_cast<const Date*>(v);
-  if (d->jour < 1 || d->jour > 31 || d->mois < 1 || d->mois > 12 || d->annee < 1901 || d->annee > 2099)
+  if (d->jour < 1 || d->jour > 31 || d->mois < 1 || d->mois > 12 || d->annee < 1901 ||
+      d->annee > 2099)
     return std::string();
   auto deux = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
   return deux(d->jour) + "." + deux(d->mois) + "." + std::to_string(d->annee);
 }
 
-bool est_retrait(Alo* st) { return st == sym("abandon") || st == sym("forfait") || st == sym("exclusion"); }
+bool est_retrait(Alo* st) {
+  return st == sym("abandon") || st == sym("forfait") || st == sym("exclusion");
+}
 
 std::string texte_statut_retrait(Alo* e, Alo* st) {
   if (st == sym("abandon")) return get_prop(e, sym("medical")) == sym("oui") ? "MED" : "DNF";
@@ -155,8 +158,8 @@ void EcrireObjetXML(Alo* objet, bool base_tous, std::string& sortie, const std::
   if (calcul) {
     statut = texte_statut_xml(objet, ilya_rang);
     if (!statut.empty())
-      tracer_dvpt("EcrireObjetXML, statut " + statut + " " + AloToTexte(objet) + " ilya_rang=" +
-                  (ilya_rang ? "1" : "0"));
+      tracer_dvpt("EcrireObjetXML, statut " + statut + " " + AloToTexte(objet) +
+                  " ilya_rang=" + (ilya_rang ? "1" : "0"));
   }
   if (avant_2019 && get_prop(objet, sym("status")) == sym("exclusion")) ilya_rang = false;
   sortie += ouverture;
@@ -175,8 +178,10 @@ void EcrireObjetXML(Alo* objet, bool base_tous, std::string& sortie, const std::
     Symbole* cle = sym(prop.c_str());
     Alo* v = nullptr;
     if (prop == "status") {
-      if (calcul) v = statut.empty() ? nullptr : StrToChaine(statut);
-      else if (avant_2019) v = get_prop(objet, cle);
+      if (calcul)
+        v = statut.empty() ? nullptr : StrToChaine(statut);
+      else if (avant_2019)
+        v = get_prop(objet, cle);
     } else if (prop == "rang") {
       if (ilya_rang) v = get_prop(objet, base_tous ? sym("serie") : cle);
     } else {
@@ -189,12 +194,19 @@ void EcrireObjetXML(Alo* objet, bool base_tous, std::string& sortie, const std::
       texte = AloToTexte(v);
     } else if (type == "lettre") {
       const std::string d = AloToTexte(v);
-      if (prop == "sexe" && v == sym("mixte")) texte = "Mixte";
-      else if (prop == "categorie" && est_chaine(v)) texte = d;
-      else if (prop == "status" && calcul) texte = d;
-      else if (!d.empty()) texte = majuscules(d.substr(0, 1));
+      if (prop == "sexe" && v == sym("mixte"))
+        texte = "Mixte";
+      else if (prop == "categorie" && est_chaine(v))
+        texte = d;
+      else if (prop == "status" && calcul)
+        texte = d;
+      else if (!d.empty())
+        texte = majuscules(d.substr(0, 1));
     } else if (type == "date" || type == "Date") {
-      if (!est_date(v)) lever_erreur(std::string("format XML demand\xE9 date, format valeur ") + nom_genre(v->genre()), false);
+      if (!est_date(v))
+        lever_erreur(
+            std::string("format XML demand\xE9 date, format valeur ") + nom_genre(v->genre()),
+            false);
       texte = date_xml(v);
     } else {
       lever_erreur("format XML inconnu", false);
@@ -209,9 +221,11 @@ void EcrireObjetXML(Alo* objet, bool base_tous, std::string& sortie, const std::
 
 std::string carte_competition_xml(bool etendu, bool avant_2019) {
   std::string c = avant_2019 ? "" : "versionxml,Version,chaine;";
-  c += "Championnat,Championnat,chaine;ID,ID,chaine;Annee,Annee,chaine;Arme,Arme,lettre;Sexe,Sexe,lettre;"
+  c += "Championnat,Championnat,chaine;ID,ID,chaine;Annee,Annee,chaine;Arme,Arme,lettre;Sexe,Sexe,"
+       "lettre;"
        "domaine_compe,Domaine,lettre;Federation,Federation,chaine;Organisateur,Organisateur,chaine;"
-       "Categorie,Categorie,lettre;Date,Date,Date;titre_reduit,TitreCourt,chaine;titre_ligne,TitreLong,chaine;";
+       "Categorie,Categorie,lettre;Date,Date,Date;titre_reduit,TitreCourt,chaine;titre_ligne,"
+       "TitreLong,chaine;";
   if (etendu) c += "URLorganisateur,URLorganisateur,chaine;lieu,Lieu,chaine;";
   return c;
 }
@@ -223,7 +237,9 @@ const char* const TIREUR_COMMUN =
     "licence_fie,Licence,chaine;";
 
 std::string tireur_premier(bool etendu, bool avant_2019) {
-  if (avant_2019) return std::string("cle,ID,chaine;") + TIREUR_COMMUN + (etendu ? "licence,LicenceNat,chaine;" : "");
+  if (avant_2019)
+    return std::string("cle,ID,chaine;") + TIREUR_COMMUN +
+           (etendu ? "licence,LicenceNat,chaine;" : "");
   return etendu ? std::string("cle,ID,chaine;") + TIREUR_COMMUN + "licence,LicenceNat,chaine;"
                 : std::string("ID,ID,chaine;") + TIREUR_COMMUN;
 }
@@ -251,13 +267,18 @@ std::string carte_membre_xml(bool etendu, bool base_tous, bool avant_2019) {
   std::string c = tireur_premier(etendu, false);
   if (etendu || base_tous) c += "dossard,dossard,chaine;";
   if (etendu && !base_tous) c += "id,IdOrigine,chaine;";
-  if (base_tous) c += "equipe,Equipe,chaine;rang,Classement,chaine;status,Statut,lettre;Points,Points,chaine;";
+  if (base_tous)
+    c += "equipe,Equipe,chaine;rang,Classement,chaine;status,Statut,lettre;Points,Points,chaine;";
   return c;
 }
 
 std::string carte_equipe_xml(bool etendu, bool base_tous, bool avant_2019) {
-  const std::string fin = "nation1,Nation,chaine;ligue1,Ligue,chaine;Club1,Club,chaine;rang,Classement,chaine;status,Statut,lettre;";
-  if (avant_2019) return std::string("cle,ID,chaine;") + (etendu ? "Nom,Nom,chaine;id,IdOrigine,chaine;" : "") + fin;
+  const std::string fin =
+      "nation1,Nation,chaine;ligue1,Ligue,chaine;Club1,Club,chaine;rang,Classement,chaine;status,"
+      "Statut,lettre;";
+  if (avant_2019)
+    return std::string("cle,ID,chaine;") + (etendu ? "Nom,Nom,chaine;id,IdOrigine,chaine;" : "") +
+           fin;
   std::string c = etendu ? "cle,ID,chaine;Nom,Nom,chaine;" : "ID,ID,chaine;Nom,Nom,chaine;";
   if (etendu && !base_tous) c += "id,IdOrigine,chaine;";
   c += fin;
@@ -267,8 +288,10 @@ std::string carte_equipe_xml(bool etendu, bool base_tous, bool avant_2019) {
 
 std::string carte_arbitre_xml(bool etendu, bool base_tous, bool avant_2019) {
   const std::string reste =
-      "Nom,Nom,chaine;Prenom,Prenom,chaine;date_nais,DateNaissance,date;Sexe,Sexe,lettre;nation1,Nation,chaine;"
-      "ligue1,Ligue,chaine;Club1,Club,chaine;categorie,Categorie,chaine;licence_fie,Licence,chaine;";
+      "Nom,Nom,chaine;Prenom,Prenom,chaine;date_nais,DateNaissance,date;Sexe,Sexe,lettre;nation1,"
+      "Nation,chaine;"
+      "ligue1,Ligue,chaine;Club1,Club,chaine;categorie,Categorie,chaine;licence_fie,Licence,"
+      "chaine;";
   std::string c = (etendu || avant_2019 ? "cle,ID,chaine;" : "ID,ID,chaine;") + reste;
   if (etendu && (avant_2019 || !base_tous)) c += "id,IdOrigine,chaine;";
   return c;
@@ -298,7 +321,8 @@ Alo* lignes_classement_xml(const OptionsXml& o, const std::string& nom) {
   return o.lire_classement ? o.lire_classement(nom) : services_poules().get_fic_clas(nom + ".txt");
 }
 
-std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& phases, int& nombre) {
+std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& phases,
+                                     int& nombre) {
   nombre = 0;
   const bool complete = o.prefixe.empty();
   const bool etendu = o.etendu;
@@ -327,9 +351,12 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
 
   Symbole* classe = table_competiteurs();
   Alo* choisis = nullptr;
-  if (liste_donnee) choisis = copylist(ensemble);
-  else if (ensemble == sym("present")) choisis = presents_de_competition(classe, id_compe);
-  else choisis = entites_de_competition(classe, id_compe);
+  if (liste_donnee)
+    choisis = copylist(ensemble);
+  else if (ensemble == sym("present"))
+    choisis = presents_de_competition(classe, id_compe);
+  else
+    choisis = entites_de_competition(classe, id_compe);
   if (!liste_donnee) {
     Alo* t = trier_nom_prenom(choisis);
     liberer_cellules(choisis);
@@ -350,16 +377,19 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
   for (Alo* e : entites)
     if (liste_donnee || garde_filtre(e)) filtres.push_back(e);
 
-  const std::string racine = o.prefixe + (est_par_equipes() ? "CompetitionParEquipes" : "CompetitionIndividuelle");
-  const std::string nom_couche = avant ? (etendu ? "Extended XML before 2019" : "XML FIE before 2019")
-                                       : (etendu ? "Extended XML 2019" : "XML FIE 2019");
+  const std::string racine =
+      o.prefixe + (est_par_equipes() ? "CompetitionParEquipes" : "CompetitionIndividuelle");
+  const std::string nom_couche = avant
+                                     ? (etendu ? "Extended XML before 2019" : "XML FIE before 2019")
+                                     : (etendu ? "Extended XML 2019" : "XML FIE 2019");
   const std::string ident = contexte_logs().nom_version_programme;
   std::string r;
   r.reserve(4096 + 512 * filtres.size());
   r += "<?xml version=\"1.0\" encoding=\"" + codage_pour_xml() + "\" ?>" + FIN;
   r += "<!DOCTYPE " + racine + ">" + FIN;
   r += "<!-- Generated by " + ident + " - " + nom_couche + " -->" + FIN;
-  EcrireObjetXML(c, o.base_tous, r, "<" + racine, ">", carte_competition_xml(etendu, avant), false, avant);
+  EcrireObjetXML(c, o.base_tous, r, "<" + racine, ">", carte_competition_xml(etendu, avant), false,
+                 avant);
   garde.remettre_id();
 
   const bool equipes = est_par_equipes();
@@ -369,22 +399,28 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
   auto arbitres = [&] {
     if (!o.avec_arbitres) return;
     Alo* liste = nullptr;
-    if (complete) liste = services_arbitres().activite_arbitres(0, 0);
-    else if (liste_donnee) liste = nullptr;
-    else if (ensemble == sym("present")) liste = entites_presentes(sym("arbitre"));
-    else liste = liste_entites(sym("arbitre"));
+    if (complete)
+      liste = services_arbitres().activite_arbitres(0, 0);
+    else if (liste_donnee)
+      liste = nullptr;
+    else if (ensemble == sym("present"))
+      liste = entites_presentes(sym("arbitre"));
+    else
+      liste = liste_entites(sym("arbitre"));
     Alo* tries = trier_nom_prenom(liste);
     liberer_cellules(liste);
     r += std::string("  <Arbitres>") + FIN;
     const std::string carte_a = carte_arbitre_xml(etendu, o.base_tous, avant);
-    for (Alo* l = tries; consp(l); l = cdr(l)) EcrireObjetXML(car(l), o.base_tous, r, "    <Arbitre", "/>", carte_a, false, avant);
+    for (Alo* l = tries; consp(l); l = cdr(l))
+      EcrireObjetXML(car(l), o.base_tous, r, "    <Arbitre", "/>", carte_a, false, avant);
     liberer_cellules(tries);
     r += std::string("  </Arbitres>") + FIN;
     services_arbitres().marquer_arbitres(-1);
   };
   if (!equipes) {
     r += std::string("  <Tireurs>") + FIN;
-    for (Alo* e : filtres) EcrireObjetXML(e, o.base_tous, r, "    <Tireur", "/>", carte_t, true, avant);
+    for (Alo* e : filtres)
+      EcrireObjetXML(e, o.base_tous, r, "    <Tireur", "/>", carte_t, true, avant);
     r += std::string("  </Tireurs>") + FIN;
     nombre = static_cast<int>(filtres.size());
     arbitres();
@@ -394,7 +430,8 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
       EcrireObjetXML(e, o.base_tous, r, "    <Equipe", ">", carte_e, true, avant);
       std::vector<Alo*> membres;
       ajouter_membres(e, membres, true);
-      for (Alo* m : membres) EcrireObjetXML(m, o.base_tous, r, "      <Tireur", "/>", carte_m, false, avant);
+      for (Alo* m : membres)
+        EcrireObjetXML(m, o.base_tous, r, "      <Tireur", "/>", carte_m, false, avant);
       r += std::string("    </Equipe>") + FIN;
     }
     r += std::string("  </Equipes>") + FIN;
@@ -405,8 +442,10 @@ std::string document_xml_competition(const OptionsXml& o, const EcrivainPhases& 
     for (Alo* e : filtres) {
       std::vector<Alo*> membres;
       ajouter_membres(e, membres, false);
-      const std::string fin = " Equipe=\"" + echapper_xml(AloToTexte(get_prop(e, sym_cle()))) + "\" />";
-      for (Alo* m : membres) EcrireObjetXML(m, o.base_tous, r, "    <Tireur", fin, carte_t, true, avant);
+      const std::string fin =
+          " Equipe=\"" + echapper_xml(AloToTexte(get_prop(e, sym_cle()))) + "\" />";
+      for (Alo* m : membres)
+        EcrireObjetXML(m, o.base_tous, r, "    <Tireur", fin, carte_t, true, avant);
     }
     r += std::string("  </Tireurs>") + FIN;
     arbitres();
@@ -436,7 +475,8 @@ std::string& derniere_raison_xml() {
 }
 }  // namespace
 
-int ecrire_xml_competition_vers(const std::string& chemin, const OptionsXml& o, const EcrivainPhases& phases) {
+int ecrire_xml_competition_vers(const std::string& chemin, const OptionsXml& o,
+                                const EcrivainPhases& phases) {
   const bool avant = o.avant_2019 && o.prefixe.empty();
   std::string erreur;
   try {
@@ -469,7 +509,8 @@ int ecrire_xml_competition(const OptionsXml& o, const EcrivainPhases& phases) {
   const bool avant = o.avant_2019 && o.prefixe.empty();
   // A base of a multi-competition table is written for one of its competitions, or all.
   OptionsXml choisies = o;
-  if (!o.prefixe.empty() && mode_multi() && !consp(o.ensemble)) choisies.id_multi = choisir_competition_multi();
+  if (!o.prefixe.empty() && mode_multi() && !consp(o.ensemble))
+    choisies.id_multi = choisir_competition_multi();
   if (!services_poules().verifier_tireurs_fie(!o.etendu, !o.etendu && !avant, 0)) return 0;
   const std::string cible = get_prop_texte(c, sym("path_swisstiming"));
   std::string chemin;
@@ -493,8 +534,8 @@ int ecrire_xml_competition(const OptionsXml& o, const EcrivainPhases& phases) {
   if (cible.empty() && !o.base_tous) {
     // The support contact is the application's setting "adresse_support" (none by default).
     const std::string support = trim_espaces(option_texte("adresse_support"));
-    information(message_nombre("il_y_a", table_competiteurs(), nombre_ecrits(), nullptr) +
-                "\r\n" + texte("cas_pb_xml") + (support.empty() ? std::string() : " " + support));
+    information(message_nombre("il_y_a", table_competiteurs(), nombre_ecrits(), nullptr) + "\r\n" +
+                texte("cas_pb_xml") + (support.empty() ? std::string() : " " + support));
   }
   return r;
 }
@@ -522,8 +563,8 @@ void installer_choix_competition_multi(ChoixCompetitionMulti choix) {
   choix_competition_multi() = std::move(choix);
 }
 
-[[maybe_unused]] const bool instantane_choix_competition_multi =
-    enregistrer_instantane_couture("installer_choix_competition_multi", instantane_stockage(&choix_competition_multi));
+[[maybe_unused]] const bool instantane_choix_competition_multi = enregistrer_instantane_couture(
+    "installer_choix_competition_multi", instantane_stockage(&choix_competition_multi));
 
 std::string choisir_competition_multi() {
   if (!choix_competition_multi()) return "tous";

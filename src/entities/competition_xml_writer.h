@@ -23,13 +23,13 @@ namespace valdore {
 
 // One writing: the layout, what is written, and which entities.
 struct OptionsXml {
-  bool etendu = true;        // extended layout (local keys), else the federation's
-  bool avant_2019 = false;   // the layouts before 2019 (full competition only)
-  bool base_tous = false;    // all-entities base
-  std::string prefixe;       // empty for a full competition, "Base" for an entity base
+  bool etendu = true;       // extended layout (local keys), else the federation's
+  bool avant_2019 = false;  // the layouts before 2019 (full competition only)
+  bool base_tous = false;   // all-entities base
+  std::string prefixe;      // empty for a full competition, "Base" for an entity base
   bool avec_arbitres = true;
-  Alo* ensemble = nullptr;   // the symbol tous, the symbol present, or a list of entities
-                             // (nil reads as tous)
+  Alo* ensemble = nullptr;  // the symbol tous, the symbol present, or a list of entities
+                            // (nil reads as tous)
   // A base of a multi-competition table: the competition chosen ("tous" for all), which is
   // the competition's id while the root element is written and selects the entities; empty
   // outside that mode.
@@ -47,7 +47,8 @@ std::vector<std::string> identifiants_competitions();
 // The chooser of one competition of a multi-competition base: given the table's identifiers,
 // the one chosen, or "tous" for all of them (or nothing chosen). The entities' windows
 // install the chooser dialog (TFicheChargt); without it every competition is written.
-using ChoixCompetitionMulti = std::function<std::string(const std::vector<std::string>& identifiants)>;
+using ChoixCompetitionMulti =
+    std::function<std::string(const std::vector<std::string>& identifiants)>;
 void installer_choix_competition_multi(ChoixCompetitionMulti choix);
 // The installed chooser over the table's identifiers ("tous" when none is installed).
 std::string choisir_competition_multi();

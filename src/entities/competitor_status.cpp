@@ -24,8 +24,10 @@ struct StatutLigne {
   const char* affiche;
   const char* court;
 };
-const StatutLigne STATUTS[] = {{"normal", "n", nullptr}, {"abandon", "a", "DNF"},
-                               {"exclusion", "z", "EXC"}, {"forfait", "f", "DNS"}};
+const StatutLigne STATUTS[] = {{"normal", "n", nullptr},
+                               {"abandon", "a", "DNF"},
+                               {"exclusion", "z", "EXC"},
+                               {"forfait", "f", "DNS"}};
 
 }  // namespace
 
@@ -75,7 +77,8 @@ Alo* appliquer_choix(Alo* entite, const ChoixStatut& c) {
       Alo* medical = c.affiche == sym("a") ? (c.medical ? sym("oui") : sym("non")) : sym("non");
       changer_statut_medical(entite, statut_depuis_affiche(c.affiche), medical);
     }
-    if (TFicheEntites* t = fiche_table(get_prop(entite, sym_classe()))) t->afficher_ligne_de(entite);
+    if (TFicheEntites* t = fiche_table(get_prop(entite, sym_classe())))
+      t->afficher_ligne_de(entite);
   }
   return c.affiche;
 }
@@ -94,8 +97,10 @@ Alo* dialogue_statut(bool titre_statut, Alo* affiche, Alo* entite, bool forfait,
                      bool abandon_exclusion, bool normal) {
   const std::vector<ChoixStatut> v = choix_statuts(forfait, abandon_exclusion, normal);
   if (v.empty()) return nullptr;
-  std::string m = "&" + texte_maj(titre_statut ? "status" : "sortie_except") + "\r" + nom_prenom_texte(entite);
-  if (titre_statut && !(forfait && abandon_exclusion && normal)) m += "\r\r" + texte_maj("use_option_tt_poss");
+  std::string m =
+      "&" + texte_maj(titre_statut ? "status" : "sortie_except") + "\r" + nom_prenom_texte(entite);
+  if (titre_statut && !(forfait && abandon_exclusion && normal))
+    m += "\r\r" + texte_maj("use_option_tt_poss");
   std::string lignes;
   for (const ChoixStatut& c : v) lignes += (lignes.empty() ? "" : "\r") + c.texte;
   int indice = preselection(v, affiche, entite);

@@ -121,8 +121,8 @@ void installer_dialogue_version(DialogueVersion d) {
   dialogue_version() = std::move(d);
 }
 
-[[maybe_unused]] const bool instantane_dialogue_version =
-    enregistrer_instantane_couture("installer_dialogue_version", instantane_stockage(&dialogue_version));
+[[maybe_unused]] const bool instantane_dialogue_version = enregistrer_instantane_couture(
+    "installer_dialogue_version", instantane_stockage(&dialogue_version));
 
 bool gerer_version_document(const std::string& suffixe, Alo* proprietaire,
                             const std::string& nom_log, const std::string& sous_titre,

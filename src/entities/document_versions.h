@@ -33,8 +33,8 @@ bool gerer_version_document(const std::string& suffixe, Alo* proprietaire,
 // Opens a free-text document of the lines (a list the request takes) under the subtitle,
 // carrying the version number and date and the form code (empty outside the official-rules
 // mode); the lines are freed when the document layer has no free-text model.
-void ouvrir_document_version(const std::string& sous_titre, Alo* lignes, const VersionDocument& version,
-                             const std::string& code_formulaire);
+void ouvrir_document_version(const std::string& sous_titre, Alo* lignes,
+                             const VersionDocument& version, const std::string& code_formulaire);
 // The date as "dd/mm/yyyy hh:nn", and now as a day number (platform clock).
 std::string texte_date_version(double jours);
 double maintenant_version();
@@ -48,9 +48,9 @@ std::vector<std::string> modifications_log(const std::string& nom_log, double de
 // owner's version; the version number to set (the next one, or a number typed), or none
 // when nothing changes. The entities' windows install it (TFicheVersionDocu); without it
 // no version changes.
-using DialogueVersion = std::function<std::optional<int>(
-    const std::string& titre, const std::string& sous_titre, const std::string& nom_log,
-    const VersionDocument& version)>;
+using DialogueVersion =
+    std::function<std::optional<int>(const std::string& titre, const std::string& sous_titre,
+                                     const std::string& nom_log, const VersionDocument& version)>;
 void installer_dialogue_version(DialogueVersion d);
 // The message of the key with one number ("VersionNumero", "VersionNo", "set_version").
 std::string message_entier_version(const char* cle, int n);

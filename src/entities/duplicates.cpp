@@ -99,7 +99,8 @@ Alo* premiere_affiliation_parmi(Alo* entite, Alo* affiliations) {
 
 Alo* premiere_affiliation(Alo* entite) {
   if (!est_objet(entite)) return nullptr;
-  return premiere_affiliation_parmi(entite, get_prop(get_prop(entite, sym_classe()), voc().affiliations));
+  return premiere_affiliation_parmi(entite,
+                                    get_prop(get_prop(entite, sym_classe()), voc().affiliations));
 }
 
 bool licences_differentes(Alo* a, Alo* b) {
@@ -295,7 +296,8 @@ class ClesRapport {
     textes_.reserve(textes_lignes.size());
     for (Approchee& a : approchees_) {
       a.debut = static_cast<uint32_t>(textes_.size());
-      textes_.append(textes_lignes, debut[static_cast<size_t>(a.ligne)], a.longueur_nom + a.longueur_prenom);
+      textes_.append(textes_lignes, debut[static_cast<size_t>(a.ligne)],
+                     a.longueur_nom + a.longueur_prenom);
     }
   }
 
@@ -433,8 +435,8 @@ int DejaPresqueMemeAffil(TFicheEntites* t, Alo* e, int premiere, int a_sauter) {
 Alo* chercher_dans_reserve(TFicheEntites* t, Alo* e, bool meme_nation) {
   if (!t || !est_objet(e)) return nullptr;
   auto nom_complet = [](Alo* x) {
-    return majuscules_auto(
-        trim_espaces(trim_espaces(texte_de(x, sym_nom())) + " " + trim_espaces(texte_de(x, sym_prenom()))));
+    return majuscules_auto(trim_espaces(trim_espaces(texte_de(x, sym_nom())) + " " +
+                                        trim_espaces(texte_de(x, sym_prenom()))));
   };
   auto nation = [](Alo* x) { return majuscules_auto(trim_espaces(texte_de(x, sym_nation1()))); };
   const std::string nom_e = nom_complet(e), nation_e = nation(e);

@@ -66,7 +66,8 @@ bool est_de_base(Alo* classe) { return get_prop(classe, voc().de_base) == sym_vr
 bool est_piste(Alo* classe) { return classe == voc().piste; }
 bool est_table_formule(Alo* classe) {
   const Vocabulaire& v = voc();
-  return classe == v.tour_de_poules || classe == v.suite_tableaux || classe == v.description_tableau;
+  return classe == v.tour_de_poules || classe == v.suite_tableaux ||
+         classe == v.description_tableau;
 }
 
 Alo* classe_de(Alo* e) { return get_prop(e, sym_classe()); }
@@ -80,8 +81,8 @@ bool a_description(Alo* classe) {
 double maintenant_jours() {
   const DateHeure d = horloge().maintenant();
   using namespace std::chrono;
-  const sys_days jour = year{d.annee} / month{static_cast<unsigned>(d.mois)} /
-                        day{static_cast<unsigned>(d.jour)};
+  const sys_days jour =
+      year{d.annee} / month{static_cast<unsigned>(d.mois)} / day{static_cast<unsigned>(d.jour)};
   const sys_days origine = year{1899} / December / day{30};
   const double jours = static_cast<double>((jour - origine).count());
   const double fraction =
@@ -116,7 +117,9 @@ void licences_a_montrer(Alo* e, Alo* o, std::string& l, std::string& l2) {
   }
 }
 
-bool a_champ_affiche(TFicheEntites* t, Alo* champ) { return memq(champ, t->champs_affiches) != nullptr; }
+bool a_champ_affiche(TFicheEntites* t, Alo* champ) {
+  return memq(champ, t->champs_affiches) != nullptr;
+}
 
 }  // namespace
 
@@ -159,14 +162,16 @@ Alo* ajouterEntite(TFicheEntites* t, Alo* e, bool tester) {
       r = d;
       accepte = false;
       if (est_de_base(classe))
-        information(texte_affichage(e) + "\r" + texte("est_deja_table") + "\r" + texte("on_ajoute_pas"));
+        information(texte_affichage(e) + "\r" + texte("est_deja_table") + "\r" +
+                    texte("on_ajoute_pas"));
     }
   }
   if (accepte) {
     t->inserer_ligne(e);
     return e;
   }
-  if (r > 0 && r < t->nb_lignes()) t->StringGrid1.selectionner(std::max(0, t->StringGrid1.colonne()), r);
+  if (r > 0 && r < t->nb_lignes())
+    t->StringGrid1.selectionner(std::max(0, t->StringGrid1.colonne()), r);
   return t->entite(r);
 }
 
@@ -316,7 +321,8 @@ Alo* creer_et_lancer_saisie(TFicheEntites* t, Alo* e, bool nouveau, int sans_nav
   if (!t) return nullptr;
   t->liberersaisie();
   if (!fabrique()) return nouveau ? nullptr : e;
-  t->fiche_saisie = fabrique()(t->classe_table, t->champs_affiches, t, texte("fermer"), t->legende());
+  t->fiche_saisie =
+      fabrique()(t->classe_table, t->champs_affiches, t, texte("fermer"), t->legende());
   if (!t->fiche_saisie) return nouveau ? nullptr : e;
   FormulaireSaisie& f = *t->fiche_saisie;
   f.placer(t->gauche() + 100, t->haut());
@@ -389,7 +395,8 @@ bool peut_supprimer(TFicheEntites* t, Alo* e, bool present_permis, bool rapport)
   if (est_de_base(classe)) {
     bool supprimable;
     if (classe == voc().arbitre)
-      supprimable = EntToInt(get_prop(e, s().poules)) == 0 && EntToInt(get_prop(e, s().matches)) == 0 &&
+      supprimable = EntToInt(get_prop(e, s().poules)) == 0 &&
+                    EntToInt(get_prop(e, s().matches)) == 0 &&
                     EntToInt(get_prop(e, s().finales)) == 0;
     else if (classe == voc().assistant)
       supprimable = true;
@@ -426,7 +433,8 @@ bool ajout_tour_permis() {
 namespace {
 
 void apres_saisie(TFicheEntites& t, Alo* e) {
-  if (outils_tables().fusionner_doublons_affiliations) outils_tables().fusionner_doublons_affiliations();
+  if (outils_tables().fusionner_doublons_affiliations)
+    outils_tables().fusionner_doublons_affiliations();
   if (outils_tables().trier_table) outils_tables().trier_table(t);
   if (e) marquer_modification_fiche(&t, e);
 }

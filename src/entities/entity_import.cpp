@@ -55,7 +55,8 @@ TFicheEntites* table_de(Alo* classe) { return fiche_table(classe); }
 // Prepends an entity to the reserve of its class (an entity of a class without table stays
 // held only by what refers to it).
 void prepender_reserve(Alo* classe, Alo* e) {
-  if (TFicheEntites* t = table_de(classe)) affecter_liste(t->liste_reserve, cons(e, t->liste_reserve));
+  if (TFicheEntites* t = table_de(classe))
+    affecter_liste(t->liste_reserve, cons(e, t->liste_reserve));
 }
 
 Alo* reserve_de(Alo* classe) {
@@ -78,7 +79,8 @@ void mettre_texte(Alo* e, Symbole* champ, const std::string& t) {
 
 std::string cle_import(Alo* o, Alo* classe) {
   const Syms& x = s();
-  if (classe == x.ligue) return AloToTexte(get_prop(o, x.nom)) + '\x1f' + AloToTexte(get_prop(o, x.nation1));
+  if (classe == x.ligue)
+    return AloToTexte(get_prop(o, x.nom)) + '\x1f' + AloToTexte(get_prop(o, x.nation1));
   if (classe == x.club)
     return AloToTexte(get_prop(o, x.nom)) + '\x1f' + AloToTexte(get_prop(o, x.ligue1)) + '\x1f' +
            AloToTexte(get_prop(o, x.nation1));
@@ -119,11 +121,14 @@ void ContexteImport::noter(Alo* classe, const std::string& cle, Alo* objet) {
   index_[classe][cle] = objet;
 }
 
-Alo* ContexteImport::club_sans_ligue(const std::string& club, const std::string& nation, Alo* ligue) {
+Alo* ContexteImport::club_sans_ligue(const std::string& club, const std::string& nation,
+                                     Alo* ligue) {
   const Syms& x = s();
   for (Alo* l = reserve_de(x.club); l; l = cdr(l)) {
     Alo* o = car(l);
-    if (maj(AloToTexte(get_prop(o, x.nom))) != club || maj(AloToTexte(get_prop(o, x.nation1))) != nation) continue;
+    if (maj(AloToTexte(get_prop(o, x.nom))) != club ||
+        maj(AloToTexte(get_prop(o, x.nation1))) != nation)
+      continue;
     const bool sans = AloToTexte(get_prop(o, x.ligue1)).empty();
     if (ligue && !sans) continue;
     if (ligue) put_prop(o, ligue, x.ligue1);
@@ -229,7 +234,8 @@ Alo* creer_entite_importee(Alo* classe, const FicheImportee& f, int& crees, Cont
   if (!club.empty()) {
     const std::string cle = club + '\x1f' + ligue + '\x1f' + nation;
     o_club = ctx.trouver(x.club, cle);
-    if (!o_club && (o_club = ctx.club_sans_ligue(club, nation, o_ligue))) ctx.noter(x.club, cle, o_club);
+    if (!o_club && (o_club = ctx.club_sans_ligue(club, nation, o_ligue)))
+      ctx.noter(x.club, cle, o_club);
     if (!o_club) {
       o_club = ctx.nouvelle_entite(x.club);
       put_prop(o_club, StrToChaine(club), x.nom);
@@ -295,8 +301,10 @@ void appliquer_champs_importes(Alo* classe, Alo* e, const FicheImportee& f, Sort
   const Syms& x = s();
   for (auto& [champ, t] : f.autres) {
     if (sorte == SorteImport::fff) {
-      if (champ == sym_sexe()) put_prop(e, sexe_de_texte(t), sym_sexe());
-      else mettre_texte(e, champ, t);
+      if (champ == sym_sexe())
+        put_prop(e, sexe_de_texte(t), sym_sexe());
+      else
+        mettre_texte(e, champ, t);
       continue;
     }
     if (sorte != SorteImport::colonnes) {
@@ -304,19 +312,31 @@ void appliquer_champs_importes(Alo* classe, Alo* e, const FicheImportee& f, Sort
       continue;
     }
     const char c = t.empty() ? ' ' : majuscule_car(t[0]);
-    if (champ == x.licence || champ == x.licence_fie || champ == x.mode) mettre_texte(e, champ, t);
-    else if ((champ == x.id_br || champ == x.pass_sm || champ == x.categorie) && classe == x.arbitre)
+    if (champ == x.licence || champ == x.licence_fie || champ == x.mode)
       mettre_texte(e, champ, t);
-    else if (champ == x.piste && classe == x.assistant) mettre_texte(e, champ, t);
+    else if ((champ == x.id_br || champ == x.pass_sm || champ == x.categorie) &&
+             classe == x.arbitre)
+      mettre_texte(e, champ, t);
+    else if (champ == x.piste && classe == x.assistant)
+      mettre_texte(e, champ, t);
     else if (champ == sym_sexe() && classe != x.equipe) {
-      if (c == 'F') put_prop(e, sym_feminin(), sym_sexe());
-      else if (c == 'M') put_prop(e, sym_masculin(), sym_sexe());
+      if (c == 'F')
+        put_prop(e, sym_feminin(), sym_sexe());
+      else if (c == 'M')
+        put_prop(e, sym_masculin(), sym_sexe());
     } else if (champ == x.dossard && !trim_espaces(t).empty())
       put_prop(e, IntToEnt(entier_de_texte(t, 1)), champ);
-    else if (champ == x.presence) put_prop(e, c == 'P' ? x.present : x.absent, champ);
-    else if (champ == x.rang && !trim_espaces(t).empty()) put_prop(e, IntToEnt(entier_de_texte(t, 1)), champ);
+    else if (champ == x.presence)
+      put_prop(e, c == 'P' ? x.present : x.absent, champ);
+    else if (champ == x.rang && !trim_espaces(t).empty())
+      put_prop(e, IntToEnt(entier_de_texte(t, 1)), champ);
     else if (champ == x.status)
-      put_prop(e, sym(c == 'A' ? "abandon" : c == 'E' ? "exclusion" : c == 'F' ? "forfait" : "normal"), champ);
+      put_prop(e,
+               sym(c == 'A'   ? "abandon"
+                   : c == 'E' ? "exclusion"
+                   : c == 'F' ? "forfait"
+                              : "normal"),
+               champ);
     else if (champ == x.paiement && !trim_espaces(t).empty()) {
       int p = 1;
       put_prop(e, nouveau_decimal(lire_decimal(t, p)), champ);
@@ -355,10 +375,12 @@ void InstantaneReserves::valider() {
 void signaler_noms_hors_codage(const std::vector<NomHorsCodage>& noms, const std::string& codage) {
   if (noms.empty()) return;
   constexpr size_t MONTRES = 30;
-  std::string t = message("noms_hors_codage", {StrToChaine(codage), IntToEnt(static_cast<int>(noms.size()))});
+  std::string t =
+      message("noms_hors_codage", {StrToChaine(codage), IntToEnt(static_cast<int>(noms.size()))});
   for (size_t i = 0; i < noms.size() && i < MONTRES; ++i) {
     t += "\r" + noms[i].nom + " :";
-    for (char32_t p : noms[i].points) t += " " + point_en_codage(p, codage) + " (" + nom_point_unicode(p) + ")";
+    for (char32_t p : noms[i].points)
+      t += " " + point_en_codage(p, codage) + " (" + nom_point_unicode(p) + ")";
   }
   if (noms.size() > MONTRES) t += "\r...";
   information(t);
@@ -381,11 +403,14 @@ std::string attribut_balise(const std::string& balise, const std::string& nom) {
 
 }  // namespace
 
-std::vector<NomHorsCodage> noms_xml_hors_codage(const std::string& octets, const std::string& codage) {
+std::vector<NomHorsCodage> noms_xml_hors_codage(const std::string& octets,
+                                                const std::string& codage) {
   std::vector<NomHorsCodage> r;
   const std::string debut = minuscules(octets.substr(0, 200));
-  const bool utf8 = debut.compare(0, 3, "\xEF\xBB\xBF") == 0 || debut.find("encoding=\"utf-8\"") != std::string::npos ||
-                    debut.find("encoding=\"utf8\"") != std::string::npos || debut.find("encoding='utf-8'") != std::string::npos;
+  const bool utf8 = debut.compare(0, 3, "\xEF\xBB\xBF") == 0 ||
+                    debut.find("encoding=\"utf-8\"") != std::string::npos ||
+                    debut.find("encoding=\"utf8\"") != std::string::npos ||
+                    debut.find("encoding='utf-8'") != std::string::npos;
   if (!utf8) return r;
   int ligne = 1;
   size_t compte = 0;  // bytes up to which the lines are counted
@@ -393,7 +418,8 @@ std::vector<NomHorsCodage> noms_xml_hors_codage(const std::string& octets, const
     const size_t fin = octets.find('>', p);
     if (fin == std::string::npos) break;
     const std::string balise = octets.substr(p, fin - p);
-    const std::string nom = trim_espaces(attribut_balise(balise, "Nom") + " " + attribut_balise(balise, "Prenom"));
+    const std::string nom =
+        trim_espaces(attribut_balise(balise, "Nom") + " " + attribut_balise(balise, "Prenom"));
     if (nom.empty()) continue;
     std::vector<char32_t> points = caracteres_hors_codage(nom, codage);
     if (points.empty()) continue;
@@ -419,14 +445,15 @@ int creer_entites_fiches(Alo* classe, const std::vector<FicheImportee>& fiches, 
     }
   } catch (const erreur_gene& err) {
     avant.annuler();
-    lever_erreur(message("import_interrompu", {StrToChaine(fichier), IntToEnt(ligne),
-                                                     StrToChaine(err.message())}),
+    lever_erreur(message("import_interrompu",
+                         {StrToChaine(fichier), IntToEnt(ligne), StrToChaine(err.message())}),
                  false);
   }
   avant.valider();
   std::vector<NomHorsCodage> hors;
   for (const FicheImportee& f : fiches)
-    if (!f.hors_codage.empty()) hors.push_back({trim_espaces(f.nom + " " + f.prenom), f.hors_codage, f.ligne});
+    if (!f.hors_codage.empty())
+      hors.push_back({trim_espaces(f.nom + " " + f.prenom), f.hors_codage, f.ligne});
   signaler_noms_hors_codage(hors, codage_courant());
   return crees;
 }
@@ -436,7 +463,8 @@ int creer_entites_fiches(Alo* classe, const std::vector<FicheImportee>& fiches, 
 
 void importer_fichier(Alo* classe, const std::string& chemin) {
   const std::string nom = nom_de_fichier(chemin);
-  const std::string ext = minuscules(nom.find('.') == std::string::npos ? std::string() : apres_dernier(nom, '.'));
+  const std::string ext =
+      minuscules(nom.find('.') == std::string::npos ? std::string() : apres_dernier(nom, '.'));
   try {
     if (ext == "xml") {
       lire_xml_competition(classe, chemin);
@@ -445,8 +473,9 @@ void importer_fichier(Alo* classe, const std::string& chemin) {
       std::stringstream ss;
       if (in) ss << in.rdbuf();
       if (!in || in.bad())
-        lever_erreur(message("import_arrete", {StrToChaine(chemin), StrToChaine(texte("fic_illisible"))}),
-                     false);
+        lever_erreur(
+            message("import_arrete", {StrToChaine(chemin), StrToChaine(texte("fic_illisible"))}),
+            false);
       std::vector<std::string> lignes = lignes_de_fichier(ss.str());
       if (lignes.empty()) lignes.emplace_back();
       std::string ligne1 = utf8_en_ansi_si(lignes[0], false);
@@ -458,8 +487,7 @@ void importer_fichier(Alo* classe, const std::string& chemin) {
                                      SorteImport::fff, chemin);
       } else if (confirmer_colonnes_texte(classe, ligne1)) {
         lignes[0] = ligne1;
-        const bool entete =
-            question(texte_maj("pas_ligne1") + " :\r" + ligne1, true);
+        const bool entete = question(texte_maj("pas_ligne1") + " :\r" + ligne1, true);
         crees = creer_entites_fiches(classe, lire_lignes_colonnes(classe, lignes, entete),
                                      SorteImport::colonnes, chemin);
       } else {
@@ -562,7 +590,8 @@ void rapport_import_xml(Alo* info) {
   classes.push_back(s().arbitre);
   for (Symbole* c : classes) {
     const int n = longueur(reserve_de(c));
-    t += "\r" + message("entites_chargees", {StrToChaine(libelle_classe(c, std::to_string(n))), IntToEnt(n)});
+    t += "\r" + message("entites_chargees",
+                        {StrToChaine(libelle_classe(c, std::to_string(n))), IntToEnt(n)});
   }
   information(t);
 }
@@ -574,8 +603,7 @@ void lire_xml_competition(Alo* classe, const std::string& chemin) {
     d = lire_document_competition(chemin, voulus);
   } catch (const erreur_gene& e) {
     liberer(voulus);
-    lever_erreur(message("import_arrete", {StrToChaine(chemin), StrToChaine(e.message())}),
-                 false);
+    lever_erreur(message("import_arrete", {StrToChaine(chemin), StrToChaine(e.message())}), false);
   }
   liberer(voulus);
   Alo* elements = elements_document(d, static_cast<Symbole*>(classe));
@@ -673,11 +701,13 @@ void completer_ligues_nations() {
   for (Alo* l = contexte_de(x.club); l; l = cdr(l)) {
     Alo* c = car(l);
     const std::string cc = AloToTexte(get_prop(c, x.code));
-    const std::string code_ligue =
-        pos >= 1 && static_cast<size_t>(pos - 1) < cc.size() ? cc.substr(pos - 1, lon) : std::string();
+    const std::string code_ligue = pos >= 1 && static_cast<size_t>(pos - 1) < cc.size()
+                                       ? cc.substr(pos - 1, lon)
+                                       : std::string();
     Alo* lg = nullptr;
     for (Alo* m = contexte_de(x.ligue); m && !code_ligue.empty(); m = cdr(m))
-      if (AloToTexte(get_prop(car(m), x.code)) == code_ligue && get_prop(car(m), x.nation1) == nation) {
+      if (AloToTexte(get_prop(car(m), x.code)) == code_ligue &&
+          get_prop(car(m), x.nation1) == nation) {
         lg = car(m);
         break;
       }

@@ -113,7 +113,8 @@ struct NomHorsCodage {
 void signaler_noms_hors_codage(const std::vector<NomHorsCodage>& noms, const std::string& codage);
 // The names (Nom and Prenom attributes of each start tag) of a competition XML file in UTF-8
 // that the code page cannot hold; empty for a file in another encoding.
-std::vector<NomHorsCodage> noms_xml_hors_codage(const std::string& octets, const std::string& codage);
+std::vector<NomHorsCodage> noms_xml_hors_codage(const std::string& octets,
+                                                const std::string& codage);
 
 // Imports one file into the class's reserve (the kind recognised as above), shows the count
 // of entities made, then completes the affiliations from the federation's reference lists.

@@ -105,7 +105,8 @@ bool chercher_vrais_doublons(bool rapport_seul) {
     information(m);
     return false;
   }
-  return question(m + "\r\r" + texte("faire_suppressions") + "\r" + texte("dire_oui_pour_voir"), true);
+  return question(m + "\r\r" + texte("faire_suppressions") + "\r" + texte("dire_oui_pour_voir"),
+                  true);
 }
 
 void RechercheDoublonsClick() { chercher_doublons_affiliations(true); }
@@ -186,7 +187,8 @@ int fusion_automatique_table(TFicheEntites* t) {
 
 void fusionner_doublons_affiliations() {
   int total = 0;
-  for (const char* c : {"nation", "ligue", "club"}) total += fusion_automatique_table(fiche_table(sym(c)));
+  for (const char* c : {"nation", "ligue", "club"})
+    total += fusion_automatique_table(fiche_table(sym(c)));
   if (total > 0) information(message("fusion_de_n_doublons", {IntToEnt(total)}));
   chercher_vrais_doublons(true);
 }
@@ -219,13 +221,14 @@ void installer_choix_agglomeration(ChoixAgglomeration c) {
   choix_agglomeration() = std::move(c);
 }
 
-[[maybe_unused]] const bool instantane_choix_agglomeration =
-    enregistrer_instantane_couture("installer_choix_agglomeration", instantane_stockage(&choix_agglomeration));
+[[maybe_unused]] const bool instantane_choix_agglomeration = enregistrer_instantane_couture(
+    "installer_choix_agglomeration", instantane_stockage(&choix_agglomeration));
 
 void agglomrer1Click(TFicheEntites& t) {
   if (t.nb_lignes() - 1 < 2) return;  // nothing to merge
   int gardee = 0, lachee = 0;
-  if (choix_agglomeration() && choix_agglomeration()(t, gardee, lachee)) fusionner_lignes(&t, gardee, lachee, false);
+  if (choix_agglomeration() && choix_agglomeration()(t, gardee, lachee))
+    fusionner_lignes(&t, gardee, lachee, false);
   marquer_modification_table(sym("club"));
   marquer_modification_table(sym("ligue"));
   t.combien();

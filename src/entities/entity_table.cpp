@@ -616,9 +616,8 @@ Alo* entites_de_competition(Alo* classe, const std::string& id) {
 
 Alo* presents_de_competition(Alo* classe, const std::string& id) {
   const bool selon = selection_par_competition(classe, id);
-  return liste_filtree(classe, [&](Alo* e) {
-    return est_present(e) && (!selon || de_la_competition(e, id));
-  });
+  return liste_filtree(
+      classe, [&](Alo* e) { return est_present(e) && (!selon || de_la_competition(e, id)); });
 }
 
 std::pair<int, int> nb_presents_par_sexe() {

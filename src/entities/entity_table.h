@@ -63,16 +63,16 @@ class TFicheEntites : public Fiche, public Etranger, private Observateur {
   int32_t nb_sauvegardes_differees = 0;  // saves to the competition folder still to be done
   int32_t nb_copies_differees = 0;       // the same for the copy folder
   Symbole* classe_table = nullptr;
-  Alo* champs_affiches = nullptr;        // list of field symbols in column order (counted)
-  Symbole* cle_ordre = nullptr;          // name of the current order (ordre_alpha ...)
-  Alo* ordre = nullptr;                  // the current order (counted)
-  Alo* liste_reserve = nullptr;          // entities of a reserve not yet imported (counted)
-  Alo* liste_contexte = nullptr;         // entities of the class's context file (counted)
+  Alo* champs_affiches = nullptr;  // list of field symbols in column order (counted)
+  Symbole* cle_ordre = nullptr;    // name of the current order (ordre_alpha ...)
+  Alo* ordre = nullptr;            // the current order (counted)
+  Alo* liste_reserve = nullptr;    // entities of a reserve not yet imported (counted)
+  Alo* liste_contexte = nullptr;   // entities of the class's context file (counted)
   std::unique_ptr<FormulaireSaisie> fiche_saisie;  // the entry form of this table, or none
   bool detachee = false;
   int32_t nb_affichages_detaches = 0;
-  int32_t prochaine_cle = 1;             // the key the next inserted entity gets
-  int32_t nb_presents = 0;               // kept by the presence count
+  int32_t prochaine_cle = 1;  // the key the next inserted entity gets
+  int32_t nb_presents = 0;    // kept by the presence count
   // The buttons, menus and status bar that the table window's maker adds (owned; destroyed
   // before the grid and panel they sit in).
   struct Extension {

@@ -66,22 +66,27 @@ void statistiques_engages() {
   Alo* classe = t->classe_table;
   const std::string suffixe = "statistiques";
   if (mode_FIE() && !services_documents().document_global_en_cours()) {
-    if (gerer_version_document(suffixe, classe, suffixe, texte_maj("statistiques"), texte_maj("statistiques")))
+    if (gerer_version_document(suffixe, classe, suffixe, texte_maj("statistiques"),
+                               texte_maj("statistiques")))
       marquer_modifiee();
   }
   const VersionDocument v = lire_version_document(suffixe, classe);
   std::vector<Alo*> valeurs;
   for (const std::string& l : lignes_statistiques_engages(*t)) valeurs.push_back(StrToChaine(l));
   Alo* lignes = TListToListe(valeurs);
-  ouvrir_document_version("." + texte_maj("statistiques"), lignes, v, mode_FIE() ? "FE_FIE_0016" : "");
+  ouvrir_document_version("." + texte_maj("statistiques"), lignes, v,
+                          mode_FIE() ? "FE_FIE_0016" : "");
 }
 
 std::string texte_statut_sortie(Alo* statut, bool medical) {
   Alo* s = statut_depuis_affiche(statut);
   std::string code;
-  if (s == sym("abandon")) code = medical ? "MED" : "DNF";
-  else if (s == sym("forfait")) code = "DNS";
-  else if (s == sym("exclusion")) code = "EXC";
+  if (s == sym("abandon"))
+    code = medical ? "MED" : "DNF";
+  else if (s == sym("forfait"))
+    code = "DNS";
+  else if (s == sym("exclusion"))
+    code = "EXC";
   const std::string t = majuscules(s ? texte(AloToStr(s)) : std::string());
   return code.empty() ? t : t + " (" + code + ")";
 }
@@ -98,16 +103,21 @@ std::string rapport_statuts(TFicheEntites& t) {
   int abandons = 0, forfaits = 0, exclusions = 0;
   auto compter = [&](Alo* s) {
     s = statut_depuis_affiche(s);
-    if (s == sym("abandon")) ++abandons;
-    else if (s == sym("forfait")) ++forfaits;
-    else if (s == sym("exclusion")) ++exclusions;
+    if (s == sym("abandon"))
+      ++abandons;
+    else if (s == sym("forfait"))
+      ++forfaits;
+    else if (s == sym("exclusion"))
+      ++exclusions;
   };
   const std::string classe = " : " + texte("classe");
   std::string lignes;
   for (int r = 1; r < t.nb_lignes(); ++r) {
     Alo* e = t.entite(r);
     Alo* stocke = get_prop(e, sym("status"));
-    if (!get_prop(e, sym("dans_compe")) && !(get_prop(e, sym("presence")) == sym("present") && hors_combat(stocke))) continue;
+    if (!get_prop(e, sym("dans_compe")) &&
+        !(get_prop(e, sym("presence")) == sym("present") && hors_combat(stocke)))
+      continue;
     const bool medical = oui(get_prop(e, sym("medical")));
     Alo* ici = get_prop(e, sym("afe_ici"));
     const bool exclu_stocke = statut_depuis_affiche(stocke) == sym("exclusion");
@@ -116,12 +126,13 @@ std::string rapport_statuts(TFicheEntites& t) {
       std::string note;
       Alo* utilise = note_statut;
       if (stocke && statut_depuis_affiche(stocke) != note_statut && hors_combat(stocke)) {
-        note = "\r   >>>> " + texte("statut_different") + " : " + texte(AloToStr(note_statut)) + " -> " +
-               texte(AloToStr(statut_depuis_affiche(stocke)));
+        note = "\r   >>>> " + texte("statut_different") + " : " + texte(AloToStr(note_statut)) +
+               " -> " + texte(AloToStr(statut_depuis_affiche(stocke)));
       }
       if (!hors_combat(utilise)) continue;
       compter(utilise);
-      lignes += "\r" + nom_et_affiliation(e, nullptr) + "  : " + texte_statut_sortie(utilise, medical);
+      lignes +=
+          "\r" + nom_et_affiliation(e, nullptr) + "  : " + texte_statut_sortie(utilise, medical);
       Alo* lieu = cdr(ici);
       if (consp(lieu) && est_entier(car(lieu))) {
         Alo* a1 = liste1(car(lieu));
@@ -133,29 +144,37 @@ std::string rapport_statuts(TFicheEntites& t) {
         lignes += " : " + services_poules().nom_phase_tableau(car(lieu));
       }
       Alo* u = statut_depuis_affiche(utilise);
-      if (u == sym("exclusion")) lignes += texte_sans_rang(termine);
+      if (u == sym("exclusion"))
+        lignes += texte_sans_rang(termine);
       else if (get_prop(e, sym("no_premier_tour_entier")))
         lignes += " : " + texte("poule_entiere") + classe;
       else if (u == sym("abandon") && get_prop(e, sym("un_match_a_tirer")))
         lignes += " : " + texte("match_tire") + classe;
-      else lignes += texte_sans_rang(termine);
+      else
+        lignes += texte_sans_rang(termine);
       lignes += note;
     } else if (hors_combat(stocke)) {
       compter(stocke);
-      lignes += "\r" + nom_et_affiliation(e, nullptr) + "  : " + texte_statut_sortie(stocke, medical);
+      lignes +=
+          "\r" + nom_et_affiliation(e, nullptr) + "  : " + texte_statut_sortie(stocke, medical);
       const std::string different = "  >>>> " + texte("statut_different");
-      if (exclu_stocke) lignes += texte_sans_rang(termine);
+      if (exclu_stocke)
+        lignes += texte_sans_rang(termine);
       else if (get_prop(e, sym("no_premier_tour_entier")))
         lignes += " : " + texte("poule_entiere") + classe + different;
       else if (get_prop(e, sym("un_match_tire")))
         lignes += " : " + texte("match_entier") + classe + different;
-      else lignes += texte_sans_rang(termine) + "  >>>> " + texte_maj("present_ni_ni");
+      else
+        lignes += texte_sans_rang(termine) + "  >>>> " + texte_maj("present_ni_ni");
     }
   }
   std::string r = "\r   " + majuscules(texte("sortie_except")) + "\r\r";
   r += texte_maj("abandon") + "(DNF+MED)=" + std::to_string(abandons) + "   " + texte("forfait") +
-       "(DNS)=" + std::to_string(forfaits) + "   " + texte("exclusion") + "(EXC)=" + std::to_string(exclusions);
-  r += "\r" + lignes + "\r\rDNS=Did Not Start  DNF=Did Not Finish   MED=Medical   EXC=Exclusion NCB=Non-combativity";
+       "(DNS)=" + std::to_string(forfaits) + "   " + texte("exclusion") +
+       "(EXC)=" + std::to_string(exclusions);
+  r +=
+      "\r" + lignes +
+      "\r\rDNS=Did Not Start  DNF=Did Not Finish   MED=Medical   EXC=Exclusion NCB=Non-combativity";
   return r;
 }
 

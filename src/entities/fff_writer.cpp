@@ -41,8 +41,9 @@ std::string ligne_fff(Alo* t, Alo* c, const std::string& equipe, Symbole* sorte,
   std::string l;
   if (t)
     l = champ(t, "nom") + "," + champ(t, "prenom") + "," + champ(t, "date_nais") + "," +
-        lettre_sexe(get_prop(t, sym_sexe())) + "," + champ(p, "nation1") + "," + champ(t, "dossard") + "," +
-        equipe + ";" + champ(t, "licence_fie") + ",,;" + champ(t, "licence") + ",";
+        lettre_sexe(get_prop(t, sym_sexe())) + "," + champ(p, "nation1") + "," +
+        champ(t, "dossard") + "," + equipe + ";" + champ(t, "licence_fie") + ",,;" +
+        champ(t, "licence") + ",";
   else
     l = ",,,," + champ(p, "nation1") + ",," + equipe + ";,,;,";
   l += champ(p, "ligue1") + "," + champ(p, "club1") + ",,;";
@@ -61,8 +62,10 @@ std::string ecrire_fff(Alo* entites, Symbole* sorte, int decalage, int dernier, 
   std::string r = "FFF;WIN;" + sorte->nom + ";" + champ(c, "organisateur") + ";" +
                   (est_par_equipes() ? "par_equipes" : "individuel") + "\r\n";
   r += AloToTexte(get_prop(c, sym("date"))) + ";" + AloToTexte(get_prop(c, sym("arme"))) + ";" +
-       lettre_sexe(get_prop(c, sym_sexe())) + ";" + minuscules(trim_espaces(AloToTexte(get_prop(c, sym("categorie"))))) +
-       ";" + AloToTexte(get_prop(c, sym("titre_ligne"))) + ";" + AloToTexte(get_prop(c, sym("titre_reduit"))) + "\r\n";
+       lettre_sexe(get_prop(c, sym_sexe())) + ";" +
+       minuscules(trim_espaces(AloToTexte(get_prop(c, sym("categorie"))))) + ";" +
+       AloToTexte(get_prop(c, sym("titre_ligne"))) + ";" +
+       AloToTexte(get_prop(c, sym("titre_reduit"))) + "\r\n";
   const bool liste_equipes = get_prop(car(entites), sym_classe()) == sym("equipe");
   std::vector<Alo*> equipes, tireurs;
   if (liste_equipes) {
@@ -92,7 +95,8 @@ std::string ecrire_fff(Alo* entites, Symbole* sorte, int decalage, int dernier, 
       const int rang = EntToInt(get_prop(comp, champ_rang));
       if (rang < premier || rang > dernier) continue;
     }
-    const std::string l = ligne_fff(t, comp, individuel ? std::string() : champ(eq, "nom"), sorte, decalage, champ_rang);
+    const std::string l = ligne_fff(t, comp, individuel ? std::string() : champ(eq, "nom"), sorte,
+                                    decalage, champ_rang);
     if (!l.empty()) r += l + "\r\n";
   }
   for (Alo* e : equipes) {

@@ -35,15 +35,21 @@ Symbole* s_nomsur10() { return sym("NomSur10"); }
 std::string invite_premier_dossard(int32_t propose) {
   // The world championships' convention: 1001 foil, 2001 epee, 3001 sabre, 500 more for
   // women, 4000 more for teams.
-  std::string t = "Convention 1er dossard Championnats du Monde :\r"
-                  "1001 fleuret hommes   1501 fleuret dames\r"
-                  "2001 \xE9p\xE9" "e hommes   2501 \xE9p\xE9" "e dames\r"
-                  "3001 sabre hommes   3501 sabre dames\r"
-                  "5001 fleuret hommes \xE9quipes   5501 fleuret dames \xE9quipes\r"
-                  "6001 \xE9p\xE9" "e hommes \xE9quipes   6501 \xE9p\xE9" "e dames \xE9quipes\r"
-                  "7001 sabre hommes \xE9quipes   7501 sabre dames \xE9quipes\r";
+  std::string t =
+      "Convention 1er dossard Championnats du Monde :\r"
+      "1001 fleuret hommes   1501 fleuret dames\r"
+      "2001 \xE9p\xE9"
+      "e hommes   2501 \xE9p\xE9"
+      "e dames\r"
+      "3001 sabre hommes   3501 sabre dames\r"
+      "5001 fleuret hommes \xE9quipes   5501 fleuret dames \xE9quipes\r"
+      "6001 \xE9p\xE9"
+      "e hommes \xE9quipes   6501 \xE9p\xE9"
+      "e dames \xE9quipes\r"
+      "7001 sabre hommes \xE9quipes   7501 sabre dames \xE9quipes\r";
   if (propose != premier_dossard_convention())
-    t += "L'ancienne valeur propos\xE9" "e ci-dessous NE SUIT PAS LA CONVENTION\r";
+    t += "L'ancienne valeur propos\xE9"
+         "e ci-dessous NE SUIT PAS LA CONVENTION\r";
   return t + texte("prem_dossard") + " : ";
 }
 
@@ -173,7 +179,8 @@ int ChercherDoublonsCourtsClick(TFicheEntites& t, bool menu) {
     }
   }
   std::string resume = texte_maj("Doublons") + ": " + std::to_string(paires);
-  if (manquants) resume = texte("NomNoncalcules") + ": " + std::to_string(manquants) + "\r" + resume;
+  if (manquants)
+    resume = texte("NomNoncalcules") + ": " + std::to_string(manquants) + "\r" + resume;
   if (menu || paires > 0) {
     if (!lignes.empty()) afficher_texte_aide(lignes);
     information(resume);
@@ -218,15 +225,18 @@ void remplir_menu_outils_champs(TFicheEntites& t, ElementMenu& menu) {
   const Item items[] = {
       {"mettre1", texte_maj("menu_mettre_dossards"), [p] { mettre1Click(*p); }, tireurs},
       {"effacer1", texte_maj("menu_effacer_dossards"), [p] { effacer1Click(*p); }, tireurs},
-      {"Rangauxnonclasses1", texte_maj("menu_rang_non_classes"), [p] { Rangauxnonclasses1Click(*p); }, true},
+      {"Rangauxnonclasses1", texte_maj("menu_rang_non_classes"),
+       [p] { Rangauxnonclasses1Click(*p); }, true},
       {"Calculerlesnomscourtsmanquant1", texte_maj("menu_noms_courts_manquants"),
        [p] { Calculerlesnomscourtsmanquant1Click(*p); }, true},
       {"Recalculertouslesnomscourts1", texte_maj("menu_noms_courts_tous"),
        [p] { Recalculertouslesnomscourts1Click(*p); }, true},
       {"ChercherDoublonsCourts", texte_maj("menu_doublons_noms_courts"),
        [p] { ChercherDoublonsCourtsClick(*p, true); }, true},
-      {"Tailledesnomscourts1", texte_maj("menu_taille_noms_courts"), [p] { Tailledesnomscourts1Click(*p); }, true},
-      {"RechercheDoublons", texte_maj("menu_recherche_doublons"), [] { RechercheDoublonsClick(); }, true},
+      {"Tailledesnomscourts1", texte_maj("menu_taille_noms_courts"),
+       [p] { Tailledesnomscourts1Click(*p); }, true},
+      {"RechercheDoublons", texte_maj("menu_recherche_doublons"), [] { RechercheDoublonsClick(); },
+       true},
       {"agglomrer1", texte_maj("menu_agglomerer"), [p] { agglomrer1Click(*p); }, true},
   };
   for (const Item& i : items) {

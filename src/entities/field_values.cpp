@@ -85,7 +85,9 @@ bool a_des_proprietes(Alo* v) {
   return est_objet(v) || (est_symbole(v) && est_objet(static_cast<Symbole*>(v)->valeur));
 }
 
-Alo* prop(Alo* objet, Symbole* cle) { return a_des_proprietes(objet) ? get_prop(objet, cle) : nullptr; }
+Alo* prop(Alo* objet, Symbole* cle) {
+  return a_des_proprietes(objet) ? get_prop(objet, cle) : nullptr;
+}
 
 Alo* classe_de(Alo* entite) { return prop(entite, cles().classe); }
 
@@ -139,7 +141,7 @@ Alo* valeur_decrite(Alo* description, Alo* entite, Symbole* champ) {
   // A value of the form "&name" stands for the program's text of that name: a symbol (the
   // defaults of the schemas are written so) always, a text only when the name is a text key,
   // so that a name typed or imported with a leading "&" is shown as it stands.
-  const std::string* t = est_chaine(v)     ? &static_cast<Chaine*>(v)->texte
+  const std::string* t = est_chaine(v)    ? &static_cast<Chaine*>(v)->texte
                          : est_symbole(v) ? &static_cast<Symbole*>(v)->nom
                                           : nullptr;
   if (t && !t->empty() && (*t)[0] == '&') {
@@ -167,8 +169,9 @@ std::string texte_champ(Alo* entite, Alo* champ) {
   if (champ == k.serie) return texte_serie(v);
   if (champ == k.groupeg) return texte_marque_groupe(EntToInt(v));
   if (champ == k.raison) return texte_raison(v);
-  Alo* type = est_symbole(champ) ? prop(prop(classe_de(entite), static_cast<Symbole*>(champ)), k.type)
-                                 : nullptr;
+  Alo* type = est_symbole(champ)
+                  ? prop(prop(classe_de(entite), static_cast<Symbole*>(champ)), k.type)
+                  : nullptr;
   if (est_type_enumere(type) || v == k.exempte)
     return texte_accorde(AloToTexte(v), marque_genre(entite));
   return AloToTexte(v);
@@ -245,10 +248,9 @@ Alo* categorie_de(Alo* date_reference, Alo* date_naissance) {
 Alo* nom_prenom(Alo* entite) {
   const Cles& k = cles();
   if (!a_des_proprietes(entite)) return nullptr;
-  std::string t = est_nobody(entite)
-                      ? std::string("---------")
-                      : trim_espaces(AloToTexte(get_prop(entite, sym_nom())) + " " +
-                                     AloToTexte(get_prop(entite, k.prenom)));
+  std::string t = est_nobody(entite) ? std::string("---------")
+                                     : trim_espaces(AloToTexte(get_prop(entite, sym_nom())) + " " +
+                                                    AloToTexte(get_prop(entite, k.prenom)));
   Alo* cache = get_prop(entite, k.nomprenom);
   if (!cache || AloToTexte(cache) != t) put_prop(entite, StrToChaine(t), k.nomprenom);
   return get_prop(entite, k.nomprenom);
@@ -323,7 +325,9 @@ Alo* region_ffe(Alo* entite) { return prop(ligue_de(entite), cles().region); }
 
 bool est_ffe() {
   const std::string f = minuscules(get_prop_texte(contexte_courant(), cles().federation));
-  return f == "ffe" || f == "f\xE9" "d. fran\xE7" "aise d'escrime";
+  return f == "ffe" || f == "f\xE9"
+                            "d. fran\xE7"
+                            "aise d'escrime";
 }
 
 bool est_fis() {

@@ -9,10 +9,10 @@
 #include "services/pool_services.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace valdore {
 
@@ -234,20 +234,24 @@ class OrdrePrecalcule {
  public:
   OrdrePrecalcule(Alo* ordre, const std::vector<Alo*>& entites) : entites_(entites) {
     const Cles& k = cles();
-    for (Liste* c = cellule(ordre); c; ) {
+    for (Liste* c = cellule(ordre); c;) {
       Champ ch;
       ch.champ = c->element;
       Liste* c_sens = cellule(c->suivant);
       ch.decroissant = c_sens && c_sens->element == k.decroissant;
       Alo* g = consp(ch.champ) ? car(ch.champ) : ch.champ;
-      ch.genre = g == k.date ? 1 : g == k.serie ? 2 : (g == k.licence || g == k.licence_fie) ? 3 : 0;
+      ch.genre = g == k.date                              ? 1
+                 : g == k.serie                           ? 2
+                 : (g == k.licence || g == k.licence_fie) ? 3
+                                                          : 0;
       champs_.push_back(ch);
       c = c_sens ? cellule(c_sens->suivant) : nullptr;
     }
     cles_.assign(entites.size() * champs_.size(), Cle{nullptr, &pas_encore_plie()});
     for (size_t e = 0; e < entites.size(); ++e)
       for (size_t f = 0; f < champs_.size(); ++f)
-        cles_[e * champs_.size() + f].valeur = entites[e] ? valeur_a(entites[e], champs_[f].champ) : nullptr;
+        cles_[e * champs_.size() + f].valeur =
+            entites[e] ? valeur_a(entites[e], champs_[f].champ) : nullptr;
   }
 
   bool operator()(uint32_t ia, uint32_t ib) const {
@@ -266,11 +270,14 @@ class OrdrePrecalcule {
       const bool textes = ta && tb;
       // egal_souple_plie and inferieur_plie, their test of the beginnings made here first:
       // most comparisons end there.
-      if (textes ? ta->tete_casse == tb->tete_casse && egal_souple_plie(*ta, *tb) : egal_souple_alo(va, vb)) continue;
+      if (textes ? ta->tete_casse == tb->tete_casse && egal_souple_plie(*ta, *tb)
+                 : egal_souple_alo(va, vb))
+        continue;
       auto inferieur = [&] {
         if (!textes) return inf(va, vb);
         if (ta->simple && tb->simple) {
-          if (latin_ && ta->tete_accents != tb->tete_accents) return ta->tete_accents < tb->tete_accents;
+          if (latin_ && ta->tete_accents != tb->tete_accents)
+            return ta->tete_accents < tb->tete_accents;
           if (!latin_ && ta->tete_casse != tb->tete_casse) return ta->tete_casse < tb->tete_casse;
         }
         return inferieur_plie(*ta, *tb, latin_);
@@ -299,7 +306,8 @@ class OrdrePrecalcule {
       }
       return ch.decroissant ? !r : r;
     }
-    if (est_entier(a) && est_entier(b)) return static_cast<Entier*>(a)->valeur < static_cast<Entier*>(b)->valeur;
+    if (est_entier(a) && est_entier(b))
+      return static_cast<Entier*>(a)->valeur < static_cast<Entier*>(b)->valeur;
     return true;
   }
 
@@ -334,7 +342,8 @@ class OrdrePrecalcule {
   const TextePlie* plie(Alo* v) const {
     if (!v || v->genre() != Genre::chaine) return nullptr;
     auto it = plies_.find(v);
-    if (it == plies_.end()) it = plies_.emplace(v, plier_texte(static_cast<Chaine*>(v)->texte)).first;
+    if (it == plies_.end())
+      it = plies_.emplace(v, plier_texte(static_cast<Chaine*>(v)->texte)).first;
     return &it->second;
   }
 

@@ -81,7 +81,9 @@ std::string generer_mot_de_passe(SourceHasard& hasard) {
 
 std::string generer_mot_de_passe(const std::function<int64_t(int64_t)>& tirer) {
   static const std::string lettres = "abcdefghkmnpqrstuvwxyz";  // no i, j, l, o
-  auto lettre = [&] { return lettres[static_cast<size_t>(tirer(static_cast<int64_t>(lettres.size())))]; };
+  auto lettre = [&] {
+    return lettres[static_cast<size_t>(tirer(static_cast<int64_t>(lettres.size())))];
+  };
   auto chiffre = [&] { return static_cast<char>('0' + tirer(10)); };
   std::string r;
   for (int k = 0; k < 2; ++k) {

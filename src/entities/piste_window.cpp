@@ -19,11 +19,12 @@ namespace {
 // A command of the piste window: the referees and pistes subsystem's, or the word that it is
 // still to come.
 void commande_piste(const std::string& nom) {
-  if (services_arbitres().disponible()) services_arbitres().commande_piste(nom);
-  else information(texte("partie_pas_encore_disponible"));
+  if (services_arbitres().disponible())
+    services_arbitres().commande_piste(nom);
+  else
+    information(texte("partie_pas_encore_disponible"));
 }
 }  // namespace
-
 
 namespace {
 
@@ -99,8 +100,8 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   // Three rows: the piste buttons; when results go to the main computer and the identifier
   // to use, with the choice of all or selected pistes beside them; the bout counts.
   int x = 4;
-  for (Bouton* b :
-       {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s, &BtnMenuPistes}) {
+  for (Bouton* b : {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect,
+                    &Check1par_s, &BtnMenuPistes}) {
     b->fixer_limites(x, 4, 96, 24);
     PanelBtnPistes.ajouter(*b);
     x += 100;
@@ -131,8 +132,10 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   BtnMenuPistes.sur_clic = [this] {
     commande_piste("PopupMenu1");
     element("Tailledesnomscourts2")
-        ->fixer_legende(texte("TailleNomsCourts") + ": " + std::to_string(taille_noms_courts_option()));
-    PopupMenuPistes.montrer_a_la_souris(table.gauche() + BtnMenuPistes.droite(), table.haut() + BtnMenuPistes.haut());
+        ->fixer_legende(texte("TailleNomsCourts") + ": " +
+                        std::to_string(taille_noms_courts_option()));
+    PopupMenuPistes.montrer_a_la_souris(table.gauche() + BtnMenuPistes.droite(),
+                                        table.haut() + BtnMenuPistes.haut());
   };
   for (const auto& e : PopupMenuPistes.elements()) {
     const std::string nom = e->nom();
@@ -156,8 +159,9 @@ void CommandesPiste::construire_panneau_piste() {
   ArreterSimuAppareils.fixer_limites(602, 2, 150, 22);
   ArreterSimuAppareils.fixer_visible(false);
   BtnClearErrorCyr.fixer_visible(false);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelErrCyrano, &BtnClearErrorCyr, &ButtonRAZ, &BtnClearSansAR,
-                                                      &BtnViderConsole, &ArreterSimuAppareils})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&LabelErrCyrano, &BtnClearErrorCyr, &ButtonRAZ,
+                                        &BtnClearSansAR, &BtnViderConsole, &ArreterSimuAppareils})
     PanelProtocole.ajouter(*c);
   // The status panel above the console: the piste's labels at the left, its buttons at the
   // right end.
@@ -170,8 +174,9 @@ void CommandesPiste::construire_panneau_piste() {
   LabelErreur.fixer_position(6, 40);
   LabelDureeInactif.fixer_position(420, 4);
   LabelEtatPiste.fixer_position(420, 40);
-  for (Controle* c : std::initializer_list<Controle*>{&LabNomPiste, &LabelNomPoulTab, &LabelTireurs, &LabelErreur,
-                                                      &LabelDureeInactif, &LabelEtatPiste, &PanelUnePisteBtn})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&LabNomPiste, &LabelNomPoulTab, &LabelTireurs, &LabelErreur,
+                                        &LabelDureeInactif, &LabelEtatPiste, &PanelUnePisteBtn})
     PanelUnePiste.ajouter(*c);
   PanelUnePisteBtn.fixer_limites(0, 0, 150, 62);
   int x = 4;
@@ -194,9 +199,11 @@ void CommandesPiste::construire_panneau_piste() {
   // The menu of the selected piste beside its button, its items enabled as the piste allows.
   BtnMenuCettePiste.sur_clic = [this] {
     commande_piste("PopupMenu2");
-    PopupMenu2.montrer_a_la_souris(table.gauche() + BtnMenuCettePiste.droite(), table.haut() + BtnMenuCettePiste.haut());
+    PopupMenu2.montrer_a_la_souris(table.gauche() + BtnMenuCettePiste.droite(),
+                                   table.haut() + BtnMenuCettePiste.haut());
   };
-  for (Bouton* b : {&BtnClearErrorCyr, &ButtonRAZ, &BtnClearSansAR, &BtnViderConsole, &ArreterSimuAppareils}) {
+  for (Bouton* b :
+       {&BtnClearErrorCyr, &ButtonRAZ, &BtnClearSansAR, &BtnViderConsole, &ArreterSimuAppareils}) {
     const std::string nom = b->nom();
     b->sur_clic = [nom] { commande_piste(nom); };
   }
@@ -240,7 +247,8 @@ void traduire_commandes_piste(CommandesPiste& p) {
   p.element("SupprimerDoublons1")->fixer_legende("Delete duplicates in Cyrano messages");
   p.element("CyrillictoLatin1")->fixer_legende("Cyrillic to Latin in Cyrano");
   p.element("AvecClubsSurLumora1")
-      ->fixer_legende(etat_langues().code_principal == "fra" ? "Afficher les clubs sur Lumora" : "Display clubs on Lumora");
+      ->fixer_legende(etat_langues().code_principal == "fra" ? "Afficher les clubs sur Lumora"
+                                                             : "Display clubs on Lumora");
   p.element("ChecksumLumora1")->fixer_legende("Add checksum to Lumora messages");
   p.element("LogLumora1")->fixer_legende("Debug: Log Lumora messages");
   p.element("TraceLumora1")->fixer_legende("Debug: Trace Lumora messages");

@@ -44,12 +44,14 @@ class CommandesPiste {
   // counters' reset buttons, the console's emptying and the stop of the simulation.
   Panneau PanelCyrano{"PanelCyrano"};
   Etiquette LabelErrCyrano{"LabelErrCyrano"};
-  Bouton BtnClearErrorCyr{"BtnClearErrorCyr"}, ButtonRAZ{"ButtonRAZ"}, BtnClearSansAR{"BtnClearSansAR"},
-      BtnViderConsole{"BtnViderConsole"}, ArreterSimuAppareils{"ArreterSimuAppareils"};
+  Bouton BtnClearErrorCyr{"BtnClearErrorCyr"}, ButtonRAZ{"ButtonRAZ"},
+      BtnClearSansAR{"BtnClearSansAR"}, BtnViderConsole{"BtnViderConsole"},
+      ArreterSimuAppareils{"ArreterSimuAppareils"};
   // The status panel of the selected piste, its buttons and the menu of that piste.
   Panneau PanelUnePiste{"PanelUnePiste"}, PanelUnePisteBtn{"PanelUnePisteBtn"};
-  Etiquette LabNomPiste{"LabNomPiste"}, LabelNomPoulTab{"LabelNomPoulTab"}, LabelTireurs{"LabelTireurs"},
-      LabelErreur{"LabelErreur"}, LabelDureeInactif{"LabelDureeInactif"}, LabelEtatPiste{"LabelEtatPiste"};
+  Etiquette LabNomPiste{"LabNomPiste"}, LabelNomPoulTab{"LabelNomPoulTab"},
+      LabelTireurs{"LabelTireurs"}, LabelErreur{"LabelErreur"},
+      LabelDureeInactif{"LabelDureeInactif"}, LabelEtatPiste{"LabelEtatPiste"};
   Bouton BtnLeftTo{"BtnLeftTo"}, BtnLeft{"BtnLeft"}, BtnRight{"BtnRight"}, BtnRightTo{"BtnRightTo"},
       BtnMenuCettePiste{"BtnMenuCettePiste"};
   Menu PopupMenu2{"PopupMenu2"};

@@ -59,7 +59,8 @@ void trier(TFicheEntites& t) {
 
 }  // namespace
 
-void remplir_menu_reserve(TFicheEntites& t, ElementMenu& menu, std::function<std::string()> dossier_sortie) {
+void remplir_menu_reserve(TFicheEntites& t, ElementMenu& menu,
+                          std::function<std::string()> dossier_sortie) {
   TFicheEntites* p = &t;
   struct Item {
     const char* nom;
@@ -74,7 +75,10 @@ void remplir_menu_reserve(TFicheEntites& t, ElementMenu& menu, std::function<std
       {"importercertains", texte_maj("res_importer_certains"), [p] { importercertainsClick(*p); }},
       {"importertous1", texte_maj("res_importer_tous"), [p] { importertous1Click(*p); }},
       {"Classementdesnationsdelarserve1", texte_maj("res_classement_nations"),
-       [p, dossier_sortie] { Classementdesnationsdelarserve1Click(*p, dossier_sortie ? dossier_sortie() : std::string()); }},
+       [p, dossier_sortie] {
+         Classementdesnationsdelarserve1Click(*p,
+                                              dossier_sortie ? dossier_sortie() : std::string());
+       }},
       {"NoSerieReserve1", texte_maj("res_no_serie"), [p] { NoSerieReserve1Click(*p); }},
   };
   for (const Item& i : items) {
@@ -115,7 +119,8 @@ bool reserve_vide_signalee(TFicheEntites* t) {
 
 bool importertous(TFicheEntites* t, Alo* liste, bool demander) {
   if (reserve_vide_signalee(t)) return false;
-  if (demander && !question(message("on_importe", {IntToEnt(longueur(liste)), t->classe_table}), true))
+  if (demander &&
+      !question(message("on_importe", {IntToEnt(longueur(liste)), t->classe_table}), true))
     return false;
   const bool visible = t->visible();
   masquer_tables();
@@ -161,10 +166,11 @@ void retirer_de_reserve_deja_presents(TFicheEntites* t, bool rapport) {
 void Charger1Click(TFicheEntites& t) {
   if (t.liste_reserve) {
     const int n = longueur(t.liste_reserve);
-    if (question(message("entites_chargees", {StrToChaine(libelle_classe(t.classe_table, std::to_string(n))),
-                                                    IntToEnt(n)}) +
-                     "\r" + message("suppress_x", {IntToEnt(n), t.classe_table}) + " ?",
-                 true))
+    if (question(
+            message("entites_chargees",
+                    {StrToChaine(libelle_classe(t.classe_table, std::to_string(n))), IntToEnt(n)}) +
+                "\r" + message("suppress_x", {IntToEnt(n), t.classe_table}) + " ?",
+            true))
       t.vider_reserve();
   }
   DemandeNomFichier d;
@@ -179,7 +185,9 @@ void Vider1Click(TFicheEntites& t) { t.vider_reserve(); }
 
 void effectif1Click(TFicheEntites& t) {
   const int n = longueur(t.liste_reserve);
-  information(message("entites_chargees", {StrToChaine(libelle_classe(t.classe_table, std::to_string(n))), IntToEnt(n)}));
+  information(
+      message("entites_chargees",
+              {StrToChaine(libelle_classe(t.classe_table, std::to_string(n))), IntToEnt(n)}));
 }
 
 void importer1Click(TFicheEntites& t) {
@@ -217,7 +225,9 @@ void importercertainsClick(TFicheEntites& t) {
     liste = selection()(t, t.liste_reserve, titre);
   } else {
     // Without the multi-selection dialog: all of them or none.
-    if (question(titre + " : " + message("on_importe", {IntToEnt(longueur(t.liste_reserve)), t.classe_table}), true))
+    if (question(titre + " : " +
+                     message("on_importe", {IntToEnt(longueur(t.liste_reserve)), t.classe_table}),
+                 true))
       liste = copylist(t.liste_reserve);
   }
   if (!liste) return;
@@ -260,18 +270,20 @@ void Classementdesnationsdelarserve1Click(TFicheEntites& t, const std::string& d
 void NoSerieReserve1Click(TFicheEntites& t) {
   if (reserve_vide_signalee(&t)) return;
   if (!question(texte("NoSerieDeReserve"), false)) return;
-  const bool vider =
-      question("Empty all the fencer numbers before\rOn vide tous les num\xE9ros de s\xE9rie avant", false);
+  const bool vider = question(
+      "Empty all the fencer numbers before\rOn vide tous les num\xE9ros de s\xE9rie avant", false);
   int ajout = 0;
   bool ok = false;
-  lire_entier("Number to add to the fencer number\rNombre \xE0 ajouter au num\xE9ro de s\xE9rie", ajout, ok);
+  lire_entier("Number to add to the fencer number\rNombre \xE0 ajouter au num\xE9ro de s\xE9rie",
+              ajout, ok);
   if (!ok) return;
   bool seulement_sans = false;
   if (!vider)
     seulement_sans = question(
-        "Only if the fencer has no number\rSeulement si le tireur n'a pas de num\xE9ro de s\xE9rie", true);
-  const bool meme_nation =
-      question("Only if the fencer has the same country\rSeulement si le tireur a la m\xEAme nation", true);
+        "Only if the fencer has no number\rSeulement si le tireur n'a pas de num\xE9ro de s\xE9rie",
+        true);
+  const bool meme_nation = question(
+      "Only if the fencer has the same country\rSeulement si le tireur a la m\xEAme nation", true);
   Symbole* serie = sym("serie");
   int n = 0;
   for (int r = 1; r < t.nb_lignes(); ++r) {
@@ -281,13 +293,15 @@ void NoSerieReserve1Click(TFicheEntites& t) {
     Alo* x = chercher_dans_reserve(&t, e, meme_nation);
     if (!x) continue;
     Alo* s = get_prop(x, serie);
-    const int32_t v = est_entier(s) ? std::min<int64_t>(9999, static_cast<int64_t>(EntToInt(s)) + ajout) : 9999;
+    const int32_t v =
+        est_entier(s) ? std::min<int64_t>(9999, static_cast<int64_t>(EntToInt(s)) + ajout) : 9999;
     put_prop(e, IntToEnt(v), serie);
     ++n;
   }
   marquer_modification(t.classe_table, sym("tous"));
   t.afficher_tout();
-  information(std::to_string(n) + " fencers changed / " + std::to_string(n) + " tireurs modifi\xE9s");
+  information(std::to_string(n) + " fencers changed / " + std::to_string(n) +
+              " tireurs modifi\xE9s");
 }
 
 }  // namespace valdore

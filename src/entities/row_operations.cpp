@@ -69,7 +69,8 @@ void supprimer_lignes(TFicheEntites& t, int premiere, int derniere, bool rapport
     std::string m;
     if (toutes) {
       const int n = derniere - premiere + 1;
-      Alo* args = liste2(IntToEnt(n), new Chaine(libelle_classe(classe, premiere == derniere ? "1" : "2")));
+      Alo* args =
+          liste2(IntToEnt(n), new Chaine(libelle_classe(classe, premiere == derniere ? "1" : "2")));
       m = message("suppress_x", args);
       liberer(args);
     } else {
@@ -92,11 +93,12 @@ void supprimer_lignes(TFicheEntites& t, int premiere, int derniere, bool rapport
     // Decide every row first, then delete: the rows left keep their order, each entity on
     // exactly one row whatever happens in between.
     std::vector<int> partantes;
-    const std::vector<int> restent = plan_suppression(t.nb_lignes(), premiere, derniere, [&](int r) {
-      const bool ok = peut_supprimer(&t, t.entite(r), toutes, rapport_refus);
-      if (ok) partantes.push_back(r);
-      return ok;
-    });
+    const std::vector<int> restent =
+        plan_suppression(t.nb_lignes(), premiere, derniere, [&](int r) {
+          const bool ok = peut_supprimer(&t, t.entite(r), toutes, rapport_refus);
+          if (ok) partantes.push_back(r);
+          return ok;
+        });
     for (int r : partantes) {
       Alo* e = t.entite(r);
       marquer_modification_fiche(&t, e);
@@ -257,7 +259,8 @@ std::pair<std::string, std::string> textes_pour(TFicheEntites& t, int presents) 
   std::string second;
   if (classe != voc().piste && classe_avec_barre_etat(classe) &&
       memq(s_presence(), get_prop(classe, voc().champs_affiches)))
-    second = std::to_string(presents) + " " + texte_accorde("present", marque_classe(classe, presents));
+    second =
+        std::to_string(presents) + " " + texte_accorde("present", marque_classe(classe, presents));
   return {premier, second};
 }
 
@@ -328,7 +331,7 @@ Alo* dejaCeNom(TFicheEntites& t, const std::string& nom) {
   const std::string cherche = minuscules(trim_espaces(nom));
   for (int r = 1; r < t.nb_lignes(); ++r) {
     Alo* e = t.entite(r);
-    if (minuscules(trim_espaces(AloToTexte(get_prop(e, sym_nom()))) ) == cherche) return e;
+    if (minuscules(trim_espaces(AloToTexte(get_prop(e, sym_nom())))) == cherche) return e;
   }
   return nullptr;
 }
@@ -402,7 +405,8 @@ void StringGrid1ColumnMoved(TFicheEntites& t) {
   }
   if (!change) return;
   marquer_modification_table(t.classe_table);
-  Alo* colonnes = ordre_des_colonnes(t.classe_table, get_prop(t.classe_table, voc().champs_affiches));
+  Alo* colonnes =
+      ordre_des_colonnes(t.classe_table, get_prop(t.classe_table, voc().champs_affiches));
   affecter_liste(t.champs_affiches, colonnes);
 }
 

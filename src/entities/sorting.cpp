@@ -36,15 +36,21 @@ struct ElementPrevu {
   const char* nom;
   const char* cle;
 };
-const ElementPrevu ELEMENTS_ORDRE[] = {
-    {"alpha", "ordre_alpha"},          {"structure", "ordre_structure"},
-    {"parserie", "ordre_serie"},       {"menuOrdreClub", "ordre_club"},
-    {"menuOrdreLigue", "ordre_ligue"}, {"menuOrdreCID", "ordre_CID"},
-    {"menuOrdreRegion", "ordre_region"}, {"menuOrdreNation", "ordre_nation"},
-    {"menuOrdreLicence", "ordre_licence"}, {"menuOrdreLicence_fie", "ordre_licence_fie"},
-    {"menuOrdreID", "ordre_ID"},       {"menuOrdreStatus", "ordre_status"},
-    {"MenuOrdreCoach", "ordre_coach"}, {"MenuOrdreCoachyellowcard", "ordre_coach_card"},
-    {"points1", "ordre_points"}};
+const ElementPrevu ELEMENTS_ORDRE[] = {{"alpha", "ordre_alpha"},
+                                       {"structure", "ordre_structure"},
+                                       {"parserie", "ordre_serie"},
+                                       {"menuOrdreClub", "ordre_club"},
+                                       {"menuOrdreLigue", "ordre_ligue"},
+                                       {"menuOrdreCID", "ordre_CID"},
+                                       {"menuOrdreRegion", "ordre_region"},
+                                       {"menuOrdreNation", "ordre_nation"},
+                                       {"menuOrdreLicence", "ordre_licence"},
+                                       {"menuOrdreLicence_fie", "ordre_licence_fie"},
+                                       {"menuOrdreID", "ordre_ID"},
+                                       {"menuOrdreStatus", "ordre_status"},
+                                       {"MenuOrdreCoach", "ordre_coach"},
+                                       {"MenuOrdreCoachyellowcard", "ordre_coach_card"},
+                                       {"points1", "ordre_points"}};
 
 }  // namespace
 
@@ -105,7 +111,8 @@ void choisir_ordre(TFicheEntites& t, ElementMenu* element, const std::string& cl
   trier_table(t);
   if (CommandesTable* c = commandes_de(t)) {
     for (const ElementPrevu& e : ELEMENTS_ORDRE)
-      if (ElementMenu* m = c->element(e.nom)) m->fixer_coche(m == element || (!element && cle == e.cle));
+      if (ElementMenu* m = c->element(e.nom))
+        m->fixer_coche(m == element || (!element && cle == e.cle));
     c->element("MenuGlobal")->fixer_visible(mode_multi());
     c->element("MenuParcompetition")->fixer_visible(mode_multi());
   }
@@ -121,14 +128,18 @@ std::vector<ElementOrdre> elements_menu_ordre(const std::string& k, bool ffe, bo
   mettre(true, "alpha", "ordre_alpha", "ordre_alpha");
   mettre(ni_nation_ni_assistant, "structure", "ordre_structure", "ordre_structure");
   mettre(une_de(k, {"tireur", "equipe"}), "parserie", "ordre_serie", "ordre_serie");
-  mettre(!une_de(k, {"club", "ligue", "nation", "assistant"}), "menuOrdreClub", "ordre_club", "ordre_club");
-  const std::string lig = ffe ? "ordre_departements" : texte_ligue == "etat" ? "ordre_etat" : "ordre_ligue";
+  mettre(!une_de(k, {"club", "ligue", "nation", "assistant"}), "menuOrdreClub", "ordre_club",
+         "ordre_club");
+  const std::string lig = ffe                     ? "ordre_departements"
+                          : texte_ligue == "etat" ? "ordre_etat"
+                                                  : "ordre_ligue";
   mettre(!une_de(k, {"ligue", "nation", "assistant"}), "menuOrdreLigue", "ordre_ligue", lig);
   mettre(ffe && ni_nation_ni_assistant, "menuOrdreCID", "ordre_CID", "ordre_CID");
   mettre(ffe && ni_nation_ni_assistant, "menuOrdreRegion", "ordre_region", "ordre_region");
   mettre(ni_nation_ni_assistant, "menuOrdreNation", "ordre_nation", "ordre_nation");
   mettre(une_de(k, {"arbitre", "tireur"}), "menuOrdreLicence", "ordre_licence", "ordre_licence");
-  mettre(une_de(k, {"arbitre", "tireur"}), "menuOrdreLicence_fie", "ordre_licence_fie", "ordre_licence_fie");
+  mettre(une_de(k, {"arbitre", "tireur"}), "menuOrdreLicence_fie", "ordre_licence_fie",
+         "ordre_licence_fie");
   mettre(une_de(k, {"tireur", "equipe", "arbitre"}), "menuOrdreID", "ordre_ID", "ordre_ID");
   mettre(une_de(k, {"equipe", "tireur"}), "menuOrdreStatus", "ordre_status", "ordre_status");
   const bool coach = (k == "tireur" && !par_equipes) || (k == "equipe" && par_equipes);
@@ -155,7 +166,8 @@ void BtnOrdreClick(TFicheEntites& t) {
   CommandesTable* c = commandes_de(t);
   if (!c) return;
   const std::string classe = t.classe_table ? t.classe_table->nom : std::string();
-  const std::string texte_ligue = trim_espaces(AloToTexte(get_prop(competition_courante(), sym("texte_ligue"))));
+  const std::string texte_ligue =
+      trim_espaces(AloToTexte(get_prop(competition_courante(), sym("texte_ligue"))));
   const auto visibles = elements_menu_ordre(classe, est_ffe(), est_par_equipes(), texte_ligue);
   for (const ElementPrevu& e : ELEMENTS_ORDRE) {
     ElementMenu* m = c->PopupMenuOrdre.trouver(e.nom);
@@ -167,14 +179,16 @@ void BtnOrdreClick(TFicheEntites& t) {
       }
     m->fixer_coche(t.cle_ordre == sym(e.cle));
   }
-  c->PopupMenuOrdre.montrer_a_la_souris(t.gauche() + c->PanelEntiteSTD.droite() + 50, t.haut() + c->BtnOrdre.haut());
+  c->PopupMenuOrdre.montrer_a_la_souris(t.gauche() + c->PanelEntiteSTD.droite() + 50,
+                                        t.haut() + c->BtnOrdre.haut());
 }
 
 void alphaClick(TFicheEntites& t) {
   choisir_ordre(t, commandes_de(t) ? commandes_de(t)->element("alpha") : nullptr, "ordre_alpha");
 }
 void structureClick(TFicheEntites& t) {
-  choisir_ordre(t, commandes_de(t) ? commandes_de(t)->element("structure") : nullptr, "ordre_structure");
+  choisir_ordre(t, commandes_de(t) ? commandes_de(t)->element("structure") : nullptr,
+                "ordre_structure");
 }
 void parserieClick(TFicheEntites& t) {
   choisir_ordre(t, commandes_de(t) ? commandes_de(t)->element("parserie") : nullptr, "ordre_serie");

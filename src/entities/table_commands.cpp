@@ -71,7 +71,8 @@ bool exporter_table(TFicheEntites& t, const std::string& chemin) {
   for (Alo* c = colonnes; consp(c); c = cdr(c)) octets += classe_colonne(AloToStr(car(c))) + ";";
   octets += "\r\n";
   for (Alo* e = entites; consp(e); e = cdr(e)) {
-    for (Alo* c = colonnes; consp(c); c = cdr(c)) octets += texte_colonne_export(car(e), car(c)) + ";";
+    for (Alo* c = colonnes; consp(c); c = cdr(c))
+      octets += texte_colonne_export(car(e), car(c)) + ";";
     octets += "\r\n";
   }
   liberer_cellules(entites);
@@ -192,7 +193,9 @@ std::string nom_fichier_web_corrige(const std::string& nom) {
   }
   if (r.empty()) return "tableau.htm";
   const std::string m = minuscules(r);
-  auto finit = [&m](const std::string& f) { return m.size() >= f.size() && m.compare(m.size() - f.size(), f.size(), f) == 0; };
+  auto finit = [&m](const std::string& f) {
+    return m.size() >= f.size() && m.compare(m.size() - f.size(), f.size(), f) == 0;
+  };
   if (!finit(".htm") && !finit(".html")) r += ".htm";
   return r;
 }
@@ -227,8 +230,10 @@ void touche_table(TFicheEntites& t, char touche) {
   if (get_prop(competition_courante(), sym("client_serveur_oblige")) == sym_vrai()) return;
   CommandesTable* c = commandes_de(t);
   if (!c) return;
-  if ((touche == 'a' || touche == 'A') && c->btnabsent.visible()) absent1Click(t);
-  else if ((touche == 'p' || touche == 'P') && c->btnpresent.visible()) prsent1Click(t);
+  if ((touche == 'a' || touche == 'A') && c->btnabsent.visible())
+    absent1Click(t);
+  else if ((touche == 'p' || touche == 'P') && c->btnpresent.visible())
+    prsent1Click(t);
 }
 
 std::string libelle_ligues() { return majuscule_initiale(texte_pluriel("ligue")); }

@@ -57,7 +57,8 @@ bool accumulation = false;
 
 bool est_table_formule(Alo* classe) {
   const Vocabulaire& v = voc();
-  return classe == v.tour_de_poules || classe == v.suite_tableaux || classe == v.description_tableau;
+  return classe == v.tour_de_poules || classe == v.suite_tableaux ||
+         classe == v.description_tableau;
 }
 
 bool formule_au_debut() { return services_poules().etat_courant() == s().debut; }
@@ -147,7 +148,8 @@ void fixer_mode_accumulation(bool oui) { accumulation = oui; }
 
 std::string nom_fichier_table(TFicheEntites* t, const std::string& dossier) {
   if (!t || !t->classe_table) return std::string();
-  if (t->classe_table == voc().piste && mode_auxiliaire()) return services_arbitres().fichier_temp_pistes();
+  if (t->classe_table == voc().piste && mode_auxiliaire())
+    return services_arbitres().fichier_temp_pistes();
   return chemin_dans(dossier, texte_atome(t->classe_table) + ".txt");
 }
 
@@ -168,7 +170,8 @@ void retenir_nombres_annonces(const std::string& principal, const std::vector<Sy
     // The class's definition "(def <class>" up to its closing line, and its line " nombre N".
     const std::string debut = "(def " + minuscules(c->nom);
     size_t p = texte.find(debut);
-    while (p != std::string::npos && p + debut.size() < texte.size() && !std::isspace(static_cast<unsigned char>(texte[p + debut.size()])))
+    while (p != std::string::npos && p + debut.size() < texte.size() &&
+           !std::isspace(static_cast<unsigned char>(texte[p + debut.size()])))
       p = texte.find(debut, p + 1);
     if (p == std::string::npos) continue;
     const size_t fin = texte.find("\n)", p);
@@ -177,7 +180,9 @@ void retenir_nombres_annonces(const std::string& principal, const std::vector<Sy
     size_t i = n + 9;
     long long v = 0;
     int chiffres = 0;
-    for (; i < texte.size() && std::isdigit(static_cast<unsigned char>(texte[i])) && chiffres < 9; ++i, ++chiffres) v = v * 10 + (texte[i] - '0');
+    for (; i < texte.size() && std::isdigit(static_cast<unsigned char>(texte[i])) && chiffres < 9;
+         ++i, ++chiffres)
+      v = v * 10 + (texte[i] - '0');
     if (chiffres > 0) nombres_annonces()[c] = static_cast<int>(v);
   }
 }
@@ -202,7 +207,8 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
   // Taken once: the count is that of the opening's reading only.
   int annonce = 0;
   if (const auto a = nombres_annonces().find(c); a != nombres_annonces().end()) {
-    if (!ajout && !estAuxiliaireOuDiapo() && est_table_personnes_ou_affiliations(c)) annonce = a->second;
+    if (!ajout && !estAuxiliaireOuDiapo() && est_table_personnes_ou_affiliations(c))
+      annonce = a->second;
     nombres_annonces().erase(a);
   }
   if (!ajout) t->vider();
@@ -238,8 +244,9 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
       // the rest is not taken for the whole table, and the row is left out.
       std::string defaut;
       if (get_prop(v, sym_classe()) != c)
-        defaut = message_args("fic_raison_classe", {StrToChaine(texte_atome(get_prop(v, sym_classe()))),
-                                                    StrToChaine(texte_atome(c))});
+        defaut = message_args(
+            "fic_raison_classe",
+            {StrToChaine(texte_atome(get_prop(v, sym_classe()))), StrToChaine(texte_atome(c))});
       else if (formule)
         defaut = nom_hors_dossier(v);
       if (!defaut.empty()) {
@@ -282,18 +289,21 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
   if (!charge) {
     noter_table_echouee(c);
     // A file there that could not be loaded (not a missing one) is refused by name.
-    if (presence_fichier(fichier) != PresenceFichier::absent && est_table_personnes_ou_affiliations(c))
+    if (presence_fichier(fichier) != PresenceFichier::absent &&
+        est_table_personnes_ou_affiliations(c))
       noter_fichier_refuse(fichier, raison_presence(fichier));
   }
   if (charge && annonce > t->nb_lignes() - 1) {
-    noter_fichier_refuse(fichier, message_args("fic_raison_rangees", {IntToEnt(t->nb_lignes() - 1), IntToEnt(annonce)}));
+    noter_fichier_refuse(fichier, message_args("fic_raison_rangees",
+                                               {IntToEnt(t->nb_lignes() - 1), IntToEnt(annonce)}));
     noter_table_echouee(c);
   }
   if (t->nb_lignes() > 1) t->StringGrid1.selectionner(std::max(0, t->StringGrid1.colonne()), 1);
   if (t->nb_lignes() > 1 && c == voc().suite_tableaux)
     for (int n = 1; n <= 3; ++n)
-      lire_libelle_suite(n, static_cast<int>(f->lignes.size()) >= n ? f->lignes[static_cast<size_t>(n - 1)]
-                                                                     : std::string());
+      lire_libelle_suite(n, static_cast<int>(f->lignes.size()) >= n
+                                ? f->lignes[static_cast<size_t>(n - 1)]
+                                : std::string());
   if (ovnis > 0) {
     attention(std::to_string(ovnis) + " OVNI(s) dans " + texte_atome(c));
     noter_fichier_refuse(fichier, std::to_string(ovnis) + " OVNI(s)");
@@ -348,16 +358,20 @@ bool ecrire_fichier_table(TFicheEntites* t, const std::vector<TFicheEntites*>& a
     std::string texte;
     int64_t plus_grand = 0;
     int nb = 0;
-    tout_ecrit = ecrire_lignes_table(t, 0, tous_champs, nb, plus_grand, texte, erreurs, mode_lignes);
+    tout_ecrit =
+        ecrire_lignes_table(t, 0, tous_champs, nb, plus_grand, texte, erreurs, mode_lignes);
     for (TFicheEntites* autre : autres) {
       if (!tout_ecrit) break;
-      if (autre) tout_ecrit = ecrire_lignes_table(autre, 0, tous_champs, nb, plus_grand, texte, erreurs, mode_lignes);
+      if (autre)
+        tout_ecrit =
+            ecrire_lignes_table(autre, 0, tous_champs, nb, plus_grand, texte, erreurs, mode_lignes);
     }
     contenu += texte + FIN_LIGNE;
   } catch (...) {
     tout_ecrit = false;
   }
-  if (erreurs > 0) tracer("ERROR SAVING: " + std::to_string(erreurs) + " OVNI(s) in " + texte_atome(c));
+  if (erreurs > 0)
+    tracer("ERROR SAVING: " + std::to_string(erreurs) + " OVNI(s) in " + texte_atome(c));
   if (!tout_ecrit) {
     tracer("ERROR SAVING: " + fichier + " not written, the old file is kept");
     return false;
@@ -375,11 +389,13 @@ bool ecrire_lignes_table(TFicheEntites* t, int64_t date_limite, bool tous_champs
                          int64_t& plus_grand, std::string& texte, int& erreurs, int mode_lignes) {
   if (!t) return false;
   try {
-    Alo* champs = tous_champs ? static_cast<Alo*>(s().tous) : get_prop(t->classe_table, voc().tous_les_champs);
+    Alo* champs = tous_champs ? static_cast<Alo*>(s().tous)
+                              : get_prop(t->classe_table, voc().tous_les_champs);
     nb_entites = t->nb_lignes() - 1;
     plus_grand = date_limite;
     for (int r = 1; r < t->nb_lignes(); ++r)
-      ecrire_entite_table(t, t->entite(r), date_limite, plus_grand, texte, erreurs, mode_lignes, champs);
+      ecrire_entite_table(t, t->entite(r), date_limite, plus_grand, texte, erreurs, mode_lignes,
+                          champs);
     return true;
   } catch (...) {
     return false;
@@ -430,7 +446,8 @@ Alo* objet_de_cle_dans(TFicheEntites* table, Alo* classe, Alo*& liste_travail, A
 
 Alo* objet_de_cle(Alo* classe, Alo*& liste_travail, Alo* v, int& objets_pour_cles, int& crees,
                   bool creer) {
-  return objet_de_cle_dans(fiche_table(classe), classe, liste_travail, v, objets_pour_cles, crees, creer);
+  return objet_de_cle_dans(fiche_table(classe), classe, liste_travail, v, objets_pour_cles, crees,
+                           creer);
 }
 
 namespace {
@@ -584,7 +601,8 @@ void resoudre_affiliations_recues(Alo* classe, Alo* r, const std::string& poste)
     if (table_cible && EntToInt(v) >= PREMIERE_CLE_AUXILIAIRE)
       for (int i = 1; i < table_cible->nb_lignes() && !trouvee; ++i) {
         Alo* e = table_cible->entite(i);
-        if (egal_alo(get_prop(e, s().cle_aux), v) && get_prop_texte(e, s().poste_aux) == poste) trouvee = e;
+        if (egal_alo(get_prop(e, s().cle_aux), v) && get_prop_texte(e, s().poste_aux) == poste)
+          trouvee = e;
       }
     if (!trouvee) {
       Alo* travail = liste_entites(cible);

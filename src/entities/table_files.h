@@ -92,8 +92,8 @@ void remplacer_cles(TFicheEntites* table);
 // key and counted); with creer, a placeholder "@XXX<key>" is made when none exists (in the
 // class of the working list's first element when that differs), appended to the working
 // list and added to its table with that key.
-Alo* objet_de_cle(Alo* classe, Alo*& liste_travail, Alo* cle, int& objets_pour_cles,
-                  int& crees, bool creer);
+Alo* objet_de_cle(Alo* classe, Alo*& liste_travail, Alo* cle, int& objets_pour_cles, int& crees,
+                  bool creer);
 // Reports (or accumulates) the placeholders made and the objects found instead of keys.
 void rapport_entites_perdues(int crees, int objets_pour_cles, Alo* classe);
 // Each element of the list (a key) replaced by its entity, placeholders made, then reported.

@@ -50,7 +50,8 @@ bool attribut_vrai(Alo* classe, Alo* cle) { return get_prop(classe, cle) == sym_
 
 // The column-file reader of the import work until another is installed.
 LecteurFichierContexte& lecteur_contexte() {
-  static LecteurFichierContexte l = [](const std::string& fichier, Symbole* classe, Alo* info_champs) {
+  static LecteurFichierContexte l = [](const std::string& fichier, Symbole* classe,
+                                       Alo* info_champs) {
     return lire_fichier_contexte(fichier, classe, info_champs);
   };
   return l;
@@ -109,7 +110,8 @@ bool saisie_permise(const std::string& classe, const RoleStation& r) {
 
 bool gestion_permise(const RoleStation& r) { return !r.auxiliaire && !r.diapo; }
 
-std::map<std::string, bool> visibilite_commandes(const ClassePourCommandes& c, const RoleStation& r) {
+std::map<std::string, bool> visibilite_commandes(const ClassePourCommandes& c,
+                                                 const RoleStation& r) {
   std::map<std::string, bool> v;
   const std::string& k = c.classe;
   const bool saisie = saisie_permise(k, r);
@@ -130,9 +132,9 @@ std::map<std::string, bool> visibilite_commandes(const ClassePourCommandes& c, c
   v["TousPresents1"] = v["tousabsents1"] = presence && !r.auxiliaire;
   v["NoSerieReserve1"] = k == "tireur";
   v["supprimerlesabsents1"] = k == "tireur" && gestion;
-  for (const char* n : {"mettre1", "effacer1", "Tailledesnomscourts1",
-                        "Calculerlesnomscourtsmanquant1", "Recalculertouslesnomscourts1",
-                        "ChercherDoublonsCourts"})
+  for (const char* n :
+       {"mettre1", "effacer1", "Tailledesnomscourts1", "Calculerlesnomscourtsmanquant1",
+        "Recalculertouslesnomscourts1", "ChercherDoublonsCourts"})
     v[n] = tireur_ou_equipe && gestion;
   v["importerun1"] = true;
   v["importercertains"] = v["importerun1"];
@@ -160,8 +162,8 @@ std::map<std::string, bool> visibilite_commandes(const ClassePourCommandes& c, c
 
   // The three class attributes, in this order.
   if (c.sans_navigation)
-    for (const char* n : {"BtnSaisir", "chercher1", "Colonne1fixe2", "BtnOrdre",
-                          "PanelBtnEntites", "BtnDocument"})
+    for (const char* n :
+         {"BtnSaisir", "chercher1", "Colonne1fixe2", "BtnOrdre", "PanelBtnEntites", "BtnDocument"})
       v[n] = false;
   if (c.avec_saisie_suppression) {
     v["BtnSaisir"] = !(web && r.auxiliaire);
@@ -176,7 +178,8 @@ std::map<std::string, bool> visibilite_commandes(const ClassePourCommandes& c, c
   v["agglomrer1"] = gestion && !c.de_base;
   v["Rangauxnonclasss1"] = c.par_equipes && gestion && c.de_base;
   v["Rangauxnonclasses1"] = v["Rangauxnonclasss1"];  // the field tools' name of it
-  v["BtnReserve"] = gestion && une_de(k, {"tireur", "equipe", "arbitre", "assistant", "club", "ligue"});
+  v["BtnReserve"] =
+      gestion && une_de(k, {"tireur", "equipe", "arbitre", "assistant", "club", "ligue"});
   v["BtnEquipe"] = tireur_ou_equipe && c.par_equipes && !r.diapo;
   v["BtnPasswd"] = une_de(k, {"arbitre", "assistant", "equipe"}) && !r.diapo;
   if (aux_ou_diapo) v["BtnFichier"] = false;
@@ -191,51 +194,74 @@ namespace {
 const std::vector<std::pair<const char*, std::vector<ElementPrevu>>>& menus_prevus() {
   static const std::vector<std::pair<const char*, std::vector<ElementPrevu>>> m = {
       {"PopupMenuFichier",
-       {{"exporter1", "exporter_table"}, {"importer2", "importer_table"},
-        {"Enregmodle1", "enregister_modele"}, {"Chargmodle1", "charger_modele"},
+       {{"exporter1", "exporter_table"},
+        {"importer2", "importer_table"},
+        {"Enregmodle1", "enregister_modele"},
+        {"Chargmodle1", "charger_modele"},
         {"tableauxwebpardefaut1", "tableauWebDefaut"},
         {"LicenceFIELicence1", "LicenceFIE_LicenceNat"},
         {"LicenceLicenceFIE1", "LicenceNat_LicenceFIE"}}},
       {"PopupMenuEdition",
-       {{"chercher1", "chercher"}, {"Colonne1fixe2", "colonne1fixe"},
-        {"RechercheDoublons", "cherche_doublons"}, {"agglomrer1", "agglomerer"},
-        {"Rangauxnonclasss1", "serie_non_classe_menu"}, {"mettre1", "mettre_dos"},
-        {"effacer1", "efface_dos"}, {"Tailledesnomscourts1", ""},
+       {{"chercher1", "chercher"},
+        {"Colonne1fixe2", "colonne1fixe"},
+        {"RechercheDoublons", "cherche_doublons"},
+        {"agglomrer1", "agglomerer"},
+        {"Rangauxnonclasss1", "serie_non_classe_menu"},
+        {"mettre1", "mettre_dos"},
+        {"effacer1", "efface_dos"},
+        {"Tailledesnomscourts1", ""},
         {"Calculerlesnomscourtsmanquant1", "CalculerCourts"},
         {"Recalculertouslesnomscourts1", "ReCalculerCourts"},
         {"ChercherDoublonsCourts", "doublonsCourts"},
-        {"supprimerlesabsents1", "suppressTousAbsents"}, {"MenuGlobal", ""},
+        {"supprimerlesabsents1", "suppressTousAbsents"},
+        {"MenuGlobal", ""},
         {"MenuParcompetition", ""}}},
       {"PopupMenuReserve",
-       {{"Charger1", "charger"}, {"Vider1", "vider"}, {"effectif1", "effectif"},
-        {"importerun1", "importer_un"}, {"importercertains", "importer_certains"},
-        {"importertous1", "importer_tous"}, {"NoSerieReserve1", "prendre_serie"},
+       {{"Charger1", "charger"},
+        {"Vider1", "vider"},
+        {"effectif1", "effectif"},
+        {"importerun1", "importer_un"},
+        {"importercertains", "importer_certains"},
+        {"importertous1", "importer_tous"},
+        {"NoSerieReserve1", "prendre_serie"},
         {"Classementdesnationsdelarserve1", ""}}},
       {"PopupMenuEquipe",
-       {{"Attribution1", "attribution_eq"}, {"supprimertouteslesquipes1", "suppr_toutes_eq"},
-        {"FicheEquipe1", "fiche_equipe"}, {"calculerseries1", "calcul_serie"},
+       {{"Attribution1", "attribution_eq"},
+        {"supprimertouteslesquipes1", "suppr_toutes_eq"},
+        {"FicheEquipe1", "fiche_equipe"},
+        {"calculerseries1", "calcul_serie"},
         {"calculerpoints1", "calcul_points"}}},
       {"PopupMenuPointage",
-       {{"pointage2", "presence..."}, {"prsent1", "present"}, {"absent1", "absent"},
-        {"TousPresents1", "touspresents"}, {"tousabsents1", "tousabsents"},
-        {"absentpardfaut1", "absentpardefaut"}, {"prsentpardfaut1", "presentpardefaut"}}},
+       {{"pointage2", "presence..."},
+        {"prsent1", "present"},
+        {"absent1", "absent"},
+        {"TousPresents1", "touspresents"},
+        {"tousabsents1", "tousabsents"},
+        {"absentpardfaut1", "absentpardefaut"},
+        {"prsentpardfaut1", "presentpardefaut"}}},
       {"PopupMenuDocument",
-       {{"DocAModele", "document"}, {"DocumentADefinir", "document..."},
+       {{"DocAModele", "document"},
+        {"DocumentADefinir", "document..."},
         {"MenuSelonCeModele", "selon_modele"}}},
       {"PopupMenuPasswd",
-       {{"voirunpass1", "voir"}, {"changerpass1", ""}, {"effacer_un_pass1", ""},
-        {"bloquer_un1", "bloquer_pass"}, {"debloquerun1", "debloquer_pass"},
-        {"genererpass1", "generer_pass"}, {"effacerpass1", "effacer_pass"},
-        {"imprimerpass", "imprimer_pass"}, {"bloquertous1", "bloquer_les_pass"},
+       {{"voirunpass1", "voir"},
+        {"changerpass1", ""},
+        {"effacer_un_pass1", ""},
+        {"bloquer_un1", "bloquer_pass"},
+        {"debloquerun1", "debloquer_pass"},
+        {"genererpass1", "generer_pass"},
+        {"effacerpass1", "effacer_pass"},
+        {"imprimerpass", "imprimer_pass"},
+        {"bloquertous1", "bloquer_les_pass"},
         {"debloquertous1", "debloquer_les_pass"}}},
   };
   return m;
 }
 
 Menu* menu_nomme(CommandesTable& c, const std::string& nom) {
-  for (Menu* m : {&c.PopupMenuFichier, &c.PopupMenuEdition, &c.PopupMenuReserve,
-                  &c.PopupMenuEquipe, &c.PopupMenuOrdre, &c.PopupMenuPointage,
-                  &c.PopupMenuDocument, &c.PopupMenuPasswd})
+  for (Menu* m :
+       {&c.PopupMenuFichier, &c.PopupMenuEdition, &c.PopupMenuReserve, &c.PopupMenuEquipe,
+        &c.PopupMenuOrdre, &c.PopupMenuPointage, &c.PopupMenuDocument, &c.PopupMenuPasswd})
     if (m->nom() == nom) return m;
   return nullptr;
 }
@@ -246,10 +272,10 @@ void popup_a(CommandesTable& c, Menu& m, Bouton& b) {
 }
 
 std::vector<Bouton*> boutons_standard(CommandesTable& c) {
-  return {&c.BtnReserve, &c.BtnFichier, &c.BtnEdition, &c.BtnSaisir, &c.BtnModif,
-          &c.BtnSuppr, &c.btnpresent, &c.btnabsent, &c.BtnPointage, &c.BtnOrdreAlpha,
-          &c.BtnOrdreStruct, &c.BtnOrdreNum, &c.BtnOrdre, &c.BtnDocument, &c.BtnEquipe,
-          &c.BtnPasswd, &c.BtnListeTableaux, &c.chgtFormuTab};
+  return {&c.BtnReserve,     &c.BtnFichier,       &c.BtnEdition,  &c.BtnSaisir,   &c.BtnModif,
+          &c.BtnSuppr,       &c.btnpresent,       &c.btnabsent,   &c.BtnPointage, &c.BtnOrdreAlpha,
+          &c.BtnOrdreStruct, &c.BtnOrdreNum,      &c.BtnOrdre,    &c.BtnDocument, &c.BtnEquipe,
+          &c.BtnPasswd,      &c.BtnListeTableaux, &c.chgtFormuTab};
 }
 
 std::vector<Bouton*> boutons_haut(CommandesTable& c) {
@@ -313,9 +339,8 @@ CommandesTable::CommandesTable(TFicheEntites& t) : table(t) {
 CommandesTable::~CommandesTable() = default;
 
 ElementMenu* CommandesTable::element(const std::string& nom) const {
-  for (const Menu* m : {&PopupMenuFichier, &PopupMenuEdition, &PopupMenuReserve,
-                        &PopupMenuEquipe, &PopupMenuOrdre, &PopupMenuPointage,
-                        &PopupMenuDocument, &PopupMenuPasswd})
+  for (const Menu* m : {&PopupMenuFichier, &PopupMenuEdition, &PopupMenuReserve, &PopupMenuEquipe,
+                        &PopupMenuOrdre, &PopupMenuPointage, &PopupMenuDocument, &PopupMenuPasswd})
     if (ElementMenu* e = m->trouver(nom)) return e;
   return nullptr;
 }
@@ -407,15 +432,21 @@ void traduire_commandes(CommandesTable& c) {
   c.BtnActualiser.fixer_legende("@");
   c.BtnAide.fixer_legende("?");
   c.BtnFermer.fixer_legende("X");
-  const std::pair<Controle*, const char*> indices[] = {
-      {&c.btnpresent, "present"},      {&c.btnabsent, "absent"},
-      {&c.BtnPointage, "presence"},    {&c.BtnRattacher, "rattacher"},
-      {&c.BtnDetacher, "detacher"},    {&c.BtnSaisir, "saisir"},
-      {&c.BtnModif, "modifier"},       {&c.BtnSuppr, "supprimer"},
-      {&c.BtnOrdre, "ordre"},          {&c.BtnOrdreAlpha, "ordre_alpha"},
-      {&c.BtnOrdreStruct, "ordre_structure"}, {&c.BtnOrdreNum, "ordre_serie"},
-      {&c.BtnAide, "aide"},            {&c.BtnActualiser, "actualiser"},
-      {&c.BtnFermer, "fermer"}};
+  const std::pair<Controle*, const char*> indices[] = {{&c.btnpresent, "present"},
+                                                       {&c.btnabsent, "absent"},
+                                                       {&c.BtnPointage, "presence"},
+                                                       {&c.BtnRattacher, "rattacher"},
+                                                       {&c.BtnDetacher, "detacher"},
+                                                       {&c.BtnSaisir, "saisir"},
+                                                       {&c.BtnModif, "modifier"},
+                                                       {&c.BtnSuppr, "supprimer"},
+                                                       {&c.BtnOrdre, "ordre"},
+                                                       {&c.BtnOrdreAlpha, "ordre_alpha"},
+                                                       {&c.BtnOrdreStruct, "ordre_structure"},
+                                                       {&c.BtnOrdreNum, "ordre_serie"},
+                                                       {&c.BtnAide, "aide"},
+                                                       {&c.BtnActualiser, "actualiser"},
+                                                       {&c.BtnFermer, "fermer"}};
   for (const auto& [ctl, cle] : indices) ctl->fixer_indice(texte_maj(cle));
   for (const auto& [menu, elements] : menus_prevus()) {
     for (const ElementPrevu& e : elements) {
@@ -437,8 +468,10 @@ void traduire_commandes(CommandesTable& c) {
   Alo* compe = competition_courante();
   const bool series = get_prop(compe, sym("calcul_serie_avec_tireurs")) == sym_vrai();
   const bool pts = get_prop(compe, sym("calcul_points_avec_tireurs")) == sym_vrai();
-  for (const char* n : {"ouiCalculSerie", "ouiCalculPoints"}) c.element(n)->fixer_legende(texte("oui"));
-  for (const char* n : {"nonCalculSerie", "nonCalculPoints"}) c.element(n)->fixer_legende(texte("non"));
+  for (const char* n : {"ouiCalculSerie", "ouiCalculPoints"})
+    c.element(n)->fixer_legende(texte("oui"));
+  for (const char* n : {"nonCalculSerie", "nonCalculPoints"})
+    c.element(n)->fixer_legende(texte("non"));
   c.element("ouiCalculSerie")->fixer_coche(series);
   c.element("nonCalculSerie")->fixer_coche(!series);
   c.element("ouiCalculPoints")->fixer_coche(pts);
@@ -542,7 +575,8 @@ void preparer_document_table(TFicheEntites& t, Alo* modele) {
   Alo* k = get_prop(modele, sym("classeDeBase"));
   const bool diapo = mode_diapo();
   const bool rang = get_prop(modele, sym("ordre_select")) == sym("ordre_serie");
-  const std::string champs = std::string(rang ? "champs_doc_rang" : "champs_doc") + (diapo ? "_diapo" : "");
+  const std::string champs =
+      std::string(rang ? "champs_doc_rang" : "champs_doc") + (diapo ? "_diapo" : "");
   services_poules().copier_formats_document(champs, "selections_doc", "ordres_doc", modele);
   std::string sous_titre;
   VersionDocument version;
@@ -600,7 +634,8 @@ void MenuSelonCeModeleClick(TFicheEntites& t) {
 }
 
 void DocumentADefinirClick(TFicheEntites& t) {
-  Symbole* modele = sym(("info_list_" + (t.classe_table ? t.classe_table->nom : std::string())).c_str());
+  Symbole* modele =
+      sym(("info_list_" + (t.classe_table ? t.classe_table->nom : std::string())).c_str());
   put_prop(modele, sym("list"), sym("type"));
   put_prop(modele, t.classe_table, sym("classeDeBase"));
   if (services_documents().lire_info_liste(modele)) preparer_document_table(t, modele);
@@ -646,8 +681,10 @@ void lier_commandes(CommandesTable& c) {
   };
   // Detached, the window closes; docked, the class goes back to the main window's tabs.
   c.BtnFermer.sur_clic = [&t] {
-    if (contenu_dans_page(t) && pages_principales().cacher_onglet) pages_principales().cacher_onglet(t.classe_table);
-    else t.cacher();
+    if (contenu_dans_page(t) && pages_principales().cacher_onglet)
+      pages_principales().cacher_onglet(t.classe_table);
+    else
+      t.cacher();
   };
   c.BtnAide.sur_clic = [] { aide("##aide_tables"); };
   c.BtnListeTableaux.sur_clic = [] { services_tableaux().texte_tableaux_actifs(); };
@@ -674,25 +711,29 @@ void lier_commandes(CommandesTable& c) {
   c.element("absentpardfaut1")->sur_clic = [&t] { absentpardfaut1Click(t); };
   // The printed lists need the documents subsystem: until it is there they say so.
   const std::pair<const char*, void (*)(TFicheEntites&)> documents[] = {
-      {"DocumentADefinir", DocumentADefinirClick}, {"DocAModele", DocAModeleClick},
-      {"MenuSelonCeModele", MenuSelonCeModeleClick}, {"imprimerpass", imprimerpassClick}};
+      {"DocumentADefinir", DocumentADefinirClick},
+      {"DocAModele", DocAModeleClick},
+      {"MenuSelonCeModele", MenuSelonCeModeleClick},
+      {"imprimerpass", imprimerpassClick}};
   for (const auto& [nom, action] : documents) {
     // The documents by a chosen model also need the model files.
-    const bool par_modele = std::string(nom) == "DocAModele" || std::string(nom) == "MenuSelonCeModele";
+    const bool par_modele =
+        std::string(nom) == "DocAModele" || std::string(nom) == "MenuSelonCeModele";
     c.element(nom)->sur_clic = [&t, a = action, par_modele] {
       const ServicesDocuments& d = services_documents();
-      if (d.disponible() && (!par_modele || d.modeles_disponibles())) a(t);
-      else information(texte("partie_pas_encore_disponible"));
+      if (d.disponible() && (!par_modele || d.modeles_disponibles()))
+        a(t);
+      else
+        information(texte("partie_pas_encore_disponible"));
     };
   }
   const std::pair<const char*, void (*)(TFicheEntites&)> passwords[] = {
       {"voirunpass1", voirunpass1Click},           {"changerpass1", changerpass1Click},
       {"effacer_un_pass1", effacer_un_pass1Click}, {"genererpass1", genererpass1Click},
-      {"effacerpass1", effacerpass1Click},
-      {"bloquer_un1", bloquer_un1Click},           {"debloquerun1", debloquerun1Click},
-      {"bloquertous1", bloquertous1Click},         {"debloquertous1", debloquertous1Click}};
-  for (const auto& [nom, action] : passwords)
-    c.element(nom)->sur_clic = [&t, a = action] { a(t); };
+      {"effacerpass1", effacerpass1Click},         {"bloquer_un1", bloquer_un1Click},
+      {"debloquerun1", debloquerun1Click},         {"bloquertous1", bloquertous1Click},
+      {"debloquertous1", debloquertous1Click}};
+  for (const auto& [nom, action] : passwords) c.element(nom)->sur_clic = [&t, a = action] { a(t); };
   const std::pair<const char*, void (*)(TFicheEntites&)> fichier[] = {
       {"exporter1", exporter1Click},
       {"importer2", importer2Click},
@@ -701,8 +742,10 @@ void lier_commandes(CommandesTable& c) {
       {"LicenceFIELicence1", LicenceFIELicence1Click},
       {"LicenceLicenceFIE1", LicenceLicenceFIE1Click}};
   for (const auto& [nom, action] : fichier) c.element(nom)->sur_clic = [&t, a = action] { a(t); };
-  if (ElementMenu* e = c.element("supprimertouteslesquipes1")) e->sur_clic = [&t] { supprimertouteslesquipes1Click(t); };
-  if (ElementMenu* e = c.element("tableauxwebpardefaut1")) e->sur_clic = [&t] { tableaux_web_par_defaut(t); };
+  if (ElementMenu* e = c.element("supprimertouteslesquipes1"))
+    e->sur_clic = [&t] { supprimertouteslesquipes1Click(t); };
+  if (ElementMenu* e = c.element("tableauxwebpardefaut1"))
+    e->sur_clic = [&t] { tableaux_web_par_defaut(t); };
   // Closing the web-file table: its file names made safe, every web page republished.
   if (t.classe_table && minuscules(t.classe_table->nom) == "fichier_web")
     t.sur_fermeture = [&t] {
@@ -737,7 +780,8 @@ void remplir_menus_importation(CommandesTable& c) {
     remplir_menu_reserve(t, m, [] { return fenetre_application().dossier_competition(); });
   });
   remplir_menu_garde(c.PopupMenuEquipe, [&t](ElementMenu& m) { remplir_menu_equipes(t, m); });
-  remplir_menu_garde(c.PopupMenuEdition, [&t](ElementMenu& m) { remplir_menu_outils_champs(t, m); });
+  remplir_menu_garde(c.PopupMenuEdition,
+                     [&t](ElementMenu& m) { remplir_menu_outils_champs(t, m); });
 }
 
 }  // namespace
@@ -771,7 +815,8 @@ void equiper_fiche_table(TFicheEntites& fenetre, int haut, int gauche) {
   initialiser_menu_ordre(*t);
 
   // Binding: the presence default and its check marks.
-  if (Alo* d = description_champ(classe, sym("presence"))) prsentpardfaut(*t, get_prop(d, v.defaut));
+  if (Alo* d = description_champ(classe, sym("presence")))
+    prsentpardfaut(*t, get_prop(d, v.defaut));
 
   // Columns: widths and headers.
   t->fixer_position(gauche, haut);
@@ -803,8 +848,8 @@ void equiper_fiche_table(TFicheEntites& fenetre, int haut, int gauche) {
 
 bool classe_attachable(Symbole* classe) {
   if (!classe) return false;
-  return une_de(classe->nom, {"tireur", "equipe", "arbitre", "club", "ligue", "nation",
-                              "assistant", "piste"});
+  return une_de(classe->nom,
+                {"tireur", "equipe", "arbitre", "club", "ligue", "nation", "assistant", "piste"});
 }
 
 bool contenu_dans_page(TFicheEntites& t) { return t.PanelToutEntites.parent() != &t; }
@@ -870,7 +915,8 @@ void afficher_table_gen(Symbole* classe, bool modal) {
       int g = 0, h = 0, l = 1000, ht = 700;
       if (p.limites) p.limites(g, h, l, ht);
       t->fixer_position(g + 40, h + 40);
-      if (t->nb_affichages_detaches == 0) t->fixer_taille(std::max(200, l - 80), std::max(150, ht - 80));
+      if (t->nb_affichages_detaches == 0)
+        t->fixer_taille(std::max(200, l - 80), std::max(150, ht - 80));
       ++t->nb_affichages_detaches;
       t->montrer();
       // In front of the main window whose button detached it.

@@ -37,14 +37,14 @@ struct RoleStation {
 
 // What the visibility reads of the class and the competition.
 struct ClassePourCommandes {
-  std::string classe;  // the class name (tireur, equipe, club, fichier_web ...)
-  bool par_equipes = false;             // the competition is a team event
-  bool affiche_presence = false;        // the class displays the field presence
+  std::string classe;             // the class name (tireur, equipe, club, fichier_web ...)
+  bool par_equipes = false;       // the competition is a team event
+  bool affiche_presence = false;  // the class displays the field presence
   bool avec_description = false;
   bool modeles_possibles = false;
   bool champs_export = false;
   bool champs_import = false;
-  bool de_base = false;                 // a base table
+  bool de_base = false;  // a base table
   bool sans_navigation = false;
   bool avec_saisie_suppression = false;
   bool sans_traitement = false;
@@ -53,7 +53,8 @@ struct ClassePourCommandes {
 };
 
 // The visibility of every command of a table window, by control or menu-item name.
-std::map<std::string, bool> visibilite_commandes(const ClassePourCommandes& c, const RoleStation& r);
+std::map<std::string, bool> visibilite_commandes(const ClassePourCommandes& c,
+                                                 const RoleStation& r);
 // Entry allowed: not a display station, not sending to another station, and on an auxiliary
 // station only for fencers, referees and assistants.
 bool saisie_permise(const std::string& classe, const RoleStation& r);
@@ -71,15 +72,14 @@ class CommandesTable : public TFicheEntites::Extension {
   TFicheEntites& table;
   Panneau PanelEntiteSTD{"PanelEntiteSTD"};
   Bouton BtnReserve{"BtnReserve"}, BtnFichier{"BtnFichier"}, BtnEdition{"BtnEdition"},
-      BtnSaisir{"BtnSaisir"}, BtnModif{"BtnModif"}, BtnSuppr{"BtnSuppr"},
-      btnpresent{"btnpresent"}, btnabsent{"btnabsent"}, BtnPointage{"BtnPointage"},
-      BtnOrdreAlpha{"BtnOrdreAlpha"}, BtnOrdreStruct{"BtnOrdreStruct"},
-      BtnOrdreNum{"BtnOrdreNum"}, BtnOrdre{"BtnOrdre"}, BtnDocument{"BtnDocument"},
-      BtnEquipe{"BtnEquipe"}, BtnPasswd{"BtnPasswd"}, BtnListeTableaux{"BtnListeTableaux"},
-      chgtFormuTab{"chgtFormuTab"};
+      BtnSaisir{"BtnSaisir"}, BtnModif{"BtnModif"}, BtnSuppr{"BtnSuppr"}, btnpresent{"btnpresent"},
+      btnabsent{"btnabsent"}, BtnPointage{"BtnPointage"}, BtnOrdreAlpha{"BtnOrdreAlpha"},
+      BtnOrdreStruct{"BtnOrdreStruct"}, BtnOrdreNum{"BtnOrdreNum"}, BtnOrdre{"BtnOrdre"},
+      BtnDocument{"BtnDocument"}, BtnEquipe{"BtnEquipe"}, BtnPasswd{"BtnPasswd"},
+      BtnListeTableaux{"BtnListeTableaux"}, chgtFormuTab{"chgtFormuTab"};
   Panneau PanelEntiteHaut{"PanelEntiteHaut"};
-  Bouton BtnRattacher{"BtnRattacher"}, BtnDetacher{"BtnDetacher"},
-      BtnActualiser{"BtnActualiser"}, BtnAide{"BtnAide"}, BtnFermer{"BtnFermer"};
+  Bouton BtnRattacher{"BtnRattacher"}, BtnDetacher{"BtnDetacher"}, BtnActualiser{"BtnActualiser"},
+      BtnAide{"BtnAide"}, BtnFermer{"BtnFermer"};
   Panneau PanelBtnEntites{"PanelBtnEntites"};
   Panneau PanelArbitresCentralises{"PanelArbitresCentralises"};
   Panneau PanelArbitreQuestion{"PanelArbitreQuestion"};
@@ -202,10 +202,10 @@ Alo* arbitre_video_de(Alo* arbitres, Alo* candidats, int index);
 // The table's rows read again from its file in the folder, keeping the entity objects that
 // pools and tables hold: the loader's mark (justecharge) cleared on every row, the file
 // loaded over the rows with the mark on (a row of the same key takes the file's values of
-// the class's displayed fields, a new key gets a row), keys replaced by objects, every row whose entity was not in the file
-// removed, the rows shown again, sorted and counted, the row that was current selected
-// again and the marks cleared. False when the file is missing or cut midway: the rows are
-// then all kept (those read so far updated) and the caller tries again later.
+// the class's displayed fields, a new key gets a row), keys replaced by objects, every row whose
+// entity was not in the file removed, the rows shown again, sorted and counted, the row that was
+// current selected again and the marks cleared. False when the file is missing or cut midway: the
+// rows are then all kept (those read so far updated) and the caller tries again later.
 bool recharger_lignes_reception(TFicheEntites& t, const std::string& dossier);
 
 }  // namespace valdore

@@ -59,8 +59,10 @@ std::string message_equipe_invalide(Alo* equipe, const ComptesEquipe& c, SorteEq
     }
     case SorteEquipes::armes_mixtes:
       if (c.hommes == 2 && c.femmes == 2)
-        return texte("erreur_equipe") + " " + AloToTexte(equipe) + " " + texte("categories_fauteuil_ab");
-      return texte("erreur_equipe") + " " + AloToTexte(equipe) + " " + texte("deux_gars_deux_filles");
+        return texte("erreur_equipe") + " " + AloToTexte(equipe) + " " +
+               texte("categories_fauteuil_ab");
+      return texte("erreur_equipe") + " " + AloToTexte(equipe) + " " +
+             texte("deux_gars_deux_filles");
   }
   return std::string();
 }
@@ -101,8 +103,7 @@ Alo* controle_equipe(Alo* equipe, bool collecter, bool arreter_si_erreur, Compte
   const SorteEquipes sorte = sorte_equipes_courante();
   // The order of the members: the fencers' alphabetical order, men first in mixed events.
   Alo* ordre = copylist(ordre_de_classe(voc().tireur, sym("ordre_alpha")));
-  if (sorte != SorteEquipes::ordinaire)
-    ordre = cons(sym_sexe(), cons(voc().decroissant, ordre));
+  if (sorte != SorteEquipes::ordinaire) ordre = cons(sym_sexe(), cons(voc().decroissant, ordre));
   membres = trier_selon_ordre(ordre, membres);
   liberer_cellules(ordre);
   if (composition_valide(c, sorte)) return membres;

@@ -85,7 +85,8 @@ int attribuer_equipes(Alo* champ) {
       const std::string nom = AloToTexte(a);
       for (int k = 1; k < te->nb_lignes() && !equipe; ++k) {
         Alo* x = te->entite(k);
-        if (!get_prop(x, champ) && egal_sans_casse(AloToTexte(get_prop(x, sym_nom())), nom)) equipe = x;
+        if (!get_prop(x, champ) && egal_sans_casse(AloToTexte(get_prop(x, sym_nom())), nom))
+          equipe = x;
       }
       if (equipe) {
         put_prop(equipe, a, champ);
@@ -109,7 +110,8 @@ int attribuer_equipes(Alo* champ) {
   if (champ == sym("nation1")) {
     for (int k = 1; k < te->nb_lignes(); ++k) {
       Alo* x = te->entite(k);
-      const std::string etendu = trim_espaces(AloToTexte(get_prop(get_prop(x, sym("nation1")), sym("nom_etendu"))));
+      const std::string etendu =
+          trim_espaces(AloToTexte(get_prop(get_prop(x, sym("nation1")), sym("nom_etendu"))));
       if (!etendu.empty()) put_prop(x, StrToChaine(majuscules(etendu)), sym_nom());
     }
     te->invalider_index();
@@ -134,11 +136,13 @@ void FicheEquipe1Click(TFicheEntites& te) {
   if (sel.haut < 1) return;
   int indice = 1;
   bool ok = false;
-  choix(texte_maj("fiche_equipe"), texte("equipes_select") + "\r" + texte("toutes_equipes"), indice, ok);
+  choix(texte_maj("fiche_equipe"), texte("equipes_select") + "\r" + texte("toutes_equipes"), indice,
+        ok);
   if (!ok) return;
   Alo* equipes = nullptr;
   if (indice == 1) {
-    for (int r = std::min(sel.bas, te.nb_lignes() - 1); r >= sel.haut; --r) equipes = cons(te.entite(r), equipes);
+    for (int r = std::min(sel.bas, te.nb_lignes() - 1); r >= sel.haut; --r)
+      equipes = cons(te.entite(r), equipes);
   } else {
     equipes = liste_entites(sym("equipe"));
   }
@@ -255,7 +259,8 @@ bool calculer_series_points_equipes(Alo* quoi, bool presents) {
 
 MarquesCalculEquipes marques_calcul_equipes() {
   Alo* c = competition_courante();
-  return {get_prop(c, sym("calcul_serie_avec_tireurs")) == sym_vrai(), get_prop(c, sym("calcul_points_avec_tireurs")) == sym_vrai()};
+  return {get_prop(c, sym("calcul_serie_avec_tireurs")) == sym_vrai(),
+          get_prop(c, sym("calcul_points_avec_tireurs")) == sym_vrai()};
 }
 
 void ouiCalculSerieClick() {
@@ -318,10 +323,22 @@ void remplir_menu_equipes(TFicheEntites& t, ElementMenu& menu) {
     oui_p->fixer_coche(m.points);
     non_p->fixer_coche(!m.points);
   };
-  oui_s->sur_clic = [marques] { ouiCalculSerieClick(); marques(); };
-  non_s->sur_clic = [marques] { nonCalculSerieClick(); marques(); };
-  oui_p->sur_clic = [marques] { ouiCalculPointsClick(); marques(); };
-  non_p->sur_clic = [marques] { nonCalculPointsClick(); marques(); };
+  oui_s->sur_clic = [marques] {
+    ouiCalculSerieClick();
+    marques();
+  };
+  non_s->sur_clic = [marques] {
+    nonCalculSerieClick();
+    marques();
+  };
+  oui_p->sur_clic = [marques] {
+    ouiCalculPointsClick();
+    marques();
+  };
+  non_p->sur_clic = [marques] {
+    nonCalculPointsClick();
+    marques();
+  };
   marques();
 }
 
@@ -339,7 +356,8 @@ int verifier_categories_handisport() {
     if (get_prop(eq, sym("presence")) != sym("present")) continue;
     for (int r = 1; r < tt->nb_lignes(); ++r) {
       Alo* f = tt->entite(r);
-      if (get_prop(f, sym("equipe")) != eq || get_prop(f, sym("presence")) != sym("present")) continue;
+      if (get_prop(f, sym("equipe")) != eq || get_prop(f, sym("presence")) != sym("present"))
+        continue;
       const std::string c = majuscules(trim_espaces(AloToTexte(get_prop(f, sym("handicat")))));
       if (c == "A" || c == "B") continue;
       lignes += "\r" + AloToTexte(eq) + " : " + nom_prenom_texte(f);

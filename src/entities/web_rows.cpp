@@ -51,9 +51,11 @@ int lignes_pour_base_web(TFicheEntites& t, std::string& erreur) {
       int64_t plus_grand = 0;
       int erreurs = 0;
       // Given only when the entity (for a formula table, the table) changed after the stamp.
-      ecrire_entite_table(&t, e, complet ? 0 : dernier, plus_grand, contenu, erreurs, 0, StrToSym("tous"));
+      ecrire_entite_table(&t, e, complet ? 0 : dernier, plus_grand, contenu, erreurs, 0,
+                          StrToSym("tous"));
       if (erreurs > 0) lever_erreur("lignes_pour_base_web, entity of another class", false);
-      while (!contenu.empty() && (contenu.back() == '\n' || contenu.back() == '\r' || contenu.back() == ' '))
+      while (!contenu.empty() &&
+             (contenu.back() == '\n' || contenu.back() == '\r' || contenu.back() == ' '))
         contenu.pop_back();
       if (contenu.empty()) continue;
       const int32_t cle = get_prop_entier(e, sym_cle());
@@ -66,7 +68,8 @@ int lignes_pour_base_web(TFicheEntites& t, std::string& erreur) {
       for (Alo* l = get_prop(classe, supprimees); consp(l); l = cdr(l)) {
         if (!est_entier(car(l))) continue;
         const int32_t cle = EntToInt(car(l));
-        if (std::find(lot.cles.begin(), lot.cles.end(), cle) == lot.cles.end()) lot.cles.push_back(cle);
+        if (std::find(lot.cles.begin(), lot.cles.end(), cle) == lot.cles.end())
+          lot.cles.push_back(cle);
         ++n;
       }
       liberer_prop_liste(classe, supprimees);
@@ -85,7 +88,8 @@ int lignes_pour_base_web(TFicheEntites& t, std::string& erreur) {
 }
 
 std::vector<std::pair<std::string, std::string>> pages_web_suite(
-    int n, int m, const std::function<std::string(int)>& nom, const std::function<bool(int)>& debut_battus,
+    int n, int m, const std::function<std::string(int)>& nom,
+    const std::function<bool(int)>& debut_battus,
     const std::function<std::string(int)>& dernier_battus) {
   std::vector<std::pair<std::string, std::string>> r;
   if (n < 3 || m < 1 || m > n) return r;
@@ -146,10 +150,12 @@ void tableaux_web_par_defaut(TFicheEntites& t) {
     const auto [n, m] = tailles_serie(serie);
     auto nom = [serie](int taille) { return nom_de_tableau(serie, taille); };
     auto debut_battus = [serie](int taille) {
-      return services_poules().premier_tableau_des_battus(services_poules().nom_tableau(serie, taille)) != nullptr;
+      return services_poules().premier_tableau_des_battus(
+                 services_poules().nom_tableau(serie, taille)) != nullptr;
     };
     auto dernier_battus = [serie](int taille) {
-      Alo* suite = services_tableaux().suite_depuis_tableau(services_poules().nom_tableau(serie, taille));
+      Alo* suite =
+          services_tableaux().suite_depuis_tableau(services_poules().nom_tableau(serie, taille));
       Alo* s2 = get_prop(suite, StrToSym("nom"));
       const int dernier = tailles_serie(s2).second;
       return nom_de_tableau(s2, dernier);

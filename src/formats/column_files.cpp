@@ -85,7 +85,8 @@ bool confirmer_colonnes_texte(Alo* classe, const std::string& ligne1) {
   std::vector<Symbole*> cols = colonnes_export(classe);
   std::vector<std::string> champs = champs_colonnes(ligne1);
   for (size_t i = 0; i < 20 && (i < cols.size() || i < champs.size()); ++i) {
-    std::string lib = i < cols.size() && cols[i] ? libelle_colonne(classe, cols[i]) : texte("ignore");
+    std::string lib =
+        i < cols.size() && cols[i] ? libelle_colonne(classe, cols[i]) : texte("ignore");
     q += lib + " : " + (i < champs.size() ? champs[i] : std::string()) + "\r";
   }
   q += "\r" + message("est_fic_a_charger", {classe}) + " :" + nom_classe;
@@ -106,18 +107,31 @@ std::vector<FicheImportee> lire_lignes_colonnes(Alo* classe, const std::vector<s
       if (!c) continue;
       const std::string t = i < champs.size() ? champs[i] : std::string();
       const std::string& nom = c->nom;
-      if (nom == "nom") (equipe ? f.equipe : f.nom) = t;
-      else if (nom == "prenom") f.prenom = t;
-      else if (nom == "licence") { f.licence = t; f.autres.emplace_back(c, t); }
-      else if (nom == "lateralite") f.lateralite = t;
-      else if (nom == "serie") f.serie = t;
-      else if (nom == "points") f.points = t;
-      else if (nom == "date_nais") f.date_nais = t;
-      else if (nom == "equipe") f.equipe = t;
-      else if (nom == "club1") f.club = t;
-      else if (nom == "ligue1") f.ligue = t;
-      else if (nom == "nation1") f.nation = t;
-      else f.autres.emplace_back(c, t);
+      if (nom == "nom")
+        (equipe ? f.equipe : f.nom) = t;
+      else if (nom == "prenom")
+        f.prenom = t;
+      else if (nom == "licence") {
+        f.licence = t;
+        f.autres.emplace_back(c, t);
+      } else if (nom == "lateralite")
+        f.lateralite = t;
+      else if (nom == "serie")
+        f.serie = t;
+      else if (nom == "points")
+        f.points = t;
+      else if (nom == "date_nais")
+        f.date_nais = t;
+      else if (nom == "equipe")
+        f.equipe = t;
+      else if (nom == "club1")
+        f.club = t;
+      else if (nom == "ligue1")
+        f.ligue = t;
+      else if (nom == "nation1")
+        f.nation = t;
+      else
+        f.autres.emplace_back(c, t);
     }
     r.push_back(std::move(f));
   }
@@ -159,7 +173,8 @@ std::vector<LigneContexte> lire_lignes_contexte(const std::string& chemin, Alo* 
         const int pos = EntToInt(nieme(triple, 1));
         const int larg = EntToInt(nieme(triple, 2));
         if (pos < 1 || larg < 1) continue;
-        std::string t = static_cast<size_t>(pos - 1) < ligne.size() ? ligne.substr(pos - 1, larg) : "";
+        std::string t =
+            static_cast<size_t>(pos - 1) < ligne.size() ? ligne.substr(pos - 1, larg) : "";
         t = trim_espaces(t);
         if (static_cast<int>(t.size()) < larg) t += std::string(larg - t.size(), ' ');
         if (c == s_nom) {

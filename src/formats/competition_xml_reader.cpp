@@ -33,9 +33,7 @@ void liberer_document_xml(DocumentXml& d) {
   d.contenu = nullptr;
 }
 
-Alo* info_document(const DocumentXml& d) {
-  return car(get_prop(d.contenu, StrToSym("infoCompe")));
-}
+Alo* info_document(const DocumentXml& d) { return car(get_prop(d.contenu, StrToSym("infoCompe"))); }
 
 Alo* elements_document(const DocumentXml& d, Symbole* genre) {
   return reverse(get_prop(d.contenu, genre));

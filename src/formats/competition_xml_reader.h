@@ -14,10 +14,10 @@ namespace valdore {
 // and the elements of the wanted classes at depth 2, as objects whose properties are their
 // attributes. Free with liberer_document_xml.
 struct DocumentXml {
-  Alo* contenu = nullptr;     // the collecting object (counted)
-  Symbole* racine = nullptr;  // the root element's name
-  Symbole* doctype = nullptr; // the document type, nil when none
-  std::string encodage;       // the encoding the file declared (lower case)
+  Alo* contenu = nullptr;      // the collecting object (counted)
+  Symbole* racine = nullptr;   // the root element's name
+  Symbole* doctype = nullptr;  // the document type, nil when none
+  std::string encodage;        // the encoding the file declared (lower case)
 };
 
 // Reads the file; the wanted element names (symbols) in `classes`. Raises erreur_gene with

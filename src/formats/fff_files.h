@@ -30,7 +30,7 @@ std::string depuis_cp850(std::string_view texte);
 // lines after it (the event line first, which is skipped). In a team competition the
 // seventh field of group 1 is the team. Lines that give no family name are dropped. Each
 // record carries, beside the creation fields, sexe, licence, licence_fie and dossard.
-std::vector<FicheImportee> lire_fff(const std::string& ligne1, const std::vector<std::string>& suite,
-                                    bool par_equipes);
+std::vector<FicheImportee> lire_fff(const std::string& ligne1,
+                                    const std::vector<std::string>& suite, bool par_equipes);
 
 }  // namespace valdore

@@ -85,10 +85,14 @@ void lire_valeur_dans(TMemoryFile& f, bool mode, std::string& valeur);
 // within a LectureXml.
 
 // The current line.
-inline std::string_view ligne(const TMemoryFile& f) { return std::string_view(f.ligne_xml, f.taille_xml); }
+inline std::string_view ligne(const TMemoryFile& f) {
+  return std::string_view(f.ligne_xml, f.taille_xml);
+}
 
 // The current line is the end marker.
-inline bool a_la_fin(const TMemoryFile& f) { return f.taille_xml > 0 && f.ligne_xml[0] == MARQUE_FIN; }
+inline bool a_la_fin(const TMemoryFile& f) {
+  return f.taille_xml > 0 && f.ligne_xml[0] == MARQUE_FIN;
+}
 
 // The usable end of the current line (1-based, inclusive).
 inline int fin_ligne(const TMemoryFile& f) {
@@ -149,7 +153,8 @@ inline bool contient(const std::string& t, char c) {
 struct FinsDeNom {
   bool t[256] = {};
   constexpr FinsDeNom() {
-    for (const char c : {' ', '"', '<', '=', '>', '!', '?', '/'}) t[static_cast<unsigned char>(c)] = true;
+    for (const char c : {' ', '"', '<', '=', '>', '!', '?', '/'})
+      t[static_cast<unsigned char>(c)] = true;
   }
 };
 constexpr FinsDeNom FINS_DE_NOM;
@@ -160,7 +165,9 @@ inline bool fin_de_nom(char c) { return FINS_DE_NOM.t[static_cast<unsigned char>
 // its usable length: the feeder makes control characters blanks, and takes no line that
 // holds one as it stands.)
 struct FinsDeNomOuNul : FinsDeNom {
-  constexpr FinsDeNomOuNul() { t[0] = t[static_cast<unsigned char>('\r')] = t[static_cast<unsigned char>('\n')] = true; }
+  constexpr FinsDeNomOuNul() {
+    t[0] = t[static_cast<unsigned char>('\r')] = t[static_cast<unsigned char>('\n')] = true;
+  }
 };
 constexpr FinsDeNomOuNul FINS_DE_NOM_OU_NUL;
 
@@ -196,7 +203,8 @@ inline size_t fin_du_nom(const char* d, size_t p, size_t n) {
   const char* const l = f.ligne_xml;
   const int n = fin_ligne(f);
   const int c =
-      static_cast<int>(fin_du_nom(l, static_cast<size_t>(f.colonne - 1), static_cast<size_t>(n))) + 1;
+      static_cast<int>(fin_du_nom(l, static_cast<size_t>(f.colonne - 1), static_cast<size_t>(n))) +
+      1;
   const std::string_view nom(l + (f.colonne - 1), static_cast<size_t>(c - f.colonne));
   f.colonne = c;
   return nom;
@@ -275,7 +283,8 @@ void oter_commentaires_reste(TMemoryFile& f) {
     const char c = f.ligne_xml[static_cast<size_t>(p - 1)];
     if (c == '"') {
       entre_guillemets = !entre_guillemets;
-    } else if (!entre_guillemets && c == '<' && ligne(f).compare(static_cast<size_t>(p - 1), 4, "<!--") == 0) {
+    } else if (!entre_guillemets && c == '<' &&
+               ligne(f).compare(static_cast<size_t>(p - 1), 4, "<!--") == 0) {
       // The comment is taken out of ligne_courante.
       f.FixerLigneXml();
       sauter_commentaire_xml(f, p);
@@ -337,7 +346,8 @@ class MemoTextes {
   // The remembered text, or nullptr.
   Chaine* trouver(std::string_view texte, uint64_t h) {
     Entree& e = entrees_[place(h)];
-    if (!e.chaine || ((e.hache ^ h) & ~AGE) != 0 || !memes_octets(e.chaine->texte, texte)) return nullptr;
+    if (!e.chaine || ((e.hache ^ h) & ~AGE) != 0 || !memes_octets(e.chaine->texte, texte))
+      return nullptr;
     e.hache |= AGE;
     return e.chaine;
   }
@@ -384,7 +394,9 @@ class TextesBoutABout {
  public:
   void vider() { fin_ = 0; }
   void raccourcir(size_t n) { fin_ = std::min(fin_, n); }
-  std::string_view vue(size_t debut, size_t n) const { return std::string_view(d_.data() + debut, n); }
+  std::string_view vue(size_t debut, size_t n) const {
+    return std::string_view(d_.data() + debut, n);
+  }
 
   // The place where the text begins.
   size_t ajouter(std::string_view t) {
@@ -542,8 +554,7 @@ class Attributs {
   void remplir(Alo* objet, bool reduire) const {
     Objet* o = est_objet(objet) ? static_cast<Objet*>(objet) : nullptr;
     if (!o || o->premiere) {
-      for (size_t i = 0; i < n_; ++i)
-        put_prop(objet, valeur(texte(i), reduire), liste_[i].cle);
+      for (size_t i = 0; i < n_; ++i) put_prop(objet, valeur(texte(i), reduire), liste_[i].cle);
       return;
     }
     InternementDiffere& differe = internement_differe();
@@ -582,9 +593,7 @@ class Attributs {
     uint64_t hache;  // hache_texte of the value, in unique-strings mode
   };
 
-  std::string_view texte(size_t i) const {
-    return textes_.vue(liste_[i].debut, liste_[i].taille);
-  }
+  std::string_view texte(size_t i) const { return textes_.vue(liste_[i].debut, liste_[i].taille); }
 
   // The entry of the key: its first place, to take its last value.
   Entree& entree_de(Symbole* cle) {
@@ -643,7 +652,8 @@ class Attributs {
   // text with its blanks reduced (when asked and needed), or the memo's answer; else nullptr.
   [[gnu::always_inline]] Alo* sans_table(size_t i, bool reduire, MemoTextes& memo) const {
     const std::string_view t = texte(i);
-    if (reduire && liste_[i].blanc && a_reduire(t)) return StrToChaine(reduire_espaces(std::string(t)));
+    if (reduire && liste_[i].blanc && a_reduire(t))
+      return StrToChaine(reduire_espaces(std::string(t)));
     return memo.trouver(t, liste_[i].hache);
   }
   // Whether the text begins or ends with a blank or holds two blanks in a row.
@@ -688,8 +698,8 @@ inline size_t guillemet_ou_entite(const char* d, size_t p, size_t n, bool& blanc
 #if defined(__SSE2__)
   for (; p + 16 <= n; p += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p));
-    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))));
+    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))));
     const unsigned b =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
     if (m) {
@@ -727,7 +737,8 @@ bool est_encoding(std::string_view nom) {
   if (nom.size() != 8) return false;
   static const char* const encoding = "encoding";
   for (size_t i = 0; i < 8; ++i)
-    if (minuscule_page(static_cast<unsigned char>(nom[i])) != static_cast<unsigned char>(encoding[i]))
+    if (minuscule_page(static_cast<unsigned char>(nom[i])) !=
+        static_cast<unsigned char>(encoding[i]))
       return false;
   return true;
 }
@@ -890,8 +901,8 @@ class Parcours {
   // `ecrit`: the element's name as its opening tag wrote it (empty when unknown), against
   // which its closing tag is compared first. `place`: where the walk starts. True when the
   // walk ended at its closing tag's name, the ">" left to the caller.
-  bool parcourir(Symbole* courant, int profondeur, int profondeur_voulue, int niveau,
-                 Place place, const std::string& ecrit = std::string()) {
+  bool parcourir(Symbole* courant, int profondeur, int profondeur_voulue, int niveau, Place place,
+                 const std::string& ecrit = std::string()) {
     if (niveau > PROFONDEUR_MAX_XML)
       erreur_xml(f_,
                  "imbrication trop profonde (plus de " + std::to_string(PROFONDEUR_MAX_XML) +
@@ -943,10 +954,10 @@ class Parcours {
           if (a_contenu) fermer_element_voulu(s, courant);
           place = Place::contenu;
         } else {
-          place = parcourir(s, profondeur + 1, profondeur_voulue, niveau + 1, Place::balise,
-                            nom_enfant)
-                      ? Place::fermeture_enfant
-                      : Place::contenu;
+          place =
+              parcourir(s, profondeur + 1, profondeur_voulue, niveau + 1, Place::balise, nom_enfant)
+                  ? Place::fermeture_enfant
+                  : Place::contenu;
         }
         continue;
       }
@@ -961,8 +972,8 @@ class Parcours {
         ++f_.colonne;
         return false;
       }
-      // Anything else in the opening tag is read as attributes. A character that starts no attribute would
-      // leave the reader in place: refused at once.
+      // Anything else in the opening tag is read as attributes. A character that starts no
+      // attribute would leave the reader in place: refused at once.
       if (fin_de_nom(c)) erreur_xml(f_, "attribut non suivi de =", mode_);
       lire_attributs_dans(f_, mode_, nullptr);
     }
@@ -1051,8 +1062,7 @@ std::string chercher_alternatif(const TMemoryFile& f) {
     return false;
   };
   if (!a_la_fin(f) && f.colonne >= 1 && static_cast<size_t>(f.colonne) <= f.taille_xml + 1) {
-    if (examiner(ligne(f).substr(static_cast<size_t>(f.colonne - 1))))
-      return trouve;
+    if (examiner(ligne(f).substr(static_cast<size_t>(f.colonne - 1)))) return trouve;
   }
   for (size_t i = static_cast<size_t>(f.ligne_suivante < 0 ? 0 : f.ligne_suivante);
        i < f.lignes.size(); ++i)
@@ -1470,8 +1480,8 @@ struct Conversion {
 };
 std::optional<Conversion> convertir_sur_place(char* d, size_t n, size_t debut,
                                               const std::string& cible) {
-  size_t lu = debut;      // next byte read
-  size_t ecrit = debut;   // next byte written (never past lu)
+  size_t lu = debut;     // next byte read
+  size_t ecrit = debut;  // next byte written (never past lu)
   for (;;) {
     const size_t fin_ascii = premier_non_ascii(std::string_view(d, n), lu);
     if (ecrit != lu) std::memmove(d + ecrit, d + lu, fin_ascii - lu);

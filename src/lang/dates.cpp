@@ -439,8 +439,7 @@ Alo* lire_temps(char genre, const std::string& texte) {
       trace_temps("date incorrecte", trimme);
       return nullptr;
     }
-    return nouvelle_date(static_cast<int16_t>(j), static_cast<int16_t>(m),
-                         static_cast<int16_t>(a));
+    return nouvelle_date(static_cast<int16_t>(j), static_cast<int16_t>(m), static_cast<int16_t>(a));
   }
   if (sep == ':') {
     if (genre == 'D') {

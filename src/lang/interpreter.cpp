@@ -146,20 +146,32 @@ Alo* eval(Alo* forme) {
   if (forme->genre() != Genre::liste) return forme;
   Alo* f = verif_symbole("eval, le nom de fonction", car(forme));
   Alo* cellule = fonc_symbole(f);
-  if (!cellule) erreur_alo("eval, fonction ind\xE9" "finie", f);
+  if (!cellule)
+    erreur_alo(
+        "eval, fonction ind\xE9"
+        "finie",
+        f);
   if (!est_entier(cellule)) {
     if (cellule->genre() == Genre::liste)
-      erreur_alo("eval, les fonctions Alo ne sont pas implant\xE9" "es", cellule);
+      erreur_alo(
+          "eval, les fonctions Alo ne sont pas implant\xE9"
+          "es",
+          cellule);
     erreur_alo("eval, fonction incorrecte", cellule);
   }
   int code = static_cast<Entier*>(cellule)->valeur;
   Alo* args = cdr(forme);
   int n = longueur(args);
   if (arite(code) <= 2 && arite(code) != n)
-    erreur_alo("appel avec arit\xE9 incorrecte (" + std::to_string(n) + ") de la fonction pascal", f);
+    erreur_alo("appel avec arit\xE9 incorrecte (" + std::to_string(n) + ") de la fonction pascal",
+               f);
   auto it = primitives().find(code);
   if (it == primitives().end())
-    erreur_alo("fonction pascal non d\xE9" "finie " + std::to_string(code), nullptr);
+    erreur_alo(
+        "fonction pascal non d\xE9"
+        "finie " +
+            std::to_string(code),
+        nullptr);
   const Implementation& p = it->second;
   switch (arite(code)) {
     case 0:
@@ -175,7 +187,11 @@ Alo* eval(Alo* forme) {
       if (p.f1) return p.f1(args);
       break;
   }
-  erreur_alo("fonction pascal non d\xE9" "finie " + std::to_string(code), nullptr);
+  erreur_alo(
+      "fonction pascal non d\xE9"
+      "finie " +
+          std::to_string(code),
+      nullptr);
 }
 
 FiltreDefinitions FiltreDefinitions::toutes() {

@@ -20,9 +20,9 @@
 
 namespace valdore {
 
-constexpr int CODE_SETQQ = 201;      // (setqq SYMBOL VALUE)
-constexpr int CODE_DEF = 320;        // (def ENTITY key value key value ...)
-constexpr int CODE_DEF_CLASSE = 321; // (def_classe CLASS field attributes ...)
+constexpr int CODE_SETQQ = 201;       // (setqq SYMBOL VALUE)
+constexpr int CODE_DEF = 320;         // (def ENTITY key value key value ...)
+constexpr int CODE_DEF_CLASSE = 321;  // (def_classe CLASS field attributes ...)
 
 using Primitive0 = std::function<Alo*()>;
 using Primitive1 = std::function<Alo*(Alo*)>;
@@ -52,9 +52,9 @@ Alo* eval(Alo* forme);
 // categories, formula or competition file) are loaded with the names they may define, so
 // that no such file can rebind a setting it has no business with.
 struct FiltreDefinitions {
-  bool tous = false;               // every form (the program's own files)
-  std::vector<std::string> noms;   // the names that (def NAME ...) forms may define
-  std::vector<std::string> appels; // other forms accepted, by the primitive they call
+  bool tous = false;                // every form (the program's own files)
+  std::vector<std::string> noms;    // the names that (def NAME ...) forms may define
+  std::vector<std::string> appels;  // other forms accepted, by the primitive they call
 
   static FiltreDefinitions toutes();
   static FiltreDefinitions de_noms(std::vector<std::string> noms);

@@ -27,8 +27,8 @@ namespace {
 void tirer_au_hasard(std::vector<int>& restants, std::vector<int>& ordre, size_t debut) {
   std::vector<int> tires;
   while (!restants.empty()) {
-    const auto r = static_cast<size_t>(
-        SourceHasard::commune().entier(static_cast<int64_t>(restants.size())));
+    const auto r =
+        static_cast<size_t>(SourceHasard::commune().entier(static_cast<int64_t>(restants.size())));
     tires.insert(tires.begin(), restants[r]);
     restants.erase(restants.begin() + static_cast<std::ptrdiff_t>(r));
   }
@@ -49,8 +49,8 @@ std::vector<int> ordre_tirage(const std::vector<std::string>& noms, const std::s
   while (restants.size() > 1) {
     std::vector<std::string> elements;
     for (int i : restants) elements.push_back(noms[static_cast<size_t>(i)]);
-    const std::optional<int> choisi =
-        choix_parmi(texte("tir_meme_clas") + " : " + valeur + "\r" + texte("qui_devant"), elements, -1);
+    const std::optional<int> choisi = choix_parmi(
+        texte("tir_meme_clas") + " : " + valeur + "\r" + texte("qui_devant"), elements, -1);
     if (!choisi || *choisi < 0 || *choisi >= static_cast<int>(restants.size())) {
       tirer_au_hasard(restants, ordre, ordre.size());
       return ordre;

@@ -39,8 +39,8 @@ std::vector<int> ordre_tirage(const std::vector<std::string>& noms, const std::s
 // (de + 1) + " for " + (a - de + 1) + " entities". The message is also the tied value
 // that the choice dialog shows. nom(item) gives the text the dialog lists for an item.
 template <class T, class Nom>
-void tirage_au_sort(std::vector<T>& liste, int de, int a, const std::string& message,
-                    bool demander, const Nom& nom);
+void tirage_au_sort(std::vector<T>& liste, int de, int a, const std::string& message, bool demander,
+                    const Nom& nom);
 // The same for a list of values, each listed by its display text (AloToTexte).
 void tirage_au_sort(std::vector<Alo*>& liste, int de, int a, const std::string& message,
                     bool demander);
@@ -49,8 +49,8 @@ void tirage_au_sort(std::vector<Alo*>& liste, int de, int a, const std::string& 
 void noter_tirage(const std::string& message, int de, int a);
 
 template <class T, class Nom>
-void tirage_au_sort(std::vector<T>& liste, int de, int a, const std::string& message,
-                    bool demander, const Nom& nom) {
+void tirage_au_sort(std::vector<T>& liste, int de, int a, const std::string& message, bool demander,
+                    const Nom& nom) {
   if (de < 0) de = 0;
   if (a >= static_cast<int>(liste.size())) a = static_cast<int>(liste.size()) - 1;
   if (de > a) return;

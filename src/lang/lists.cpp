@@ -840,7 +840,8 @@ Alo* trier(Comparaison comparaison, Alo* parametre, Alo* l) {
   };
   std::vector<Element> t;
   t.reserve(static_cast<size_t>(longueur(tete)));
-  for (Liste* c = tete; c; c = c->suivant) t.push_back({c->element, static_cast<uint32_t>(t.size())});
+  for (Liste* c = tete; c; c = c->suivant)
+    t.push_back({c->element, static_cast<uint32_t>(t.size())});
   const size_t n = t.size();
   std::exception_ptr echec;
   auto inferieur = [comparaison, parametre, &echec](const Element& a, const Element& b) {
@@ -880,14 +881,16 @@ Alo* relier_dans_ordre(Alo* l, const std::vector<uint32_t>& ordre) {
   std::vector<Liste*> cellules;
   cellules.reserve(ordre.size());
   for (Liste* c = tete; c; c = c->suivant) cellules.push_back(c);
-  if (ordre.size() != cellules.size()) erreur_alo("relier_dans_ordre, l'ordre n'a pas la longueur de la liste", l);
+  if (ordre.size() != cellules.size())
+    erreur_alo("relier_dans_ordre, l'ordre n'a pas la longueur de la liste", l);
   // Every cell stays held once: by the cell before it, or by the caller for the first one.
   Liste* nouvelle = cellules[ordre[0]];
   if (nouvelle != tete) {
     incr_compte(tete);
     decr_compte(nouvelle);
   }
-  for (size_t i = 0; i + 1 < ordre.size(); ++i) cellules[ordre[i]]->suivant = cellules[ordre[i + 1]];
+  for (size_t i = 0; i + 1 < ordre.size(); ++i)
+    cellules[ordre[i]]->suivant = cellules[ordre[i + 1]];
   cellules[ordre.back()]->suivant = nullptr;
   return nouvelle;
 }

@@ -277,7 +277,6 @@ void liberer_cellules_rec(Alo*& l);
 std::string ListeToStr(Alo* l);
 std::string ListeToStrSansParentheses(Alo* l);
 
-
 // ---------------------------------------------------------------------------------------
 // The merge sort's order, on arrays
 

@@ -14,8 +14,8 @@
 #include "platform/os.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -126,7 +126,8 @@ size_t premier_de_ligne_simple(std::string_view s, bool pv, bool xml, char* copi
       // The last block is the line's last sixteen bytes, some of them seen already.
       const size_t base = i + 16 <= n ? i : n - 16;
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + base));
-      __m128i refus = _mm_or_si128(_mm_cmpeq_epi8(v, point_virgule), _mm_cmpeq_epi8(v, exclamation));
+      __m128i refus =
+          _mm_or_si128(_mm_cmpeq_epi8(v, point_virgule), _mm_cmpeq_epi8(v, exclamation));
       if (copie) {
         v = _mm_max_epu8(v, blanc);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(copie + base), v);
@@ -135,7 +136,8 @@ size_t premier_de_ligne_simple(std::string_view s, bool pv, bool xml, char* copi
       }
       if (_mm_movemask_epi8(refus)) return std::string_view::npos;
       if (premier == n) {
-        const unsigned autres = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanc))) & 0xFFFFu;
+        const unsigned autres =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanc))) & 0xFFFFu;
         if (autres) premier = base + static_cast<size_t>(__builtin_ctz(autres));
       }
       if (base + 16 >= n) return premier;
@@ -211,8 +213,9 @@ void bornes_des_lignes(const char* t, size_t n, std::vector<LignesFichier::Borne
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
     // Control characters (line ends among them) and "!".
     const auto speciaux_de = [&] {
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-          _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v), _mm_cmpeq_epi8(v, _mm_set1_epi8('!')))));
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('!')))));
     };
     const auto fins = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
@@ -326,9 +329,9 @@ size_t LignesFichier::prochaine_non_ascii(size_t i) const {
   while (i < n) {
     const size_t p = premier_non_ascii(texte_, bornes_[i].debut);
     if (p >= texte_.size()) return n;
-    const auto suivante = std::upper_bound(
-        bornes_.begin() + static_cast<std::ptrdiff_t>(i), bornes_.end(), p,
-        [](size_t position, const Borne& b) { return position < b.debut; });
+    const auto suivante =
+        std::upper_bound(bornes_.begin() + static_cast<std::ptrdiff_t>(i), bornes_.end(), p,
+                         [](size_t position, const Borne& b) { return position < b.debut; });
     const auto j = static_cast<size_t>(suivante - bornes_.begin()) - 1;
     if (p < size_t{bornes_[j].debut} + bornes_[j].longueur) return j;
     i = j + 1;
@@ -336,7 +339,8 @@ size_t LignesFichier::prochaine_non_ascii(size_t i) const {
   return n;
 }
 
-void LignesFichier::adopter(std::string texte, std::vector<Borne> bornes, std::vector<uint8_t> ordinaires) {
+void LignesFichier::adopter(std::string texte, std::vector<Borne> bornes,
+                            std::vector<uint8_t> ordinaires) {
   rendre_bloc();
   ordinaires_ = std::move(ordinaires);
   lignes_.clear();
@@ -395,7 +399,8 @@ bool TMemoryFile::Charger(bool rapport) {
     if (charger_schema_integre(*this)) return true;
   } catch (...) {
     // The built-in texts are not available: read the disk as usual.
-    noter_exception_avalee("TMemoryFile::Charger: the built-in schema text (the disk is read instead)");
+    noter_exception_avalee(
+        "TMemoryFile::Charger: the built-in schema text (the disk is read instead)");
   }
   // The name may differ in case from the file's (folders copied from other systems).
   std::string chemin;
@@ -520,8 +525,9 @@ void TMemoryFile::prendre_ligne(bool commentaires_pv, bool commentaires_xml, boo
       return;
     }
     // Most lines are taken as they stand, their leading blanks passed over.
-    const size_t simple = ordinaire ? premier_non_blanc(source)
-                                    : premier_de_ligne_simple(source, commentaires_pv, commentaires_xml);
+    const size_t simple = ordinaire
+                              ? premier_non_blanc(source)
+                              : premier_de_ligne_simple(source, commentaires_pv, commentaires_xml);
     if (simple != std::string_view::npos) {
       colonne = static_cast<int>(simple) + 1;
       if (colonne > longueur) continue;
@@ -553,7 +559,8 @@ void TMemoryFile::prendre_ligne(bool commentaires_pv, bool commentaires_xml, boo
 
 // Copies a line that needs more than blanking into the current line in one walk; true when
 // something is left of it past its leading blanks.
-bool TMemoryFile::parcourir_ligne(std::string_view source, bool longue, bool commentaires_pv, bool commentaires_xml) {
+bool TMemoryFile::parcourir_ligne(std::string_view source, bool longue, bool commentaires_pv,
+                                  bool commentaires_xml) {
   size_t n = source.size();
   // One walk, copying the line into the current line: control characters become blanks,
   // leading blanks are passed over, and a comment outside double quotes ends the line
@@ -564,8 +571,8 @@ bool TMemoryFile::parcourir_ligne(std::string_view source, bool longue, bool com
   if (longue) ligne_courante.assign(source);
   char* d = ligne_courante.data();
   const char* const depuis = longue ? d : source.data();
-  size_t i = 0;                              // the bytes looked at so far
-  size_t premier = std::string_view::npos;   // the first non-blank among them
+  size_t i = 0;                             // the bytes looked at so far
+  size_t premier = std::string_view::npos;  // the first non-blank among them
   bool entre_guillemets = false;
 #if defined(__SSE2__)
   // Sixteen bytes at a time while they hold no comment start: their control characters
@@ -582,9 +589,9 @@ bool TMemoryFile::parcourir_ligne(std::string_view source, bool longue, bool com
     __m128i fins = _mm_setzero_si128();
     if (commentaires_pv) fins = _mm_cmpeq_epi8(v, _mm_set1_epi8(';'));
     if (commentaires_xml) {
-      const __m128i apres =
-          base + 17 <= n ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base + 1))
-                         : _mm_srli_si128(v, 1);
+      const __m128i apres = base + 17 <= n
+                                ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base + 1))
+                                : _mm_srli_si128(v, 1);
       fins = _mm_or_si128(fins, _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
                                               _mm_cmpeq_epi8(apres, _mm_set1_epi8('!'))));
     }
@@ -623,7 +630,8 @@ bool TMemoryFile::parcourir_ligne(std::string_view source, bool longue, bool com
             break;
           }
           _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_max_epu8(v, blanc));
-          guillemets ^= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+          guillemets ^=
+              static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
         }
         // (the parity of a sum of counts is that of the exclusive or of the masks)
         if (__builtin_parity(guillemets)) entre_guillemets = !entre_guillemets;
@@ -772,7 +780,8 @@ void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet
   f.lignes.push_back("} ");
 }
 
-void installer_source_integree(std::function<bool(const std::string&, std::vector<std::string>&)> source) {
+void installer_source_integree(
+    std::function<bool(const std::string&, std::vector<std::string>&)> source) {
   noter_couture("installer_source_integree", static_cast<bool>(source));
   source_integree() = std::move(source);
 }

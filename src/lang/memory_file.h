@@ -120,7 +120,9 @@ class LignesFichier {
       if (a.vue(i) != b[i]) return false;
     return true;
   }
-  friend bool operator==(const LignesFichier& a, const LignesFichier& b) { return a == b.vecteur(); }
+  friend bool operator==(const LignesFichier& a, const LignesFichier& b) {
+    return a == b.vecteur();
+  }
 
  private:
   void materialiser() const;
@@ -137,14 +139,14 @@ class LignesFichier {
 
 class TMemoryFile : public Etranger {
  public:
-  LignesFichier lignes;             // the file's lines
-  int ligne_suivante = 0;           // index (from 0) of the next line the feeder hands out
-  std::string ligne_courante;       // the line being read, after the feeder's processing
-  int colonne = 1;                  // current position in the current line, from 1
-  int longueur = 0;                 // usable length of the current line (cut by a comment)
-  std::string nom_fichier;          // the path, or NOM_SOURCE_TEXTE
-  char mode = '?';                  // scrambling: '?' not yet known, '0' clear, '1' scrambled
-  int position_cle = 1;             // running position in the scrambler's key, from 1
+  LignesFichier lignes;        // the file's lines
+  int ligne_suivante = 0;      // index (from 0) of the next line the feeder hands out
+  std::string ligne_courante;  // the line being read, after the feeder's processing
+  int colonne = 1;             // current position in the current line, from 1
+  int longueur = 0;            // usable length of the current line (cut by a comment)
+  std::string nom_fichier;     // the path, or NOM_SOURCE_TEXTE
+  char mode = '?';             // scrambling: '?' not yet known, '0' clear, '1' scrambled
+  int position_cle = 1;        // running position in the scrambler's key, from 1
   // Line number (from 1) of the current line in the file, for read errors; the end marker
   // counts as the line after the last.
   int numero_ligne = 0;
@@ -202,7 +204,8 @@ class TMemoryFile : public Etranger {
  private:
   // LigneSuivante, the line shown through ligne_xml when `en_place`.
   void prendre_ligne(bool commentaires_pv, bool commentaires_xml, bool en_place);
-  bool parcourir_ligne(std::string_view source, bool longue, bool commentaires_pv, bool commentaires_xml);
+  bool parcourir_ligne(std::string_view source, bool longue, bool commentaires_pv,
+                       bool commentaires_xml);
 };
 
 // TMemoryFile.Charger; then, when there is a line, n is the signed integer at the start of
@@ -221,7 +224,8 @@ void ajouter_objet_lignes(TMemoryFile& f, const std::string& options, Alo* objet
 // Serves some file names from built-in texts instead of the disk while the option
 // descri_from_app is on: the source appends the file's lines and answers true for a name it
 // serves. The data dictionary installs it for its two schema files.
-void installer_source_integree(std::function<bool(const std::string&, std::vector<std::string>&)> source);
+void installer_source_integree(
+    std::function<bool(const std::string&, std::vector<std::string>&)> source);
 // The source installed (empty when none).
 std::function<bool(const std::string&, std::vector<std::string>&)> source_integree_installee();
 // The place of the first byte above 127 of the text from `depuis` on, or the text's size

@@ -87,8 +87,8 @@ Argument argument_de(Alo* v) {
   }
   if (est_description_de_classe(v)) {
     // A class description shows as its class name (its nom when it has one).
-    std::string nom = get_prop(v, sym_nom()) ? AloToTexte(v)
-                                             : SymToStr(get_prop(v, StrToSym("type")));
+    std::string nom =
+        get_prop(v, sym_nom()) ? AloToTexte(v) : SymToStr(get_prop(v, StrToSym("type")));
     if (!latin) return langue(nom);
     return langue(nettoyer_texte(accorder_texte_avec(texte_brut(nom), marque_genre(v))));
   }
@@ -138,7 +138,8 @@ std::string substituer(const std::string& texte, const std::vector<Argument>& ar
     }
   } catch (...) {
     // The message keeps what was done so far.
-    noter_exception_avalee("substituer: an argument of a message (the message keeps what was done)");
+    noter_exception_avalee(
+        "substituer: an argument of a message (the message keeps what was done)");
   }
   return t;
 }

@@ -322,8 +322,8 @@ Alo* Gget_prop_l(Alo* objet, Alo* cles) {
   bool ligue = false;
   if (objet) {
     Alo* classe = get_prop(objet, sym_classe());
-    ligue = classe == sym_ligue() ||
-            (est_objet(classe) && get_prop(classe, sym_nom()) == sym_ligue());
+    ligue =
+        classe == sym_ligue() || (est_objet(classe) && get_prop(classe, sym_nom()) == sym_ligue());
   }
   Alo* courant = objet;
   for (Symbole* k : chemin) {

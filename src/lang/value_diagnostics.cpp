@@ -38,8 +38,8 @@ void ecrire_objet(const Objet* o, const std::string& options, std::string& out) 
     if (p->cle == sym_cle() || p->cle == sym_nom()) identifie = true;
   }
   for (const Propriete* p = o->premiere; p; p = p->suivant) {
-    bool garder = p->cle == sym_cle() || p->cle == sym_nom() ||
-                  (!identifie && p->cle == sym_classe());
+    bool garder =
+        p->cle == sym_cle() || p->cle == sym_nom() || (!identifie && p->cle == sym_classe());
     if (!garder) {
       autres = true;
       continue;

@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-
 namespace valdore::pool_valeurs {
 
 namespace {
@@ -17,13 +16,13 @@ constexpr std::size_t MOTS_MAX = TAILLE_PAGE / PAS / 64;
 // through the blocks: a page's blocks are made in the order of their addresses whatever the
 // order in which they were freed, and finding a free block never chases a pointer.
 struct Page {
-  std::uint64_t inverse;    // (offset * inverse) >> 32 is offset / bloc for a page offset
-  Page* suivante;           // next page of the size's list of pages with free blocks
-  std::uint32_t bloc;       // block size
-  std::uint32_t mots;       // words of the map in use
-  std::uint32_t curseur;    // no free block lies in a word before this one
-  std::uint32_t utilises;   // blocks made (or in the reserve) and not given back
-  bool listee;              // in that list
+  std::uint64_t inverse;           // (offset * inverse) >> 32 is offset / bloc for a page offset
+  Page* suivante;                  // next page of the size's list of pages with free blocks
+  std::uint32_t bloc;              // block size
+  std::uint32_t mots;              // words of the map in use
+  std::uint32_t curseur;           // no free block lies in a word before this one
+  std::uint32_t utilises;          // blocks made (or in the reserve) and not given back
+  bool listee;                     // in that list
   std::uint64_t libres[MOTS_MAX];  // one bit a block, set while the block is free
 };
 // The blocks start on a cache line, so that a block of 64 bytes (a text, a symbol) lies on
@@ -58,7 +57,7 @@ Page* nouvelle_page(std::uint32_t bloc) {
     // One allocation for several pages, aligned on the page size inside it, so that the
     // page of a block is found by masking its address.
     lots().reserve(lots().size() + 1);
-    char* brut = static_cast<char*>(::operator new(TAILLE_PAGE * (PAGES_PAR_LOT + 1)));
+    char* brut = static_cast<char*>(::operator new(TAILLE_PAGE*(PAGES_PAR_LOT + 1)));
     lots().push_back(brut);
     const auto adresse = reinterpret_cast<std::uintptr_t>(brut);
     lot_suivant = reinterpret_cast<char*>((adresse + TAILLE_PAGE - 1) & ~(TAILLE_PAGE - 1));
@@ -168,7 +167,8 @@ void rendre(void* b, std::size_t taille) noexcept {
     return;
   }
   Page* p = page_de(b);
-  const std::uint64_t decalage = static_cast<std::uint64_t>(static_cast<char*>(b) - premier_bloc(p));
+  const std::uint64_t decalage =
+      static_cast<std::uint64_t>(static_cast<char*>(b) - premier_bloc(p));
   const auto k = static_cast<std::uint32_t>((decalage * p->inverse) >> 32);
   const std::uint32_t w = k >> 6;
   p->libres[w] |= std::uint64_t{1} << (k & 63);
@@ -197,14 +197,16 @@ void* allouer_permanent(std::size_t taille) {
   const std::size_t alignement = t >= LIGNE_CACHE ? LIGNE_CACHE : PAS;
   // Past the zones' limit a value is made as any other (and is told permanent by its count).
   if (t > TAILLE_ZONE / 16 || detail::nb_zones == detail::ZONES_MAX) return allouer(taille);
-  auto debut = (reinterpret_cast<std::uintptr_t>(permanent_suivant) + alignement - 1) & ~(alignement - 1);
+  auto debut =
+      (reinterpret_cast<std::uintptr_t>(permanent_suivant) + alignement - 1) & ~(alignement - 1);
   if (!permanent_suivant || debut + t > reinterpret_cast<std::uintptr_t>(permanent_fin)) {
     // Twice the size reserved so that a zone aligned on its size lies inside; the pages of
     // the part not used are never touched.
     lots().reserve(lots().size() + 1);
     char* brut = static_cast<char*>(::operator new(2 * TAILLE_ZONE));
     lots().push_back(brut);
-    const auto zone = (reinterpret_cast<std::uintptr_t>(brut) + TAILLE_ZONE - 1) & ~(TAILLE_ZONE - 1);
+    const auto zone =
+        (reinterpret_cast<std::uintptr_t>(brut) + TAILLE_ZONE - 1) & ~(TAILLE_ZONE - 1);
     detail::zones[detail::nb_zones++] = zone >> detail::DECALAGE_ZONE;
     permanent_suivant = reinterpret_cast<char*>(zone);
     permanent_fin = permanent_suivant + TAILLE_ZONE;

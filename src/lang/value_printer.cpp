@@ -66,8 +66,7 @@ void ecrire_alo_ln(const Alo* v, bool brouiller, FichierTexte& f, int& position_
   f.ecrire(FIN_LIGNE);
 }
 
-bool ecrire_fichier_alo(bool actif, const std::string& nom_fichier, const Alo* v,
-                        bool brouiller) {
+bool ecrire_fichier_alo(bool actif, const std::string& nom_fichier, const Alo* v, bool brouiller) {
   if (!actif) return true;
   try {
     FichierTexte f;
@@ -98,7 +97,8 @@ std::string coder_si_besoin(const std::string& ligne, bool /*brouiller*/, int& /
   return ligne;
 }
 
-bool ecrire_lignes(const std::vector<std::string>& lignes, const std::string& nom_fichier, ModeEcriture mode) {
+bool ecrire_lignes(const std::vector<std::string>& lignes, const std::string& nom_fichier,
+                   ModeEcriture mode) {
   try {
     FichierTexte f;
     ouvrir_ecriture_fichier(f, nom_fichier, mode);
@@ -145,8 +145,8 @@ void objet_texte_selectif(const std::string& options, Alo* objet, Alo* selection
 }
 
 void objet_texte_crochet(Alo* valeur_cle, const std::string& options, Alo* objet,
-                         std::string& texte, int& position_cle, bool brouiller,
-                         int disposition, Alo* selection) {
+                         std::string& texte, int& position_cle, bool brouiller, int disposition,
+                         Alo* selection) {
   texte += "[" + AloToTexte(valeur_cle) + " ";
   objet_texte_selectif(options, objet, selection, texte, position_cle, brouiller, disposition);
   texte += "] ";
@@ -164,7 +164,9 @@ void installer_description_fichiers(std::function<std::string(const std::string&
   descripteur_fichiers() = std::move(descripteur);
 }
 
-std::function<std::string(const std::string&)> description_fichiers_installee() { return descripteur_fichiers(); }
+std::function<std::string(const std::string&)> description_fichiers_installee() {
+  return descripteur_fichiers();
+}
 
 std::string description_fichier(const std::string& nom_fichier) {
   try {

@@ -33,13 +33,12 @@ void ecrire_alo_ln(const Alo* v, bool brouiller, FichierTexte& f, int& position_
 // When enabled: writes the value with ecrire_alo_ln into the file through the safe write;
 // true, or false on any failure (the old file is then kept). When not enabled: true and
 // nothing written.
-bool ecrire_fichier_alo(bool actif, const std::string& nom_fichier, const Alo* v,
-                        bool brouiller);
+bool ecrire_fichier_alo(bool actif, const std::string& nom_fichier, const Alo* v, bool brouiller);
 // False when not enabled; else opens the file for a safe write (key position set to 1):
 // what is written reaches the file when it is closed. True, or false when it cannot be
 // opened (the failure is logged by the file helpers).
-bool ouvrir_ecriture(bool actif, const std::string& nom_fichier, bool brouiller,
-                     int& position_cle, FichierTexte& f, ModeEcriture mode = ModeEcriture::sure);
+bool ouvrir_ecriture(bool actif, const std::string& nom_fichier, bool brouiller, int& position_cle,
+                     FichierTexte& f, ModeEcriture mode = ModeEcriture::sure);
 // Closes the file, which completes its safe write. False on failure (the old file is kept
 // and the failure logged, naming "procedure fermer_ecr"). Never raises.
 bool fermer_ecr(FichierTexte& f);
@@ -51,19 +50,17 @@ bool ecrire_lignes(const std::vector<std::string>& lignes, const std::string& no
 // Writes a definition form: when the name is a symbol, a line "(" + head + " " + name and,
 // for each property of the name's object, a line " " + key + " " + value in readable form;
 // in every case a line ")  " and an empty line.
-void ecrire_symbole(Alo* tete, Alo* nom, bool brouiller, int& position_cle,
-                    FichierTexte& f);
+void ecrire_symbole(Alo* tete, Alo* nom, bool brouiller, int& position_cle, FichierTexte& f);
 // Appends "{", the selected properties "[key value]" printed under the options (every
 // property when the selection is the symbol tous; one blank between them; with layout 2 a
 // CR LF after each), "} " and, with a layout above 0, CR LF. Nothing when the value is not
 // an object. Properties holding nil or a foreign object are left out.
 void objet_texte_selectif(const std::string& options, Alo* objet, Alo* selection,
-                          std::string& texte, int& position_cle, bool brouiller,
-                          int disposition);
+                          std::string& texte, int& position_cle, bool brouiller, int disposition);
 // Appends "[", the display text of the key value, " ", the objet_texte_selectif text, "] ".
 void objet_texte_crochet(Alo* valeur_cle, const std::string& options, Alo* objet,
-                         std::string& texte, int& position_cle, bool brouiller,
-                         int disposition, Alo* selection);
+                         std::string& texte, int& position_cle, bool brouiller, int disposition,
+                         Alo* selection);
 // A readable description of a competition data file from the last element of its path
 // (pools, pool rankings, tables); empty for any other file.
 std::string description_fichier(const std::string& nom_fichier);

@@ -27,9 +27,9 @@ namespace valdore {
 namespace {
 
 // Classes of bytes, one table for every test the reader makes per character.
-constexpr uint8_t DELIMITEUR = 1;  // ends a bare token
-constexpr uint8_t LIGNE = 2;       // the line feeder looks at it: control, double quote, ";"
-constexpr uint8_t TEXTE = 4;       // a text looks at it: double quote, grave accent, backslash
+constexpr uint8_t DELIMITEUR = 1;    // ends a bare token
+constexpr uint8_t LIGNE = 2;         // the line feeder looks at it: control, double quote, ";"
+constexpr uint8_t TEXTE = 4;         // a text looks at it: double quote, grave accent, backslash
 constexpr uint8_t DEBUT_NOMBRE = 8;  // may begin a number: digit, sign, separator
 
 struct ClassesCaracteres {
@@ -124,12 +124,13 @@ inline void mots_courts(const char* p, size_t n, const char* lisible, uint64_t& 
 inline unsigned delimiteurs(const char* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i haut = _mm_or_si128(v, _mm_set1_epi8(0x20));
-  const __m128i parentheses = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(~1)), _mm_set1_epi8('('));
+  const __m128i parentheses =
+      _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(~1)), _mm_set1_epi8('('));
   const __m128i ouvrants = _mm_cmpeq_epi8(haut, _mm_set1_epi8('{'));
   const __m128i fermants = _mm_cmpeq_epi8(haut, _mm_set1_epi8('}'));
   const __m128i blancs = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
-  const __m128i guillemets = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
+  const __m128i guillemets =
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
   const __m128i tous = _mm_or_si128(_mm_or_si128(parentheses, ouvrants),
                                     _mm_or_si128(_mm_or_si128(fermants, blancs), guillemets));
   return static_cast<unsigned>(_mm_movemask_epi8(tous));
@@ -503,9 +504,10 @@ class Lecteur {
 #if defined(__SSE2__)
     while (i + 16 <= n || (i < n && lisible_ - (l + i) >= 16)) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + i));
-      const auto m = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('`'))),
-                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
+      const auto m = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('`'))),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
       if (m) return std::min(i + static_cast<size_t>(__builtin_ctz(m)), n);
       i += 16;
     }
@@ -592,14 +594,16 @@ class Lecteur {
     const char sep = t[i++];
     if (!nombre_court(t, i, n1)) return nullptr;
     if (chrono) {
-      if (sep != ':' || i + 3 != t.size() || t[i] != '.' || !chiffre(t[i + 1]) || !chiffre(t[i + 2]))
+      if (sep != ':' || i + 3 != t.size() || t[i] != '.' || !chiffre(t[i + 1]) ||
+          !chiffre(t[i + 2]))
         return nullptr;
       return new Tchrono(n0, n1, (t[i + 1] - '0') * 10 + (t[i + 2] - '0'));
     }
     if (sep == ':') return i == t.size() ? nouveau_moment(n0, n1) : nullptr;
     if (sep != '/' || i == t.size() || t[i++] != '/' || !nombre_court(t, i, n2) || i != t.size())
       return nullptr;
-    return nouvelle_date(static_cast<int16_t>(n0), static_cast<int16_t>(n1), static_cast<int16_t>(n2));
+    return nouvelle_date(static_cast<int16_t>(n0), static_cast<int16_t>(n1),
+                         static_cast<int16_t>(n2));
   }
 
   // A text read: a date, a time of day or a chrono when it begins with "~", else a chaine.
@@ -754,8 +758,8 @@ void erreur_lecture(TMemoryFile& f, const std::string& message) {
     debut = std::max(0, std::min(colonne - 1 - LARGEUR_EXTRAIT / 2, longueur - LARGEUR_EXTRAIT));
     fin = debut + LARGEUR_EXTRAIT;
   }
-  t += sans_controles(f.ligne_courante.substr(static_cast<size_t>(debut),
-                                              static_cast<size_t>(fin - debut)));
+  t += sans_controles(
+      f.ligne_courante.substr(static_cast<size_t>(debut), static_cast<size_t>(fin - debut)));
   t += "\r\n";
   t += std::string(static_cast<size_t>(std::max(0, colonne - 1 - debut)), '-');
   t += "^";

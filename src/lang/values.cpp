@@ -15,8 +15,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string_view>
 #include <typeinfo>
@@ -29,18 +29,30 @@ namespace valdore {
 
 const char* nom_genre(Genre g) {
   switch (g) {
-    case Genre::alo: return "Alo";
-    case Genre::ovni: return "ovni";
-    case Genre::chaine: return "chaine";
-    case Genre::entier: return "entier";
-    case Genre::decimal: return "decimal";
-    case Genre::symbole: return "symbole";
-    case Genre::date: return "date";
-    case Genre::moment: return "moment";
-    case Genre::chrono: return "Tchrono";
-    case Genre::liste: return "liste";
-    case Genre::objet: return "objet";
-    case Genre::propriete: return "propriete";
+    case Genre::alo:
+      return "Alo";
+    case Genre::ovni:
+      return "ovni";
+    case Genre::chaine:
+      return "chaine";
+    case Genre::entier:
+      return "entier";
+    case Genre::decimal:
+      return "decimal";
+    case Genre::symbole:
+      return "symbole";
+    case Genre::date:
+      return "date";
+    case Genre::moment:
+      return "moment";
+    case Genre::chrono:
+      return "Tchrono";
+    case Genre::liste:
+      return "liste";
+    case Genre::objet:
+      return "objet";
+    case Genre::propriete:
+      return "propriete";
   }
   return "Alo";
 }
@@ -76,11 +88,11 @@ void bilan_objets() {
     Genre genre;
   };
   static const Ligne lignes[] = {
-      {"   entiers", Genre::entier},    {"  decimaux", Genre::decimal},
-      {"   chaines", Genre::chaine},    {"    listes", Genre::liste},
-      {"    objets", Genre::objet},     {"proprietes", Genre::propriete},
-      {"  symboles", Genre::symbole},   {"     dates", Genre::date},
-      {"   moments", Genre::moment},    {"    chrono", Genre::chrono},
+      {"   entiers", Genre::entier},  {"  decimaux", Genre::decimal},
+      {"   chaines", Genre::chaine},  {"    listes", Genre::liste},
+      {"    objets", Genre::objet},   {"proprietes", Genre::propriete},
+      {"  symboles", Genre::symbole}, {"     dates", Genre::date},
+      {"   moments", Genre::moment},  {"    chrono", Genre::chrono},
       {"      ovni", Genre::ovni},
   };
   console("type : crees-liberes=reste");
@@ -176,7 +188,9 @@ struct AllocateurGrandesPages {
     if (n * sizeof(T) < GRANDE_PAGE) return std::allocator<T>().deallocate(p, n);
     rendre_grandes_pages(p, n * sizeof(T));
   }
-  friend bool operator==(const AllocateurGrandesPages&, const AllocateurGrandesPages&) { return true; }
+  friend bool operator==(const AllocateurGrandesPages&, const AllocateurGrandesPages&) {
+    return true;
+  }
 };
 
 // The interned texts: open addressing, each slot holding the text's whole hash beside its
@@ -293,9 +307,12 @@ Entier* petits_entiers[PETITS_ENTIERS] = {};
 
 StatistiquesTable statistiques_table(TableAtomes t) {
   switch (t) {
-    case TableAtomes::chaines: return table_chaines().statistiques();
-    case TableAtomes::entiers: return table_entiers().statistiques();
-    case TableAtomes::symboles: return table_symboles().statistiques();
+    case TableAtomes::chaines:
+      return table_chaines().statistiques();
+    case TableAtomes::entiers:
+      return table_entiers().statistiques();
+    case TableAtomes::symboles:
+      return table_symboles().statistiques();
   }
   return {};
 }
@@ -579,13 +596,15 @@ void Chaine::ajouter_texte(std::string& r, const std::string& options) const {
   size_t debut = 0;
   for (size_t i = 0; i < texte.size(); ++i) {
     const char c = texte[i];
-    const bool special = c == '"' || c == '`' || c == '{' || c == '[' || c == '\\' || c == ']' || c == '}' ||
-                         static_cast<unsigned char>(c) < 32;
+    const bool special = c == '"' || c == '`' || c == '{' || c == '[' || c == '\\' || c == ']' ||
+                         c == '}' || static_cast<unsigned char>(c) < 32;
     if (!special) continue;
     r.append(texte, debut, i - debut);
     debut = i + 1;
     switch (c) {
-      case '"': r += "``"; break;
+      case '"':
+        r += "``";
+        break;
       case '`': {
         // A grave accent beside another one or beside a double quote (itself written as two
         // graves) would read back as a quote: such a grave is escaped.
@@ -595,7 +614,11 @@ void Chaine::ajouter_texte(std::string& r, const std::string& options) const {
         r += c;
         break;
       }
-      case '{': case '[': case '\\': case ']': case '}':
+      case '{':
+      case '[':
+      case '\\':
+      case ']':
+      case '}':
         r += '\\';
         r += c;
         break;
@@ -654,7 +677,8 @@ bool Chaine::inferieur(const Alo* autre) const {
       if (((x + 0x50 * un) & ~(x + 0x46 * un)) & haut) break;
     }
   for (; k < n; ++k) {
-    const unsigned char ca = plies[static_cast<unsigned char>(a[k])], cb = plies[static_cast<unsigned char>(b[k])];
+    const unsigned char ca = plies[static_cast<unsigned char>(a[k])],
+                        cb = plies[static_cast<unsigned char>(b[k])];
     if (chiffre(ca) && chiffre(cb)) return inf_chiffres(a, b);
     if (ca != cb) return ca < cb;
   }
@@ -672,12 +696,14 @@ TextePlie plier_texte(const std::string& texte) {
     p.casse[i] = static_cast<char>(plier(texte[i], false));
     p.accents[i] = static_cast<char>(plier(texte[i], true));
     chiffres = chiffres || chiffre(static_cast<unsigned char>(texte[i])) ||
-               chiffre(static_cast<unsigned char>(p.casse[i])) || chiffre(static_cast<unsigned char>(p.accents[i]));
+               chiffre(static_cast<unsigned char>(p.casse[i])) ||
+               chiffre(static_cast<unsigned char>(p.accents[i]));
   }
   p.simple = !chiffres;
   auto tete = [](const std::string& t) {
     uint64_t v = 0;
-    for (size_t i = 0; i < 8; ++i) v = (v << 8) | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
+    for (size_t i = 0; i < 8; ++i)
+      v = (v << 8) | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
     return v;
   };
   p.tete_casse = tete(p.casse);
@@ -1012,7 +1038,8 @@ void chaines_de_vues(const std::string_view* textes, const uint64_t* haches, siz
       const CaseTexte* c = t.case_de(haches[i - AVANCE / 2]);
       if (c->chaine && c->hache == haches[i - AVANCE / 2]) __builtin_prefetch(c->chaine);
     }
-    if (i >= AVANCE) resultats[i - AVANCE] = interner_chaine(textes[i - AVANCE], haches[i - AVANCE]);
+    if (i >= AVANCE)
+      resultats[i - AVANCE] = interner_chaine(textes[i - AVANCE], haches[i - AVANCE]);
   }
 }
 

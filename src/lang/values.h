@@ -36,7 +36,18 @@ namespace valdore {
 
 // Kind of a value, one per concrete class (used for class tests, counters and messages).
 enum class Genre : uint8_t {
-  alo, ovni, chaine, entier, decimal, symbole, date, moment, chrono, liste, objet, propriete
+  alo,
+  ovni,
+  chaine,
+  entier,
+  decimal,
+  symbole,
+  date,
+  moment,
+  chrono,
+  liste,
+  objet,
+  propriete
 };
 
 // Name of the class of a kind, as messages print it ("entier", "chaine", "Tchrono", ...).
@@ -64,7 +75,9 @@ class Alo {
   virtual std::string en_texte(const std::string& options) const;
   // The same text added at the end of `sortie`: the writers of long texts (a table's file,
   // a list of lists) build them in one buffer rather than one text per value.
-  virtual void ajouter_texte(std::string& sortie, const std::string& options) const { sortie += en_texte(options); }
+  virtual void ajouter_texte(std::string& sortie, const std::string& options) const {
+    sortie += en_texte(options);
+  }
   // Strict equality, loose equality and order; called only with a value of the same class.
   virtual bool egal(const Alo* autre) const { return false; }
   virtual bool egal_souple(const Alo* autre) const { return false; }
@@ -247,38 +260,33 @@ Alo* affecter_liste(Alo*& variable, Alo* liste);
 void echanger(Alo*& a, Alo*& b);
 
 template <class T>
-  requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>)
-int liberer(T*& v) {
+requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>) int liberer(T*& v) {
   Alo* a = v;
   int r = liberer(a);
   v = static_cast<T*>(a);
   return r;
 }
 template <class T>
-  requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>)
-void liberer_protege(T*& v) {
+requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>) void liberer_protege(T*& v) {
   Alo* a = v;
   liberer_protege(a);
   v = nullptr;
 }
 template <class T>
-  requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>)
-void liberer_var(T*& v) {
+requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>) void liberer_var(T*& v) {
   Alo* a = v;
   liberer_var(a);
   v = nullptr;
 }
 template <class T>
-  requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>)
-int dereferencer(T*& v) {
+requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>) int dereferencer(T*& v) {
   Alo* a = v;
   int r = dereferencer(a);
   v = static_cast<T*>(a);
   return r;
 }
 template <class T>
-  requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>)
-int dereferencer_protege(T*& v) {
+requires(std::derived_from<T, Alo> && !std::same_as<T, Alo>) int dereferencer_protege(T*& v) {
   Alo* a = v;
   int r = dereferencer_protege(a);
   v = static_cast<T*>(a);
@@ -376,7 +384,8 @@ inline uint64_t hache_texte(std::string_view s) {
       std::memcpy(&b, d + n - 4, 4);
       mot = a | (uint64_t{b} << 32);
     } else {
-      mot = static_cast<unsigned char>(d[0]) | (uint64_t{static_cast<unsigned char>(d[n / 2])} << 8) |
+      mot = static_cast<unsigned char>(d[0]) |
+            (uint64_t{static_cast<unsigned char>(d[n / 2])} << 8) |
             (uint64_t{static_cast<unsigned char>(d[n - 1])} << 16);
     }
     h = (h ^ mot) * 0xc4ceb9fe1a85ec53ULL;

@@ -9,7 +9,9 @@ namespace valdore {
 
 namespace {
 bool retrait(const std::string& s) { return s == "A" || s == "E" || s == "F"; }
-bool chiffres(const std::string& t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos; }
+bool chiffres(const std::string& t) {
+  return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+}
 }  // namespace
 
 std::string normaliser_info(const std::string& trame, bool doublons, std::string& messages) {
@@ -21,11 +23,12 @@ std::string normaliser_info(const std::string& trame, bool doublons, std::string
     std::string reste = trim_espaces(morceaux.back());
     if (!reste.empty() && reste[0] == '|') reste.erase(0, 1);
     if (!reste.empty())
-      messages += std::string("W Cyrano Warning, message INFO has extra data after ") + (n == 1 ? "1rst" : "3rd") +
-                  " \"%\" " + reste + "\n";
+      messages += std::string("W Cyrano Warning, message INFO has extra data after ") +
+                  (n == 1 ? "1rst" : "3rd") + " \"%\" " + reste + "\n";
     morceaux.back() = "|";
   } else {
-    messages += "E Cyrano ERROR, message INFO has " + std::to_string(n) + " \"%\" instead of 1 or 3\n";
+    messages +=
+        "E Cyrano ERROR, message INFO has " + std::to_string(n) + " \"%\" instead of 1 or 3\n";
     mauvais = true;
     if (!(n >= 5 && doublons)) return "";
   }
@@ -69,10 +72,14 @@ Decision decider(const EntreeDecision& e) {
     }
   }
   // The winners the statuses imply.
-  if (retrait(R) && !retrait(L)) L = "V";
-  else if (retrait(L) && !retrait(R)) R = "V";
-  else if (R == "V" && L == "U") L = "D";
-  else if (R == "U" && L == "V") R = "D";
+  if (retrait(R) && !retrait(L))
+    L = "V";
+  else if (retrait(L) && !retrait(R))
+    R = "V";
+  else if (R == "V" && L == "U")
+    L = "D";
+  else if (R == "U" && L == "V")
+    R = "D";
   auto fin = [&] {
     d.fin = true;
     d.statut_d = R;
@@ -81,9 +88,11 @@ Decision decider(const EntreeDecision& e) {
   const bool noir = S == "E" && (e.pcarte_d >= "4" || e.pcarte_g >= "4");
   if (!noir) {
     if ((R == "V" && L == "V") || (R == "D" && L == "D")) return d.reponse = Reponse::nak, d;
-    if (R == "V" && L == "D" && (e.score_d < e.score_g || (e.score_d == e.score_g && e.priorite != "R")))
+    if (R == "V" && L == "D" &&
+        (e.score_d < e.score_g || (e.score_d == e.score_g && e.priorite != "R")))
       return d.reponse = Reponse::nak, d;
-    if (R == "D" && L == "V" && (e.score_g < e.score_d || (e.score_d == e.score_g && e.priorite != "L")))
+    if (R == "D" && L == "V" &&
+        (e.score_g < e.score_d || (e.score_d == e.score_g && e.priorite != "L")))
       return d.reponse = Reponse::nak, d;
     if (R == "V" || L == "V" || (retrait(R) && retrait(L))) {
       if (retrait(R) && retrait(L)) {
@@ -96,9 +105,12 @@ Decision decider(const EntreeDecision& e) {
       fin();
     } else if (e.individuel || S != "E" || !avant_dernier) {
       if (S != "E") return d;
-      if (e.score_d > e.score_g || (e.score_d == e.score_g && e.priorite == "R")) R = "V", L = "D";
-      else if (e.score_g > e.score_d || (e.score_d == e.score_g && e.priorite == "L")) R = "D", L = "V";
-      else return d.reponse = Reponse::nak, d;
+      if (e.score_d > e.score_g || (e.score_d == e.score_g && e.priorite == "R"))
+        R = "V", L = "D";
+      else if (e.score_g > e.score_d || (e.score_d == e.score_g && e.priorite == "L"))
+        R = "D", L = "V";
+      else
+        return d.reponse = Reponse::nak, d;
       d.reponse = Reponse::ack;
       fin();
     } else {
@@ -112,12 +124,16 @@ Decision decider(const EntreeDecision& e) {
       // side below the black-card level; when neither tells, the operator decides.
       if (R != "V" && L != "V") {
         const bool nd = e.pcarte_d >= "4", ng = e.pcarte_g >= "4";
-        if (nd && !ng) R = "D", L = "V";
-        else if (ng && !nd) R = "V", L = "D";
+        if (nd && !ng)
+          R = "D", L = "V";
+        else if (ng && !nd)
+          R = "V", L = "D";
       }
       d.reponse = Reponse::ack;
-      if (R == "V" || L == "V") fin();
-      else d.operateur = true;
+      if (R == "V" || L == "V")
+        fin();
+      else
+        d.operateur = true;
     } else {
       d.fin_de_relais = true;
       d.reponse = Reponse::ack;
@@ -125,8 +141,8 @@ Decision decider(const EntreeDecision& e) {
   }
   // A team match before its last relay: a relay that ends is not the end of the match
   // unless a side withdrew or was excluded from the competition.
-  if (avant_dernier && (d.fin || d.fin_de_relais) && !retrait(R) && !retrait(L) && e.pcarte_d < "5" &&
-      e.pcarte_g < "5") {
+  if (avant_dernier && (d.fin || d.fin_de_relais) && !retrait(R) && !retrait(L) &&
+      e.pcarte_d < "5" && e.pcarte_g < "5") {
     d.fin = false;
     d.fin_de_relais = true;
     d.statut_d = R == "V" || R == "D" ? "U" : R;

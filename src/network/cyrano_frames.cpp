@@ -18,15 +18,21 @@ std::string champs(const std::vector<std::string>& v, size_t n) {
 }
 
 std::vector<std::string> general(const GeneralCyrano& g) {
-  return {g.piste, g.competition, g.phase,    g.poul_tab, g.match,      g.round,       g.heure,         g.chrono,
-          g.type,  g.arme,        g.priorite, g.etat,     g.arbitre_id, g.arbitre_nom, g.arbitre_nation};
+  return {g.piste,    g.competition, g.phase,      g.poul_tab,    g.match,
+          g.round,    g.heure,       g.chrono,     g.type,        g.arme,
+          g.priorite, g.etat,        g.arbitre_id, g.arbitre_nom, g.arbitre_nation};
 }
 std::vector<std::string> tireur(const TireurCyrano& t) {
-  return {t.id, t.nom, t.nation, t.score, t.statut, t.jaune, t.rouge, t.lampe, t.blanche, t.medical, t.reserve, t.pcarte};
+  return {t.id,    t.nom,   t.nation,  t.score,   t.statut,  t.jaune,
+          t.rouge, t.lampe, t.blanche, t.medical, t.reserve, t.pcarte};
 }
-std::string lu(const std::vector<std::string>& v, size_t k) { return k < v.size() ? v[k] : std::string(); }
+std::string lu(const std::vector<std::string>& v, size_t k) {
+  return k < v.size() ? v[k] : std::string();
+}
 
-int entier_ou_0(Alo* a) { return a && a->genre() == Genre::entier ? static_cast<Entier*>(a)->valeur : 0; }
+int entier_ou_0(Alo* a) {
+  return a && a->genre() == Genre::entier ? static_cast<Entier*>(a)->valeur : 0;
+}
 }  // namespace
 
 std::vector<std::string> couper_champs(const std::string& t, char sep) {
@@ -80,7 +86,8 @@ std::string valeur_cyrano(const std::string& v) {
 }
 
 std::string composer_trame(const TrameCyrano& t, bool v11, bool courte) {
-  std::string r = "|" + t.tag + "|" + t.commande + "|" + champs(general(t.g), courte ? 6 : 15) + "%|";
+  std::string r =
+      "|" + t.tag + "|" + t.commande + "|" + champs(general(t.g), courte ? 6 : 15) + "%|";
   const size_t n = courte ? 3 : v11 ? 12 : 11;
   r += champs(tireur(t.droite), n) + "%|" + champs(tireur(t.gauche), n) + "%|";
   return r;
@@ -93,9 +100,10 @@ bool lire_trame(const std::string& trame, TrameCyrano& t) {
   const auto& g = b[0];
   t.tag = g[0];
   t.commande = g[1];
-  std::string* gc[] = {&t.g.piste, &t.g.competition, &t.g.phase,    &t.g.poul_tab, &t.g.match,
-                       &t.g.round, &t.g.heure,       &t.g.chrono,   &t.g.type,     &t.g.arme,
-                       &t.g.priorite, &t.g.etat,     &t.g.arbitre_id, &t.g.arbitre_nom, &t.g.arbitre_nation};
+  std::string* gc[] = {&t.g.piste,      &t.g.competition, &t.g.phase,         &t.g.poul_tab,
+                       &t.g.match,      &t.g.round,       &t.g.heure,         &t.g.chrono,
+                       &t.g.type,       &t.g.arme,        &t.g.priorite,      &t.g.etat,
+                       &t.g.arbitre_id, &t.g.arbitre_nom, &t.g.arbitre_nation};
   for (size_t k = 0; k < 15; ++k) *gc[k] = lu(g, k + 2);
   for (int s = 0; s < 2; ++s) {
     TireurCyrano& x = s == 0 ? t.droite : t.gauche;
@@ -107,13 +115,15 @@ bool lire_trame(const std::string& trame, TrameCyrano& t) {
   return !t.commande.empty();
 }
 
-std::string trame_courte(const std::string& tag, const std::string& commande, const std::string& piste,
-                         const std::string& competition) {
-  return "|" + tag + "|" + commande + "|" + valeur_cyrano(piste) + "|" + valeur_cyrano(competition) + "|%|";
+std::string trame_courte(const std::string& tag, const std::string& commande,
+                         const std::string& piste, const std::string& competition) {
+  return "|" + tag + "|" + commande + "|" + valeur_cyrano(piste) + "|" +
+         valeur_cyrano(competition) + "|%|";
 }
 
 int niveau_cartons(Alo* cartons) {
-  const int j = entier_ou_0(nieme(cartons, 3)), r = entier_ou_0(nieme(cartons, 4)), n = entier_ou_0(nieme(cartons, 5));
+  const int j = entier_ou_0(nieme(cartons, 3)), r = entier_ou_0(nieme(cartons, 4)),
+            n = entier_ou_0(nieme(cartons, 5));
   if (n > 0) return 3 + std::min(2, n);
   if (r > 0) return 1 + std::min(2, r);
   return j > 0 ? 1 : 0;
@@ -129,17 +139,20 @@ std::string code_cartons(const std::string& j, const std::string& r, const std::
   return "1";
 }
 
-std::string enveloppe_relais(const std::string& tag, const std::string& adresse, int port, const std::string& texte) {
+std::string enveloppe_relais(const std::string& tag, const std::string& adresse, int port,
+                             const std::string& texte) {
   return "|" + tag + "-REDIR|" + adresse + ":" + std::to_string(port) + "%" + texte;
 }
 
-void statuts_fin_de_match(bool individuel, int relais, int sd, int sg, const std::string& prio, std::string& d,
-                          std::string& g) {
+void statuts_fin_de_match(bool individuel, int relais, int sd, int sg, const std::string& prio,
+                          std::string& d, std::string& g) {
   d.clear();
   g.clear();
   if (!individuel && relais <= 8) return;
-  if (sd > sg || (sd == sg && prio == "R")) d = "V", g = "D";
-  else if (sg > sd || (sd == sg && prio == "L")) d = "D", g = "V";
+  if (sd > sg || (sd == sg && prio == "R"))
+    d = "V", g = "D";
+  else if (sg > sd || (sd == sg && prio == "L"))
+    d = "D", g = "V";
 }
 
 std::string composer_info_appareil(const TrameCyrano& t, bool v11, bool inverse) {

@@ -37,11 +37,12 @@ std::vector<std::vector<std::string>> blocs_cyrano(const std::string& trame);
 
 // ---- full frames ----
 struct GeneralCyrano {
-  std::string piste, competition, phase, poul_tab, match, round, heure, chrono, type, arme, priorite, etat,
-      arbitre_id, arbitre_nom, arbitre_nation;
+  std::string piste, competition, phase, poul_tab, match, round, heure, chrono, type, arme,
+      priorite, etat, arbitre_id, arbitre_nom, arbitre_nation;
 };
 struct TireurCyrano {
-  std::string id, nom, nation, score, statut, jaune, rouge, lampe, blanche, medical, reserve, pcarte;
+  std::string id, nom, nation, score, statut, jaune, rouge, lampe, blanche, medical, reserve,
+      pcarte;
 };
 struct TrameCyrano {
   std::string tag, commande;
@@ -59,26 +60,29 @@ std::string composer_trame(const TrameCyrano& t, bool v11, bool courte = false);
 // from a short block read empty. False when the frame has no command or fewer than 3 blocks.
 bool lire_trame(const std::string& trame, TrameCyrano& t);
 // "|" tag "|" command "|" piste "|" competition "|%|" (HELLO, ACK, NAK, NEXT, PREV).
-std::string trame_courte(const std::string& tag, const std::string& commande, const std::string& piste,
-                         const std::string& competition);
+std::string trame_courte(const std::string& tag, const std::string& commande,
+                         const std::string& piste, const std::string& competition);
 
 // ---- P-cards ----
 // The level 0..5 of a card list (its 4th, 5th, 6th elements count the yellow, red and black
 // P-cards): black 3 + min(2, n); red 1 + min(2, n); yellow 1; none 0.
 int niveau_cartons(Alo* cartons);
 // The level "0".."5" read back from the three counters.
-std::string code_cartons(const std::string& jaunes, const std::string& rouges, const std::string& noirs);
+std::string code_cartons(const std::string& jaunes, const std::string& rouges,
+                         const std::string& noirs);
 
 // ---- relay ----
 // "|" tag "-REDIR|" address ":" port "%" text.
-std::string enveloppe_relais(const std::string& tag, const std::string& adresse, int port, const std::string& texte);
+std::string enveloppe_relais(const std::string& tag, const std::string& adresse, int port,
+                             const std::string& texte);
 
 // ---- what an apparatus sends ----
 // The statuses an apparatus gives at the end of a bout ("Fin de match"): in an individual
 // competition or after relay 8, the higher score (or priority on a tie, "R"/"L") wins
 // ("V"/"D"); otherwise both stay empty.
 void statuts_fin_de_match(bool individuel, int relais, int score_droite, int score_gauche,
-                          const std::string& priorite, std::string& statut_droite, std::string& statut_gauche);
+                          const std::string& priorite, std::string& statut_droite,
+                          std::string& statut_gauche);
 // An INFO as an apparatus sends it: the general and fencer fields of t (time and weapon
 // empty, type "I", medical empty), the left block first when inverse.
 std::string composer_info_appareil(const TrameCyrano& t, bool v11, bool inverse = false);

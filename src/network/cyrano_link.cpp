@@ -88,7 +88,9 @@ int competiteur_de(FichePiste& f, const std::string& id) {
   for (int k = 1; k <= 2; ++k) {
     const std::string n = std::to_string(k);
     Alo* e = get_prop(f.entite, cle(("entite" + n).c_str()));
-    if (i == prop(f.entite, ("tireur" + n).c_str()) || (e && (i == prop(e, "cle") || i == prop(e, "id")))) return k;
+    if (i == prop(f.entite, ("tireur" + n).c_str()) ||
+        (e && (i == prop(e, "cle") || i == prop(e, "id"))))
+      return k;
   }
   return 0;
 }
@@ -101,22 +103,27 @@ void signaler_erreur_info(FichePiste& f, const std::string& msg, const std::stri
   afficher_erreur_appareil(f.entite, true);
   EtatLienCyrano& s = etat_lien_cyrano();
   if (s.erreurs_info > 0 && s.erreurs_info % 100 == 0)
-    tracer_message_piste("T", "ZZZZZZZZZ >>>> " + std::to_string(s.erreurs_info) + " Cyrano ERRORS");
+    tracer_message_piste("T",
+                         "ZZZZZZZZZ >>>> " + std::to_string(s.erreurs_info) + " Cyrano ERRORS");
   ++s.erreurs_info;
 }
 
 void signaler_info_incorrect(FichePiste& f, const std::string& genre, const std::string& msg,
-                             const std::string& trame, const std::string& verdict, const TrameCyrano& t) {
+                             const std::string& trame, const std::string& verdict,
+                             const TrameCyrano& t) {
   tracer_message_piste(genre, msg + " : message = " + trame + " IP = " + prop(f.entite, "Ip"));
   f.erreur_visible = true;
   afficher_erreur_appareil(f.entite, true);
-  const std::string pt = t.g.poul_tab.find_first_not_of("0123456789") == std::string::npos && !t.g.poul_tab.empty()
-                             ? message_args("poule_no", {StrToChaine(t.g.poul_tab)})
-                             : t.g.poul_tab;
-  f.derniere_erreur = verdict + " " + texte_maj("APP") + ": " +
-                      (verdict == "BAD FENCERS" ? pt + " " + texte("match_no") + t.g.match + " - " + t.droite.nom +
-                                                      " " + t.droite.nation + " / " + t.gauche.nom + " " + t.gauche.nation
-                                                : "phase " + t.g.phase + " - " + pt + " " + texte("match_no") + t.g.match);
+  const std::string pt =
+      t.g.poul_tab.find_first_not_of("0123456789") == std::string::npos && !t.g.poul_tab.empty()
+          ? message_args("poule_no", {StrToChaine(t.g.poul_tab)})
+          : t.g.poul_tab;
+  f.derniere_erreur =
+      verdict + " " + texte_maj("APP") + ": " +
+      (verdict == "BAD FENCERS"
+           ? pt + " " + texte("match_no") + t.g.match + " - " + t.droite.nom + " " +
+                 t.droite.nation + " / " + t.gauche.nom + " " + t.gauche.nation
+           : "phase " + t.g.phase + " - " + pt + " " + texte("match_no") + t.g.match);
 }
 
 std::string arg(const std::string& t) { return t.empty() ? "*NIL*" : t; }
@@ -125,7 +132,8 @@ std::string arg(const std::string& t) { return t.empty() ? "*NIL*" : t; }
 // the winner.
 bool enregistrer_fin(FichePiste& f, const Decision& d, int sd, int sg) {
   if (!f.liste_match) return false;
-  const std::string s1 = f.inverse ? d.statut_g : d.statut_d, s2 = f.inverse ? d.statut_d : d.statut_g;
+  const std::string s1 = f.inverse ? d.statut_g : d.statut_d,
+                    s2 = f.inverse ? d.statut_d : d.statut_g;
   Alo* c1 = nieme(f.liste_match, 0);
   Alo* c2 = nieme(f.liste_match, 1);
   auto retrait = [](const std::string& s) { return s == "A" || s == "E" || s == "F"; };
@@ -138,11 +146,18 @@ bool enregistrer_fin(FichePiste& f, const Decision& d, int sd, int sg) {
     const char lettre = s == "A" ? l.abandon : s == "E" ? l.exclusion : l.forfait;
     const ScoreLu lu = lire_score_tableau(std::string(1, lettre), touches_limite_tableau());
     set_nieme(f.liste_match, M_RESULTAT1 + k, lu.valeur);
-    set_nieme(f.liste_match, M_RESULTAT1 + 1 - k, IntToEnt(k == 0 ? (f.inverse ? sd : sg) : (f.inverse ? sg : sd)));
+    set_nieme(f.liste_match, M_RESULTAT1 + 1 - k,
+              IntToEnt(k == 0 ? (f.inverse ? sd : sg) : (f.inverse ? sg : sd)));
     set_nieme(f.liste_match, M_VAINQUEUR, k == 0 ? c2 : c1);
-    changer_statut(k == 0 ? c1 : c2, cle(s == "A" ? "abandon" : s == "E" ? "exclusion" : "forfait"));
+    changer_statut(k == 0 ? c1 : c2, cle(s == "A"   ? "abandon"
+                                         : s == "E" ? "exclusion"
+                                                    : "forfait"));
     tracer_dvpt("Application de Abandon/exclusion, ma=" + AloToTexte(f.liste_match));
-    if (f.objet_match) put_prop(f.objet_match, nouveau_decimal(static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0), cle("DateModif"));
+    if (f.objet_match)
+      put_prop(f.objet_match,
+               nouveau_decimal(static_cast<double>(horloge().maintenant().en_millisecondes()) /
+                               86400000.0),
+               cle("DateModif"));
     remettre_en_cours(f.objet_tableau);
     tableau_modifie(f.objet_tableau, "enregistrerMatchTermine");
     propage_resultat(f.objet_tableau, f.numero, false);
@@ -226,7 +241,8 @@ void envoyer_disp(FichePiste& f, bool avec_scores, const std::string& chrono) {
   envoyer_trame(f, trame);
   Alo* e1 = get_prop(m, cle("entite1"));
   Alo* e2 = get_prop(m, cle("entite2"));
-  const std::string club1 = nom_de(get_prop(e1, cle("club1"))), club2 = nom_de(get_prop(e2, cle("club1")));
+  const std::string club1 = nom_de(get_prop(e1, cle("club1"))),
+                    club2 = nom_de(get_prop(e2, cle("club1")));
   envoyer_a_afficheurs_piste(f, trame, f.inverse ? club2 : club1, f.inverse ? club1 : club2,
                              sans_lettre(prop(m, f.inverse ? "score2" : "score1")),
                              sans_lettre(prop(m, f.inverse ? "score1" : "score2")));
@@ -284,7 +300,8 @@ std::string copie_afficheurs(FichePiste& f, const std::string& texte, const std:
       const bool poule = pt.find_first_not_of("0123456789") == std::string::npos;
       Alo* s1 = get_prop(m, cle("tir1Suiv"));
       Alo* s2 = get_prop(m, cle("tir2Suiv"));
-      if (poule && est_individuelle() && s1 && s2 && s1->genre() == Genre::objet && s2->genre() == Genre::objet) {
+      if (poule && est_individuelle() && s1 && s2 && s1->genre() == Genre::objet &&
+          s2->genre() == Genre::objet) {
         auto bloc = [](Alo* e) {
           return valeur_cyrano(nom_de(get_prop(e, cle("nom")))).substr(0, 10) + "|" +
                  valeur_cyrano(nom_de(get_prop(e, cle("nation1")))) + "|%|";
@@ -302,12 +319,14 @@ std::string copie_afficheurs(FichePiste& f, const std::string& texte, const std:
     }
   }
   if (options_cyrano().checksum)
-    r += "|length=" + std::to_string(r.size()) + "|checksum=" + std::to_string(somme_octets_2048(r)) + "|";
+    r += "|length=" + std::to_string(r.size()) +
+         "|checksum=" + std::to_string(somme_octets_2048(r)) + "|";
   return r;
 }
 
 void envoyer_a_afficheurs_piste(FichePiste& f, const std::string& texte, const std::string& club_d,
-                                const std::string& club_g, const std::string& score_d, const std::string&) {
+                                const std::string& club_g, const std::string& score_d,
+                                const std::string&) {
   if (!competition_ouverte()) return;
   const std::string sortie = trim_espaces(prop(f.entite, "IpSortie"));
   if (sortie.empty()) return;
@@ -315,11 +334,14 @@ void envoyer_a_afficheurs_piste(FichePiste& f, const std::string& texte, const s
   size_t debut = 0;
   for (;;) {
     const size_t plus = sortie.find('+', debut);
-    const std::string item = sortie.substr(debut, plus == std::string::npos ? std::string::npos : plus - debut);
+    const std::string item =
+        sortie.substr(debut, plus == std::string::npos ? std::string::npos : plus - debut);
     const size_t dp = item.find(':');
     const std::string a = trim_espaces(item.substr(0, dp));
-    const std::string p = dp == std::string::npos ? "" : trim_espaces(item.substr(dp + 1)).substr(0, 255);
-    const bool chiffres = !p.empty() && p.size() <= 5 && p.find_first_not_of("0123456789") == std::string::npos;
+    const std::string p =
+        dp == std::string::npos ? "" : trim_espaces(item.substr(dp + 1)).substr(0, 255);
+    const bool chiffres =
+        !p.empty() && p.size() <= 5 && p.find_first_not_of("0123456789") == std::string::npos;
     if (point() && chiffres && std::stoi(p) == point()->port() && point()->adresse_locale(a)) {
       console_piste(0, "Error, sending to a Lumora which is this Valdore");
     } else if (ip_valide(a) && chiffres) {
@@ -333,7 +355,9 @@ void envoyer_a_afficheurs_piste(FichePiste& f, const std::string& texte, const s
   }
 }
 
-void envoyer_aux_afficheurs(FichePiste& f, const std::string& texte) { envoyer_a_afficheurs_piste(f, texte, "", "", "", ""); }
+void envoyer_aux_afficheurs(FichePiste& f, const std::string& texte) {
+  envoyer_a_afficheurs_piste(f, texte, "", "", "", "");
+}
 
 // ---- intake ----
 
@@ -363,18 +387,22 @@ void recevoir_message_cyrano(const std::string& trame, const std::string& adress
       } else {
         // Only the piste's own apparatus speaks for it (through a relay instance, this computer).
         const std::string ip = trim_espaces(prop(m, "Ip"));
-        const bool relais = point() && (point()->port_relais_sortie >= 0 || point()->redirection_entree_active);
+        const bool relais =
+            point() && (point()->port_relais_sortie >= 0 || point()->redirection_entree_active);
         if (adresse != ip && !(relais && point()->adresse_locale(adresse))) {
-          tracer_message_piste("T", "Cyrano: " + commande + " for piste " + piste + " refused from " + adresse +
-                                        " (the piste's apparatus is " + ip + ")");
+          tracer_message_piste("T", "Cyrano: " + commande + " for piste " + piste +
+                                        " refused from " + adresse + " (the piste's apparatus is " +
+                                        ip + ")");
         } else {
           put_prop(m, nullptr, cle("actif"));
           f->heure_reception = maintenant_ms();
           if (commande == "INFO") {
             traiter_info(*f, trame);
           } else if (commande == "NEXT") {
-            if (f->mode_suivant == "Automatique" || f->mode_suivant == "automatiqueSansNext") cyrano_next(*f);
-            else console_piste(0, message_args("Demande_suivant", {StrToChaine(f->nom)}));
+            if (f->mode_suivant == "Automatique" || f->mode_suivant == "automatiqueSansNext")
+              cyrano_next(*f);
+            else
+              console_piste(0, message_args("Demande_suivant", {StrToChaine(f->nom)}));
           } else if (commande == "PREV") {
             cyrano_prev(*f);
           }
@@ -421,8 +449,10 @@ void cyrano_next(FichePiste& f) {
     return;
   }
   fin_de_relais(f) = false;
-  if (en_phase_poules()) lancer_match_suivant_poule(f);
-  else lancer_match_suivant(f, false);
+  if (en_phase_poules())
+    lancer_match_suivant_poule(f);
+  else
+    lancer_match_suivant(f, false);
 }
 
 void cyrano_prev(FichePiste& f) {
@@ -438,7 +468,8 @@ void cyrano_prev(FichePiste& f) {
     return;
   }
   const int64_t fin = heure_fin_precedent(f);
-  if (fin > 0 && maintenant_ms() - fin < 180000 && !f.match_en_cours() && match_precedent(f, false)) return;
+  if (fin > 0 && maintenant_ms() - fin < 180000 && !f.match_en_cours() && match_precedent(f, false))
+    return;
   fixer_mode_piste(f, false);
 }
 
@@ -454,8 +485,10 @@ void traiter_info(FichePiste& f, const std::string& brute) {
     const std::string l = lignes.substr(debut, fin - debut);
     debut = fin + 1;
     if (l.size() < 2) continue;
-    if (l[0] == 'E') signaler_erreur_info(f, l.substr(2), brute);
-    else tracer_message_piste(std::string(1, l[0]), l.substr(2));
+    if (l[0] == 'E')
+      signaler_erreur_info(f, l.substr(2), brute);
+    else
+      tracer_message_piste(std::string(1, l[0]), l.substr(2));
   }
   if (trame.empty()) return;
   f.derniere_erreur.clear();
@@ -501,9 +534,12 @@ void traiter_info(FichePiste& f, const std::string& brute) {
   const std::string S = mot_commande(t.g.etat.substr(0, 1));
   if (S != "E") t.droite.statut.clear(), t.gauche.statut.clear();
   const bool pas_de_match = prop(m, "PoulTab").empty();
-  if (S == "W" && (t.g.phase.empty() || t.g.poul_tab.empty() || t.droite.id.empty() || t.gauche.id.empty())) {
+  if (S == "W" &&
+      (t.g.phase.empty() || t.g.poul_tab.empty() || t.droite.id.empty() || t.gauche.id.empty())) {
     if (!pas_de_match) {
-      const std::string x = "Apparatus of piste " + f.nom + " is not running the match - CALL THE MATCH with NEXT on piste " + f.nom;
+      const std::string x = "Apparatus of piste " + f.nom +
+                            " is not running the match - CALL THE MATCH with NEXT on piste " +
+                            f.nom;
       tracer_message_piste("T", x + " : message = " + trame + " IP = " + prop(m, "Ip"));
       f.derniere_erreur = x;
     }
@@ -517,23 +553,31 @@ void traiter_info(FichePiste& f, const std::string& brute) {
     f.rafraichir();
   };
   const std::string propre = id_reseau_courant();
-  if (t.g.phase.empty()) return mauvais(message_args("champ_piste_vide", {StrToChaine(f.nom), StrToChaine("Phase")}));
-  if (t.g.poul_tab.empty()) return mauvais(message_args("champ_piste_vide", {StrToChaine(f.nom), StrToChaine("PoulTab")}));
-  if (t.g.match.empty()) return mauvais(message_args("champ_piste_vide", {StrToChaine(f.nom), StrToChaine("Numero")}));
+  if (t.g.phase.empty())
+    return mauvais(message_args("champ_piste_vide", {StrToChaine(f.nom), StrToChaine("Phase")}));
+  if (t.g.poul_tab.empty())
+    return mauvais(message_args("champ_piste_vide", {StrToChaine(f.nom), StrToChaine("PoulTab")}));
+  if (t.g.match.empty())
+    return mauvais(message_args("champ_piste_vide", {StrToChaine(f.nom), StrToChaine("Numero")}));
   if (minuscule_trim(t.g.competition) != minuscule_trim(propre))
-    return mauvais(message_args("bad_compe", {StrToChaine(f.nom), StrToChaine(arg(t.g.competition)), StrToChaine(arg(propre))}));
+    return mauvais(message_args("bad_compe", {StrToChaine(f.nom), StrToChaine(arg(t.g.competition)),
+                                              StrToChaine(arg(propre))}));
   if (entier_trame(t.g.phase) != tour_courant())
-    return mauvais(message_args("bad_phase", {StrToChaine(f.nom), StrToChaine(t.g.phase), IntToEnt(tour_courant())}));
+    return mauvais(message_args(
+        "bad_phase", {StrToChaine(f.nom), StrToChaine(t.g.phase), IntToEnt(tour_courant())}));
   if (minuscule_trim(t.g.poul_tab) != minuscule_trim(prop(m, "PoulTab")))
-    return mauvais(message_args(en_phase_poules() ? "bad_poule" : "bad_tableau",
-                                {StrToChaine(f.nom), StrToChaine(t.g.poul_tab), StrToChaine(prop(m, "PoulTab"))}));
+    return mauvais(message_args(
+        en_phase_poules() ? "bad_poule" : "bad_tableau",
+        {StrToChaine(f.nom), StrToChaine(t.g.poul_tab), StrToChaine(prop(m, "PoulTab"))}));
   if (trim_espaces(t.g.match) != prop(m, "numero"))
-    return mauvais(message_args("bad_match", {StrToChaine(f.nom), StrToChaine(t.g.match), StrToChaine(prop(m, "numero"))}));
+    return mauvais(message_args(
+        "bad_match", {StrToChaine(f.nom), StrToChaine(t.g.match), StrToChaine(prop(m, "numero"))}));
   verdict = "BAD FENCERS";
   const int cd = competiteur_de(f, t.droite.id), cg = competiteur_de(f, t.gauche.id);
   if (!((cd == 1 && cg == 2) || (cd == 2 && cg == 1))) {
     signaler_info_incorrect(f, "T",
-                            message_args("bad_tireur", {StrToChaine(f.nom)}) + " Right=" + t.droite.id + "/" + t.droite.nom +
+                            message_args("bad_tireur", {StrToChaine(f.nom)}) +
+                                " Right=" + t.droite.id + "/" + t.droite.nom +
                                 " Left=" + t.gauche.id + "/" + t.gauche.nom,
                             trame, verdict, t);
     return f.rafraichir();
@@ -560,7 +604,8 @@ void traiter_info(FichePiste& f, const std::string& brute) {
     }
     Alo* e1 = get_prop(m, cle(cd == 1 ? "entite1" : "entite2"));
     Alo* e2 = get_prop(m, cle(cd == 1 ? "entite2" : "entite1"));
-    envoyer_a_afficheurs_piste(f, composer_trame(c, cyrano_v11()), nom_de(get_prop(e1, cle("club1"))),
+    envoyer_a_afficheurs_piste(f, composer_trame(c, cyrano_v11()),
+                               nom_de(get_prop(e1, cle("club1"))),
                                nom_de(get_prop(e2, cle("club1"))), t.droite.score, t.gauche.score);
   }
   if (S == "W") return f.rafraichir();
@@ -573,7 +618,8 @@ void traiter_info(FichePiste& f, const std::string& brute) {
   e.score_g = entier_trame(t.gauche.score);
   if (en_phase_poules()) {
     const int limite = get_prop_entier(formule_courante(), cle("nombre_touches_poules"));
-    if (limite > 0) e.score_d = std::min(e.score_d, limite), e.score_g = std::min(e.score_g, limite);
+    if (limite > 0)
+      e.score_d = std::min(e.score_d, limite), e.score_g = std::min(e.score_g, limite);
   }
   e.priorite = mot_commande(trim_espaces(t.g.priorite));
   e.pcarte_d = cyrano_v11() && !t.droite.pcarte.empty() ? t.droite.pcarte : "0";
@@ -584,9 +630,12 @@ void traiter_info(FichePiste& f, const std::string& brute) {
   e.dernier_relais = borne_rounds();
   const Decision d = decider(e);
   if (d.retrait_poule) {
-    const char* k = d.lettre_retrait == 'F' ? "forfait" : d.lettre_retrait == 'A' ? "abandon" : "exclusion";
-    console_et_piste(COULEUR_ROUGE, "### " + mot_commande(texte(k)) + ", " + texte_maj("piste") + " " + f.nom + " " +
-                                        prop(m, "nom1") + " / " + prop(m, "nom2"));
+    const char* k = d.lettre_retrait == 'F'   ? "forfait"
+                    : d.lettre_retrait == 'A' ? "abandon"
+                                              : "exclusion";
+    console_et_piste(COULEUR_ROUGE, "### " + mot_commande(texte(k)) + ", " + texte_maj("piste") +
+                                        " " + f.nom + " " + prop(m, "nom1") + " / " +
+                                        prop(m, "nom2"));
     envoyer_nak(f);
     return f.rafraichir();
   }
@@ -608,10 +657,12 @@ void traiter_info(FichePiste& f, const std::string& brute) {
   }
   if (!d.fin) {
     if (d.operateur)
-      console_et_piste(COULEUR_ROUGE, "### " + message_args("info_sans_vainqueur", {StrToChaine(f.nom)}));
+      console_et_piste(COULEUR_ROUGE,
+                       "### " + message_args("info_sans_vainqueur", {StrToChaine(f.nom)}));
     if (d.reponse == Reponse::ack) envoyer_ack(f);
     f.rafraichir();
-    if (!est_individuelle() && fin_de_relais(f) && f.mode_suivant == "automatiqueSansNext") cyrano_next(f);
+    if (!est_individuelle() && fin_de_relais(f) && f.mode_suivant == "automatiqueSansNext")
+      cyrano_next(f);
     return;
   }
   // The bout ends: recorded first, then acknowledged.
@@ -622,7 +673,8 @@ void traiter_info(FichePiste& f, const std::string& brute) {
     noter_exception_avalee("traiter_info, enregistrement: " + std::string(x.what()));
   }
   if (!enregistre) {
-    console_et_piste(COULEUR_ROUGE, "### " + message_args("info_non_enregistre", {StrToChaine(f.nom)}));
+    console_et_piste(COULEUR_ROUGE,
+                     "### " + message_args("info_non_enregistre", {StrToChaine(f.nom)}));
     console_log("Cyrano: the bout of piste " + f.nom + " could not be recorded: " + trame);
     envoyer_nak(f);
     return f.rafraichir();
@@ -631,8 +683,10 @@ void traiter_info(FichePiste& f, const std::string& brute) {
   heure_fin_precedent(f) = maintenant_ms();
   if (f.mode_suivant == "automatiqueSansNext") {
     terminer_match_piste(f, false);
-    if (en_phase_poules()) lancer_match_suivant_poule(f);
-    else lancer_match_suivant(f, false);
+    if (en_phase_poules())
+      lancer_match_suivant_poule(f);
+    else
+      lancer_match_suivant(f, false);
   } else {
     terminer_match_piste(f, false);
   }

@@ -22,12 +22,12 @@ class PointReseau;
 
 // The piste table's debug switches of the link.
 struct OptionsCyrano {
-  bool checksum = false;          // "Add checksum to Lumora messages"
-  bool clubs = false;             // "AvecClubsSurLumora"
-  bool log_lumora = false;        // "Debug: Log Lumora messages"
-  bool trace_lumora = false;      // "Debug: Trace Lumora messages"
-  bool doublons = false;          // "Delete duplicates in Cyrano messages"
-  bool cyrillique = false;        // "Cyrillic to Latin in Cyrano"
+  bool checksum = false;      // "Add checksum to Lumora messages"
+  bool clubs = false;         // "AvecClubsSurLumora"
+  bool log_lumora = false;    // "Debug: Log Lumora messages"
+  bool trace_lumora = false;  // "Debug: Trace Lumora messages"
+  bool doublons = false;      // "Delete duplicates in Cyrano messages"
+  bool cyrillique = false;    // "Cyrillic to Latin in Cyrano"
 };
 OptionsCyrano& options_cyrano();
 
@@ -60,7 +60,8 @@ void envoyer_nak(FichePiste& f);
 std::string copie_afficheurs(FichePiste& f, const std::string& texte, const std::string& club_d,
                              const std::string& club_g, const std::string& score_d);
 void envoyer_a_afficheurs_piste(FichePiste& f, const std::string& texte, const std::string& club_d,
-                                const std::string& club_g, const std::string& score_d, const std::string& score_g);
+                                const std::string& club_g, const std::string& score_d,
+                                const std::string& score_g);
 void envoyer_aux_afficheurs(FichePiste& f, const std::string& texte);
 
 // The intake of a frame from an apparatus (the endpoint and the simulator).

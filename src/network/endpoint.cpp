@@ -35,7 +35,8 @@ bool couper_routage(const std::string& r, std::string& adresse, int& port, std::
   if (b == std::string::npos) return false;
   adresse = r.substr(0, a);
   port = 0;
-  for (size_t k = a + 1; k < b && r[k] >= '0' && r[k] <= '9' && port < 100000; ++k) port = port * 10 + (r[k] - '0');
+  for (size_t k = a + 1; k < b && r[k] >= '0' && r[k] <= '9' && port < 100000; ++k)
+    port = port * 10 + (r[k] - '0');
   texte = r.substr(b + 1);
   return true;
 }
@@ -78,11 +79,15 @@ void PointReseau::fermer() {
 void PointReseau::envoyer_udp(const std::string& adresse, int port, const std::string& texte) {
   if (adresse.empty() || port < 0 || adresse == "0.0.0.0") return;
   std::string t = texte;
-  if (commence(t, "|VLD1|")) t = coder_VLD1(t);
-  else if (commence(t, "|EFPC|")) t = coder_EFPC(t);
+  if (commence(t, "|VLD1|"))
+    t = coder_VLD1(t);
+  else if (commence(t, "|EFPC|"))
+    t = coder_EFPC(t);
   if (t.size() > TAILLE_ENVOI_UDP) {
-    console("ERROR UDP : taille du contenu sup\xE9rieure \xE0 taille utilis\xE9" "e du buffer : " + std::to_string(t.size()) +
-            "/" + std::to_string(TAILLE_ENVOI_UDP));
+    console(
+        "ERROR UDP : taille du contenu sup\xE9rieure \xE0 taille utilis\xE9"
+        "e du buffer : " +
+        std::to_string(t.size()) + "/" + std::to_string(TAILLE_ENVOI_UDP));
     console(texte.substr(0, 256));
     return;
   }
@@ -92,9 +97,12 @@ void PointReseau::envoyer_udp(const std::string& adresse, int port, const std::s
     console("\xA4\xA4\xA4 ERREUR UDP.SendString " + adresse + " : " + texte.substr(0, 256));
 }
 
-void PointReseau::diffuser_udp(int port, const std::string& texte) { envoyer_udp(adresse_diffusion, port, texte); }
+void PointReseau::diffuser_udp(int port, const std::string& texte) {
+  envoyer_udp(adresse_diffusion, port, texte);
+}
 
-void PointReseau::envoyer_udp_ou_rediriger(const std::string& adresse, int port, const std::string& texte) {
+void PointReseau::envoyer_udp_ou_rediriger(const std::string& adresse, int port,
+                                           const std::string& texte) {
   std::string a = adresse, t = texte;
   int p = port;
   if (port_relais_sortie >= 0) {
@@ -103,7 +111,8 @@ void PointReseau::envoyer_udp_ou_rediriger(const std::string& adresse, int port,
     p = port_relais_sortie;
   }
   envoyer_udp(a, p, t);
-  if (traces_pistes().log_cyrano && (t.find("|EFP1|") != std::string::npos || t.find("|EFP1.1|") != std::string::npos))
+  if (traces_pistes().log_cyrano &&
+      (t.find("|EFP1|") != std::string::npos || t.find("|EFP1.1|") != std::string::npos))
     tracer_cyrano("TO " + a + " " + t);
 }
 
@@ -113,7 +122,8 @@ void PointReseau::recevoir(const DatagrammeUdp& d) {
     if (d.trop_long) return;  // longer than the read size: dropped
     const std::string& texte = d.octets;
     dernier_recu = texte;
-    if (traces_pistes().log_cyrano && (texte.find("|EFP1|") != std::string::npos || texte.find("|EFP1.1|") != std::string::npos))
+    if (traces_pistes().log_cyrano &&
+        (texte.find("|EFP1|") != std::string::npos || texte.find("|EFP1.1|") != std::string::npos))
       tracer_cyrano("FROM " + d.adresse + " " + texte);
     if (commence(texte, "|VLD1|")) dernier_recu = decoder_VLD1(texte);
     if (erreur_lecture_simulee) {
@@ -140,9 +150,12 @@ void PointReseau::router_datagramme(const std::string& routage) {
   if (!couper_routage(routage, adresse, port, texte)) return;
   // The station's own datagrams (a broadcast comes back to its sender).
   if (port == port_ && adresse_locale(adresse)) return;
-  static const char* const etiquettes[] = {"|data_request|",          "|data_ack|",
-                                           "|data_result|",           "|maintoaux-finmatch-ak|",
-                                           "|quandenvoyeraprincipal|", "|voicimessagechat|",
+  static const char* const etiquettes[] = {"|data_request|",
+                                           "|data_ack|",
+                                           "|data_result|",
+                                           "|maintoaux-finmatch-ak|",
+                                           "|quandenvoyeraprincipal|",
+                                           "|voicimessagechat|",
                                            "|voicimonipcommeauxiliaire|"};
   for (const char* e : etiquettes) {
     if (!commence(texte, e)) continue;
@@ -150,7 +163,8 @@ void PointReseau::router_datagramme(const std::string& routage) {
     if (it != gestionnaires.end() && it->second) it->second(adresse, port, texte);
     return;
   }
-  if (commence(texte, "|EFP1-REDIR|") || commence(texte, "|EFP1.1-REDIR|")) return relayer(adresse, texte);
+  if (commence(texte, "|EFP1-REDIR|") || commence(texte, "|EFP1.1-REDIR|"))
+    return relayer(adresse, texte);
   if (trame_cyrano(texte)) return router_cyrano(texte, adresse);
   if (commence(texte, "|VLD1|")) {
     if (message_station) message_station(texte, adresse);
@@ -163,7 +177,10 @@ void PointReseau::relayer(const std::string& adresse, const std::string& texte) 
   // Only a copy on this computer may ask this station to relay for it, and only what a
   // relay instance carries: apparatus frames and the piste-table answer.
   if (!adresse_locale(adresse)) {
-    console_log("Relais refus\xE9 (exp\xE9" "diteur " + adresse + ")");
+    console_log(
+        "Relais refus\xE9 (exp\xE9"
+        "diteur " +
+        adresse + ")");
     return;
   }
   const size_t pc = texte.find('%');
@@ -171,7 +188,8 @@ void PointReseau::relayer(const std::string& adresse, const std::string& texte) 
   const size_t debut = texte.find("-REDIR|") + 7;
   const std::string cible = texte.substr(debut, pc - debut);
   const std::string charge = texte.substr(pc + 1);
-  const bool table_pistes = commence(charge, "|VLD1|IPCONFIG|") || commence(charge, "|VLD1|ASKIPCONFIG|");
+  const bool table_pistes =
+      commence(charge, "|VLD1|IPCONFIG|") || commence(charge, "|VLD1|ASKIPCONFIG|");
   if (!trame_cyrano(charge) && !table_pistes) {
     console_log("Relais refus\xE9 (contenu) : " + charge.substr(0, 64));
     return;
@@ -223,7 +241,8 @@ bool PointReseau::adresse_locale(const std::string& adresse) {
   size_t debut = 0;
   for (;;) {
     const size_t p = l.find(" / ", debut);
-    if (l.substr(debut, p == std::string::npos ? std::string::npos : p - debut) == adresse) return true;
+    if (l.substr(debut, p == std::string::npos ? std::string::npos : p - debut) == adresse)
+      return true;
     if (p == std::string::npos) return false;
     debut = p + 3;
   }
@@ -233,8 +252,8 @@ bool PointReseau::ouvrir_trace_cyrano() {
   const std::string dossier = dossier_logs();
   if (dossier.empty() || (!dossier_existe(dossier) && !creer_dossier(dossier))) return false;
   const DateHeure t = horloge().maintenant();
-  const std::string base = dossier + "/Valdore" + std::to_string(t.annee) + deux(t.mois) + deux(t.jour) + "_" +
-                           deux(t.heure) + "-" + deux(t.minute) + "_Cyrano";
+  const std::string base = dossier + "/Valdore" + std::to_string(t.annee) + deux(t.mois) +
+                           deux(t.jour) + "_" + deux(t.heure) + "-" + deux(t.minute) + "_Cyrano";
   std::string nom = base + ".log";
   for (int k = 1; fichier_existe(nom); ++k) nom = base + "_" + std::to_string(k) + ".log";
   std::ofstream f(chemin_systeme(nom), std::ios::binary);
@@ -252,7 +271,8 @@ void PointReseau::tracer_cyrano(const std::string& ligne) {
   if (fichier_log_.empty() || !fichier_existe(fichier_log_)) ouvrir_trace_cyrano();
   if (fichier_log_.empty()) return;
   const DateHeure t = horloge().maintenant();
-  tampon_log_ += deux(t.heure) + ":" + deux(t.minute) + ":" + deux(t.seconde) + " " + ligne + "\r\n";
+  tampon_log_ +=
+      deux(t.heure) + ":" + deux(t.minute) + ":" + deux(t.seconde) + " " + ligne + "\r\n";
   const int64_t ms = horloge().millisecondes();
   if (ms - vidage_log_ >= 1000) {
     vidage_log_ = ms;

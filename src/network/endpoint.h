@@ -65,7 +65,8 @@ class PointReseau {
   // "|data_ack|", "|data_result|", "|maintoaux-finmatch-ak|", "|quandenvoyeraprincipal|",
   // "|voicimessagechat|", "|voicimonipcommeauxiliaire|" (sender address, port, text), and
   // "|auxtomain|" (text alone, not counted).
-  using Gestionnaire = std::function<void(const std::string& adresse, int port, const std::string& texte)>;
+  using Gestionnaire =
+      std::function<void(const std::string& adresse, int port, const std::string& texte)>;
   std::map<std::string, Gestionnaire> gestionnaires;
   std::function<void(const std::string& texte)> resultats_auxiliaires;
   // Cyrano frames (frame, sender address) and station messages (text as received, sender).
@@ -116,6 +117,7 @@ class PointReseau {
 };
 
 // The text less its first n characters "address$port$" parts; used by tests.
-bool couper_routage(const std::string& routage, std::string& adresse, int& port, std::string& texte);
+bool couper_routage(const std::string& routage, std::string& adresse, int& port,
+                    std::string& texte);
 
 }  // namespace valdore

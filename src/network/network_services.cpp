@@ -13,27 +13,36 @@
 
 namespace valdore {
 
-void ServicesReseauStation::choisir_version_protocole(const std::string& version) { fixer_version_trames_cyrano(version); }
+void ServicesReseauStation::choisir_version_protocole(const std::string& version) {
+  fixer_version_trames_cyrano(version);
+}
 void ServicesReseauStation::cyrano_v11() { fixer_version_trames_cyrano("1.1"); }
 
 int ServicesReseauStation::ouvrir_port_udp() { return point_.ouvrir_port_udp(); }
 
-void ServicesReseauStation::envoyer_udp(const std::string& adresse, int port, const std::string& texte) {
+void ServicesReseauStation::envoyer_udp(const std::string& adresse, int port,
+                                        const std::string& texte) {
   point_.envoyer_udp(adresse, port, texte);
 }
 
 bool diffuser_demande_applis_lancees(PointReseau& point, int numero) {
   if (point.ouvrir_port_udp() < 0) return false;
   const std::string m = "|VLD1|" + nom_ordinateur() + "|" + std::to_string(point.port()) + "|" +
-                        fenetre_application().titre_produit() + "|DemandeAppliLancee|&numero=" + std::to_string(numero) +
-                        "&|";
+                        fenetre_application().titre_produit() +
+                        "|DemandeAppliLancee|&numero=" + std::to_string(numero) + "&|";
   for (int p = PORT_DIFFUSION_PREMIER; p <= PORT_DIFFUSION_DERNIER; ++p) point.diffuser_udp(p, m);
   return true;
 }
 
-void ServicesReseauStation::demander_applis_lancees() { information(texte("partie_pas_encore_disponible")); }
-void ServicesReseauStation::montrer_configuration() { information(texte("partie_pas_encore_disponible")); }
-void ServicesReseauStation::montrer_reception() { information(texte("partie_pas_encore_disponible")); }
+void ServicesReseauStation::demander_applis_lancees() {
+  information(texte("partie_pas_encore_disponible"));
+}
+void ServicesReseauStation::montrer_configuration() {
+  information(texte("partie_pas_encore_disponible"));
+}
+void ServicesReseauStation::montrer_reception() {
+  information(texte("partie_pas_encore_disponible"));
+}
 
 void ServicesReseauStation::diffuser_askipconfig() { valdore::diffuser_askipconfig(true); }
 
@@ -53,7 +62,9 @@ void LiaisonStation::envoyer_disp(Alo* piste, const std::string& chrono) {
 
 void brancher_point_reseau(PointReseau& point) {
   installer_point_cyrano(&point);
-  point.cyrano = [](const std::string& trame, const std::string& adresse) { recevoir_message_cyrano(trame, adresse); };
+  point.cyrano = [](const std::string& trame, const std::string& adresse) {
+    recevoir_message_cyrano(trame, adresse);
+  };
   point.message_station = [](const std::string& texte, const std::string& adresse) {
     traiter_message_VLD1(texte, adresse);
   };
@@ -66,13 +77,19 @@ void brancher_point_reseau(PointReseau& point) {
   c.auxiliaire_ou_web = [] { return estAuxiliaireOuDiapo() || ouvert_internet(); };
   c.port = [&point] { return point.port(); };
   c.table_pistes = [&point] {
-    return annonce_pistes(point.premiere_ip_locale(), point.port(), nom_ordinateur(), !estAuxiliaireOuDiapo(),
-                          id_reseau_courant());
+    return annonce_pistes(point.premiere_ip_locale(), point.port(), nom_ordinateur(),
+                          !estAuxiliaireOuDiapo(), id_reseau_courant());
   };
   c.table_pistes_gardee = [] { return derniere_annonce_pistes(); };
-  c.repondre = [&point](const std::string& a, int p, const std::string& t) { point.envoyer_udp_ou_rediriger(a, p, t); };
-  c.envoyer = [&point](const std::string& a, int p, const std::string& t) { point.envoyer_udp(a, p, t); };
-  c.page = [](const std::string& argument) { return services_documents().commande_page_distante(argument); };
+  c.repondre = [&point](const std::string& a, int p, const std::string& t) {
+    point.envoyer_udp_ou_rediriger(a, p, t);
+  };
+  c.envoyer = [&point](const std::string& a, int p, const std::string& t) {
+    point.envoyer_udp(a, p, t);
+  };
+  c.page = [](const std::string& argument) {
+    return services_documents().commande_page_distante(argument);
+  };
   c.ordinateur = nom_ordinateur();
   c.application = [] { return fenetre_application().titre_produit(); };
 }

@@ -32,7 +32,9 @@ class ServicesReseauStation : public ServicesReseau {
   void montrer_configuration() override;
   void montrer_reception() override;
   void diffuser_askipconfig() override;
-  void diffuser_udp(int port, const std::string& texte) override { point_.diffuser_udp(port, texte); }
+  void diffuser_udp(int port, const std::string& texte) override {
+    point_.diffuser_udp(port, texte);
+  }
   int port_udp() override { return point_.port(); }
   void faire_erreur_lecture_udp() override { point_.erreur_lecture_simulee = true; }
   void cyrano_v11() override;

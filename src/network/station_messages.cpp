@@ -13,11 +13,15 @@
 namespace valdore {
 
 namespace {
-std::string champ(const std::vector<std::string>& v, size_t k) { return k < v.size() ? v[k] : std::string(); }
+std::string champ(const std::vector<std::string>& v, size_t k) {
+  return k < v.size() ? v[k] : std::string();
+}
 // An entry's station: its first address, its port and its computer name.
 // The consoles' magenta (blue-green-red).
 constexpr int COULEUR_MAGENTA = 0xFF00FF;
-std::string poste(const std::vector<std::string>& e) { return champ(e, 3) + ":" + champ(e, 4) + " " + champ(e, 5); }
+std::string poste(const std::vector<std::string>& e) {
+  return champ(e, 3) + ":" + champ(e, 4) + " " + champ(e, 5);
+}
 }  // namespace
 
 ContexteStation& contexte_station() {
@@ -27,7 +31,8 @@ ContexteStation& contexte_station() {
 
 std::string message_station(const std::string& ordinateur, int port, const std::string& application,
                             const std::string& commande, const std::string& arguments) {
-  std::string r = "|VLD1|" + ordinateur + "|" + std::to_string(port) + "|" + application + "|" + commande + "|";
+  std::string r =
+      "|VLD1|" + ordinateur + "|" + std::to_string(port) + "|" + application + "|" + commande + "|";
   if (!arguments.empty()) r += arguments + "|";
   return r;
 }
@@ -86,8 +91,12 @@ std::vector<std::string> conflits_ipconfig(const std::string& recue, const std::
         const bool meme_piste = minuscule_trim(champ(r, 2)) == minuscule_trim(champ(o, 2));
         if (meme_app || (meme_piste && autre_poste)) {
           lignes.push_back(conflit);
-          lignes.push_back(message_args("ordi_connecte_piste", {StrToChaine(poste(r)), StrToChaine(champ(r, 2) + " : " + champ(r, 0))}));
-          lignes.push_back(message_args("ordi_connecte_piste", {StrToChaine(poste(o)), StrToChaine(champ(o, 2) + " : " + champ(o, 0))}));
+          lignes.push_back(message_args(
+              "ordi_connecte_piste",
+              {StrToChaine(poste(r)), StrToChaine(champ(r, 2) + " : " + champ(r, 0))}));
+          lignes.push_back(message_args(
+              "ordi_connecte_piste",
+              {StrToChaine(poste(o)), StrToChaine(champ(o, 2) + " : " + champ(o, 0))}));
         }
       } else if (rm && om) {
         if (minuscule_trim(champ(r, 2)) == minuscule_trim(champ(o, 2)) && autre_poste)
@@ -98,12 +107,14 @@ std::vector<std::string> conflits_ipconfig(const std::string& recue, const std::
   return lignes;
 }
 
-void verifier_ipconfig(const std::string& adresse, const std::string& port, const std::string& table) {
+void verifier_ipconfig(const std::string& adresse, const std::string& port,
+                       const std::string& table) {
   (void)adresse;
   (void)port;
   const ContexteStation& c = contexte_station();
   const std::string propre = c.table_pistes_gardee ? c.table_pistes_gardee() : std::string();
-  for (const std::string& l : conflits_ipconfig(table, propre)) console_et_piste(COULEUR_MAGENTA, l);
+  for (const std::string& l : conflits_ipconfig(table, propre))
+    console_et_piste(COULEUR_MAGENTA, l);
 }
 
 void traiter_message_VLD1(const std::string& texte, const std::string& adresse) {
@@ -119,7 +130,8 @@ void traiter_message_VLD1(const std::string& texte, const std::string& adresse) 
     if (w == "IPCONFIG") return verifier_ipconfig(adresse, champ(v, 2), champ(v, 3));
     const std::string table = c.table_pistes ? c.table_pistes() : std::string();
     if (!table.empty() && c.repondre && c.port)
-      c.repondre(adresse, entier_trame(champ(v, 2)), "|VLD1|IPCONFIG|" + std::to_string(c.port()) + "|" + table + "|");
+      c.repondre(adresse, entier_trame(champ(v, 2)),
+                 "|VLD1|IPCONFIG|" + std::to_string(c.port()) + "|" + table + "|");
     return;
   }
   MessageStation m;
@@ -130,23 +142,29 @@ void traiter_message_VLD1(const std::string& texte, const std::string& adresse) 
   }
   auto repondre = [&](const std::string& mot) {
     if (c.envoyer && c.port)
-      c.envoyer(adresse, m.port, message_station(c.ordinateur, c.port(), c.application ? c.application() : "Valdore", mot));
+      c.envoyer(adresse, m.port,
+                message_station(c.ordinateur, c.port(), c.application ? c.application() : "Valdore",
+                                mot));
   };
   if (m.commande == "DemandeCompetition") {
     if (!(c.auxiliaire_ou_web && c.auxiliaire_ou_web()) && c.decouverte) c.decouverte(m, adresse);
     return;
   }
-  if (m.commande == "OkCommonData" || m.commande == "OkCompetition" || m.commande == "DemandeAppliLancee" ||
-      m.commande == "AppliLancee") {
+  if (m.commande == "OkCommonData" || m.commande == "OkCompetition" ||
+      m.commande == "DemandeAppliLancee" || m.commande == "AppliLancee") {
     if (c.decouverte) c.decouverte(m, adresse);
     return;
   }
   // Remote control: a display station obeys the selector; the main computer and the
   // auxiliary stations are never minimised or paged from the network.
-  const bool controle = m.commande == "Minimize" || m.commande == "Restore" || m.commande.rfind("SetPage_", 0) == 0;
+  const bool controle =
+      m.commande == "Minimize" || m.commande == "Restore" || m.commande.rfind("SetPage_", 0) == 0;
   if (controle) {
     if (!diapo) {
-      console_log("Commande " + m.commande + " ignor\xE9" "e (pas un poste diaporama) de " + adresse);
+      console_log("Commande " + m.commande +
+                  " ignor\xE9"
+                  "e (pas un poste diaporama) de " +
+                  adresse);
       return;
     }
     // Answered only when done: a station that cannot do it says nothing.

@@ -34,17 +34,19 @@ std::string valeur_argument(const std::string& arguments, const std::string& cle
 
 // The conflicts between a received piste table and the station's own: each conflict as the
 // lines written on the consoles.
-std::vector<std::string> conflits_ipconfig(const std::string& table_recue, const std::string& table_propre);
+std::vector<std::string> conflits_ipconfig(const std::string& table_recue,
+                                           const std::string& table_propre);
 
 // What the dispatcher asks of the program.
 struct ContexteStation {
-  std::function<bool()> poste_diaporama;   // display-station mode
+  std::function<bool()> poste_diaporama;  // display-station mode
   std::function<bool()> mode_commondata;
   std::function<bool()> auxiliaire_ou_web;  // auxiliary, display station or opened from the web
   std::function<int()> port;
-  std::function<std::string()> table_pistes;        // the announcement of this station's pistes
+  std::function<std::string()> table_pistes;         // the announcement of this station's pistes
   std::function<std::string()> table_pistes_gardee;  // the one stored at the last ASKIPCONFIG
-  std::function<void(const std::string& adresse, int port, const std::string& texte)> repondre;  // through the relay
+  std::function<void(const std::string& adresse, int port, const std::string& texte)>
+      repondre;  // through the relay
   std::function<void(const std::string& adresse, int port, const std::string& texte)> envoyer;
   // Handlers of the discovery commands and the page command (by command word); the page
   // command gets the text after "SetPage_" and answers true when taken.
@@ -59,6 +61,7 @@ ContexteStation& contexte_station();
 // The dispatch of a received station message (the text as received, scrambled).
 void traiter_message_VLD1(const std::string& texte, const std::string& adresse);
 // Compares a received table with the stored one and writes the conflicts on the consoles.
-void verifier_ipconfig(const std::string& adresse, const std::string& port, const std::string& table);
+void verifier_ipconfig(const std::string& adresse, const std::string& port,
+                       const std::string& table);
 
 }  // namespace valdore

@@ -17,8 +17,11 @@ TFicheLangue::TFicheLangue() : Fiche("TFicheLangue") {
   Label1.fixer_legende("LANGUE - LANGUAGE");
   Label1.fixer_limites(20, 10, 250, 20);
   RGLangues.fixer_limites(20, 36, 250, 220);
-  for (const char* l : {"/ Chinese", "English / English", "Espa\xF1ol / Spanish", "Fran\xE7" "ais / French",
-                        "Deutsh / German", "Magyar / Hungarian", "Italiano / Italian", "Portugu\xEAs / Portuguese"})
+  for (const char* l :
+       {"/ Chinese", "English / English", "Espa\xF1ol / Spanish",
+        "Fran\xE7"
+        "ais / French",
+        "Deutsh / German", "Magyar / Hungarian", "Italiano / Italian", "Portugu\xEAs / Portuguese"})
     RGLangues.ajouter_element(l);
   BtnOk.fixer_legende("Ok");
   BtnOk.fixer_limites(20, 266, 100, 26);
@@ -29,12 +32,14 @@ TFicheLangue::TFicheLangue() : Fiche("TFicheLangue") {
   BtnAnnuler.fixer_legende("Annuler");
   BtnAnnuler.fixer_limites(170, 266, 100, 26);
   BtnAnnuler.resultat_modal = resultats::annuler;
-  for (Controle* c : std::initializer_list<Controle*>{&Label1, &RGLangues, &BtnOk, &BtnAnnuler}) ajouter(*c);
+  for (Controle* c : std::initializer_list<Controle*>{&Label1, &RGLangues, &BtnOk, &BtnAnnuler})
+    ajouter(*c);
 }
 
 const char* TFicheLangue::fichier_de(int item) {
-  static const char* const fichiers[] = {"textes_cn.txt",  "textes_eng.txt", "textes_esp.txt", "textes_fra.txt",
-                                         "textes_ger.txt", "textes_hun.txt", "textes_ita.txt", "textes_por.txt"};
+  static const char* const fichiers[] = {"textes_cn.txt",  "textes_eng.txt", "textes_esp.txt",
+                                         "textes_fra.txt", "textes_ger.txt", "textes_hun.txt",
+                                         "textes_ita.txt", "textes_por.txt"};
   return item >= 0 && item < 8 ? fichiers[item] : nullptr;
 }
 
@@ -86,7 +91,8 @@ TFicheConfig::TFicheConfig() : Fiche("TFicheConfig") {
   Button1.sur_clic = [this] { Button1Click(); };
   BtnOK.fixer_visible(false);
   BtnOK.sur_clic = [this] { fermer(); };
-  for (Controle* c : std::initializer_list<Controle*>{&LabelNom, &LabelIP, &LabelPort, &EditPort, &Button1, &BtnOK})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelNom, &LabelIP, &LabelPort, &EditPort,
+                                                      &Button1, &BtnOK})
     ajouter(*c);
   sur_activation = [this] { FormActivate(); };
 }

@@ -2,14 +2,14 @@
 // received texts, the about box and the port configuration window.
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "platform/edit_box.h"
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
 #include "platform/simple_controls.h"
+
+#include <functional>
+#include <string>
 
 namespace valdore {
 
@@ -38,7 +38,8 @@ class TConsole : public Fiche {
 class TFicheInfoWeb : public Fiche {
  public:
   TFicheInfoWeb();
-  Etiquette Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"}, Label5{"Label5"};
+  Etiquette Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"},
+      Label5{"Label5"};
 };
 
 class TFicheConfig : public Fiche {

@@ -1,6 +1,4 @@
 // The main window's menu, piste button, language and captions.
-#include <fstream>
-
 #include "base/character_sets.h"
 #include "display_support/display_dialogs.h"
 #include "display_support/display_encodings.h"
@@ -10,6 +8,8 @@
 #include "piste_display/piste_display_window.h"
 #include "platform/os.h"
 #include "platform/screen.h"
+
+#include <fstream>
 
 namespace valdore {
 
@@ -58,7 +58,9 @@ bool lire_borne(const std::string& reponse, int mini, int maxi, int& valeur) {
 
 }  // namespace
 
-ElementMenu* TFicheEcranPiste::item(const std::string& nom) const { return PopupMenu1.trouver(nom); }
+ElementMenu* TFicheEcranPiste::item(const std::string& nom) const {
+  return PopupMenu1.trouver(nom);
+}
 
 CreditsLumora& credits_lumora() {
   static CreditsLumora c;
@@ -66,25 +68,30 @@ CreditsLumora& credits_lumora() {
 }
 
 void TFicheEcranPiste::construire_menu() {
-  auto ajouter_item = [](auto& parent, const char* nom, const char* legende, std::function<void()> f) -> ElementMenu& {
+  auto ajouter_item = [](auto& parent, const char* nom, const char* legende,
+                         std::function<void()> f) -> ElementMenu& {
     ElementMenu& e = parent.ajouter(nom, legende);
     e.sur_clic = std::move(f);
     return e;
   };
   ajouter_item(PopupMenu1, "Apropos1", "A propos", [this] { afficher_apropos(); });
   ElementMenu& modes = PopupMenu1.ajouter("Displaymode1", "Display mode");
-  const char* noms[] = {"ModeClassic1", "ModeLarge1", "ModeAlternaneTimer1", "ModeAlternaneFencing1", "Logo1",
-                        "LogoEphemere"};
-  const char* legendes[] = {"Classic mode", "Big names mode", "Alternate mode (timer)", "Alternate mode (fencing)",
-                            "Logo", "Logo (Temporary)"};
+  const char* noms[] = {"ModeClassic1",          "ModeLarge1", "ModeAlternaneTimer1",
+                        "ModeAlternaneFencing1", "Logo1",      "LogoEphemere"};
+  const char* legendes[] = {
+      "Classic mode", "Big names mode",  "Alternate mode (timer)", "Alternate mode (fencing)",
+      "Logo",         "Logo (Temporary)"};
   const char* lettres = "CLTFOE";
   for (int i = 0; i < 6; ++i) {
     const std::string l(1, lettres[i]);
     ajouter_item(modes, noms[i], legendes[i], [this, l] { ChangerMode(l); });
   }
-  ajouter_item(modes, "ContenuTimer1", "Content of Alternate mode (Timer)", [this] { ContenuAlterne(true); });
-  ajouter_item(modes, "PeriodTimer1", "Periods of Alternate mode (Timer)", [this] { PeriodTimer1Click(); });
-  ajouter_item(modes, "ContentFencing1", "Content of Alternate mode (Fencing)", [this] { ContenuAlterne(false); });
+  ajouter_item(modes, "ContenuTimer1", "Content of Alternate mode (Timer)",
+               [this] { ContenuAlterne(true); });
+  ajouter_item(modes, "PeriodTimer1", "Periods of Alternate mode (Timer)",
+               [this] { PeriodTimer1Click(); });
+  ajouter_item(modes, "ContentFencing1", "Content of Alternate mode (Fencing)",
+               [this] { ContenuAlterne(false); });
   ElementMenu& position = PopupMenu1.ajouter("Position1", "Position");
   ajouter_item(position, "TopLeft", "Top Left", [this] { placer_quart(true, true); });
   ajouter_item(position, "TopRight1", "Top Right", [this] { placer_quart(false, true); });
@@ -105,7 +112,8 @@ void TFicheEcranPiste::construire_menu() {
     redessiner();
   });
   ajouter_item(PopupMenu1, "Tailledesnoms1", "Tailledesnoms", [this] { Tailledesnoms1Click(); });
-  ajouter_item(PopupMenu1, "Flagwithframe1", "Flag with frame", [this] { reglages.drapeau_cadre = !reglages.drapeau_cadre; });
+  ajouter_item(PopupMenu1, "Flagwithframe1", "Flag with frame",
+               [this] { reglages.drapeau_cadre = !reglages.drapeau_cadre; });
   ajouter_item(PopupMenu1, "effacer2", "effacer", [this] { BtnEffacerClick(); });
   ajouter_item(PopupMenu1, "inverserpiste1", "inverser piste", [this] {
     reglages.inverser_cotes = !reglages.inverser_cotes;
@@ -115,7 +123,10 @@ void TFicheEcranPiste::construire_menu() {
   });
   ajouter_item(PopupMenu1, "SessioncodeforValdoreSwitch1", "Session code for Valdore Switch",
                [this] { SessioncodeforValdoreSwitch1Click(); });
-  ajouter_item(PopupMenu1, "changerPort", "Change Port", [this] { FicheConfig.montrer(); FicheConfig.FormActivate(); });
+  ajouter_item(PopupMenu1, "changerPort", "Change Port", [this] {
+    FicheConfig.montrer();
+    FicheConfig.FormActivate();
+  });
   ajouter_item(PopupMenu1, "LangueLanguage1", "Langue - Language", [this] { BtnLangue1Click(); });
   ElementMenu& encodages = PopupMenu1.ajouter("Characterencoding1", "Character encoding");
   ajouter_item(encodages, "DefaultEncoding", "Default encoding", [this] { appliquer_charset(1); });
@@ -135,21 +146,24 @@ void TFicheEcranPiste::construire_menu() {
 }
 
 void TFicheEcranPiste::BtnMenuClick() {
-  item("WithPhotos1")->fixer_legende(std::string("With photos: ") + (reglages.avec_photos ? "YES" : "NO"));
+  item("WithPhotos1")
+      ->fixer_legende(std::string("With photos: ") + (reglages.avec_photos ? "YES" : "NO"));
   item("WithPhotos1")->fixer_coche(reglages.avec_photos);
   item("Apropos1")->fixer_legende(texte_2("apropos"));
   item("Displaymode1")->fixer_legende(nom_mode_affichage(reglages.mode_affichage));
-  item("PeriodTimer1")->fixer_legende("Settings of Alternate mode (Timer): " +
-                                      std::to_string(reglages.periodes_minuterie[0]) + "/" +
-                                      std::to_string(reglages.periodes_minuterie[1]));
-  const std::pair<const char*, const char*> modes[] = {{"ModeClassic1", "C"}, {"ModeLarge1", "L"},
-                                                       {"ModeAlternaneTimer1", "T"}, {"ModeAlternaneFencing1", "F"},
-                                                       {"Logo1", "O"}, {"LogoEphemere", "E"}};
+  item("PeriodTimer1")
+      ->fixer_legende(
+          "Settings of Alternate mode (Timer): " + std::to_string(reglages.periodes_minuterie[0]) +
+          "/" + std::to_string(reglages.periodes_minuterie[1]));
+  const std::pair<const char*, const char*> modes[] = {
+      {"ModeClassic1", "C"},          {"ModeLarge1", "L"}, {"ModeAlternaneTimer1", "T"},
+      {"ModeAlternaneFencing1", "F"}, {"Logo1", "O"},      {"LogoEphemere", "E"}};
   for (const auto& [nom, l] : modes) item(nom)->fixer_coche(reglages.mode_affichage == l);
   item("VerifyCyranomessage1")->fixer_coche(reglages.verifier_messages);
   item("ShowMessages1")->fixer_coche(reglages.montrer_messages);
   item("Flagwithframe1")->fixer_coche(reglages.drapeau_cadre);
-  item("Tailledesnoms1")->fixer_legende("Max. name size: " + std::to_string(reglages.taille_max_nom));
+  item("Tailledesnoms1")
+      ->fixer_legende("Max. name size: " + std::to_string(reglages.taille_max_nom));
   item("Rightmargin1")->fixer_coche(PanelMargeDroite.visible());
   item("BottomMargin1")->fixer_coche(PanelMargeBasse.visible());
   Characterencoding1Click();
@@ -161,11 +175,15 @@ void TFicheEcranPiste::BtnMenuClick() {
 
 void TFicheEcranPiste::BtnPisteClick() {
   const std::string m =
-      "When the piste of the button is not *, Lumora accepts only messages concerning the indicated piste.\r"
+      "When the piste of the button is not *, Lumora accepts only messages concerning the "
+      "indicated piste.\r"
       "Often, the piste is * and Valdore sends to Lumora only what concerns this Lumora.\r\r"
-      "Quand la piste du bouton n'est pas *, Lumora accepte seulement les messages qui concernent la piste "
-      "indiqu\xE9" "e.\r"
-      "Souvent, la piste est * et Valdore envoie \xE0 Lumora seulement ce qui concerne ce Lumora.\r\r"
+      "Quand la piste du bouton n'est pas *, Lumora accepte seulement les messages qui concernent "
+      "la piste "
+      "indiqu\xE9"
+      "e.\r"
+      "Souvent, la piste est * et Valdore envoie \xE0 Lumora seulement ce qui concerne ce "
+      "Lumora.\r\r"
       "Do you want to change the piste / Voulez-vous changer la piste ?";
   if (!question_2(m, true)) return;
   std::string t = reglages.filtre_piste;
@@ -180,11 +198,15 @@ void TFicheEcranPiste::BtnPisteClick() {
 void TFicheEcranPiste::ContenuAlterne(bool minuterie) {
   auto& paire = minuterie ? reglages.ecrans_minuterie : reglages.ecrans_rivirer;
   int index = 0;
-  if (paire[0] == "C" && paire[1] == "L") index = 1;
-  else if (paire[0] == "C" && paire[1] == "O") index = 2;
-  else if (paire[0] == "L" && paire[1] == "O") index = 3;
+  if (paire[0] == "C" && paire[1] == "L")
+    index = 1;
+  else if (paire[0] == "C" && paire[1] == "O")
+    index = 2;
+  else if (paire[0] == "L" && paire[1] == "O")
+    index = 3;
   bool ok = false;
-  choix_2(std::string("&") + (minuterie ? "Content of Alternate mode (Timer)" : "Content of Alternate mode (Fencing)"),
+  choix_2(std::string("&") + (minuterie ? "Content of Alternate mode (Timer)"
+                                        : "Content of Alternate mode (Fencing)"),
           "Classic/Big names\rClassic/Logo\rBig names/Logo", index, ok);
   if (!ok) return;
   if (index == 1) paire = {"C", "L"};
@@ -247,10 +269,12 @@ void TFicheEcranPiste::appliquer_charset(int numero) {
 
 void TFicheEcranPiste::Characterencoding1Click() {
   const std::pair<const char*, int> coches[] = {
-      {"DefaultEncoding", 1},      {"OccidentalISO1", 0},       {"CentralEuropWindows1250", 238},
-      {"CyrillicWindows1251", 204}, {"GreekWindows1253", 161},  {"TurkishWindows1254", 162},
-      {"HebrewWindows1255", 177},  {"ArabicWindows1256", 178},  {"BalticWindows1257", 186},
-      {"VietnameseencodingWindows1258", 163}, {"ThaiencodingWindows874", 222}};
+      {"DefaultEncoding", 1},           {"OccidentalISO1", 0},
+      {"CentralEuropWindows1250", 238}, {"CyrillicWindows1251", 204},
+      {"GreekWindows1253", 161},        {"TurkishWindows1254", 162},
+      {"HebrewWindows1255", 177},       {"ArabicWindows1256", 178},
+      {"BalticWindows1257", 186},       {"VietnameseencodingWindows1258", 163},
+      {"ThaiencodingWindows874", 222}};
   for (const auto& [nom, n] : coches) item(nom)->fixer_coche(reglages.jeu_caracteres == n);
 }
 
@@ -266,7 +290,8 @@ void TFicheEcranPiste::afficher_apropos() {
 
 void TFicheEcranPiste::placer_quart(bool a_gauche, bool en_haut) {
   const TailleEcran e = taille_ecran();
-  fixer_limites(a_gauche ? 0 : e.largeur / 2, en_haut ? 0 : e.hauteur / 2, e.largeur / 2, e.hauteur / 2);
+  fixer_limites(a_gauche ? 0 : e.largeur / 2, en_haut ? 0 : e.hauteur / 2, e.largeur / 2,
+                e.hauteur / 2);
   PanelMargeDroite.fixer_visible(a_gauche);
   PanelMargeBasse.fixer_visible(en_haut);
   FormResize();
@@ -286,7 +311,8 @@ void TFicheEcranPiste::ChargerLangue() {
   if (!charge) {
     FicheLangue.montrer_modal();
     const std::string chemin =
-        joindre_chemin(joindre_chemin(joindre_chemin(dossier_programme_, "Ressources2"), "Textes"), FicheLangue.fichier_choisi);
+        joindre_chemin(joindre_chemin(joindre_chemin(dossier_programme_, "Ressources2"), "Textes"),
+                       FicheLangue.fichier_choisi);
     charge = !FicheLangue.fichier_choisi.empty() && charger_fichier_textes_2(chemin, false);
     if (charge) {
       creer_dossier(dossier_de(fichier_langue_opt()));
@@ -301,7 +327,8 @@ void TFicheEcranPiste::BtnLangue1Click() {
   FicheLangue.montrer_modal();
   if (FicheLangue.fichier_choisi.empty()) return;
   const std::string chemin =
-      joindre_chemin(joindre_chemin(joindre_chemin(dossier_programme_, "Ressources2"), "Textes"), FicheLangue.fichier_choisi);
+      joindre_chemin(joindre_chemin(joindre_chemin(dossier_programme_, "Ressources2"), "Textes"),
+                     FicheLangue.fichier_choisi);
   charger_fichier_textes_2(chemin, false);
   creer_dossier(dossier_de(fichier_langue_opt()));
   ecrire_fichier_sur(fichier_langue_opt(), chemin + "\r\n");
@@ -310,9 +337,10 @@ void TFicheEcranPiste::BtnLangue1Click() {
 
 void TFicheEcranPiste::MettreTextes() {
   TitreFenetre();
-  LabelErrors.fixer_limites(CBAvecLampesBlanches.gauche() + CBAvecLampesBlanches.largeur() + 20, LabelErrors.haut(),
-                            static_cast<int>(mesureur_texte().largeur(LabelErrors.police(), "ERRORS: 1000")),
-                            LabelErrors.hauteur());
+  LabelErrors.fixer_limites(
+      CBAvecLampesBlanches.gauche() + CBAvecLampesBlanches.largeur() + 20, LabelErrors.haut(),
+      static_cast<int>(mesureur_texte().largeur(LabelErrors.police(), "ERRORS: 1000")),
+      LabelErrors.hauteur());
   if (Quitter1) Quitter1->fixer_legende(texte_maj_2("justequitter") + " Lumora");
   if (ElementMenu* e = item("effacer2")) e->fixer_legende(texte_maj_2("effacer"));
   if (ElementMenu* e = item("inverserpiste1")) e->fixer_legende(texte_maj_2("inverser"));

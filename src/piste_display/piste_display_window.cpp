@@ -1,13 +1,13 @@
 #include "piste_display/piste_display_window.h"
 
-#include <fstream>
-
 #include "display_support/display_dialogs.h"
 #include "display_support/display_log.h"
-#include "display_support/display_texts.h"
 #include "display_support/display_strings.h"
+#include "display_support/display_texts.h"
 #include "platform/canvas.h"
 #include "platform/os.h"
+
+#include <fstream>
 
 namespace valdore {
 
@@ -19,19 +19,21 @@ int64_t maintenant_ms() { return horloge().maintenant().en_millisecondes(); }
 
 TFicheEcranPiste::TFicheEcranPiste()
     : Fiche("TFicheEcranPiste"),
-      intake(etat, reglages,
-             ActionsIntake{
-                 .console = [this](const std::string& t) { Console.Ajouter(t); },
-                 .rejet = [this](const std::string&, const std::string&) {
-                   LabelErrors.fixer_legende("ERRORS: " + std::to_string(etat.compteur_erreurs));
-                 },
-                 .diaporama_visible = [] { return false; },
-                 .arreter_diaporama = nullptr,
-                 .demarrer_diaporama = nullptr,
-                 .redessiner = [this] { redessiner(); },
-                 .changer_mode = [this](const std::string& m) { ChangerMode(m); },
-                 .maintenant_ms = maintenant_ms,
-             }) {
+      intake(
+          etat, reglages,
+          ActionsIntake{
+              .console = [this](const std::string& t) { Console.Ajouter(t); },
+              .rejet =
+                  [this](const std::string&, const std::string&) {
+                    LabelErrors.fixer_legende("ERRORS: " + std::to_string(etat.compteur_erreurs));
+                  },
+              .diaporama_visible = [] { return false; },
+              .arreter_diaporama = nullptr,
+              .demarrer_diaporama = nullptr,
+              .redessiner = [this] { redessiner(); },
+              .changer_mode = [this](const std::string& m) { ChangerMode(m); },
+              .maintenant_ms = maintenant_ms,
+          }) {
   fixer_legende("Affichage");
   fixer_limites(40, 40, 800, 450);
   fixer_couleur(couleurs::noir);
@@ -105,7 +107,9 @@ TFicheEcranPiste::TFicheEcranPiste()
     return false;
   };
   FicheConfig.apres_changement = [this] { MettreTextes(); };
-  sur_fermeture_demandee = [this] { return question_2(texte_maj_2("justequitter") + " Lumora ?", false); };
+  sur_fermeture_demandee = [this] {
+    return question_2(texte_maj_2("justequitter") + " Lumora ?", false);
+  };
   // Ctrl+K brings the tools back.
   sur_touche_bas = [this](int code, bool ctrl) {
     if (!(ctrl && code == 'K')) return false;
@@ -122,9 +126,17 @@ TFicheEcranPiste::TFicheEcranPiste()
     }
   };
 
-  actions_selecteur_.envoyer = [this](const std::string& a, int p, const std::string& t) { Envoyer(a, p, t); };
-  actions_selecteur_.minimiser = [this] { minimiser(true); reglages.minimise = true; };
-  actions_selecteur_.restaurer = [this] { minimiser(false); reglages.minimise = false; };
+  actions_selecteur_.envoyer = [this](const std::string& a, int p, const std::string& t) {
+    Envoyer(a, p, t);
+  };
+  actions_selecteur_.minimiser = [this] {
+    minimiser(true);
+    reglages.minimise = true;
+  };
+  actions_selecteur_.restaurer = [this] {
+    minimiser(false);
+    reglages.minimise = false;
+  };
   actions_selecteur_.changer_mode = [this](const std::string& m) { ChangerMode(m); };
   actions_selecteur_.cacher_outils = [this] {
     MontrerOutils(false);
@@ -152,7 +164,8 @@ void TFicheEcranPiste::Initialiser(const std::string& dossier_programme) {
   reglages.dossier_drapeaux = joindre_chemin(r1, "Drapeaux") + "/";
   reglages.dossier_photos = joindre_chemin(r1, "Photos") + "/";
   reglages.dossier_images = joindre_chemin(r1, "Images") + "/";
-  reglages.fichier_logo = joindre_chemin(joindre_chemin(dossier_programme_, "Ressources2"), "logo.bmp");
+  reglages.fichier_logo =
+      joindre_chemin(joindre_chemin(dossier_programme_, "Ressources2"), "logo.bmp");
   installer_attention_2(attention_dialogue_2);
   ChargerLangue();
   lire_expediteurs_autorises();
@@ -164,7 +177,8 @@ void TFicheEcranPiste::Initialiser(const std::string& dossier_programme) {
 
 void TFicheEcranPiste::lire_expediteurs_autorises() {
   // One address a line; no file (the default): every sender is heard.
-  std::ifstream f(joindre_chemin(joindre_chemin(dossier_base_, "Ressources1"), "expediteursLumora.opt"));
+  std::ifstream f(
+      joindre_chemin(joindre_chemin(dossier_base_, "Ressources1"), "expediteursLumora.opt"));
   std::string ligne;
   while (std::getline(f, ligne)) {
     if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
@@ -174,8 +188,9 @@ void TFicheEcranPiste::lire_expediteurs_autorises() {
 }
 
 void TFicheEcranPiste::TitreFenetre() {
-  std::string t = titre_programme() + " - " + nom_ordinateur() + " - IP: " + texte_adresses_locales() +
-                  " Port: " + (reglages.port_udp < 0 ? std::string("NIL") : std::to_string(reglages.port_udp));
+  std::string t =
+      titre_programme() + " - " + nom_ordinateur() + " - IP: " + texte_adresses_locales() +
+      " Port: " + (reglages.port_udp < 0 ? std::string("NIL") : std::to_string(reglages.port_udp));
   if (!reglages.code_session.empty()) t += " - Switch: " + reglages.code_session;
   fixer_legende(t);
 }
@@ -186,14 +201,17 @@ void TFicheEcranPiste::MontrerOutils(bool montrer) {
 }
 
 bool TFicheEcranPiste::mode_grands_noms() const {
-  return reglages.mode_affichage == "L" || (reglages.mode_affichage != "C" && reglages.ecran_courant == "L");
+  return reglages.mode_affichage == "L" ||
+         (reglages.mode_affichage != "C" && reglages.ecran_courant == "L");
 }
 
 void TFicheEcranPiste::FormResize() {
   const int l = std::max(1, ImageEcran.largeur()), h = std::max(1, ImageEcran.hauteur());
   affichage.Dimensionner(l, h);
-  if (reglages.mode_affichage == "O" || reglages.mode_affichage == "E") affichage.AfficherLogo();
-  else affichage.Afficher();
+  if (reglages.mode_affichage == "O" || reglages.mode_affichage == "E")
+    affichage.AfficherLogo();
+  else
+    affichage.Afficher();
   ImageEcran.redessiner();
   if (apres_dessin) apres_dessin(ecran);
 }
@@ -242,13 +260,16 @@ void TFicheEcranPiste::ChangerEcranAlterne() {
   const int64_t maintenant = maintenant_ms();
   if (reglages.mode_affichage == "T") {
     const auto& p = reglages.ecrans_minuterie;
-    const int periode = reglages.ecran_courant == p[0] ? reglages.periodes_minuterie[0] : reglages.periodes_minuterie[1];
+    const int periode = reglages.ecran_courant == p[0] ? reglages.periodes_minuterie[0]
+                                                       : reglages.periodes_minuterie[1];
     if (ecart_secondes_2(maintenant, reglages.dernier_changement) >= periode)
       reglages.ecran_courant = reglages.ecran_courant == p[0] ? p[1] : p[0];
   } else if (reglages.mode_affichage == "F") {
     const auto& p = reglages.ecrans_rivirer;
-    if (etat.droite.nom.empty() || etat.gauche.nom.empty()) reglages.ecran_courant = p[0];
-    else if (etat.etat_pause) reglages.ecran_courant = p[1];
+    if (etat.droite.nom.empty() || etat.gauche.nom.empty())
+      reglages.ecran_courant = p[0];
+    else if (etat.etat_pause)
+      reglages.ecran_courant = p[1];
     else if (reglages.ecran_courant != p[1] && etat.derniere_activite != 0 &&
              ecart_secondes_2(maintenant, etat.derniere_activite) >= 4)
       reglages.ecran_courant = p[1];
@@ -290,8 +311,10 @@ bool TFicheEcranPiste::OuvrirPort(int port) {
 void TFicheEcranPiste::Envoyer(const std::string& adresse, int port, const std::string& texte) {
   if (!socket_) return;
   std::string t = texte;
-  if (t.rfind("|VLD1|", 0) == 0) t = coder_VLD1_2(t);
-  else if (t.rfind("|EFPC|", 0) == 0) t = coder_EFPC_2(t);
+  if (t.rfind("|VLD1|", 0) == 0)
+    t = coder_VLD1_2(t);
+  else if (t.rfind("|EFPC|", 0) == 0)
+    t = coder_EFPC_2(t);
   if (t.size() > 8192) t.resize(8192);
   std::string raison;
   socket_->envoyer(adresse, port, t, false, raison);
@@ -308,8 +331,10 @@ void TFicheEcranPiste::recevoir(const DatagrammeUdp& d) {
       return;
     }
   }
-  if (d.octets.rfind("|VLD1", 0) == 0) traiter_message_selecteur(d.octets, d.adresse, etat, reglages, actions_selecteur_);
-  else intake.traiter_message_cyrano(d.octets);
+  if (d.octets.rfind("|VLD1", 0) == 0)
+    traiter_message_selecteur(d.octets, d.adresse, etat, reglages, actions_selecteur_);
+  else
+    intake.traiter_message_cyrano(d.octets);
 }
 
 }  // namespace valdore

@@ -4,10 +4,6 @@
 // and the display selector's messages.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "piste_display/piste_display_forms.h"
 #include "piste_display/piste_screen.h"
 #include "piste_display/piste_state.h"
@@ -19,6 +15,8 @@
 #include "platform/simple_controls.h"
 #include "platform/udp.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace valdore {

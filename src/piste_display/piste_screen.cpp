@@ -1,18 +1,19 @@
 #include "piste_display/piste_screen.h"
 
+#include "display_support/display_strings.h"
+#include "platform/os.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
-
-#include "display_support/display_strings.h"
-#include "platform/os.h"
 
 namespace valdore {
 
 namespace {
 
-constexpr Couleur NOIR = couleur_rvb(0, 0, 0), BLANC = couleur_rvb(255, 255, 255), ROUGE = couleur_rvb(255, 0, 0),
-                  VERT = couleur_rvb(0, 128, 0), JAUNE = couleur_rvb(255, 255, 0), BLEU = couleur_rvb(0, 0, 255),
+constexpr Couleur NOIR = couleur_rvb(0, 0, 0), BLANC = couleur_rvb(255, 255, 255),
+                  ROUGE = couleur_rvb(255, 0, 0), VERT = couleur_rvb(0, 128, 0),
+                  JAUNE = couleur_rvb(255, 255, 0), BLEU = couleur_rvb(0, 0, 255),
                   MARINE = couleur_rvb(0, 0, 128), AQUA = couleur_rvb(0, 255, 255);
 
 int arrondi(double x) { return static_cast<int>(std::nearbyint(x)); }
@@ -45,7 +46,8 @@ void ajuster_police(Canevas& c, const std::string& texte, int lw, int lh, const 
     while (c.police.taille < 2000 && tient()) c.police.taille += 1;
     while (c.police.taille > 1 && !tient()) c.police.taille -= 1;
   }
-  if (etat && reglages && reglages->noms_chinois && (texte == etat->gauche.nom || texte == etat->droite.nom))
+  if (etat && reglages && reglages->noms_chinois &&
+      (texte == etat->gauche.nom || texte == etat->droite.nom))
     c.police.taille += 2 * reglages->taille_chinois;
 }
 
@@ -53,10 +55,14 @@ std::string format_chrono(const std::string& chrono, bool est_efp11, bool& centi
   std::string t = chrono;
   if (t.find(':') == std::string::npos) t = "00:" + t;
   const size_t p = t.find('.');
-  if (p == std::string::npos) t += ".00";
-  else if (p + 1 == t.size()) t += "00";
-  else if (p + 2 == t.size()) t += "0";
-  else t.erase(p + 3);
+  if (p == std::string::npos)
+    t += ".00";
+  else if (p + 1 == t.size())
+    t += "00";
+  else if (p + 2 == t.size())
+    t += "0";
+  else
+    t.erase(p + 3);
   const int q = static_cast<int>(t.find(':')) + 1, pp = static_cast<int>(t.find('.')) + 1;
   int minutes = entier_de_texte_2(t, 1), secondes = entier_de_texte_2(t, q + 1),
       centi = entier_de_texte_2(t, pp + 1);
@@ -101,7 +107,8 @@ void TAffichagePiste::boite(int x1, int y1, int x2, int y2, Couleur fond) {
 
 void TAffichagePiste::ellipse(int x1, int y1, int x2, int y2, Couleur fond) {
   // Scan lines of the ellipse of the bounding box.
-  const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0, rx = (x2 - x1) / 2.0, ry = (y2 - y1) / 2.0;
+  const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0, rx = (x2 - x1) / 2.0,
+               ry = (y2 - y1) / 2.0;
   if (rx <= 0 || ry <= 0) return;
   c().couleur_brosse = fond;
   for (int y = y1; y < y2; ++y) {
@@ -131,8 +138,8 @@ void TAffichagePiste::triangle(int xa, int ya, int xb, int yb, int xc, int yc, C
   }
 }
 
-void TAffichagePiste::ecrire(double x, double y, const std::string& t, Couleur couleur, bool fond_plein,
-                             Couleur fond) {
+void TAffichagePiste::ecrire(double x, double y, const std::string& t, Couleur couleur,
+                             bool fond_plein, Couleur fond) {
   c().police.couleur = couleur;
   c().brosse_pleine = fond_plein;
   c().couleur_brosse = fond;
@@ -191,7 +198,8 @@ void TAffichagePiste::Afficher(int) {
 void TAffichagePiste::AfficherLogo() {
   if (!c_) return;
   boite(0, 0, d_.largeur, d_.hauteur, BLANC);
-  if (fichier_existe(r_.fichier_logo)) c().image(Rect{0, 0, double(d_.largeur), double(d_.hauteur)}, r_.fichier_logo);
+  if (fichier_existe(r_.fichier_logo))
+    c().image(Rect{0, 0, double(d_.largeur), double(d_.hauteur)}, r_.fichier_logo);
 }
 
 void TAffichagePiste::Noircir() { boite(0, 0, d_.largeur, d_.hauteur, NOIR); }
@@ -202,8 +210,8 @@ void TAffichagePiste::Effacer(bool avec_titre) {
   RemettreAZero();
   c().police = Police{"Arial", 24};
   ajuster_police(c(), titre_programme, 12 * d_.colonne, 4 * d_.ligne);
-  ecrire(d_.milieu - lt(c(), titre_programme) / 2, 10 * d_.ligne - ht(c(), titre_programme) / 2, titre_programme,
-         BLANC, false);
+  ecrire(d_.milieu - lt(c(), titre_programme) / 2, 10 * d_.ligne - ht(c(), titre_programme) / 2,
+         titre_programme, BLANC, false);
 }
 
 void TAffichagePiste::RemettreAZero() {
@@ -228,9 +236,12 @@ void TAffichagePiste::AfficherVainqueur() {
   if (etat_.commande == "DISP") etat_.nom_vainqueur.clear();
   if (!r_.montrer_vainqueur || (etat_.etat != "E" && etat_.nom_vainqueur.empty())) return;
   const int sg = entier(etat_.gauche.score), sd = entier(etat_.droite.score);
-  if (sg > sd) etat_.nom_vainqueur = etat_.gauche.nom;
-  else if (sd > sg) etat_.nom_vainqueur = etat_.droite.nom;
-  else etat_.nom_vainqueur = etat_.priorite == "R" ? etat_.droite.nom : etat_.gauche.nom;
+  if (sg > sd)
+    etat_.nom_vainqueur = etat_.gauche.nom;
+  else if (sd > sg)
+    etat_.nom_vainqueur = etat_.droite.nom;
+  else
+    etat_.nom_vainqueur = etat_.priorite == "R" ? etat_.droite.nom : etat_.gauche.nom;
   const double taille = c().police.taille;
   c().police.taille = std::max(1, arrondi(taille / 3));
   const std::string t = "Match end: Winner " + etat_.nom_vainqueur;
@@ -328,7 +339,8 @@ void TAffichagePiste::AfficherPhoto(bool moitie_gauche) {
     c().image(Rect{3, double(7 * ch + 1), double(pw + 1), double(7 * ch + ph - 1)}, fichier);
   } else {
     c().rectangle(Rect{double(W - pw - 2), double(7 * ch), double(W - 2), double(7 * ch + ph)});
-    c().image(Rect{double(W - pw - 1), double(7 * ch + 1), double(W - 3), double(7 * ch + ph - 1)}, fichier);
+    c().image(Rect{double(W - pw - 1), double(7 * ch + 1), double(W - 3), double(7 * ch + ph - 1)},
+              fichier);
   }
   c().brosse_pleine = true;
 }
@@ -373,9 +385,12 @@ void TAffichagePiste::AfficherClassique() {
   for (bool gauche : {true, false}) {
     const EtatTireur& t = tireur_cote(gauche);
     if (t.nom.empty()) continue;
-    if (gauche) boite(-1, -1, half, 4 * ch, couleur_cote(true));
-    else boite(half, 0, W, 4 * ch, couleur_cote(false));
-    const int x = (gauche ? 0 : half) + (half - lt(c(), t.nom)) / 2, y = (4 * ch - ht(c(), t.nom)) / 2;
+    if (gauche)
+      boite(-1, -1, half, 4 * ch, couleur_cote(true));
+    else
+      boite(half, 0, W, 4 * ch, couleur_cote(false));
+    const int x = (gauche ? 0 : half) + (half - lt(c(), t.nom)) / 2,
+              y = (4 * ch - ht(c(), t.nom)) / 2;
     ecrire(x, y, t.nom, NOIR, false);
     ecrire(x - 6, y - 6, t.nom, BLANC, false);
   }
@@ -386,8 +401,10 @@ void TAffichagePiste::AfficherClassique() {
     const EtatTireur& t = tireur_cote(gauche);
     const int x = gauche ? arrondi(5.4 * cw) + 2 * cw : W - arrondi(13.8 * cw);
     const int y = arrondi(9.5 * ch), h = arrondi(4.5 * ch);
-    if (gauche) d_.lampe_gauche_x = x;
-    else d_.lampe_droite_x = x + 6 * cw;
+    if (gauche)
+      d_.lampe_gauche_x = x;
+    else
+      d_.lampe_droite_x = x + 6 * cw;
     const bool allumee = t.lampe == "1";
     boite(x, y, x + 6 * cw, y + h, allumee ? couleur_cote(gauche) : NOIR);
     const bool blanche = !allumee && r_.lampes_blanches && t.lampe_blanche == "1";
@@ -413,7 +430,9 @@ void TAffichagePiste::AfficherClassique() {
     // Cards: left-half fencer then right-half.
     for (bool gauche : {true, false}) {
       const EtatTireur& t = tireur_cote(gauche);
-      auto bx = [&](int a, int b) { return gauche ? std::pair{a * cw, b * cw} : std::pair{W - b * cw, W - a * cw}; };
+      auto bx = [&](int a, int b) {
+        return gauche ? std::pair{a * cw, b * cw} : std::pair{W - b * cw, W - a * cw};
+      };
       if (!t.carton_rouge.empty()) {
         const auto [x1, x2] = bx(12, 14);
         boite(x1, y15, x2, y15 + 2 * ch, t.carton_rouge == "0" ? NOIR : ROUGE);
@@ -422,7 +441,8 @@ void TAffichagePiste::AfficherClassique() {
           const double taille = c().police.taille;
           const std::string nt = std::to_string(n);
           ajuster_police(c(), nt, 2 * cw - 5, 2 * ch - 5);
-          ecrire(x1 + (2 * cw - lt(c(), nt)) / 2, y15 + (2 * ch - ht(c(), nt)) / 2, nt, NOIR, false);
+          ecrire(x1 + (2 * cw - lt(c(), nt)) / 2, y15 + (2 * ch - ht(c(), nt)) / 2, nt, NOIR,
+                 false);
           c().police.taille = taille;
         }
       }
@@ -437,13 +457,19 @@ void TAffichagePiste::AfficherClassique() {
       const std::string niveau = e.poule_numerique ? "0" : t.carton_p;
       int nombre = 0;
       Couleur couleur = NOIR;
-      if (niveau == "1") nombre = 1, couleur = JAUNE;
-      else if (niveau == "2") nombre = 1, couleur = ROUGE;
-      else if (niveau == "3") nombre = 2, couleur = ROUGE;
-      else if (niveau == "4") nombre = 1, couleur = NOIR;
-      else if (niveau == "5") nombre = 2, couleur = NOIR;
+      if (niveau == "1")
+        nombre = 1, couleur = JAUNE;
+      else if (niveau == "2")
+        nombre = 1, couleur = ROUGE;
+      else if (niveau == "3")
+        nombre = 2, couleur = ROUGE;
+      else if (niveau == "4")
+        nombre = 1, couleur = NOIR;
+      else if (niveau == "5")
+        nombre = 2, couleur = NOIR;
       const int x1 = gauche ? 9 * cw : W - 14 * cw, x2 = gauche ? 14 * cw : W - 9 * cw;
-      boite(x1 - ch / 2, 18 * ch - ch / 2, x2 + ch / 2, 20 * ch + ch / 2, nombre > 0 && couleur == NOIR ? BLANC : NOIR);
+      boite(x1 - ch / 2, 18 * ch - ch / 2, x2 + ch / 2, 20 * ch + ch / 2,
+            nombre > 0 && couleur == NOIR ? BLANC : NOIR);
       if (nombre > 0) {
         boite(x1, 18 * ch, x2, 20 * ch, couleur);
         const std::string pt = couleur == JAUNE ? " P-card " : "P-card " + std::to_string(nombre);
@@ -463,7 +489,8 @@ void TAffichagePiste::AfficherClassique() {
       ajuster_police(c(), t.nation, lf, a);
       const int b = e.nations_codees ? lt(c(), "WWW") : lf;
       boite(gauche ? 0 : W - b, 4 * ch, gauche ? b : W, 4 * ch + a, MARINE);
-      const int x = gauche ? (b - lt(c(), t.nation)) / 2 : W - lt(c(), t.nation) - (b - lt(c(), t.nation)) / 2;
+      const int x = gauche ? (b - lt(c(), t.nation)) / 2
+                           : W - lt(c(), t.nation) - (b - lt(c(), t.nation)) / 2;
       ecrire(x, 4 * ch + (a - ht(c(), t.nation)) / 2, t.nation, BLANC, true, MARINE);
       if (e.nations_codees) AfficherDrapeau(gauche, false, lt(c(), "WWW"), ht(c(), "WWW"));
     }
@@ -478,10 +505,14 @@ void TAffichagePiste::AfficherClassique() {
     const std::string np = nom_piste(e.piste);
     ecrire(half - lt(c(), np) / 2, 4 * ch + (h_www - ht(c(), np)) / 2, np, BLANC, true, NOIR);
     // Next bout of a pool.
-    if (que_des_chiffres_2(e.poule_tableau) && !e.suivant_droite_nom.empty() && e.suivant_droite_nom[0] != '-') {
-      auto cut = [&](const std::string& s) { return trim_espaces_2(s).substr(0, size_t(std::max(r_.taille_max_nom, 0))); };
-      const std::string nt = "Next: " + cut(e.suivant_droite_nom) + " (" + cut(e.suivant_droite_nation) + ")" +
-                             " / " + cut(e.suivant_gauche_nom) + " (" + cut(e.suivant_gauche_nation) + ")";
+    if (que_des_chiffres_2(e.poule_tableau) && !e.suivant_droite_nom.empty() &&
+        e.suivant_droite_nom[0] != '-') {
+      auto cut = [&](const std::string& s) {
+        return trim_espaces_2(s).substr(0, size_t(std::max(r_.taille_max_nom, 0)));
+      };
+      const std::string nt = "Next: " + cut(e.suivant_droite_nom) + " (" +
+                             cut(e.suivant_droite_nation) + ")" + " / " +
+                             cut(e.suivant_gauche_nom) + " (" + cut(e.suivant_gauche_nation) + ")";
       c().police.taille = std::max(1, arrondi(S / 3));
       ecrire(half - lt(c(), nt) / 2, H - (5 * ch) / 2, nt, BLANC, true, NOIR);
     }
@@ -496,8 +527,8 @@ void TAffichagePiste::AfficherClassique() {
     // Round line.
     const std::string rt = "R " + e.manche;
     ajuster_police(c(), rt, INT32_MAX, 3 * ch);
-    ecrire(half - lt(c(), rt) / 2, que_des_chiffres_2(e.poule_tableau) ? 15 * ch - ch / 2 : 15 * ch, rt, JAUNE,
-           true, NOIR);
+    ecrire(half - lt(c(), rt) / 2, que_des_chiffres_2(e.poule_tableau) ? 15 * ch - ch / 2 : 15 * ch,
+           rt, JAUNE, true, NOIR);
     // Priority.
     const std::string pr = " Priorit\xE9 ";
     ajuster_police(c(), pr, INT32_MAX, (3 * ch) / 2);
@@ -566,7 +597,8 @@ void TAffichagePiste::AfficherGrandsNoms() {
           c().couleur_brosse = carte;
           c().couleur_pinceau = NOIR;
           c().epaisseur_pinceau = 2;
-          c().rectangle(Rect{double(x1), double(y0 + u - ev), double(x1 + cw), double(y0 + u + ev + cw)});
+          c().rectangle(
+              Rect{double(x1), double(y0 + u - ev), double(x1 + cw), double(y0 + u + ev + cw)});
           c().epaisseur_pinceau = 1;
         } else {
           boite(x1, y0 + u - ev, x1 + cw, y0 + u + ev + cw, fond);
@@ -602,7 +634,8 @@ void TAffichagePiste::AfficherGrandsNoms() {
         ecrire(5 * cw + (5 * cw - lt(c(), t.nation)) / 2, 7 * ch, t.nation, BLANC, false);
       } else {
         boite(W - 10 * cw, 16 * ch, W - 5 * cw, 18 * ch, MARINE);
-        ecrire(W - 10 * cw + (lt(c(), "WWW") - lt(c(), t.nation)) / 2, 16 * ch, t.nation, BLANC, false);
+        ecrire(W - 10 * cw + (lt(c(), "WWW") - lt(c(), t.nation)) / 2, 16 * ch, t.nation, BLANC,
+               false);
       }
       AfficherDrapeau(en_haut, true, 0, 0);
     }

@@ -3,11 +3,11 @@
 // screen; flags and photos from the program's folders.
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "piste_display/piste_state.h"
 #include "platform/canvas.h"
+
+#include <functional>
+#include <string>
 
 namespace valdore {
 
@@ -74,7 +74,8 @@ class TAffichagePiste {
   void boite(int x1, int y1, int x2, int y2, Couleur fond);
   void ellipse(int x1, int y1, int x2, int y2, Couleur fond);
   void triangle(int xa, int ya, int xb, int yb, int xc, int yc, Couleur fond);
-  void ecrire(double x, double y, const std::string& t, Couleur couleur, bool fond_plein, Couleur fond = 0);
+  void ecrire(double x, double y, const std::string& t, Couleur couleur, bool fond_plein,
+              Couleur fond = 0);
   Couleur couleur_cote(bool moitie_gauche) const;
   const EtatTireur& tireur_cote(bool moitie_gauche) const;
   void AfficherChrono();

@@ -24,8 +24,8 @@ const std::string& champ(const std::vector<std::string>& v, size_t n) {
   return n >= 1 && n <= v.size() ? v[n - 1] : vide;
 }
 
-void lire_tireur(const std::vector<std::string>& f, int taille_max, EtatTireur& t, bool& score_change,
-                 bool& nom_change) {
+void lire_tireur(const std::vector<std::string>& f, int taille_max, EtatTireur& t,
+                 bool& score_change, bool& nom_change) {
   t.id = champ(f, 1);
   if (!champ(f, 2).empty()) {
     const std::string nom = champ(f, 2).substr(0, static_cast<size_t>(std::max(taille_max, 0)));
@@ -56,7 +56,8 @@ void lire_tireur(const std::vector<std::string>& f, int taille_max, EtatTireur& 
 bool identifiant_de_fichier(const std::string& id) {
   if (id.empty()) return false;
   for (char c : id)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+          c == '_'))
       return false;
   return true;
 }
@@ -77,7 +78,10 @@ std::vector<std::string> decouper_champs(const std::string& bloc) {
     std::string f = b.substr(debut, p - debut);
     if (f == "%") {
       ++pourcents;
-      const size_t cible = pourcents == 1 ? 17 : pourcents == 2 ? 28 : pourcents == 3 ? 39 : v.size();
+      const size_t cible = pourcents == 1   ? 17
+                           : pourcents == 2 ? 28
+                           : pourcents == 3 ? 39
+                                            : v.size();
       if (v.size() < cible) v.resize(cible);
       continue;
     }
@@ -87,8 +91,8 @@ std::vector<std::string> decouper_champs(const std::string& bloc) {
   return v;
 }
 
-bool decouper_blocs(const std::string& texte_recu, bool verifier, std::array<std::string, 20>& blocs, int& nombre,
-                    std::string& raison) {
+bool decouper_blocs(const std::string& texte_recu, bool verifier,
+                    std::array<std::string, 20>& blocs, int& nombre, std::string& raison) {
   for (auto& b : blocs) b.clear();
   nombre = 0;
   std::string texte = texte_recu;
@@ -141,10 +145,12 @@ bool IntakePiste::piste_acceptee(const std::string& champ_piste) const {
   return minuscules(trim_blancs(champ_piste)) == filtre;
 }
 
-void IntakePiste::lire_etat_piste(const std::vector<std::string>& g, const std::vector<std::string>& d,
-                                  const std::vector<std::string>& l, const std::vector<std::string>& sd,
-                                  const std::vector<std::string>& sg, bool& chrono_change, bool& score_change,
-                                  bool& nom_change) {
+void IntakePiste::lire_etat_piste(const std::vector<std::string>& g,
+                                  const std::vector<std::string>& d,
+                                  const std::vector<std::string>& l,
+                                  const std::vector<std::string>& sd,
+                                  const std::vector<std::string>& sg, bool& chrono_change,
+                                  bool& score_change, bool& nom_change) {
   chrono_change = score_change = nom_change = false;
   EtatPiste& e = etat_;
   e.protocole = champ(g, 1);
@@ -190,7 +196,8 @@ void IntakePiste::traiter_message_cyrano(const std::string& recu) {
     const size_t p = texte.find("EFP1");
     if (p != std::string::npos && p > 0) texte.erase(0, p - 1);
   }
-  const bool trame = texte.find("|INFO|") != std::string::npos || texte.find("|DISP|") != std::string::npos;
+  const bool trame =
+      texte.find("|INFO|") != std::string::npos || texte.find("|DISP|") != std::string::npos;
   std::array<std::string, 20> blocs;
   std::vector<std::vector<std::string>> champs(5);
   if (trame) {

@@ -12,13 +12,13 @@
 namespace valdore {
 
 struct EtatTireur {
-  std::string id, nom, nation, score, statut, carton_jaune, carton_rouge, lampe, lampe_blanche, medical,
-      reserve, carton_p, touches_relais, nom_recu;
+  std::string id, nom, nation, score, statut, carton_jaune, carton_rouge, lampe, lampe_blanche,
+      medical, reserve, carton_p, touches_relais, nom_recu;
 };
 
 struct EtatPiste {
-  std::string protocole, commande, piste, compe, phase, poule_tableau, match, manche, heure, chrono, type_match,
-      arme, priorite, etat, arbitre_id, arbitre_nom, arbitre_nation, titre_tableau;
+  std::string protocole, commande, piste, compe, phase, poule_tableau, match, manche, heure, chrono,
+      type_match, arme, priorite, etat, arbitre_id, arbitre_nom, arbitre_nation, titre_tableau;
   bool est_efp11 = false, poule_numerique = false, etat_pause = false, nations_codees = false;
   EtatTireur droite, gauche;
   std::string suivant_droite_nom, suivant_droite_nation, suivant_gauche_nom, suivant_gauche_nation;
@@ -51,7 +51,8 @@ struct ReglagesPiste {
   // Senders whose datagrams are taken; empty: every sender (the default).
   std::vector<std::string> expediteurs_autorises;
   // Folders read by the drawing.
-  std::string dossier_drapeaux, dossier_photos, dossier_images, fichier_logo = "Ressources2/logo.bmp";
+  std::string dossier_drapeaux, dossier_photos, dossier_images,
+      fichier_logo = "Ressources2/logo.bmp";
 };
 
 // The sum of the byte values of the text modulo 2048.
@@ -60,18 +61,18 @@ int somme_controle(const std::string& texte);
 std::vector<std::string> decouper_champs(const std::string& bloc);
 // Checks the trailer when asked and cuts the text into at most 20 blocks; false with the
 // reason when the frame is rejected.
-bool decouper_blocs(const std::string& texte, bool verifier, std::array<std::string, 20>& blocs, int& nombre,
-                    std::string& raison);
+bool decouper_blocs(const std::string& texte, bool verifier, std::array<std::string, 20>& blocs,
+                    int& nombre, std::string& raison);
 
 // What the intake asks of the program around it.
 struct ActionsIntake {
-  std::function<void(const std::string&)> console;            // the received text
+  std::function<void(const std::string&)> console;  // the received text
   std::function<void(const std::string& raison, const std::string& texte)> rejet;  // after counting
   std::function<bool()> diaporama_visible;
-  std::function<void()> arreter_diaporama;                    // slide show stopped
-  std::function<void()> demarrer_diaporama;                   // from a frame
+  std::function<void()> arreter_diaporama;   // slide show stopped
+  std::function<void()> demarrer_diaporama;  // from a frame
   std::function<void()> redessiner;
-  std::function<void(const std::string&)> changer_mode;       // "E" for LOGO
+  std::function<void(const std::string&)> changer_mode;  // "E" for LOGO
   std::function<int64_t()> maintenant_ms;
 };
 
@@ -83,10 +84,12 @@ class IntakePiste {
   // One received text that does not begin with "|VLD1".
   void traiter_message_cyrano(const std::string& texte);
   // Stores the five field lists; the flags tell what changed.
-  void lire_etat_piste(const std::vector<std::string>& general, const std::vector<std::string>& droite,
-                       const std::vector<std::string>& gauche, const std::vector<std::string>& suivant_droite,
-                       const std::vector<std::string>& suivant_gauche, bool& chrono_change, bool& score_change,
-                       bool& nom_change);
+  void lire_etat_piste(const std::vector<std::string>& general,
+                       const std::vector<std::string>& droite,
+                       const std::vector<std::string>& gauche,
+                       const std::vector<std::string>& suivant_droite,
+                       const std::vector<std::string>& suivant_gauche, bool& chrono_change,
+                       bool& score_change, bool& nom_change);
 
  private:
   void erreur_message(const std::string& raison, const std::string& texte);

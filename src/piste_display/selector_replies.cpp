@@ -31,14 +31,16 @@ std::string corps_appli_lancee(const EtatPiste& e, const ReglagesPiste& r, bool 
     texte_mode = nom_mode_affichage(r.mode_affichage);
     if (r.mode_affichage == "T")
       texte_mode += " " + nom_ecran(r.ecrans_minuterie[0]) + "/" + nom_ecran(r.ecrans_minuterie[1]);
-    if (r.mode_affichage == "F") texte_mode += " " + nom_ecran(r.ecrans_rivirer[0]) + "/" + nom_ecran(r.ecrans_rivirer[1]);
+    if (r.mode_affichage == "F")
+      texte_mode += " " + nom_ecran(r.ecrans_rivirer[0]) + "/" + nom_ecran(r.ecrans_rivirer[1]);
   }
   return "&symbole=" + r.code_session + "&piste=" + nom_piste(e.piste) + "&compe=" + e.compe +
-         "&mode_etendu=" + texte_mode + "&mode=" + cle + "&visible=" + (r.minimise ? "0" : "1") + "&";
+         "&mode_etendu=" + texte_mode + "&mode=" + cle + "&visible=" + (r.minimise ? "0" : "1") +
+         "&";
 }
 
-void traiter_message_selecteur(const std::string& recu, const std::string& adresse, const EtatPiste& e,
-                               ReglagesPiste& r, const ActionsSelecteur& a) {
+void traiter_message_selecteur(const std::string& recu, const std::string& adresse,
+                               const EtatPiste& e, ReglagesPiste& r, const ActionsSelecteur& a) {
   std::string texte = decoder_VLD1_2(recu);
   if (texte.rfind("|VLD1|", 0) != 0) return;
   if (a.console) a.console(texte);
@@ -52,7 +54,9 @@ void traiter_message_selecteur(const std::string& recu, const std::string& adres
   const int port = std::stoi(port_texte);
   const std::string nom = a.nom_ordinateur ? a.nom_ordinateur() : "";
   auto repondre = [&](const std::string& mot) {
-    if (a.envoyer) a.envoyer(adresse, port, "|VLD1|" + nom + "|" + std::to_string(r.port_udp) + "|Lumora|" + mot + "|");
+    if (a.envoyer)
+      a.envoyer(adresse, port,
+                "|VLD1|" + nom + "|" + std::to_string(r.port_udp) + "|Lumora|" + mot + "|");
   };
   const bool diapo = a.diaporama_visible && a.diaporama_visible();
   if (commande == "DemandeAppliLancee") {

@@ -2,10 +2,10 @@
 // takes (what runs here, minimise, restore, display commands) and the replies it sends.
 #pragma once
 
+#include "piste_display/piste_state.h"
+
 #include <functional>
 #include <string>
-
-#include "piste_display/piste_state.h"
 
 namespace valdore {
 
@@ -23,7 +23,7 @@ struct ActionsSelecteur {
 };
 
 // One selector message (scrambled, as received) from the address.
-void traiter_message_selecteur(const std::string& texte, const std::string& adresse, const EtatPiste& e,
-                               ReglagesPiste& r, const ActionsSelecteur& a);
+void traiter_message_selecteur(const std::string& texte, const std::string& adresse,
+                               const EtatPiste& e, ReglagesPiste& r, const ActionsSelecteur& a);
 
 }  // namespace valdore

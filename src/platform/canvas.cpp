@@ -2,7 +2,9 @@
 
 namespace valdore {
 
-double Canevas::largeur_texte(const std::string& texte) const { return mesureur_texte().largeur(police, texte); }
+double Canevas::largeur_texte(const std::string& texte) const {
+  return mesureur_texte().largeur(police, texte);
+}
 
 double Canevas::hauteur_texte(const std::string&) const { return mesureur_texte().hauteur(police); }
 
@@ -29,11 +31,17 @@ void CanevasEnregistreur::ligne(double x1, double y1, double x2, double y2) {
   traces_.push_back(trace(TraceDessin::Genre::ligne, Rect{x1, y1, x2, y2}));
 }
 
-void CanevasEnregistreur::rectangle(const Rect& r) { traces_.push_back(trace(TraceDessin::Genre::rectangle, r)); }
+void CanevasEnregistreur::rectangle(const Rect& r) {
+  traces_.push_back(trace(TraceDessin::Genre::rectangle, r));
+}
 
-void CanevasEnregistreur::remplir(const Rect& r) { traces_.push_back(trace(TraceDessin::Genre::remplissage, r)); }
+void CanevasEnregistreur::remplir(const Rect& r) {
+  traces_.push_back(trace(TraceDessin::Genre::remplissage, r));
+}
 
-void CanevasEnregistreur::cadre(const Rect& r) { traces_.push_back(trace(TraceDessin::Genre::cadre, r)); }
+void CanevasEnregistreur::cadre(const Rect& r) {
+  traces_.push_back(trace(TraceDessin::Genre::cadre, r));
+}
 
 std::vector<std::string> CanevasEnregistreur::textes() const {
   std::vector<std::string> r;
@@ -77,12 +85,24 @@ void rejouer(const std::vector<TraceDessin>& traces, Canevas& c) {
     c.couleur_brosse = t.brosse;
     c.brosse_pleine = t.brosse_pleine;
     switch (t.genre) {
-      case TraceDessin::Genre::texte: c.ecrire(t.rect.gauche, t.rect.haut, t.texte); break;
-      case TraceDessin::Genre::ligne: c.ligne(t.rect.gauche, t.rect.haut, t.rect.droite, t.rect.bas); break;
-      case TraceDessin::Genre::rectangle: c.rectangle(t.rect); break;
-      case TraceDessin::Genre::remplissage: c.remplir(t.rect); break;
-      case TraceDessin::Genre::cadre: c.cadre(t.rect); break;
-      case TraceDessin::Genre::image: c.image(t.rect, t.texte); break;
+      case TraceDessin::Genre::texte:
+        c.ecrire(t.rect.gauche, t.rect.haut, t.texte);
+        break;
+      case TraceDessin::Genre::ligne:
+        c.ligne(t.rect.gauche, t.rect.haut, t.rect.droite, t.rect.bas);
+        break;
+      case TraceDessin::Genre::rectangle:
+        c.rectangle(t.rect);
+        break;
+      case TraceDessin::Genre::remplissage:
+        c.remplir(t.rect);
+        break;
+      case TraceDessin::Genre::cadre:
+        c.cadre(t.rect);
+        break;
+      case TraceDessin::Genre::image:
+        c.image(t.rect, t.texte);
+        break;
     }
   }
 }

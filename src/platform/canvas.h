@@ -48,7 +48,9 @@ class Canevas {
   virtual double hauteur_texte(const std::string& texte) const;
 
   // The same in centimetres.
-  void ecrire_cm(double x, double y, const std::string& t) { ecrire(cm_en_pixels(x), cm_en_pixels(y), t); }
+  void ecrire_cm(double x, double y, const std::string& t) {
+    ecrire(cm_en_pixels(x), cm_en_pixels(y), t);
+  }
   void ligne_cm(double x1, double y1, double x2, double y2) {
     ligne(cm_en_pixels(x1), cm_en_pixels(y1), cm_en_pixels(x2), cm_en_pixels(y2));
   }
@@ -57,7 +59,8 @@ class Canevas {
   void cadre_cm(const Rect& r) { cadre(en_pixels(r)); }
   double largeur_texte_cm(const std::string& t) const { return pixels_en_cm(largeur_texte(t)); }
   static Rect en_pixels(const Rect& cm) {
-    return {cm_en_pixels(cm.gauche), cm_en_pixels(cm.haut), cm_en_pixels(cm.droite), cm_en_pixels(cm.bas)};
+    return {cm_en_pixels(cm.gauche), cm_en_pixels(cm.haut), cm_en_pixels(cm.droite),
+            cm_en_pixels(cm.bas)};
   }
 };
 

@@ -9,7 +9,9 @@ namespace valdore {
 
 namespace {
 
-int64_t division_plancher(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t division_plancher(int64_t a, int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 HorlogeSysteme& systeme() {
   static HorlogeSysteme h;
@@ -89,7 +91,8 @@ int DateHeure::jour_semaine() const {
 
 std::string DateHeure::texte() const {
   char b[40];
-  std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", annee, mois, jour, heure, minute, seconde);
+  std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", annee, mois, jour, heure, minute,
+                seconde);
   return b;
 }
 
@@ -172,8 +175,13 @@ DateHeure HorlogeSysteme::maintenant() const {
   clock_gettime(CLOCK_REALTIME, &ts);
   std::tm t{};
   localtime_r(&ts.tv_sec, &t);
-  return DateHeure{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
-                   t.tm_min,         t.tm_sec,     static_cast<int>(ts.tv_nsec / 1000000)};
+  return DateHeure{t.tm_year + 1900,
+                   t.tm_mon + 1,
+                   t.tm_mday,
+                   t.tm_hour,
+                   t.tm_min,
+                   t.tm_sec,
+                   static_cast<int>(ts.tv_nsec / 1000000)};
 }
 
 int64_t HorlogeSysteme::millisecondes() const {
@@ -210,9 +218,13 @@ HorlogeManuelle::~HorlogeManuelle() {
   if (&horloge() == this) installer_horloge(nullptr);
 }
 
-DateHeure HorlogeManuelle::maintenant() const { return DateHeure::depuis_millisecondes(origine_ + ms_); }
+DateHeure HorlogeManuelle::maintenant() const {
+  return DateHeure::depuis_millisecondes(origine_ + ms_);
+}
 
-void HorlogeManuelle::fixer_date_heure(const DateHeure& d) { origine_ = d.en_millisecondes() - ms_; }
+void HorlogeManuelle::fixer_date_heure(const DateHeure& d) {
+  origine_ = d.en_millisecondes() - ms_;
+}
 
 void HorlogeManuelle::demarrer(Minuterie& m) { m.echeance_ = ms_ + m.intervalle_; }
 

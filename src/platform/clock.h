@@ -104,8 +104,8 @@ class Minuterie {
   int intervalle_ = 1000;
   bool actif_ = false;
   Horloge* armee_ = nullptr;
-  int64_t echeance_ = 0;   // for the clocks that schedule themselves
-  uint64_t ordre_ = 0;     // arming order, to fire timers due at the same time in order
+  int64_t echeance_ = 0;  // for the clocks that schedule themselves
+  uint64_t ordre_ = 0;    // arming order, to fire timers due at the same time in order
   uint64_t declenchements_ = 0;
 };
 
@@ -142,8 +142,8 @@ class HorlogeManuelle : public Horloge {
   void arreter(Minuterie&) override {}
 
  private:
-  int64_t ms_ = 0;        // monotonic
-  int64_t origine_ = 0;   // date-time of ms_ = 0, in DateHeure milliseconds
+  int64_t ms_ = 0;       // monotonic
+  int64_t origine_ = 0;  // date-time of ms_ = 0, in DateHeure milliseconds
 };
 
 }  // namespace valdore

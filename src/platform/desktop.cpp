@@ -23,7 +23,8 @@ ServicesBureau*& courant() {
 GenreDocument genre_document(const std::string& s) {
   // A scheme is letters, digits, "+", "-", "." before a ":", starting with a letter.
   size_t i = 0;
-  while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '+' || s[i] == '-' || s[i] == '.'))
+  while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '+' ||
+                          s[i] == '-' || s[i] == '.'))
     ++i;
   if (i == 0 || i >= s.size() || s[i] != ':' || !std::isalpha(static_cast<unsigned char>(s[0])))
     return GenreDocument::fichier;
@@ -75,7 +76,8 @@ BureauEnregistreur::~BureauEnregistreur() {
   if (&bureau() == this) installer_bureau(nullptr);
 }
 
-bool BureauEnregistreur::lancer_processus(const std::string& programme, const std::vector<std::string>& arguments,
+bool BureauEnregistreur::lancer_processus(const std::string& programme,
+                                          const std::vector<std::string>& arguments,
                                           const std::string& dossier_travail) {
   processus_.push_back({programme, arguments, dossier_travail});
   return reussite && !programme.empty();

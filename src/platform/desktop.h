@@ -31,7 +31,8 @@ class ServicesBureau {
   // kind that may be opened or when the desktop refused it.
   bool ouvrir_document(const std::string& chemin_ou_adresse);
   // Starts a program, detached, with its arguments; false when it could not start.
-  virtual bool lancer_processus(const std::string& programme, const std::vector<std::string>& arguments,
+  virtual bool lancer_processus(const std::string& programme,
+                                const std::vector<std::string>& arguments,
                                 const std::string& dossier_travail = "") = 0;
 
  protected:

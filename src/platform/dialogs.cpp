@@ -19,14 +19,22 @@ ServiceDialogues*& courant() {
 
 const char* nom_genre(ReponseDialogue::Genre g) {
   switch (g) {
-    case ReponseDialogue::Genre::bouton: return "a button";
-    case ReponseDialogue::Genre::texte: return "a text";
-    case ReponseDialogue::Genre::choix: return "a choice";
-    case ReponseDialogue::Genre::fichier: return "a file";
-    case ReponseDialogue::Genre::fiche: return "a form answer";
-    case ReponseDialogue::Genre::police: return "a font";
-    case ReponseDialogue::Genre::couleur: return "a colour";
-    case ReponseDialogue::Genre::annuler: return "a cancel";
+    case ReponseDialogue::Genre::bouton:
+      return "a button";
+    case ReponseDialogue::Genre::texte:
+      return "a text";
+    case ReponseDialogue::Genre::choix:
+      return "a choice";
+    case ReponseDialogue::Genre::fichier:
+      return "a file";
+    case ReponseDialogue::Genre::fiche:
+      return "a form answer";
+    case ReponseDialogue::Genre::police:
+      return "a font";
+    case ReponseDialogue::Genre::couleur:
+      return "a colour";
+    case ReponseDialogue::Genre::annuler:
+      return "a cancel";
   }
   return "?";
 }
@@ -48,12 +56,14 @@ ServiceDialogues& dialogues() { return *courant(); }
 
 void installer_dialogues(ServiceDialogues* s) { courant() = s ? s : &par_defaut(); }
 
-std::vector<std::pair<std::string, std::vector<std::string>>> filtres_fichier(const std::string& filtre) {
+std::vector<std::pair<std::string, std::vector<std::string>>> filtres_fichier(
+    const std::string& filtre) {
   std::vector<std::string> morceaux;
   size_t debut = 0;
   for (;;) {
     size_t p = filtre.find('|', debut);
-    morceaux.push_back(filtre.substr(debut, p == std::string::npos ? std::string::npos : p - debut));
+    morceaux.push_back(
+        filtre.substr(debut, p == std::string::npos ? std::string::npos : p - debut));
     if (p == std::string::npos) break;
     debut = p + 1;
   }
@@ -65,7 +75,8 @@ std::vector<std::pair<std::string, std::vector<std::string>>> filtres_fichier(co
     const std::string& m = morceaux[i + 1];
     for (;;) {
       size_t p = m.find(';', d);
-      std::string motif = couper_blancs(m.substr(d, p == std::string::npos ? std::string::npos : p - d));
+      std::string motif =
+          couper_blancs(m.substr(d, p == std::string::npos ? std::string::npos : p - d));
       if (!motif.empty()) motifs.push_back(motif);
       if (p == std::string::npos) break;
       d = p + 1;
@@ -73,7 +84,8 @@ std::vector<std::pair<std::string, std::vector<std::string>>> filtres_fichier(co
     r.emplace_back(morceaux[i], motifs);
   }
   // A lone label without patterns (odd count) is a filter on its own text.
-  if (morceaux.size() % 2 == 1) r.emplace_back(morceaux.back(), std::vector<std::string>{morceaux.back()});
+  if (morceaux.size() % 2 == 1)
+    r.emplace_back(morceaux.back(), std::vector<std::string>{morceaux.back()});
   return r;
 }
 
@@ -145,12 +157,13 @@ const DialogueMontre& DialoguesEnregistres::dernier() const {
 }
 
 std::optional<ReponseDialogue> DialoguesEnregistres::prendre(ReponseDialogue::Genre attendu,
-                                                            const char* dialogue) {
+                                                             const char* dialogue) {
   if (reponses_.empty()) return std::nullopt;
   ReponseDialogue r = std::move(reponses_.front());
   reponses_.pop_front();
   if (r.genre != attendu && r.genre != ReponseDialogue::Genre::annuler)
-    throw std::logic_error(std::string("a ") + dialogue + " dialog was shown, but the next queued answer is " +
+    throw std::logic_error(std::string("a ") + dialogue +
+                           " dialog was shown, but the next queued answer is " +
                            nom_genre(r.genre));
   return r;
 }

@@ -1,8 +1,8 @@
 // The one place through which window code shows modal dialogs: a message with buttons, a text
-// input, a choice among items, file and folder dialogs, the font and colour dialogs, and any form of the program shown
-// modally. The programs install the Qt service (real modal dialogs whose event loop keeps the
-// timers running); tests install DialoguesEnregistres, queue the answers that the next dialogs
-// receive, and read back what each dialog showed.
+// input, a choice among items, file and folder dialogs, the font and colour dialogs, and any form
+// of the program shown modally. The programs install the Qt service (real modal dialogs whose event
+// loop keeps the timers running); tests install DialoguesEnregistres, queue the answers that the
+// next dialogs receive, and read back what each dialog showed.
 //
 // Texts are in the program's code page; lines are separated by CR (an LF after it is dropped)
 // or by LF.
@@ -107,7 +107,8 @@ ServiceDialogues& dialogues();
 void installer_dialogues(ServiceDialogues* s);
 
 // Parses the filter text of DemandeFichier into (label, patterns) pairs.
-std::vector<std::pair<std::string, std::vector<std::string>>> filtres_fichier(const std::string& filtre);
+std::vector<std::pair<std::string, std::vector<std::string>>> filtres_fichier(
+    const std::string& filtre);
 
 // One answer waiting in the queue of DialoguesEnregistres.
 struct ReponseDialogue {
@@ -117,8 +118,8 @@ struct ReponseDialogue {
   std::string texte;  // text typed, or path chosen
   int index = -1;
   int resultat = resultats::annuler;
-  std::function<void(Fiche&)> action;  // what the user does in a modal form
-  Police police_choisie;               // the font of the font dialog
+  std::function<void(Fiche&)> action;        // what the user does in a modal form
+  Police police_choisie;                     // the font of the font dialog
   Couleur couleur_choisie = couleurs::noir;  // the colour of the colour dialog
 
   static ReponseDialogue appuyer(BoutonDialogue b);
@@ -147,11 +148,11 @@ struct DialogueMontre {
   BoutonDialogue defaut = BoutonDialogue::ok;
   std::vector<std::string> elements;  // choices
   int preselection = -1;
-  std::string texte_initial;          // input and file dialogs
+  std::string texte_initial;  // input and file dialogs
   DemandeFichier demande_fichier;
-  std::string nom_fiche;              // modal forms
-  Police police;                      // the font offered by a font dialog
-  Couleur couleur = couleurs::noir;   // the colour offered by a colour dialog
+  std::string nom_fiche;             // modal forms
+  Police police;                     // the font offered by a font dialog
+  Couleur couleur = couleurs::noir;  // the colour offered by a colour dialog
   // The answer given: the button, the text or path, the index, or the modal result.
   std::optional<BoutonDialogue> bouton;
   std::optional<std::string> reponse_texte;

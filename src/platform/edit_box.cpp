@@ -23,7 +23,8 @@ void ZoneSaisie::changer_texte(std::string t, int caret) {
 
 void ZoneSaisie::fixer_saisie(const std::string& t) {
   std::string n = t;
-  if (longueur_max_ > 0 && static_cast<int>(n.size()) > longueur_max_) n.resize(static_cast<size_t>(longueur_max_));
+  if (longueur_max_ > 0 && static_cast<int>(n.size()) > longueur_max_)
+    n.resize(static_cast<size_t>(longueur_max_));
   changer_texte(std::move(n), static_cast<int>(t.size()));
 }
 
@@ -38,7 +39,8 @@ void ZoneSaisie::fixer_selection(int debut, int longueur) {
 }
 
 std::string ZoneSaisie::texte_selectionne() const {
-  return texte_.substr(static_cast<size_t>(debut_selection_), static_cast<size_t>(longueur_selection_));
+  return texte_.substr(static_cast<size_t>(debut_selection_),
+                       static_cast<size_t>(longueur_selection_));
 }
 
 void ZoneSaisie::remplacer_selection(const std::string& t) {
@@ -49,7 +51,8 @@ void ZoneSaisie::remplacer_selection(const std::string& t) {
     if (static_cast<int>(insere.size()) > place) insere.resize(static_cast<size_t>(place));
   }
   std::string n = texte_;
-  n.replace(static_cast<size_t>(debut_selection_), static_cast<size_t>(longueur_selection_), insere);
+  n.replace(static_cast<size_t>(debut_selection_), static_cast<size_t>(longueur_selection_),
+            insere);
   changer_texte(std::move(n), debut_selection_ + static_cast<int>(insere.size()));
 }
 
@@ -154,11 +157,14 @@ bool ZoneSaisie::coller(const std::string& t) {
 void ZoneSaisie::modifier_par_utilisateur(const std::string& t, int caret) {
   if (lecture_seule_) return;
   std::string n = t;
-  if (longueur_max_ > 0 && static_cast<int>(n.size()) > longueur_max_) n.resize(static_cast<size_t>(longueur_max_));
+  if (longueur_max_ > 0 && static_cast<int>(n.size()) > longueur_max_)
+    n.resize(static_cast<size_t>(longueur_max_));
   changer_texte(std::move(n), caret);
 }
 
-void ZoneSaisie::selectionner_par_utilisateur(int debut, int longueur) { fixer_selection(debut, longueur); }
+void ZoneSaisie::selectionner_par_utilisateur(int debut, int longueur) {
+  fixer_selection(debut, longueur);
+}
 
 void ZoneSaisie::entrer_par_utilisateur() { prendre_focus(); }
 

@@ -13,10 +13,11 @@
 
 namespace valdore {
 
-using GestionnaireErreurs = std::function<void(const std::string& source, const std::string& message)>;
+using GestionnaireErreurs =
+    std::function<void(const std::string& source, const std::string& message)>;
 
 void installer_gestionnaire_erreurs(GestionnaireErreurs g);  // empty: back to the default
-GestionnaireErreurs gestionnaire_erreurs_installe();                // empty: the default
+GestionnaireErreurs gestionnaire_erreurs_installe();         // empty: the default
 void erreur_non_traitee(const std::string& source, const std::string& message);
 
 // Runs f as a handler of an event (counted by a GardeEvenement); an exception that escapes

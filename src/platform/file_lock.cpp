@@ -2,16 +2,17 @@
 
 #include "platform/os.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace valdore {
 
 VerrouFichier::~VerrouFichier() { liberer(); }
 
-bool VerrouFichier::prendre(const std::string& chemin, std::string_view contenu, std::string* erreur) {
+bool VerrouFichier::prendre(const std::string& chemin, std::string_view contenu,
+                            std::string* erreur) {
   liberer();
   const std::string existant = trouver_fichier(chemin);
   const std::string systeme = chemin_systeme(existant.empty() ? chemin : existant).string();
@@ -37,7 +38,8 @@ bool VerrouFichier::prendre(const std::string& chemin, std::string_view contenu,
     if (::ftruncate(fd, 0) == 0) {
       size_t fait = 0;
       while (fait < contenu.size()) {
-        const ssize_t n = ::pwrite(fd, contenu.data() + fait, contenu.size() - fait, static_cast<off_t>(fait));
+        const ssize_t n =
+            ::pwrite(fd, contenu.data() + fait, contenu.size() - fait, static_cast<off_t>(fait));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         fait += static_cast<size_t>(n);

@@ -20,14 +20,14 @@ enum class Bordure : uint8_t { redimensionnable, fixe, aucune };
 // The key codes that a form's key preview (Fiche::sur_touche_bas) receives; other keys come
 // as 0 with their character.
 namespace touches_fiche {
-constexpr int gauche = 37, haut = 38, droite = 39, bas = 40, page_haut = 33, page_bas = 34, debut = 36, fin = 35,
-              echap = 27, f11 = 122;
+constexpr int gauche = 37, haut = 38, droite = 39, bas = 40, page_haut = 33, page_bas = 34,
+              debut = 36, fin = 35, echap = 27, f11 = 122;
 }  // namespace touches_fiche
 
 namespace resultats {
 // Modal results, as the desktop toolkit numbers them.
-constexpr int aucun = 0, ok = 1, annuler = 2, abandonner = 3, reessayer = 4, ignorer = 5,
-              oui = 6, non = 7, tous = 8;
+constexpr int aucun = 0, ok = 1, annuler = 2, abandonner = 3, reessayer = 4, ignorer = 5, oui = 6,
+              non = 7, tous = 8;
 }  // namespace resultats
 
 class Fiche : public Conteneur {

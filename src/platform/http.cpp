@@ -17,29 +17,29 @@ namespace {
 // request does not pay, at start-up, for the dynamic loader's work on libcurl and the
 // libraries it stands on. Every function the transport calls is found once, by name.
 #define VALDORE_FONCTIONS_CURL(X) \
-  X(curl_easy_cleanup) \
-  X(curl_easy_getinfo) \
-  X(curl_easy_init) \
-  X(curl_easy_perform) \
-  X(curl_easy_setopt) \
-  X(curl_easy_strerror) \
-  X(curl_free) \
-  X(curl_global_init) \
-  X(curl_mime_addpart) \
-  X(curl_mime_data) \
-  X(curl_mime_filename) \
-  X(curl_mime_free) \
-  X(curl_mime_init) \
-  X(curl_mime_name) \
-  X(curl_mime_type) \
-  X(curl_share_cleanup) \
-  X(curl_share_init) \
-  X(curl_share_setopt) \
-  X(curl_slist_append) \
-  X(curl_slist_free_all) \
-  X(curl_url) \
-  X(curl_url_cleanup) \
-  X(curl_url_get) \
+  X(curl_easy_cleanup)            \
+  X(curl_easy_getinfo)            \
+  X(curl_easy_init)               \
+  X(curl_easy_perform)            \
+  X(curl_easy_setopt)             \
+  X(curl_easy_strerror)           \
+  X(curl_free)                    \
+  X(curl_global_init)             \
+  X(curl_mime_addpart)            \
+  X(curl_mime_data)               \
+  X(curl_mime_filename)           \
+  X(curl_mime_free)               \
+  X(curl_mime_init)               \
+  X(curl_mime_name)               \
+  X(curl_mime_type)               \
+  X(curl_share_cleanup)           \
+  X(curl_share_init)              \
+  X(curl_share_setopt)            \
+  X(curl_slist_append)            \
+  X(curl_slist_free_all)          \
+  X(curl_url)                     \
+  X(curl_url_cleanup)             \
+  X(curl_url_get)                 \
   X(curl_url_set)
 
 // The shared library of libcurl's ABI 4, as the set-up script installs it.
@@ -56,17 +56,17 @@ std::unique_ptr<Curl> charger_curl(const std::string& nom, std::string& erreur) 
   void* bibliotheque = dlopen(nom.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!bibliotheque) {
     const char* raison = dlerror();
-    erreur = "the HTTP transport needs libcurl (" + nom + "), which could not be loaded: " +
-             (raison ? raison : "unknown reason");
+    erreur = "the HTTP transport needs libcurl (" + nom +
+             "), which could not be loaded: " + (raison ? raison : "unknown reason");
     return nullptr;
   }
   auto c = std::make_unique<Curl>();
-#define X(f)                                                                        \
-  c->f = reinterpret_cast<decltype(&::f)>(dlsym(bibliotheque, #f));                 \
-  if (!c->f) {                                                                      \
+#define X(f)                                                                          \
+  c->f = reinterpret_cast<decltype(&::f)>(dlsym(bibliotheque, #f));                   \
+  if (!c->f) {                                                                        \
     erreur = "the HTTP transport needs libcurl 7.62 or later: " + nom + " lacks " #f; \
-    dlclose(bibliotheque);                                                          \
-    return nullptr;                                                                 \
+    dlclose(bibliotheque);                                                            \
+    return nullptr;                                                                   \
   }
   VALDORE_FONCTIONS_CURL(X)
 #undef X
@@ -136,13 +136,18 @@ bool adresse_acceptable(const Curl& k, const std::string& adresse, std::string& 
 
 EchecHttp echec_de(CURLcode c) {
   switch (c) {
-    case CURLE_OK: return EchecHttp::aucun;
+    case CURLE_OK:
+      return EchecHttp::aucun;
     case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return EchecHttp::adresse_refusee;
+    case CURLE_URL_MALFORMAT:
+      return EchecHttp::adresse_refusee;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return EchecHttp::resolution;
-    case CURLE_COULDNT_CONNECT: return EchecHttp::connexion;
-    case CURLE_OPERATION_TIMEDOUT: return EchecHttp::delai;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return EchecHttp::resolution;
+    case CURLE_COULDNT_CONNECT:
+      return EchecHttp::connexion;
+    case CURLE_OPERATION_TIMEDOUT:
+      return EchecHttp::delai;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -155,9 +160,12 @@ EchecHttp echec_de(CURLcode c) {
     case CURLE_SSL_ENGINE_SETFAILED:
     case CURLE_SSL_ENGINE_INITFAILED:
     case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_SHUTDOWN_FAILED: return EchecHttp::tls;
-    case CURLE_ABORTED_BY_CALLBACK: return EchecHttp::abandon;
-    default: return EchecHttp::autre;
+    case CURLE_SSL_SHUTDOWN_FAILED:
+      return EchecHttp::tls;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return EchecHttp::abandon;
+    default:
+      return EchecHttp::autre;
   }
 }
 
@@ -204,8 +212,7 @@ struct SessionHttp::Etat {
 };
 
 ReponseHttp SessionHttp::Etat::executer(Sorte sorte, const std::string& adresse,
-                                        const std::string& corps,
-                                        const std::string& type_contenu,
+                                        const std::string& corps, const std::string& type_contenu,
                                         const std::vector<PartieHttp>* parties,
                                         const OptionsHttp& o) {
   ReponseHttp rep;
@@ -307,8 +314,8 @@ ReponseHttp SessionHttp::Etat::executer(Sorte sorte, const std::string& adresse,
   rep.echec = reception.trop_grand ? EchecHttp::trop_grand : echec_de(c);
   if (c != CURLE_OK) {
     rep.erreur = tampon_erreur[0] ? tampon_erreur : k.curl_easy_strerror(c);
-    if (reception.trop_grand) rep.erreur = "answer larger than the limit of " +
-                                           std::to_string(o.taille_max) + " bytes";
+    if (reception.trop_grand)
+      rep.erreur = "answer larger than the limit of " + std::to_string(o.taille_max) + " bytes";
   }
   long code = 0;
   k.curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
@@ -354,8 +361,7 @@ ReponseHttp SessionHttp::post(const std::string& adresse, const std::vector<Cham
 }
 
 ReponseHttp SessionHttp::post_corps(const std::string& adresse, const std::string& corps,
-                                    const std::string& type_contenu,
-                                    const OptionsHttp& options) {
+                                    const std::string& type_contenu, const OptionsHttp& options) {
   return etat_->executer(Etat::Sorte::corps, adresse, corps, type_contenu, nullptr, options);
 }
 
@@ -382,8 +388,10 @@ std::vector<std::string> SessionHttp::cookies() const {
     std::stringstream ligne(l->data);
     std::string champ;
     while (std::getline(ligne, champ, '\t')) champs.push_back(champ);
-    if (champs.size() >= 7) r.push_back(champs[5] + "=" + champs[6]);
-    else if (champs.size() == 6) r.push_back(champs[5] + "=");
+    if (champs.size() >= 7)
+      r.push_back(champs[5] + "=" + champs[6]);
+    else if (champs.size() == 6)
+      r.push_back(champs[5] + "=");
   }
   k.curl_slist_free_all(liste);
   return r;
@@ -410,8 +418,7 @@ ReponseHttp http_post(const std::string& adresse, const std::vector<ChampHttp>& 
   return s.post(adresse, champs, options);
 }
 
-ReponseHttp http_post_multipart(const std::string& adresse,
-                                const std::vector<PartieHttp>& parties,
+ReponseHttp http_post_multipart(const std::string& adresse, const std::vector<PartieHttp>& parties,
                                 const OptionsHttp& options) {
   SessionHttp s;
   return s.post_multipart(adresse, parties, options);

@@ -44,44 +44,44 @@ using ChampHttp = std::pair<std::string, std::string>;
 // given, or read from a path when `chemin` is set).
 struct PartieHttp {
   std::string nom;
-  std::string valeur;          // the field's value, or the file's bytes
-  std::string nom_fichier;     // set: the part is a file sent under this name
-  std::string type_contenu;    // e.g. "text/html"; empty: libcurl's default
-  std::string chemin;          // set: the file's bytes are read from this path instead
+  std::string valeur;        // the field's value, or the file's bytes
+  std::string nom_fichier;   // set: the part is a file sent under this name
+  std::string type_contenu;  // e.g. "text/html"; empty: libcurl's default
+  std::string chemin;        // set: the file's bytes are read from this path instead
 };
 
 enum class EchecHttp {
-  aucun,              // the transfer completed (whatever the status code)
-  adresse_refusee,    // malformed address, or a scheme other than http/https
-  resolution,         // the host name could not be resolved
-  connexion,          // no connection could be made
-  delai,              // the connection or total delay ran out
-  tls,                // the peer's certificate or TLS handshake was refused
-  trop_grand,         // the answer exceeded the size limit
-  abandon,            // the request was abandoned through its flag
-  fichier,            // a multipart file could not be read
-  autre               // any other transfer failure
+  aucun,            // the transfer completed (whatever the status code)
+  adresse_refusee,  // malformed address, or a scheme other than http/https
+  resolution,       // the host name could not be resolved
+  connexion,        // no connection could be made
+  delai,            // the connection or total delay ran out
+  tls,              // the peer's certificate or TLS handshake was refused
+  trop_grand,       // the answer exceeded the size limit
+  abandon,          // the request was abandoned through its flag
+  fichier,          // a multipart file could not be read
+  autre             // any other transfer failure
 };
 
 struct OptionsHttp {
   long delai_connexion_ms = 10000;
-  long delai_total_ms = 30000;      // the whole request, answer included
-  bool suivre_redirections = true;  // at most 10, http/https only
+  long delai_total_ms = 30000;                   // the whole request, answer included
+  bool suivre_redirections = true;               // at most 10, http/https only
   std::size_t taille_max = 64u * 1024u * 1024u;  // largest answer body kept
-  std::vector<std::string> entetes;  // extra request headers, "Name: value"
-  std::string agent;                 // User-Agent; empty: "Valdore"
-  std::string autorites;             // trusted-authorities file (PEM) used instead of the system's
+  std::vector<std::string> entetes;              // extra request headers, "Name: value"
+  std::string agent;                             // User-Agent; empty: "Valdore"
+  std::string autorites;  // trusted-authorities file (PEM) used instead of the system's
   const std::atomic<bool>* abandon = nullptr;  // set to true from elsewhere: the request ends
 };
 
 struct ReponseHttp {
   EchecHttp echec = EchecHttp::autre;
-  long code = 0;              // HTTP status of the last answer (0 when none came)
-  std::string corps;          // body of the answer (what came, up to the size limit)
-  std::string type_contenu;   // Content-Type of the answer
-  std::string adresse_finale; // address of the last answer, after redirects
-  std::string erreur;         // the failure in words; empty on success
-  double duree_s = 0;         // time taken by the request
+  long code = 0;               // HTTP status of the last answer (0 when none came)
+  std::string corps;           // body of the answer (what came, up to the size limit)
+  std::string type_contenu;    // Content-Type of the answer
+  std::string adresse_finale;  // address of the last answer, after redirects
+  std::string erreur;          // the failure in words; empty on success
+  double duree_s = 0;          // time taken by the request
 
   // The transfer completed and the status is 2xx.
   bool ok() const { return echec == EchecHttp::aucun && code >= 200 && code < 300; }
@@ -125,8 +125,7 @@ class SessionHttp {
 ReponseHttp http_get(const std::string& adresse, const OptionsHttp& options = {});
 ReponseHttp http_post(const std::string& adresse, const std::vector<ChampHttp>& champs,
                       const OptionsHttp& options = {});
-ReponseHttp http_post_multipart(const std::string& adresse,
-                                const std::vector<PartieHttp>& parties,
+ReponseHttp http_post_multipart(const std::string& adresse, const std::vector<PartieHttp>& parties,
                                 const OptionsHttp& options = {});
 
 // Whether a libcurl of that file name loads with every function the transport calls; when it

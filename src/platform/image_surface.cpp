@@ -56,7 +56,9 @@ class CanevasImageMemoire : public Canevas {
     image_.remplir_pixels(px(r.gauche), px(r.haut), px(r.droite), px(r.bas), couleur_brosse);
   }
 
-  void cadre(const Rect& r) override { encadrer(px(r.gauche), px(r.haut), px(r.droite), px(r.bas), couleur_brosse); }
+  void cadre(const Rect& r) override {
+    encadrer(px(r.gauche), px(r.haut), px(r.droite), px(r.bas), couleur_brosse);
+  }
 
  private:
   static int px(double v) { return static_cast<int>(std::floor(v)); }
@@ -93,7 +95,8 @@ void ImageMemoire::remplir_pixels(int x1, int y1, int x2, int y2, Couleur c) {
   x2 = std::min(x2, largeur_);
   y2 = std::min(y2, hauteur_);
   for (int y = y1; y < y2; ++y)
-    for (int x = x1; x < x2; ++x) pixels_[static_cast<size_t>(y) * static_cast<size_t>(largeur_) + static_cast<size_t>(x)] = c;
+    for (int x = x1; x < x2; ++x)
+      pixels_[static_cast<size_t>(y) * static_cast<size_t>(largeur_) + static_cast<size_t>(x)] = c;
 }
 
 void ImageMemoire::decaler(int n) {

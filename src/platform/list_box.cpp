@@ -26,8 +26,10 @@ void BoiteListe::inserer(int i, const std::string& t, void* o) {
 void BoiteListe::supprimer(int i) {
   if (i < 0 || i >= nombre()) return;
   lignes_.erase(lignes_.begin() + i);
-  if (indice_ == i) indice_ = -1;
-  else if (indice_ > i) --indice_;
+  if (indice_ == i)
+    indice_ = -1;
+  else if (indice_ > i)
+    --indice_;
   signaler(Aspect::contenu);
 }
 
@@ -75,8 +77,10 @@ bool BoiteListe::selectionne(int i) const {
 void BoiteListe::fixer_selectionne(int i, bool s) {
   if (i < 0 || i >= nombre()) return;
   if (!multi_) {
-    if (s) fixer_indice(i);
-    else if (i == indice_) fixer_indice(-1);
+    if (s)
+      fixer_indice(i);
+    else if (i == indice_)
+      fixer_indice(-1);
     return;
   }
   lignes_[static_cast<size_t>(i)].selectionne = s;

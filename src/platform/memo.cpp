@@ -37,8 +37,8 @@ std::string Memo::texte() const {
 
 void Memo::ajouter(const std::string& ligne) {
   if (max_lignes_ > 0 && lignes_.size() >= max_lignes_) {
-    lignes_.erase(lignes_.begin(), lignes_.begin() + static_cast<std::ptrdiff_t>(
-                                                          lignes_.size() - max_lignes_ + 1));
+    lignes_.erase(lignes_.begin(),
+                  lignes_.begin() + static_cast<std::ptrdiff_t>(lignes_.size() - max_lignes_ + 1));
   }
   lignes_.push_back(ligne);
   signaler(Changement{Aspect::ligne_ajoutee, static_cast<int>(lignes_.size() - 1)});

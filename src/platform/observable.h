@@ -10,26 +10,26 @@ namespace valdore {
 
 // What changed in a control.
 enum class Aspect : uint8_t {
-  texte,          // caption or hint
+  texte,  // caption or hint
   visibilite,
-  activation,     // enabled flag
-  geometrie,      // position or size
-  apparence,      // colour, font, border, alignment of the text
-  contenu,        // the whole content (memo lines, all grid cells)
-  cellule,        // one grid cell: ligne and colonne given
-  ligne_ajoutee,  // one memo line appended at index ligne
-  structure,      // children, row or column counts, fixed rows and columns
-  coche,          // check mark
-  selection,      // grid selection or current cell
-  largeurs,       // grid column widths or row height
-  popup,          // a pop-up menu asks to be shown at (ligne, colonne) = (y, x) screen pixels
-  redessin,       // a drawing area asks to be painted again
-  resultat_modal, // a modal form received its result and closes
-  fermeture,      // a form was closed
-  premier_plan,   // a form asks to be brought to the front
-  minimisation,   // a form asks to be minimised or restored
-  ordre_tab,      // a form's order of the Tab key changed
-  destruction,    // the source is being destroyed: drop every pointer to it
+  activation,      // enabled flag
+  geometrie,       // position or size
+  apparence,       // colour, font, border, alignment of the text
+  contenu,         // the whole content (memo lines, all grid cells)
+  cellule,         // one grid cell: ligne and colonne given
+  ligne_ajoutee,   // one memo line appended at index ligne
+  structure,       // children, row or column counts, fixed rows and columns
+  coche,           // check mark
+  selection,       // grid selection or current cell
+  largeurs,        // grid column widths or row height
+  popup,           // a pop-up menu asks to be shown at (ligne, colonne) = (y, x) screen pixels
+  redessin,        // a drawing area asks to be painted again
+  resultat_modal,  // a modal form received its result and closes
+  fermeture,       // a form was closed
+  premier_plan,    // a form asks to be brought to the front
+  minimisation,    // a form asks to be minimised or restored
+  ordre_tab,       // a form's order of the Tab key changed
+  destruction,     // the source is being destroyed: drop every pointer to it
 };
 
 struct Changement {

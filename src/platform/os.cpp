@@ -2,25 +2,25 @@
 
 #include "platform/code_page.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <atomic>
-#include <ifaddrs.h>
-#include <netinet/in.h>
-#include <unistd.h>
 #include <algorithm>
-#include <map>
-#include <chrono>
-#include <mutex>
+#include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <ifaddrs.h>
+#include <map>
+#include <mutex>
+#include <netinet/in.h>
+#include <sstream>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -57,7 +57,8 @@ bool motif_correspond(const unsigned char* n, const unsigned char* fin_n, const 
   return m == fin_m;
 }
 
-std::vector<std::string> lister(const std::string& dossier, const std::string& motif, bool dossiers) {
+std::vector<std::string> lister(const std::string& dossier, const std::string& motif,
+                                bool dossiers) {
   std::vector<std::string> r;
   std::error_code ec;
   fs::directory_iterator it(chemin_systeme(dossier), ec), fin;
@@ -77,7 +78,9 @@ std::vector<std::string> lister(const std::string& dossier, const std::string& m
 
 }  // namespace
 
-fs::path chemin_systeme(const std::string& chemin) { return fs::path(vers_utf8(normaliser(chemin))); }
+fs::path chemin_systeme(const std::string& chemin) {
+  return fs::path(vers_utf8(normaliser(chemin)));
+}
 
 std::string chemin_programme(const fs::path& p) { return depuis_utf8(p.string()); }
 
@@ -122,7 +125,8 @@ enum class Reponse { aucune, absent, trouve };
 
 // The name of the folder's kept listing that matches `partie` ignoring case (the first in
 // byte order); aucune when the folder has no kept listing (the caller walks the folder).
-Reponse chercher_dans_listage(const std::string& dossier, const std::string& partie, std::string& trouve) {
+Reponse chercher_dans_listage(const std::string& dossier, const std::string& partie,
+                              std::string& trouve) {
   const std::string systeme = chemin_systeme(dossier).string();
   const std::string cle = cle_listage(systeme);
   // Only a plain path of the folder (no "." or ".." or doubled separator), so that the
@@ -183,7 +187,8 @@ std::string trouver_fichier(const std::string& chemin) {
 
   // A folder whose listing is kept: its name in another case from the listing, checked on
   // the disk (a file removed by another program since sends the lookup to the walk).
-  if (const size_t fin_dossier = n.rfind('/'); fin_dossier != std::string::npos && fin_dossier > 0) {
+  if (const size_t fin_dossier = n.rfind('/');
+      fin_dossier != std::string::npos && fin_dossier > 0) {
     const std::string dossier = n.substr(0, fin_dossier);
     std::string nom;
     switch (chercher_dans_listage(dossier, n.substr(fin_dossier + 1), nom)) {
@@ -332,7 +337,9 @@ std::string cible_reelle(const std::string& cible) {
     std::error_code ec;
     const fs::path lien = fs::read_symlink(chemin, ec);
     if (ec) return chemin;
-    chemin = (lien.is_absolute() ? lien : fs::path(chemin).parent_path() / lien).lexically_normal().string();
+    chemin = (lien.is_absolute() ? lien : fs::path(chemin).parent_path() / lien)
+                 .lexically_normal()
+                 .string();
   }
   return chemin;
 }
@@ -347,7 +354,8 @@ int verifier_cible_ordinaire(const std::string& cible) {
 }
 
 std::string texte_erreur_systeme(int code) {
-  if (code == ERREUR_PAS_FICHIER_ORDINAIRE) return "Not a regular file (a device, a pipe or a socket)";
+  if (code == ERREUR_PAS_FICHIER_ORDINAIRE)
+    return "Not a regular file (a device, a pipe or a socket)";
   return std::strerror(code);
 }
 
@@ -434,7 +442,8 @@ int valider_temporaire(int fd, const std::string& temporaire, const std::string&
   if (code == 0) code = verifier_cible_ordinaire(cible);
   // A write of a set: the set flushes it with the others before its journal, and renames
   // it with them; its writeback starts now.
-  if (const PreneurEcritures preneur = preneur_ecritures.load(); code == 0 && preneur && preneur(temporaire, cible)) {
+  if (const PreneurEcritures preneur = preneur_ecritures.load();
+      code == 0 && preneur && preneur(temporaire, cible)) {
     ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(fd) == 0) return 0;
     // The set finds it missing at its commit and fails there.
@@ -456,8 +465,7 @@ int valider_temporaire(int fd, const std::string& temporaire, const std::string&
   return 0;
 }
 
-bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets,
-                        std::string* erreur) {
+bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets, std::string* erreur) {
   const std::string trouve = trouver_fichier(chemin);
   std::string cible = chemin_systeme(trouve.empty() ? chemin : trouve).string();
   cible = cible_reelle(cible);
@@ -599,7 +607,9 @@ std::string texte_adresses_locales() {
 }
 
 namespace {
-size_t en_grandes_pages(size_t octets) { return (octets + GRANDE_PAGE - 1) / GRANDE_PAGE * GRANDE_PAGE; }
+size_t en_grandes_pages(size_t octets) {
+  return (octets + GRANDE_PAGE - 1) / GRANDE_PAGE * GRANDE_PAGE;
+}
 }  // namespace
 
 void* prendre_grandes_pages(size_t octets) {
@@ -608,7 +618,8 @@ void* prendre_grandes_pages(size_t octets) {
   const size_t taille = en_grandes_pages(octets);
   // Mapped with a large page to spare, then cut down to the aligned part: the system aligns
   // a mapping on its small pages only.
-  void* brut = mmap(nullptr, taille + GRANDE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* brut = mmap(nullptr, taille + GRANDE_PAGE, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (brut == MAP_FAILED) return nullptr;
   const auto debut_brut = reinterpret_cast<uintptr_t>(brut);
   const uintptr_t debut = (debut_brut + GRANDE_PAGE - 1) & ~(GRANDE_PAGE - 1);

@@ -42,8 +42,10 @@ void oublier_listage_dossier(const std::string& dossier_systeme);
 bool creer_dossier(const std::string& chemin);
 // Names (not paths) of the files, or of the folders, of a folder that match a pattern of
 // "*" and "?" ignoring case, in byte order.
-std::vector<std::string> lister_fichiers(const std::string& dossier, const std::string& motif = "*");
-std::vector<std::string> lister_dossiers(const std::string& dossier, const std::string& motif = "*");
+std::vector<std::string> lister_fichiers(const std::string& dossier,
+                                         const std::string& motif = "*");
+std::vector<std::string> lister_dossiers(const std::string& dossier,
+                                         const std::string& motif = "*");
 bool correspond_motif(const std::string& nom, const std::string& motif);
 
 bool supprimer_fichier(const std::string& chemin);
@@ -97,8 +99,9 @@ int valider_temporaire(int fd, const std::string& temporaire, const std::string&
 // The taker of the safe writes that belong to a set of files written together
 // (base/file_set.h): when installed, valider_temporaire hands the temporary file over
 // (system paths) before flushing it; a taker that returns true keeps it (closed, its
-// writeback started), flushes it to disk and renames it later, and the write counts as done. It is also told of every write it does not take,
-// so that an older pending write of that target is dropped. Callable from any thread.
+// writeback started), flushes it to disk and renames it later, and the write counts as done. It is
+// also told of every write it does not take, so that an older pending write of that target is
+// dropped. Callable from any thread.
 using PreneurEcritures = bool (*)(const std::string& temporaire, const std::string& cible);
 void installer_preneur_ecritures(PreneurEcritures preneur);
 

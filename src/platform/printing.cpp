@@ -10,14 +10,17 @@ SurfaceEnregistree::SurfaceEnregistree(double largeur_cm, double hauteur_cm)
 }
 
 void SurfaceEnregistree::nouvelle_page() {
-  pages_.push_back(std::make_unique<CanevasEnregistreur>(cm_en_pixels(largeur_cm_), cm_en_pixels(hauteur_cm_)));
+  pages_.push_back(
+      std::make_unique<CanevasEnregistreur>(cm_en_pixels(largeur_cm_), cm_en_pixels(hauteur_cm_)));
 }
 
-std::unique_ptr<SurfaceImpression> ImpressionEnregistree::imprimante(bool paysage, PlageImpression& plage) {
+std::unique_ptr<SurfaceImpression> ImpressionEnregistree::imprimante(bool paysage,
+                                                                     PlageImpression& plage) {
   if (!erreur_imprimante.empty()) throw std::runtime_error(erreur_imprimante);
   if (!confirmer) return nullptr;
   (void)plage;
-  auto s = paysage ? std::make_unique<SurfaceEnregistree>(29.7, 21.0) : std::make_unique<SurfaceEnregistree>(21.0, 29.7);
+  auto s = paysage ? std::make_unique<SurfaceEnregistree>(29.7, 21.0)
+                   : std::make_unique<SurfaceEnregistree>(21.0, 29.7);
   derniere = s.get();
   return s;
 }
@@ -49,6 +52,8 @@ ServiceImpression*& service_courant() {
 
 ServiceImpression& service_impression() { return *service_courant(); }
 
-void installer_service_impression(ServiceImpression* s) { service_courant() = s ? s : &par_defaut(); }
+void installer_service_impression(ServiceImpression* s) {
+  service_courant() = s ? s : &par_defaut();
+}
 
 }  // namespace valdore

@@ -75,7 +75,8 @@ void GrilleTexte::fixer_nb_lignes(int n) {
 void GrilleTexte::fixer_nb_colonnes(int n) {
   if (n < 0) throw std::out_of_range("grid " + nom() + ": negative column count");
   if (n == nb_colonnes()) return;
-  colonnes_.resize(static_cast<size_t>(n), std::vector<std::string>(static_cast<size_t>(nb_lignes_)));
+  colonnes_.resize(static_cast<size_t>(n),
+                   std::vector<std::string>(static_cast<size_t>(nb_lignes_)));
   if (objets_.size() > static_cast<size_t>(n)) objets_.resize(static_cast<size_t>(n));
   largeurs_.resize(static_cast<size_t>(n), largeur_defaut_);
   colonnes_fixes_ = std::min(colonnes_fixes_, n);

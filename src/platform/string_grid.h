@@ -71,7 +71,7 @@ class GrilleTexte : public Controle, public Focalisable {
   int ligne_de_objet(const void* objet) const;
 
   // Row moves carry texts, cell objects and row objects.
-  void inserer_ligne(int index);    // an empty row at index (0..nb_lignes)
+  void inserer_ligne(int index);  // an empty row at index (0..nb_lignes)
   void supprimer_ligne(int index);
   void deplacer_ligne(int de, int vers);
   void echanger_lignes(int a, int b);
@@ -115,8 +115,8 @@ class GrilleTexte : public Controle, public Focalisable {
   // The user dragged a column to another place; the user changed a column's width.
   std::function<void(int de, int vers)> sur_colonne_deplacee;
   std::function<void(int col)> sur_largeur_colonne;
-  // A character key typed in the grid (a code-page character, 8 for Backspace, 13 for Enter), and a key
-  // pressed that gives no character (touches_grille::suppr for Delete). The grid gives no
+  // A character key typed in the grid (a code-page character, 8 for Backspace, 13 for Enter), and a
+  // key pressed that gives no character (touches_grille::suppr for Delete). The grid gives no
   // meaning of its own to either.
   std::function<void(char touche)> sur_touche;
   std::function<void(int code)> sur_touche_bas;

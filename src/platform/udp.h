@@ -35,8 +35,8 @@ class SocketUdp {
   virtual bool lie() const = 0;
   // Sends one datagram; broadcast to 255.255.255.255 when diffusion is set. False with a
   // reason when the system refused it.
-  virtual bool envoyer(const std::string& adresse, int port, const std::string& octets, bool diffusion,
-                       std::string& raison) = 0;
+  virtual bool envoyer(const std::string& adresse, int port, const std::string& octets,
+                       bool diffusion, std::string& raison) = 0;
   // Called by the driver for every datagram; datagrams over taille_lecture bytes come with
   // trop_long set and no bytes.
   std::function<void(const DatagrammeUdp&)> sur_datagramme;

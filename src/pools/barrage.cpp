@@ -26,8 +26,8 @@ DialogueBarrage& dialogue_installe() {
   return d;
 }
 
-bool sans_dialogue(const std::string&, const std::string&, const std::string&, int, int, Alo*, Alo*, Alo*, bool,
-                   bool) {
+bool sans_dialogue(const std::string&, const std::string&, const std::string&, int, int, Alo*, Alo*,
+                   Alo*, bool, bool) {
   return false;
 }
 
@@ -38,16 +38,17 @@ void installer_dialogue_barrage(DialogueBarrage d) {
   dialogue_installe() = std::move(d);
 }
 
-[[maybe_unused]] const bool instantane_dialogue_barrage =
-    enregistrer_instantane_couture("installer_dialogue_barrage", instantane_stockage(&dialogue_installe));
+[[maybe_unused]] const bool instantane_dialogue_barrage = enregistrer_instantane_couture(
+    "installer_dialogue_barrage", instantane_stockage(&dialogue_installe));
 
 const DialogueBarrage& dialogue_barrage() {
   static const DialogueBarrage defaut = sans_dialogue;
   return dialogue_installe() ? dialogue_installe() : defaut;
 }
 
-int traiter_barrage(bool demander_tous, bool note_series, Alo*& lignes, bool& ok, Alo* statut_mauvais, Alo* statut_bon,
-                    const std::string& cle_mauvais, const std::string& cle_bon, const std::string& legende, int coupe) {
+int traiter_barrage(bool demander_tous, bool note_series, Alo*& lignes, bool& ok,
+                    Alo* statut_mauvais, Alo* statut_bon, const std::string& cle_mauvais,
+                    const std::string& cle_bon, const std::string& legende, int coupe) {
   int resultat = coupe;
   int i = 1;
   int egalite = 0;
@@ -69,8 +70,8 @@ int traiter_barrage(bool demander_tous, bool note_series, Alo*& lignes, bool& ok
     // exemption cut of a table's constitution, during the tables: both cuts may grow by the
     // tied entities. A later recomputation (the competition finished) asks nothing.
     if (demander_tous && (phase_poules() || etat_est("tableaux"))) {
-      tous = question(legende + "\r" + texte("prend_tous_les_tir") + " (" + std::to_string(egalite) + " -> " +
-                          std::to_string(i - 1) + ") ?",
+      tous = question(legende + "\r" + texte("prend_tous_les_tir") + " (" +
+                          std::to_string(egalite) + " -> " + std::to_string(i - 1) + ") ?",
                       true);
       if (tous) resultat = i - 1;
     }
@@ -97,19 +98,21 @@ void installer_barrages() {
   installer_barrage_poule([](Alo* lignes_triees, int coupe) {
     Alo* l = copylist(lignes_triees);
     bool ok = false;
-    traiter_barrage(false, false, l, ok, sym("e"), sym("q"), "pas_qual_poule", "qual_poule", texte("bar_dans_poule"),
-                    coupe);
+    traiter_barrage(false, false, l, ok, sym("e"), sym("q"), "pas_qual_poule", "qual_poule",
+                    texte("bar_dans_poule"), coupe);
     liberer_cellules(l);
     return ok;
   });
   installer_barrage_exemptes([](Alo*& lignes, int coupe) {
     bool ok = false;
     traiter_barrage(false, false, lignes, ok, sym("q"), sym("x"), "non_exemptes", "exempte",
-                    texte("bar_exemptes") + " - " + texte("rang") + " : " + std::to_string(coupe), coupe);
+                    texte("bar_exemptes") + " - " + texte("rang") + " : " + std::to_string(coupe),
+                    coupe);
     return ok;
   });
   installer_barrage_tour([](Alo*& lignes, int coupe, const std::string& titre, bool& regle) {
-    return traiter_barrage(true, false, lignes, regle, sym("e"), sym("q"), "elimine", "qualifie", titre, coupe);
+    return traiter_barrage(true, false, lignes, regle, sym("e"), sym("q"), "elimine", "qualifie",
+                           titre, coupe);
   });
 }
 

@@ -16,10 +16,10 @@ namespace valdore {
 // first row) start among those that lose a place, with the bad status; true on OK, when the
 // rows kept got the good status and the others the bad status and the rank after the kept
 // ones. Until one is installed, a tie is not settled (false).
-using DialogueBarrage = std::function<bool(const std::string& legende, const std::string& message_bon,
-                                           const std::string& message_mauvais, int places, int egalite,
-                                           Alo* statut_mauvais, Alo* statut_bon, Alo* lignes, bool note_series,
-                                           bool demander_tous)>;
+using DialogueBarrage = std::function<bool(
+    const std::string& legende, const std::string& message_bon, const std::string& message_mauvais,
+    int places, int egalite, Alo* statut_mauvais, Alo* statut_bon, Alo* lignes, bool note_series,
+    bool demander_tous)>;
 void installer_dialogue_barrage(DialogueBarrage d);
 const DialogueBarrage& dialogue_barrage();
 
@@ -29,9 +29,9 @@ const DialogueBarrage& dialogue_barrage();
 // constitution); the rows' statuses updated in place and,
 // when ok, the rows replaced by their list sorted by status, rank and name. ok false when the
 // user cancelled. Cut 0 changes no status and asks nothing.
-int traiter_barrage(bool demander_tous, bool note_series, Alo*& lignes, bool& ok, Alo* statut_mauvais,
-                    Alo* statut_bon, const std::string& cle_mauvais, const std::string& cle_bon,
-                    const std::string& legende, int coupe);
+int traiter_barrage(bool demander_tous, bool note_series, Alo*& lignes, bool& ok,
+                    Alo* statut_mauvais, Alo* statut_bon, const std::string& cle_mauvais,
+                    const std::string& cle_bon, const std::string& legende, int coupe);
 
 // The barrages of the pools layer put behind its hooks: the cut of a pool, the exempted of
 // a round and the qualified of a round (start-up).

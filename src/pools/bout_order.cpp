@@ -1,10 +1,10 @@
 #include "pools/bout_order.h"
 
-#include "build_paths.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/current_competition.h"
 #include "entities/field_values.h"
 #include "lang/interpreter.h"
@@ -29,9 +29,7 @@ std::string& chemin_table() {
 
 Alo* table() { return val_symbole(sym("ordre_des_matches")); }
 
-bool handisport() {
-  return get_prop(competition_courante(), sym("handisport")) == sym("oui");
-}
+bool handisport() { return get_prop(competition_courante(), sym("handisport")) == sym("oui"); }
 
 // The integer at the start of a text and the one after its "-" (0 when none).
 void deux_places(const std::string& t, int& a, int& b) {
@@ -133,7 +131,8 @@ void charger_ordre_des_matches() {
   if (val_symbole(sym_table)) return;
   const std::string chemin = chemin_table();
   if (fichier_existe(chemin))
-    charger_definitions(chemin, FiltreDefinitions::de_noms({"ordre_des_matches", "cas_repetition"}));
+    charger_definitions(chemin,
+                        FiltreDefinitions::de_noms({"ordre_des_matches", "cas_repetition"}));
   if (!est_objet(val_symbole(sym_table))) setqq(sym_table, creer_objet());
   Alo* t = val_symbole(sym_table);
   Alo* cles = TousLesNomProp(t);
@@ -170,8 +169,8 @@ std::vector<std::vector<std::pair<int, int>>> repartir_ordre_pistes(
   return colonnes;
 }
 
-bool verifier_colonnes_ordre(const std::vector<std::vector<std::pair<int, int>>>& colonnes,
-                             int n, int k) {
+bool verifier_colonnes_ordre(const std::vector<std::vector<std::pair<int, int>>>& colonnes, int n,
+                             int k) {
   int erreurs = 0;
   std::string details;
   size_t lignes = 0;
@@ -262,7 +261,8 @@ std::string lettre_piste_poule(Alo* poule, const std::string& piste) {
   size_t debut = 0;
   for (char lettre = 'a';; ++lettre) {
     const size_t et = pistes.find('&', debut);
-    if (minuscule_trim(pistes.substr(debut, et == std::string::npos ? std::string::npos : et - debut)) == voulue)
+    if (minuscule_trim(pistes.substr(
+            debut, et == std::string::npos ? std::string::npos : et - debut)) == voulue)
       return std::string(1, lettre);
     if (et == std::string::npos) return " ";
     debut = et + 1;
@@ -438,7 +438,8 @@ void choisir_ordre_des_matches(Alo* tour, int numero, Alo* poule, int ordres_pre
       Alo* paire = nullptr;
       for (Alo* c = liste; consp(c); c = cdr(c))
         if (consp(car(c)) && EntToInt(caar(c)) == n) paire = car(c);
-      k = paire ? EntToInt(cadr(paire)) : poules_sur_n_pistes(tour, true, n, ordres_precedente, false);
+      k = paire ? EntToInt(cadr(paire))
+                : poules_sur_n_pistes(tour, true, n, ordres_precedente, false);
     }
     if (k > 1) {
       if (Alo* o = ordre_engendre(n, k)) {

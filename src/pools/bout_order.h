@@ -39,8 +39,8 @@ Alo* ordre_engendre(int n, int k);
 std::vector<std::vector<std::pair<int, int>>> repartir_ordre_pistes(
     const std::vector<std::pair<int, int>>& bouts, int k);
 // True when no entity stands twice in one row of the columns; errors go to the console.
-bool verifier_colonnes_ordre(const std::vector<std::vector<std::pair<int, int>>>& colonnes,
-                             int n, int k);
+bool verifier_colonnes_ordre(const std::vector<std::vector<std::pair<int, int>>>& colonnes, int n,
+                             int k);
 
 // 0 for nil or a value that is not a list; 1 for a symbol or a list whose first item is an
 // integer; otherwise the length of the list.

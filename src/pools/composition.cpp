@@ -28,22 +28,25 @@ int nombre_grandes_poules(int n, int nombre_poules) {
   return nombre_poules + n - nombre_poules * taille_max_poules(n, nombre_poules);
 }
 
-std::optional<std::string> valeur_critere_variante(Alo* entite, Alo* critere, const VarianteLigue& variante) {
+std::optional<std::string> valeur_critere_variante(Alo* entite, Alo* critere,
+                                                   const VarianteLigue& variante) {
   Alo* ligue = est_objet(entite) ? get_prop(entite, critere) : nullptr;
-  if (!ligue || !(est_objet(ligue) || (est_symbole(ligue) && est_objet(static_cast<Symbole*>(ligue)->valeur))))
+  if (!ligue || !(est_objet(ligue) ||
+                  (est_symbole(ligue) && est_objet(static_cast<Symbole*>(ligue)->valeur))))
     return std::nullopt;
   Alo* texte = get_prop(ligue, variante.cle);
   if (!texte) return std::nullopt;
   return minuscule_trim(AloToTexte(texte));
 }
 
-int nb_meme_critere(Alo* entite, const std::vector<Alo*>& poule, Alo* critere, const VarianteLigue& variante) {
+int nb_meme_critere(Alo* entite, const std::vector<Alo*>& poule, Alo* critere,
+                    const VarianteLigue& variante) {
   if (!entite) return 0;
   Alo* v = est_objet(entite) ? get_prop(entite, critere) : nullptr;
   if (!v) return 0;
   const bool par_texte = variante.cle && critere == variante.champ_ligue;
-  const std::optional<std::string> texte = par_texte ? valeur_critere_variante(entite, critere, variante)
-                                                      : std::nullopt;
+  const std::optional<std::string> texte =
+      par_texte ? valeur_critere_variante(entite, critere, variante) : std::nullopt;
   if (par_texte && !texte) return 0;
   int n = 0;
   for (Alo* membre : poule) {
@@ -60,13 +63,15 @@ int nb_meme_critere(Alo* entite, const std::vector<Alo*>& poule, Alo* critere, c
 namespace {
 
 int taille(const std::vector<Alo*>& poule) {
-  return static_cast<int>(std::count_if(poule.begin(), poule.end(), [](Alo* m) { return m != nullptr; }));
+  return static_cast<int>(
+      std::count_if(poule.begin(), poule.end(), [](Alo* m) { return m != nullptr; }));
 }
 
 }  // namespace
 
-CoutPlacement cout_placement_poule(Alo* entite, const std::vector<Alo*>& poule, int indice, int nombre_poules,
-                                   const std::vector<Alo*>& criteres, const VarianteLigue& variante) {
+CoutPlacement cout_placement_poule(Alo* entite, const std::vector<Alo*>& poule, int indice,
+                                   int nombre_poules, const std::vector<Alo*>& criteres,
+                                   const VarianteLigue& variante) {
   CoutPlacement c{0, 0, 0, 0, 0, 0};
   for (size_t k = 0; k < criteres.size() && k < 3; ++k)
     c[1 + k] = nb_meme_critere(entite, poule, criteres[k], variante);
@@ -76,7 +81,8 @@ CoutPlacement cout_placement_poule(Alo* entite, const std::vector<Alo*>& poule, 
 }
 
 int cout_placement(Alo* entite, const PoulesDeTravail& poules, int grandes, int taille_max,
-                   const std::vector<Alo*>& criteres, const VarianteLigue& variante, CoutPlacement& cout) {
+                   const std::vector<Alo*>& criteres, const VarianteLigue& variante,
+                   CoutPlacement& cout) {
   const int p = static_cast<int>(poules.size());
   int pleines_grandes = 0;
   for (const auto& poule : poules)
@@ -86,8 +92,9 @@ int cout_placement(Alo* entite, const PoulesDeTravail& poules, int grandes, int 
   for (int i = 0; i < p; ++i) {
     const int t = taille(poules[static_cast<size_t>(i)]);
     const bool pleine = t >= taille_max || (t >= taille_max - 1 && pleines_grandes >= grandes);
-    const CoutPlacement c =
-        pleine ? plein : cout_placement_poule(entite, poules[static_cast<size_t>(i)], i, p, criteres, variante);
+    const CoutPlacement c = pleine ? plein
+                                   : cout_placement_poule(entite, poules[static_cast<size_t>(i)], i,
+                                                          p, criteres, variante);
     if (pleine) continue;
     if (meilleure < 0 || cout_inferieur(c, cout)) {
       meilleure = i;
@@ -113,8 +120,9 @@ std::pair<int, int> place_de(const PoulesDeTravail& poules, Alo* e) {
 
 }  // namespace
 
-bool ameliorer_poules(bool effectuer, PoulesDeTravail& poules, int nombre_poules, const CoutPlacement& meilleur_cout,
-                      int poule_choisie, Alo* candidat, const CoutPlacement& cout_naturel, int poule_naturelle,
+bool ameliorer_poules(bool effectuer, PoulesDeTravail& poules, int nombre_poules,
+                      const CoutPlacement& meilleur_cout, int poule_choisie, Alo* candidat,
+                      const CoutPlacement& cout_naturel, int poule_naturelle,
                       const VarianteLigue& variante, const std::vector<Alo*>& criteres,
                       const std::vector<Alo*>& places_du_groupe) {
   if (poule_naturelle < 0 || poule_naturelle >= static_cast<int>(poules.size())) return false;
@@ -124,13 +132,16 @@ bool ameliorer_poules(bool effectuer, PoulesDeTravail& poules, int nombre_poules
     if (px < 0 || px == poule_naturelle) continue;
     const CoutPlacement cout_x_naturel =
         cout_placement_poule(x, naturelle, poule_naturelle, nombre_poules, criteres, variante);
-    const bool acceptable = poule_choisie != poule_naturelle ? !cout_inferieur(cout_naturel, cout_x_naturel)
-                                                             : cout_inferieur(cout_x_naturel, meilleur_cout);
+    const bool acceptable = poule_choisie != poule_naturelle
+                                ? !cout_inferieur(cout_naturel, cout_x_naturel)
+                                : cout_inferieur(cout_x_naturel, meilleur_cout);
     if (!acceptable) continue;
     std::vector<Alo*> sans_x = poules[static_cast<size_t>(px)];
     sans_x.erase(sans_x.begin() + sx);
-    const CoutPlacement cout_w = cout_placement_poule(candidat, sans_x, px, nombre_poules, criteres, variante);
-    const CoutPlacement cout_xx = cout_placement_poule(x, sans_x, px, nombre_poules, criteres, variante);
+    const CoutPlacement cout_w =
+        cout_placement_poule(candidat, sans_x, px, nombre_poules, criteres, variante);
+    const CoutPlacement cout_xx =
+        cout_placement_poule(x, sans_x, px, nombre_poules, criteres, variante);
     if (cout_inferieur(cout_xx, cout_w)) continue;
     if (effectuer) {
       poules[static_cast<size_t>(px)][static_cast<size_t>(sx)] = candidat;
@@ -159,7 +170,10 @@ using Ids = std::array<int, 3>;
 class Repartiteur {
  public:
   Repartiteur(int nombre, const std::vector<Alo*>& criteres, const VarianteLigue& variante)
-      : nombre_(nombre), criteres_(criteres), variante_(variante), poules_(static_cast<size_t>(nombre)) {}
+      : nombre_(nombre),
+        criteres_(criteres),
+        variante_(variante),
+        poules_(static_cast<size_t>(nombre)) {}
 
   const Ids& ids(Alo* e) {
     auto it = ids_.find(e);
@@ -266,8 +280,8 @@ class Repartiteur {
   }
 
   // ameliorer_poules over the identifiers.
-  bool echanger(const CoutPlacement& meilleur, int choisie, Alo* w, const CoutPlacement& naturel, int nat,
-                size_t actifs, const std::vector<Alo*>& places) {
+  bool echanger(const CoutPlacement& meilleur, int choisie, Alo* w, const CoutPlacement& naturel,
+                int nat, size_t actifs, const std::vector<Alo*>& places) {
     if (nat < 0 || nat >= nombre_) return false;
     const Ids& iw = ids(w);
     for (Alo* x : places) {
@@ -275,7 +289,8 @@ class Repartiteur {
       if (px < 0 || px == nat) continue;
       const Ids& ix = ids(x);
       const CoutPlacement cx_nat = cout_poule(&ix, static_cast<size_t>(nat), actifs);
-      const bool acceptable = choisie != nat ? !cout_inferieur(naturel, cx_nat) : cout_inferieur(cx_nat, meilleur);
+      const bool acceptable =
+          choisie != nat ? !cout_inferieur(naturel, cx_nat) : cout_inferieur(cx_nat, meilleur);
       if (!acceptable) continue;
       const CoutPlacement cw = cout_poule(&iw, static_cast<size_t>(px), actifs, sx);
       const CoutPlacement cxx = cout_poule(&ix, static_cast<size_t>(px), actifs, sx);
@@ -404,7 +419,8 @@ class Repartiteur {
   std::vector<Alo*> criteres_;
   VarianteLigue variante_;
   PoulesDeTravail poules_;
-  std::vector<std::vector<Ids>> ids_poules_ = std::vector<std::vector<Ids>>(static_cast<size_t>(nombre_));
+  std::vector<std::vector<Ids>> ids_poules_ =
+      std::vector<std::vector<Ids>>(static_cast<size_t>(nombre_));
   std::unordered_map<Alo*, std::pair<size_t, size_t>> places_;
   bool ordonne_ = false;
   int grandes_ = 0, taille_max_ = 0, pleines_ = 0;
@@ -459,8 +475,8 @@ PoulesDeTravail repartir_dans_poules(Alo* lignes, const ParametresRepartition& p
       while (suivante < rangees.size() && egal_souple_alo(nieme(rangees[suivante], 1), rang))
         groupe.push_back(nieme(rangees[suivante++], 2));
       if (groupe.size() > 1)
-        tirage_au_sort(groupe, 0, static_cast<int>(groupe.size()) - 1, "composition rank " + AloToTexte(rang),
-                       false);
+        tirage_au_sort(groupe, 0, static_cast<int>(groupe.size()) - 1,
+                       "composition rank " + AloToTexte(rang), false);
       places.clear();
     }
     if (p.par_niveaux) {
@@ -504,7 +520,8 @@ PoulesDeTravail repartir_dans_poules(Alo* lignes, const ParametresRepartition& p
     }
     Alo* w = groupe[gagnant];
     bool echange = false;
-    if (!places.empty() && (poule_gagnant != naturelle || cout_inferieur(cout_naturel, cout_gagnant))) {
+    if (!places.empty() &&
+        (poule_gagnant != naturelle || cout_inferieur(cout_naturel, cout_gagnant))) {
       echange = r.echanger(cout_gagnant, poule_gagnant, w, cout_naturel, naturelle, actifs, places);
       if (echange && !echange_note) {
         dvpt(texte("ameliorer_poules") + " -> oui automatique");

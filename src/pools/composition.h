@@ -38,13 +38,14 @@ using PoulesDeTravail = std::vector<std::vector<Alo*>>;
 // names a league key (cid or region), leagues are compared by the lower-case trimmed text of
 // that property of the entities' leagues rather than by identity.
 struct VarianteLigue {
-  Alo* champ_ligue = nullptr;   // the competitor field the variant applies to (ligue1)
-  Alo* cle = nullptr;           // the league's property compared (cid or region); nil: none
+  Alo* champ_ligue = nullptr;  // the competitor field the variant applies to (ligue1)
+  Alo* cle = nullptr;          // the league's property compared (cid or region); nil: none
 };
 
 // With the league variant: the lower-case trimmed text of the variant property of the
 // entrant's league; nothing when the entrant has no league or its league has no such text.
-std::optional<std::string> valeur_critere_variante(Alo* entite, Alo* critere, const VarianteLigue& variante);
+std::optional<std::string> valeur_critere_variante(Alo* entite, Alo* critere,
+                                                   const VarianteLigue& variante);
 // How many members of the pool share the entrant's value of the criterion (0 when the
 // entrant has none).
 int nb_meme_critere(Alo* entite, const std::vector<Alo*>& poule, Alo* critere,
@@ -84,10 +85,10 @@ int reparer_lignes_serpentin(PoulesDeTravail& poules, const std::vector<std::vec
 // What the placement needs of the round.
 struct ParametresRepartition {
   int nombre_poules = 1;
-  std::vector<Alo*> criteres;     // competitor fields, in the round's order
+  std::vector<Alo*> criteres;  // competitor fields, in the round's order
   VarianteLigue variante;
-  int limite = 0;                 // placements after this many ignore the criteria; 0: none
-  bool par_niveaux = false;       // a round fenced by levels: plain ranking order
+  int limite = 0;            // placements after this many ignore the criteria; 0: none
+  bool par_niveaux = false;  // a round fenced by levels: plain ranking order
 };
 
 // The entrants' rows (ranking rows: status, rank, entity), in entry order, dealt into the

@@ -499,7 +499,8 @@ bool championnat_fie() { return championnat() == "fie"; }
 bool championnat_efc() { return championnat() == "efc"; }
 bool championnat_fie_ou_efc() { return championnat_fie() || championnat_efc(); }
 bool compe_internationale() {
-  return championnat_fie_ou_efc() || texte_minuscule_competition(k().domaine_compe) == "international";
+  return championnat_fie_ou_efc() ||
+         texte_minuscule_competition(k().domaine_compe) == "international";
 }
 std::string texte_prop_competition() { return texte_minuscule_competition(k().categorie); }
 

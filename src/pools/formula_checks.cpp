@@ -112,7 +112,8 @@ void verifier_origines_suite(SuiteVerif& s, const std::unordered_set<Symbole*>& 
     if (m[0] == ci) {
       const int a = entier_de_texte(second, 1);
       const size_t tiret = second.find('-', 1);
-      const int b = tiret == std::string::npos ? 0 : entier_de_texte(second, static_cast<int>(tiret) + 2);
+      const int b =
+          tiret == std::string::npos ? 0 : entier_de_texte(second, static_cast<int>(tiret) + 2);
       // A first rank below 1 ("-5-10") is no range of the initial ranking.
       if (a >= 1 && tiret != std::string::npos && b >= a) {
         accepte = true;
@@ -387,7 +388,8 @@ class Disposition {
         tabs_[s.tabs[i]].vainqueurs = i + 1 < s.tabs.size() ? s.tabs[i + 1] : -1;
     }
     std::vector<Alo*> destination(suites_.size(), nullptr);
-    for (size_t j = 0; j < suites_.size(); ++j) destination[j] = get_prop(suites_[j].ligne, k().destination);
+    for (size_t j = 0; j < suites_.size(); ++j)
+      destination[j] = get_prop(suites_[j].ligne, k().destination);
     for (SuiteDisp& s : suites_) {
       const int premier = s.tabs.empty() ? -1 : s.tabs.front();
       for (Alo* c = get_prop(s.ligne, k().origines); c; c = cdr(c)) {
@@ -415,7 +417,8 @@ class Disposition {
       }
     }
     for (Tab& x : tabs_) {
-      put_prop(x.desc, x.vainqueurs >= 0 ? tabs_[x.vainqueurs].nom : nullptr, k().destination_vainqueurs);
+      put_prop(x.desc, x.vainqueurs >= 0 ? tabs_[x.vainqueurs].nom : nullptr,
+               k().destination_vainqueurs);
       put_prop(x.desc, x.battus >= 0 ? tabs_[x.battus].nom : nullptr, k().destination_battus);
     }
   }
@@ -434,7 +437,8 @@ class Disposition {
       for (size_t q = 0; q < suites_.size(); ++q) {
         if (p == q || !premier[p] || !premier[q] || premier[p] <= premier[q]) continue;
         for (int t : suites_[p].tabs)
-          tabs_[t].apres.insert(tabs_[t].apres.end(), suites_[q].tabs.begin(), suites_[q].tabs.end());
+          tabs_[t].apres.insert(tabs_[t].apres.end(), suites_[q].tabs.begin(),
+                                suites_[q].tabs.end());
       }
     // Along the destinations, each table added once.
     std::vector<std::vector<bool>> present(n, std::vector<bool>(n, false));
@@ -455,8 +459,9 @@ class Disposition {
         const Tab& x = tabs_[t];
         if (x.battus >= 0) {
           const Tab& l = tabs_[x.battus];
-          const int f = l.suite >= 0 && !suites_[l.suite].tabs.empty() ? suites_[l.suite].tabs.back()
-                                                                          : x.battus;
+          const int f = l.suite >= 0 && !suites_[l.suite].tabs.empty()
+                            ? suites_[l.suite].tabs.back()
+                            : x.battus;
           if (x.vainqueurs >= 0)
             ajouter_avec_aval(t, x.battus);
           else
@@ -569,7 +574,8 @@ class Disposition {
   // The downstream tables of a table, by both destinations, to the walk's depth; each
   // table's walk made once while the destinations stay as they are.
   const std::vector<int>& aval(int t) {
-    if (aval_.size() != tabs_.size()) aval_.assign(tabs_.size(), {}), aval_fait_.assign(tabs_.size(), false);
+    if (aval_.size() != tabs_.size())
+      aval_.assign(tabs_.size(), {}), aval_fait_.assign(tabs_.size(), false);
     if (aval_fait_[t]) return aval_[t];
     std::vector<int> distance(tabs_.size(), -1);
     std::vector<int> file{t};
@@ -725,7 +731,8 @@ void verifier_tour_de_poules(Alo* classe, Alo* tour, bool depuis_callback) {
       ecrire(k().nombre_poules, poules);
     }
     const int poules = entier(tour, k().nombre_poules);
-    int par_poule = std::min(entier(tour, k().entites_par_poule), entier(tour, k().qualifies_par_poule));
+    int par_poule =
+        std::min(entier(tour, k().entites_par_poule), entier(tour, k().qualifies_par_poule));
     // The part left to the index is never below 0, as the composition of pools counts it.
     int indice = std::max(0, std::min(entier(tour, k().entites_dans_poules) - par_poule * poules,
                                       entier(tour, k().qualifies_indice)));

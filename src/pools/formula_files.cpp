@@ -129,7 +129,8 @@ void recalculer_tableaux_actifs() {
   const TableauxPourFormule& t = tableaux_pour_formule();
   if (!t.charger_suites_tableaux) return;
   int entrants = nb_entites_fin_poules();
-  if (!services_tableaux().avant_tableaux() && t.clastab_initial) entrants = longueur(t.clastab_initial());
+  if (!services_tableaux().avant_tableaux() && t.clastab_initial)
+    entrants = longueur(t.clastab_initial());
   t.charger_suites_tableaux(entrants);
 }
 
@@ -150,17 +151,20 @@ void fixer_formule_chargee(bool oui) { etat().chargee = oui; }
 // The formula tables
 
 const std::vector<Symbole*>& classes_formule() {
-  static const std::vector<Symbole*> c = {k().tour_de_poules, k().suite_tableaux, k().description_tableau,
-                                          k().multi_affichage};
+  static const std::vector<Symbole*> c = {k().tour_de_poules, k().suite_tableaux,
+                                          k().description_tableau, k().multi_affichage};
   return c;
 }
 
 void enregistrer_titres_champs_formule() {
   Alo* pluriel = StrToChaine(libelle_classe(table_competiteurs(), "2"));
   const std::pair<const char*, const char*> titres[] = {
-      {"nombre_entites", "nombre_de"},          {"entites_depart", "au_depart"},
-      {"entites_exemptees", "exempte"},         {"entites_dans_poules", "ent_dans_poules"},
-      {"entites_par_poule", "ent_par_poule"},   {"entites_fin", "a_la_fin"},
+      {"nombre_entites", "nombre_de"},
+      {"entites_depart", "au_depart"},
+      {"entites_exemptees", "exempte"},
+      {"entites_dans_poules", "ent_dans_poules"},
+      {"entites_par_poule", "ent_par_poule"},
+      {"entites_fin", "a_la_fin"},
       {"entites_dans_tableau", "ent_dans_tableau"}};
   for (const auto& [champ, cle] : titres)
     ajouter_texte(table_principale(), champ, majuscule_initiale(message(cle, pluriel)));
@@ -222,10 +226,13 @@ void fermer_grilles_formule() {
 // Folders and names
 
 std::string dossier_formules_standard(bool francais) {
-  return joindre_chemin(joindre_chemin(dossier_ressources_table(1), "Formules"), francais ? "fr" : "en");
+  return joindre_chemin(joindre_chemin(dossier_ressources_table(1), "Formules"),
+                        francais ? "fr" : "en");
 }
 
-std::string dossier_formules_perso() { return joindre_chemin(dossier_ressources_table(0), "mesFormules"); }
+std::string dossier_formules_perso() {
+  return joindre_chemin(dossier_ressources_table(0), "mesFormules");
+}
 
 bool langue_francaise() {
   const std::string& code = etat_langues().code_principal;
@@ -282,10 +289,14 @@ bool lire_fichier_formule(const std::string& chemin, ContenuFormule& c, std::str
       std::vector<Alo*>* cible = nullptr;
       if (est_objet(v) && get_prop(v, sym_cle())) {
         Alo* classe = get_prop(v, sym_classe());
-        if (classe == k().suite_tableaux) cible = &c.suites;
-        else if (classe == k().description_tableau) cible = &c.descriptions;
-        else if (classe == k().multi_affichage) cible = &c.affichages;
-        else if (classe == classe_fichier_web()) cible = &c.fichiers_web;
+        if (classe == k().suite_tableaux)
+          cible = &c.suites;
+        else if (classe == k().description_tableau)
+          cible = &c.descriptions;
+        else if (classe == k().multi_affichage)
+          cible = &c.affichages;
+        else if (classe == classe_fichier_web())
+          cible = &c.fichiers_web;
       }
       if (cible) {
         cible->push_back(v);
@@ -294,11 +305,13 @@ bool lire_fichier_formule(const std::string& chemin, ContenuFormule& c, std::str
       }
     }
   } catch (const erreur_gene& e) {
-    erreur = message_libere("fichier_formule_abime", liste2(StrToChaine(chemin), IntToEnt(f->numero_ligne))) +
+    erreur = message_libere("fichier_formule_abime",
+                            liste2(StrToChaine(chemin), IntToEnt(f->numero_ligne))) +
              "\r" + e.what();
     ok = false;
   } catch (const std::exception& e) {
-    erreur = message_libere("fichier_formule_abime", liste2(StrToChaine(chemin), IntToEnt(f->numero_ligne)));
+    erreur = message_libere("fichier_formule_abime",
+                            liste2(StrToChaine(chemin), IntToEnt(f->numero_ligne)));
     noter_exception_avalee(std::string("lire_fichier_formule: ") + e.what());
     ok = false;
   }
@@ -307,7 +320,8 @@ bool lire_fichier_formule(const std::string& chemin, ContenuFormule& c, std::str
   return ok;
 }
 
-std::string texte_fichier_formule(const std::string& titre, const std::string& d1, const std::string& d2) {
+std::string texte_fichier_formule(const std::string& titre, const std::string& d1,
+                                  const std::string& d2) {
   std::string texte = ";" + titre + FIN_LIGNE;
   if (!d1.empty()) texte += ";" + d1 + FIN_LIGNE;
   if (!d2.empty()) texte += ";" + d2 + FIN_LIGNE;
@@ -338,7 +352,8 @@ int lire_formule(const std::string& chemin) {
   remplacer_lignes(k().multi_affichage, c.affichages);
   remplacer_lignes(classe_fichier_web(), c.fichiers_web);
   for (int i = 1; i <= 3; ++i)
-    lire_libelle_suite(i, i <= static_cast<int>(c.commentaires.size()) ? ";" + c.commentaires[i - 1] : "");
+    lire_libelle_suite(
+        i, i <= static_cast<int>(c.commentaires.size()) ? ";" + c.commentaires[i - 1] : "");
   rafraichir_formule();
   marquer_toutes_lignes(k().multi_affichage);
   marquer_toutes_lignes(classe_fichier_web());
@@ -347,7 +362,8 @@ int lire_formule(const std::string& chemin) {
 
 bool ecrire_formule_modele(const std::string& chemin) {
   std::string erreur;
-  const std::string texte = texte_fichier_formule(libelle_suite(1), libelle_suite(2), libelle_suite(3));
+  const std::string texte =
+      texte_fichier_formule(libelle_suite(1), libelle_suite(2), libelle_suite(3));
   if (!creer_dossier(dossier_de(chemin))) {
     noter_erreur_ecriture(texte_erreur_systeme(ENOENT));
     erreur_console("ERROR the folder of " + chemin + " cannot be made");
@@ -363,18 +379,20 @@ bool ecrire_formule_modele(const std::string& chemin) {
 bool enregistrer_formule_modele() {
   std::string d1 = libelle_suite(1), d2 = libelle_suite(2), d3;
   bool confirme = false;
-  lire_champs_impl("chaine", "chaine", "", texte_maj("descri_formule") + " 1", texte_maj("descri_formule") + " 2", "",
-                   d1, d2, d3, 500, confirme);
+  lire_champs_impl("chaine", "chaine", "", texte_maj("descri_formule") + " 1",
+                   texte_maj("descri_formule") + " 2", "", d1, d2, d3, 500, confirme);
   if (!confirme) return false;
   const std::string dossier = dossier_formules_perso();
   creer_dossier(dossier);
-  std::string chemin = choisir_fichier_enregistrement(texte_maj("enregister_modele"), dossier, "", "fta");
+  std::string chemin =
+      choisir_fichier_enregistrement(texte_maj("enregister_modele"), dossier, "", "fta");
   if (chemin.empty()) return false;
   // The name typed is made fit for a file name; the extension is always fta.
   std::string nom = nom_de(chemin);
   if (finit_par_casse(nom, ".fta", true)) nom = nom.substr(0, nom.size() - 4);
   chemin = joindre_chemin(dossier_de(chemin), nom_fichier_sur(nom) + ".fta");
-  if (fichier_existe(chemin) && !question(message_libere("fic_existe", StrToChaine(chemin)) + "\r" + texte("ecraser"), false))
+  if (fichier_existe(chemin) &&
+      !question(message_libere("fic_existe", StrToChaine(chemin)) + "\r" + texte("ecraser"), false))
     return false;
   fixer_libelle_suite(1, trim_espaces(d1));
   fixer_libelle_suite(2, trim_espaces(d2));
@@ -439,7 +457,8 @@ std::vector<EntreeFormule> lister_formules(const std::string& dossier) {
     TMemoryFile::Liberer(f);
     r.push_back(e);
   }
-  std::stable_sort(r.begin(), r.end(), [](const EntreeFormule& a, const EntreeFormule& b) { return a.cle < b.cle; });
+  std::stable_sort(r.begin(), r.end(),
+                   [](const EntreeFormule& a, const EntreeFormule& b) { return a.cle < b.cle; });
   return r;
 }
 
@@ -516,7 +535,8 @@ ChoixSorteFormule choisir_type_formule() {
   return r;
 }
 
-void ajouter_tour(int& entrants, int numero, int exemptes, int taille_poule, Alo* decalage, Alo* placement) {
+void ajouter_tour(int& entrants, int numero, int exemptes, int taille_poule, Alo* decalage,
+                  Alo* placement) {
   TFicheEntites* t = fiche_table(k().tour_de_poules);
   if (!t) return;
   Alo* tour = nouvel_objet(k().tour_de_poules);
@@ -559,16 +579,16 @@ bool demander_tableau_inacheve(int entrants, int& exemptes, int& qualifies) {
   for (;;) {
     qualifies = quart;
     bool confirme = false;
-    lire_deux_entiers(texte("tableau_inacheve") + "\r\r" + texte("nombre_exemptes_tab"), texte("nb_qualifies_tab"),
-                      exemptes, qualifies, confirme);
+    lire_deux_entiers(texte("tableau_inacheve") + "\r\r" + texte("nombre_exemptes_tab"),
+                      texte("nb_qualifies_tab"), exemptes, qualifies, confirme);
     if (!confirme) return false;
     if (exemptes + qualifies >= entrants) {
       attention(texte("trop_exemptes") + "\r" + texte("ou") + " " + texte("trop_qualifies"));
       continue;
     }
     if (!est_puissance2(qualifies) &&
-        !question(texte("err_qualifes") + " : " + std::to_string(qualifies) + "\r" + texte("zero_puis2") + "\r" +
-                      texte("on_le_prend"),
+        !question(texte("err_qualifes") + " : " + std::to_string(qualifies) + "\r" +
+                      texte("zero_puis2") + "\r" + texte("on_le_prend"),
                   false))
       continue;
     return true;
@@ -587,20 +607,24 @@ void ajouter_suite(Alo* s) {
 
 }  // namespace
 
-bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool equipes_standard, bool inacheve) {
-  static const FichiersStandard equipes = {"Formules/en/FIE-senior-teams.fta", "Formules/en/All_places_from_1_to_16.fta",
-                                           "Formules/fr/FIE-senior-par-equipes.fta",
-                                           "Formules/fr/Toutes_les_places_de_1_a_16.fta"};
+bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool equipes_standard,
+                              bool inacheve) {
+  static const FichiersStandard equipes = {
+      "Formules/en/FIE-senior-teams.fta", "Formules/en/All_places_from_1_to_16.fta",
+      "Formules/fr/FIE-senior-par-equipes.fta", "Formules/fr/Toutes_les_places_de_1_a_16.fta"};
   static const FichiersStandard seniors = {"Formules/en/FIE-senior-individual.fta", nullptr,
                                            "Formules/fr/FIE-senior-individuel.fta", nullptr};
-  static const FichiersStandard directs = {"Formules/en/FIE-junior-individual.fta",
-                                           "Formules/en/Direct_WithOUT_3rd_place.fta",
-                                           "Formules/fr/FIE-junior-individuel.fta", "Formules/fr/Direct_Sans_3e_place.fta"};
+  static const FichiersStandard directs = {
+      "Formules/en/FIE-junior-individual.fta", "Formules/en/Direct_WithOUT_3rd_place.fta",
+      "Formules/fr/FIE-junior-individuel.fta", "Formules/fr/Direct_Sans_3e_place.fta"};
   const FichiersStandard* jeu = nullptr;
   if (!inacheve) {
-    if (equipes_standard) jeu = &equipes;
-    else if (chargeur == 2) jeu = &seniors;
-    else if (chargeur == 1 && !troisieme) jeu = &directs;
+    if (equipes_standard)
+      jeu = &equipes;
+    else if (chargeur == 2)
+      jeu = &seniors;
+    else if (chargeur == 1 && !troisieme)
+      jeu = &directs;
   }
   const bool francais = langue_francaise();
   bool erreur_lecture = false;
@@ -613,8 +637,10 @@ bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool e
       if (!relatif) continue;
       const std::string chemin = joindre_chemin(dossier_ressources_table(1), relatif);
       if (!fichier_existe(chemin)) continue;
-      if (lire_formule(chemin) > 0) lu = true;
-      else erreur_lecture = true;
+      if (lire_formule(chemin) > 0)
+        lu = true;
+      else
+        erreur_lecture = true;
     }
   }
   if (lu) {
@@ -624,15 +650,20 @@ bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool e
     return true;
   }
   if (equipes_standard) {
-    if (erreur_lecture) attention(texte("erreur"));
-    else attention(message_libere("fic_existe_pas", StrToChaine(francais ? jeu->fr_principal : jeu->en_principal)));
+    if (erreur_lecture)
+      attention(texte("erreur"));
+    else
+      attention(message_libere("fic_existe_pas",
+                               StrToChaine(francais ? jeu->fr_principal : jeu->en_principal)));
     return false;
   }
   int exemptes = 0, qualifies = 0;
   if (inacheve && !demander_tableau_inacheve(entrants, exemptes, qualifies)) return false;
   Alo* f = formule_courante();
-  if (inacheve) put_prop(f, sym_vrai(), k().inacheve);
-  else del_prop(f, k().inacheve, true);
+  if (inacheve)
+    put_prop(f, sym_vrai(), k().inacheve);
+  else
+    del_prop(f, k().inacheve, true);
   vider_table(k().suite_tableaux);
   vider_table(k().description_tableau);
   GardeControle garde(false, false);
@@ -655,7 +686,8 @@ bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool e
       put_prop(b, IntToEnt(2), k().entites_dans_tableau);
       ajouter_suite(b);
     }
-    fixer_libelle_suite(1, majuscule_initiale(texte(troisieme ? "tab_dir_avec3" : "tab_dir_sans3")));
+    fixer_libelle_suite(1,
+                        majuscule_initiale(texte(troisieme ? "tab_dir_avec3" : "tab_dir_sans3")));
   } else if (chargeur == 2) {
     Alo* a = nouvelle_suite("A");
     put_prop(a, StrToChaine(texte_brut("tableau_prelim_32ex")), k().nom_etendu);
@@ -674,7 +706,8 @@ bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool e
     put_prop(b, k().oui, sym("hasard_par_2"));
     put_prop(b, IntToEnt(64), k().entites_dans_tableau);
     ajouter_suite(b);
-    fixer_libelle_suite(1, majuscule_initiale(texte("formu_fie_seniors")) + " ; " + texte("prelim_et_ppal"));
+    fixer_libelle_suite(
+        1, majuscule_initiale(texte("formu_fie_seniors")) + " ; " + texte("prelim_et_ppal"));
   }
   // "Other formula" builds no series: the rounds stay and the user adds the series by hand
   // (refusing it would clear the rounds and start the wizard again at every visit).
@@ -684,8 +717,8 @@ bool charger_formule_standard(int entrants, int chargeur, bool troisieme, bool e
   return true;
 }
 
-bool creer_formule(int entrants, int tours, int taille_poule, int exemptes, int chargeur, bool troisieme,
-                   bool equipes_standard, bool inacheve) {
+bool creer_formule(int entrants, int tours, int taille_poule, int exemptes, int chargeur,
+                   bool troisieme, bool equipes_standard, bool inacheve) {
   Alo* f = formule_courante();
   if (!f) return false;
   put_prop(f, IntToEnt(tours < 2 ? 1 : 2), sym("clas_fin_poules_sur"));
@@ -715,7 +748,8 @@ bool assistant_formule() {
   }
   if (entrants <= 0) entrants = 100;
   bool confirme = false;
-  lire_entier(message_libere("nb_approx", StrToChaine(libelle_classe(classe, "2"))), entrants, confirme);
+  lire_entier(message_libere("nb_approx", StrToChaine(libelle_classe(classe, "2"))), entrants,
+              confirme);
   if (!confirme) return false;
   int tours = individuelle ? 1 : 0;
   if (!(individuelle && (choix_sorte.sorte == 4 || choix_sorte.sorte == 5))) {
@@ -724,8 +758,8 @@ bool assistant_formule() {
     if (!confirme) return false;
   }
   const SorteFormule s = sorte_formule(choix_sorte.sorte, !individuelle);
-  if (!creer_formule(entrants, std::max(0, tours), s.taille_poule, s.exemptes, s.chargeur, s.troisieme,
-                     s.equipes_standard, s.inacheve))
+  if (!creer_formule(entrants, std::max(0, tours), s.taille_poule, s.exemptes, s.chargeur,
+                     s.troisieme, s.equipes_standard, s.inacheve))
     return false;
   if (fenetre_formule().modifier_parametres) fenetre_formule().modifier_parametres();
   return true;
@@ -746,7 +780,8 @@ void vider_formule(bool complet) {
   vider_table(classe_fichier_web());
   rafraichir_formule();
   if (tableaux_pour_formule().liberer_matchs) tableaux_pour_formule().liberer_matchs();
-  if (tableaux_pour_formule().detruire_fichiers_tableaux) tableaux_pour_formule().detruire_fichiers_tableaux();
+  if (tableaux_pour_formule().detruire_fichiers_tableaux)
+    tableaux_pour_formule().detruire_fichiers_tableaux();
   if (complet) {
     if (fenetre_formule().vider_libelles) fenetre_formule().vider_libelles();
     for (int i = 1; i <= 3; ++i) fixer_libelle_suite(i, "");
@@ -766,13 +801,15 @@ Alo* texte_formule() {
   Symbole* competiteurs = table_competiteurs();
   int fin = get_prop_entier(f, k().nombre_entites);
   if (tours > 0) {
-    l.push_back(message_nombre("il_y_a", competiteurs, get_prop_entier(f, k().nombre_entites), nullptr));
+    l.push_back(
+        message_nombre("il_y_a", competiteurs, get_prop_entier(f, k().nombre_entites), nullptr));
     l.push_back(message("tour_poules", IntToEnt(tours)));
     for (int i = 1; i <= tours; ++i) {
       Alo* t = tour_de_poules_no(i);
       l.push_back("");
       if (tours > 1) l.push_back(majuscule_initiale(message("tour_no", IntToEnt(i))));
-      l.push_back(texte_il_y_a(get_prop_entier(t, k().entites_dans_poules), get_prop_entier(t, k().entites_depart),
+      l.push_back(texte_il_y_a(get_prop_entier(t, k().entites_dans_poules),
+                               get_prop_entier(t, k().entites_depart),
                                get_prop_entier(t, k().entites_exemptees)));
       l.push_back(texte_repartition_poules(t));
       if (i == tours && avec_dernier_tour_par_niveau()) {
@@ -782,7 +819,8 @@ Alo* texte_formule() {
       }
       const std::string sep = texte_decalage(t);
       if (!sep.empty()) l.push_back(sep);
-      std::string q = message_nombre("il_y_a", sym("qualifie"), get_prop_entier(t, k().qualifies), nullptr);
+      std::string q =
+          message_nombre("il_y_a", sym("qualifie"), get_prop_entier(t, k().qualifies), nullptr);
       const int par_poule = get_prop_entier(t, k().qualifies_par_poule);
       if (par_poule > 0)
         q += " (" + message("par_poule", IntToEnt(par_poule)) + ", " +
@@ -791,7 +829,8 @@ Alo* texte_formule() {
       fin = get_prop_entier(t, k().entites_fin);
     }
   }
-  const bool avec_tableaux = fin > 1 && nb_suites_tableaux() > 0 && !(tours > 0 && avec_dernier_tour_par_niveau());
+  const bool avec_tableaux =
+      fin > 1 && nb_suites_tableaux() > 0 && !(tours > 0 && avec_dernier_tour_par_niveau());
   if (avec_tableaux) {
     l.push_back(std::string(33, '_'));
     const int qual = get_prop_entier(f, sym("qual_fin_poules_sur"));

@@ -153,8 +153,8 @@ bool ecrire_formule_modele(const std::string& chemin);
 
 struct EntreeFormule {
   std::string chemin;
-  int cle = 0;                     // the sort key
-  std::string titre;               // the title (without its number), or the path
+  int cle = 0;                            // the sort key
+  std::string titre;                      // the title (without its number), or the path
   std::vector<std::string> descriptions;  // lines 2 and 3 when they are comments
 };
 // The "*.fta" files of the folder (names made fit for a file name before use; unreadable

@@ -27,11 +27,15 @@ Alo* ServicesFormule::tour_de_poules_no(int tour) { return valdore::tour_de_poul
 void ServicesFormule::decomposer_nom_tableau(Alo* nom, Alo*& serie, int& taille) {
   valdore::decomposer_nom_tableau(nom, serie, taille);
 }
-Alo* ServicesFormule::description_tableau_de(Alo* nom) { return valdore::description_tableau_de(nom); }
+Alo* ServicesFormule::description_tableau_de(Alo* nom) {
+  return valdore::description_tableau_de(nom);
+}
 std::string ServicesFormule::nom_phase_tableau(Alo* tableau) {
   return valdore::nom_phase_tableau(tableau);
 }
-Alo* ServicesFormule::nom_tableau(Alo* serie, int taille) { return valdore::nom_tableau(serie, taille); }
+Alo* ServicesFormule::nom_tableau(Alo* serie, int taille) {
+  return valdore::nom_tableau(serie, taille);
+}
 Alo* ServicesFormule::premier_tableau_des_battus(Alo* nom) {
   return valdore::premier_tableau_des_battus(nom);
 }

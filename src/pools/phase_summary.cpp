@@ -67,7 +67,8 @@ std::map<std::string, bool> commandes_phase(Alo* phase, Alo* etape, int tour) {
   std::map<std::string, bool> m;
   m["constitution2"] = estPosteSeul() && poules && et == "constitution";
   m["BtnConstitution"] = m["constitution2"];
-  for (const char* c : {"BtnSaisie", "BtnPistesArbi", "modification1", "RefairePoules"}) m[c] = hors_constitution;
+  for (const char* c : {"BtnSaisie", "BtnPistesArbi", "modification1", "RefairePoules"})
+    m[c] = hors_constitution;
   m["repartition"] = hors_constitution && !mode_diapo();
   m["RevenirTourN"] = (poules && tour >= 2) || e == "tableaux" || e == "termine";
   return m;
@@ -92,23 +93,31 @@ ResumePoules calculer_resume_poules(bool& complet) {
   auto activer = [&](std::initializer_list<const char*> noms, bool v) {
     for (const char* n : noms) r.menus[n] = v;
   };
-  static const char* const feuilles[] = {"MenuFeuillesPoulesADefinir", "MenuFeuillesRencontreAdefinir",
-                                         "MenuAvecVideo1", "MenuAvecVideo2", "MenuFeuillesPoules1",
+  static const char* const feuilles[] = {"MenuFeuillesPoulesADefinir",
+                                         "MenuFeuillesRencontreAdefinir",
+                                         "MenuAvecVideo1",
+                                         "MenuAvecVideo2",
+                                         "MenuFeuillesPoules1",
                                          "feuillesMatch1"};
   for (const char* f : feuilles) r.menus[f] = false;
-  activer({"MenuHeuresEtPistes", "heurepiste1", "MenuPoules", "PouleEtClasADefinir", "PoulesConstituees1",
-           "classementfinpoulesHTML1", "classement2", "classementSpecial1"},
+  activer({"MenuHeuresEtPistes", "heurepiste1", "MenuPoules", "PouleEtClasADefinir",
+           "PoulesConstituees1", "classementfinpoulesHTML1", "classement2", "classementSpecial1"},
           false);
   std::string prefixe;
-  if (est_equipes_mixtes()) prefixe = texte("compe_mixte");
-  else if (dernier_tour_par_niveau_courant()) prefixe = texte("dernier_tour_par_niveau");
+  if (est_equipes_mixtes())
+    prefixe = texte("compe_mixte");
+  else if (dernier_tour_par_niveau_courant())
+    prefixe = texte("dernier_tour_par_niveau");
   std::string t = prefixe;
   auto partie = [&t](const std::string& p) { t += " - " + p; };
   bool proposer_classement = false, proposer_pistes = false;
   const std::string e = nom_de(phase), et = nom_de(etape);
   if (e == "tableaux" || e == "termine") {
     partie(texte_maj("poules_finies"));
-    if (!reseau) activer({"classementfinpoulesHTML1", "MenuPoules", "PouleEtClasADefinir", "PoulesConstituees1"}, true);
+    if (!reseau)
+      activer(
+          {"classementfinpoulesHTML1", "MenuPoules", "PouleEtClasADefinir", "PoulesConstituees1"},
+          true);
   } else if (e == "poules" && nb_tours_poules_formule() >= 1) {
     Alo* n = IntToEnt(tour);
     const std::string texte_tour = majuscule_initiale(message("tour_no", {n}));
@@ -116,10 +125,13 @@ ResumePoules calculer_resume_poules(bool& complet) {
     if (et == "constitution") {
       partie(texte_maj("on_en_est") + " : " + texte("const_poules"));
       r.etat_court = texte("const_poules") + " - " + texte_tour;
-      if (tour >= 2 && !reseau) activer({"MenuPoules", "PouleEtClasADefinir", "PoulesConstituees1"}, true);
+      if (tour >= 2 && !reseau)
+        activer({"MenuPoules", "PouleEtClasADefinir", "PoulesConstituees1"}, true);
     } else if (et == "en_cours") {
       if (!reseau) {
-        activer({"MenuHeuresEtPistes", "heurepiste1", "MenuPoules", "PouleEtClasADefinir", "PoulesConstituees1"}, true);
+        activer({"MenuHeuresEtPistes", "heurepiste1", "MenuPoules", "PouleEtClasADefinir",
+                 "PoulesConstituees1"},
+                true);
         for (const char* f : feuilles) r.menus[f] = true;
         r.menus["repartition"] = !mode_diapo();
       }
@@ -182,8 +194,10 @@ JaugesPoules calculer_jauges_poules() {
     if (!p || get_prop_entier(p, sym("plein")) != 100) continue;
     ++j.completes;
     const int b = get_prop_entier(p, sym("bloque"));
-    if (b == 1) ++j.bloquees;
-    else if (b == 2) ++j.verifiees;
+    if (b == 1)
+      ++j.bloquees;
+    else if (b == 2)
+      ++j.verifiees;
   }
   return j;
 }
@@ -265,8 +279,10 @@ std::string couper_nom_a_largeur(const std::string& texte, double largeur,
   size_t bas = 0, haut = texte.size() - 1;
   while (bas < haut) {
     const size_t milieu = (bas + haut + 1) / 2;
-    if (mesurer(texte.substr(0, milieu)) <= largeur) bas = milieu;
-    else haut = milieu - 1;
+    if (mesurer(texte.substr(0, milieu)) <= largeur)
+      bas = milieu;
+    else
+      haut = milieu - 1;
   }
   return texte.substr(0, bas);
 }
@@ -296,18 +312,19 @@ PortFenetrePoules& port_fenetre_poules() {
 }
 
 void installer_port_fenetre_poules(PortFenetrePoules port) {
-  noter_couture("installer_port_fenetre_poules", static_cast<bool>(port.actualiser),
-                membres_vides({{"lancer_poules", static_cast<bool>(port.lancer_poules)},
-                               {"actualiser", static_cast<bool>(port.actualiser)},
-                               {"calcule_etat_poules", static_cast<bool>(port.calcule_etat_poules)},
-                               {"affiche_etat_poules", static_cast<bool>(port.affiche_etat_poules)},
-                               {"maj_affiche_poules", static_cast<bool>(port.maj_affiche_poules)},
-                               {"noter_poule_a_redessiner", static_cast<bool>(port.noter_poule_a_redessiner)},
-                               {"vider_listes_affichage", static_cast<bool>(port.vider_listes_affichage)}}));
+  noter_couture(
+      "installer_port_fenetre_poules", static_cast<bool>(port.actualiser),
+      membres_vides({{"lancer_poules", static_cast<bool>(port.lancer_poules)},
+                     {"actualiser", static_cast<bool>(port.actualiser)},
+                     {"calcule_etat_poules", static_cast<bool>(port.calcule_etat_poules)},
+                     {"affiche_etat_poules", static_cast<bool>(port.affiche_etat_poules)},
+                     {"maj_affiche_poules", static_cast<bool>(port.maj_affiche_poules)},
+                     {"noter_poule_a_redessiner", static_cast<bool>(port.noter_poule_a_redessiner)},
+                     {"vider_listes_affichage", static_cast<bool>(port.vider_listes_affichage)}}));
   port_fenetre_poules() = std::move(port);
 }
 
-[[maybe_unused]] const bool instantane_port_fenetre_poules =
-    enregistrer_instantane_couture("installer_port_fenetre_poules", instantane_stockage(&port_fenetre_poules));
+[[maybe_unused]] const bool instantane_port_fenetre_poules = enregistrer_instantane_couture(
+    "installer_port_fenetre_poules", instantane_stockage(&port_fenetre_poules));
 
 }  // namespace valdore

@@ -30,13 +30,16 @@ bool case_jouee(Alo* p, int i, int j) {
   Alo* c = nieme(cellule_poule(p, i, j), 0);
   return c && c != sym("c");
 }
-bool match_fait(Alo* p, int i, int j) { return case_jouee(p, i - 1, j - 1) && case_jouee(p, j - 1, i - 1); }
+bool match_fait(Alo* p, int i, int j) {
+  return case_jouee(p, i - 1, j - 1) && case_jouee(p, j - 1, i - 1);
+}
 
 // The flat order of the pool for a letter, as pairs of places (from 1).
 std::vector<std::pair<int, int>> paires(Alo* p, const std::string& lettre) {
   std::vector<std::pair<int, int>> r;
   Alo* ordre = ordre_pour_lettre(get_prop(p, sym("ordre_des_matches")), lettre);
-  for (Alo* c = ordre; consp(c) && consp(cdr(c)); c = cddr(c)) r.emplace_back(EntToInt(car(c)), EntToInt(cadr(c)));
+  for (Alo* c = ordre; consp(c) && consp(cdr(c)); c = cddr(c))
+    r.emplace_back(EntToInt(car(c)), EntToInt(cadr(c)));
   liberer_cellules(ordre);
   return r;
 }
@@ -48,8 +51,8 @@ void installer_libelle_piste(LibellePiste l) {
   libelle_installe() = std::move(l);
 }
 
-[[maybe_unused]] const bool instantane_libelle_piste =
-    enregistrer_instantane_couture("installer_libelle_piste", instantane_stockage(&libelle_installe));
+[[maybe_unused]] const bool instantane_libelle_piste = enregistrer_instantane_couture(
+    "installer_libelle_piste", instantane_stockage(&libelle_installe));
 
 std::string libelle_piste(const std::string& piste) {
   return libelle_installe() ? libelle_installe()(piste) : piste;
@@ -121,7 +124,8 @@ std::string texte_match_suivant(int n, const std::string& piste, bool avec_poule
 std::string numeros_matchs_piste(Alo* courants, int i, int j, Alo* p) {
   std::vector<std::pair<int, int>> en_cours;
   if (consp(courants) && consp(car(courants))) {
-    for (Alo* c = courants; consp(c); c = cdr(c)) en_cours.emplace_back(nieme_entier(car(c), 0), nieme_entier(car(c), 1));
+    for (Alo* c = courants; consp(c); c = cdr(c))
+      en_cours.emplace_back(nieme_entier(car(c), 0), nieme_entier(car(c), 1));
   } else if (consp(courants)) {
     en_cours.emplace_back(nieme_entier(courants, 0), nieme_entier(courants, 1));
   } else {
@@ -141,7 +145,8 @@ std::string numeros_matchs_piste(Alo* courants, int i, int j, Alo* p) {
     size_t trouve = o.size();
     for (size_t k = 0; k < o.size() && trouve == o.size(); ++k)
       for (const auto& [a, b] : en_cours)
-        if ((o[k].first - 1 == a && o[k].second - 1 == b) || (o[k].first - 1 == b && o[k].second - 1 == a)) {
+        if ((o[k].first - 1 == a && o[k].second - 1 == b) ||
+            (o[k].first - 1 == b && o[k].second - 1 == a)) {
           trouve = k;
           break;
         }
@@ -163,7 +168,8 @@ bool garder_cote_tireurs(Alo* premier, Alo* second) {
     const bool g2 = get_prop(second, sym("lateralite")) == sym("gauche");
     return !(g1 && !g2);
   }
-  if (get_prop(competition_courante(), sym("placementTireurs")) != sym("droitier_a_droite")) return true;
+  if (get_prop(competition_courante(), sym("placementTireurs")) != sym("droitier_a_droite"))
+    return true;
   struct Compte {
     int presents = 0, droitiers = 0;
   };

@@ -19,11 +19,11 @@ namespace valdore {
 
 struct MatchPouleSuivant {
   int numero_poule = 0;
-  Alo* poule = nullptr;        // borrowed from the store
-  int numero = 0;              // bout number in the order of the piste (from 1); 0: none
-  int i = 0, j = 0;            // its places (from 1)
-  std::string lettre;          // the pool's letter on the piste
-  int numero_suivant = 0;      // the bout after it: number and places (0: none)
+  Alo* poule = nullptr;    // borrowed from the store
+  int numero = 0;          // bout number in the order of the piste (from 1); 0: none
+  int i = 0, j = 0;        // its places (from 1)
+  std::string lettre;      // the pool's letter on the piste
+  int numero_suivant = 0;  // the bout after it: number and places (0: none)
   int i_suivant = 0, j_suivant = 0;
   bool piste_avec_poules = false;  // some pool of the round is on the piste
 };

@@ -84,14 +84,16 @@ bool demander_nombre_poules(int tour, Alo* ligne_tour, int n, int exemptes) {
   const int maximum = std::max(1, n / 2);
   for (;;) {
     int p = get_prop_entier(ligne_tour, sym("nombre_poules"));
-    const std::string texte_dialogue = message("poules_tno", IntToEnt(tour)) + "\r\r" +
-                                       texte_il_y_a(n, n + exemptes, exemptes) + "\r" +
-                                       texte("on_peut_faire") + " :" + suggestions_nombre_poules(n) +
-                                       "\r\r" + texte("nombre_poules") + " :";
+    const std::string texte_dialogue =
+        message("poules_tno", IntToEnt(tour)) + "\r\r" + texte_il_y_a(n, n + exemptes, exemptes) +
+        "\r" + texte("on_peut_faire") + " :" + suggestions_nombre_poules(n) + "\r\r" +
+        texte("nombre_poules") + " :";
     if (!lire_entier_entre(texte_dialogue, texte("nombre_poules"), p, 1, maximum)) return false;
     put_prop(ligne_tour, IntToEnt(p), sym("nombre_poules"));
     put_prop(formule_des_poules(), IntToEnt(p), sym("nombre_poules"));
-    if (question(texte_il_y_a(n, n + exemptes, exemptes) + "\r" + texte_repartition_poules(ligne_tour), true))
+    if (question(
+            texte_il_y_a(n, n + exemptes, exemptes) + "\r" + texte_repartition_poules(ligne_tour),
+            true))
       return true;
   }
 }
@@ -153,8 +155,8 @@ void installer_suites_composition(SuitesComposition suites) {
   suites_composition() = std::move(suites);
 }
 
-[[maybe_unused]] const bool instantane_suites_composition =
-    enregistrer_instantane_couture("installer_suites_composition", instantane_stockage(&suites_composition));
+[[maybe_unused]] const bool instantane_suites_composition = enregistrer_instantane_couture(
+    "installer_suites_composition", instantane_stockage(&suites_composition));
 
 SuitesComposition& suites_composition() {
   static SuitesComposition suites;
@@ -207,8 +209,8 @@ bool est_critere_decalage(Alo* classe, Alo* tour) {
   return false;
 }
 
-void raz_compteur_affiliations(const std::vector<Alo*>& criteres, const VarianteLigue& variante, Alo* cle,
-                               int valeur) {
+void raz_compteur_affiliations(const std::vector<Alo*>& criteres, const VarianteLigue& variante,
+                               Alo* cle, int valeur) {
   Alo* v = valeur == -1 ? nullptr : IntToEnt(valeur);
   Alo* classe_competiteurs = table_competiteurs();
   for (Alo* critere : criteres) {
@@ -229,7 +231,8 @@ void raz_compteur_affiliations(const std::vector<Alo*>& criteres, const Variante
   }
 }
 
-void compter_affiliations(Alo* entites, const std::vector<Alo*>& criteres, const VarianteLigue& variante, Alo* cle) {
+void compter_affiliations(Alo* entites, const std::vector<Alo*>& criteres,
+                          const VarianteLigue& variante, Alo* cle) {
   for (Alo* c = entites; consp(c); c = cdr(c))
     for (Alo* critere : criteres) {
       Alo* cible = nullptr;
@@ -283,8 +286,9 @@ bool creer_poules(int tour, Alo* lignes) {
     if (!par_niveaux && par_poule == 0) {
       const std::string t = message("qualif_tour", IntToEnt(tour)) + "\r\r" +
                             message_nombre("il_y_a", table_competiteurs(), n, nullptr) + "\r" +
-                            suggestion_qualifies(n, 80, false) + "\r" + suggestion_qualifies(n, 70, true) +
-                            "\r\r" + texte("qualifies_indice") + " :";
+                            suggestion_qualifies(n, 80, false) + "\r" +
+                            suggestion_qualifies(n, 70, true) + "\r\r" + texte("qualifies_indice") +
+                            " :";
       if (!lire_entier_entre(t, texte("qualifies_indice"), indice, 0, n)) return false;
     }
 
@@ -306,7 +310,8 @@ bool creer_poules(int tour, Alo* lignes) {
     params.nombre_poules = p;
     params.criteres = criteres_decalage(ligne_tour, table_competiteurs());
     Alo* liste_criteres = nullptr;
-    for (auto it = params.criteres.rbegin(); it != params.criteres.rend(); ++it) liste_criteres = cons(*it, liste_criteres);
+    for (auto it = params.criteres.rbegin(); it != params.criteres.rend(); ++it)
+      liste_criteres = cons(*it, liste_criteres);
     put_prop(ligne_tour, liste_criteres, sym("critere"));
     params.variante = variante_du_tour(ligne_tour, params.criteres);
     params.limite = std::max(0, get_prop_entier(ligne_tour, sym("limite_decal")));
@@ -338,8 +343,8 @@ bool creer_poules(int tour, Alo* lignes) {
       liberer(objet);
       objet = poule_en_cache(tour, k);
       marquer_modifie(objet, "cretourpoules");
-      services_tableaux().maj_poule_entiere_TO_match_gen(tour, k, objet,
-                                                          static_cast<int>(services_reseau().date_OED_de(objet)));
+      services_tableaux().maj_poule_entiere_TO_match_gen(
+          tour, k, objet, static_cast<int>(services_reseau().date_OED_de(objet)));
     }
     // Pools of a previous composition beyond the new number are dropped.
     for (int k = p + 1; poule_en_cache(tour, k); ++k) oter_poule_cache(tour, k);
@@ -371,7 +376,8 @@ bool constitution2Click() {
   Alo* ligne_tour = tour_de_poules_formule(tour);
   if (!ligne_tour) return false;
   // 1. Duplicates first when clubs or leagues keep entrants apart.
-  if (est_critere_decalage(sym("ligue"), ligne_tour) || est_critere_decalage(sym("club"), ligne_tour)) {
+  if (est_critere_decalage(sym("ligue"), ligne_tour) ||
+      est_critere_decalage(sym("club"), ligne_tour)) {
     if (chercher_vrais_doublons(false)) return false;
     if (chercher_doublons_affiliations(false)) return false;
   }
@@ -414,9 +420,9 @@ bool constitution2Click() {
   put_prop(ligne_tour, maintenant_date(), sym("DateModif"));
   put_prop(ligne_tour, maintenant_date(), sym("DateDerModifConst"));
   rafraichir_formule();
-  ajouter_log_compe("PouleConstT" + std::to_string(tour), get_prop_entier(ligne_tour, sym("NoVersionConst")),
-                    texte("poules_const") + " " + message("tour_no", IntToEnt(tour)),
-                    maintenant_jours());
+  ajouter_log_compe(
+      "PouleConstT" + std::to_string(tour), get_prop_entier(ligne_tour, sym("NoVersionConst")),
+      texte("poules_const") + " " + message("tour_no", IntToEnt(tour)), maintenant_jours());
   effacer_classement_provisoire();
   SuitesComposition& suites = suites_composition();
   fenetre_application().sauvegarde_immediate("cretourpoules");

@@ -28,11 +28,11 @@ namespace valdore {
 // ---- what composition asks of the later layers ----
 
 struct SuitesComposition {
-  std::function<void()> reinitialiser_pistes;                    // every piste window reset
+  std::function<void()> reinitialiser_pistes;  // every piste window reset
   // The pages of a new round: competitors (round 1), exempted (when any), pools, web menu.
   std::function<void(int tour, bool avec_exemptes)> publier;
-  std::function<void(int tour)> afficher_repartition;          // the separation study
-  std::function<void()> rafraichir_fenetre_poules;               // the pools window redrawn
+  std::function<void(int tour)> afficher_repartition;  // the separation study
+  std::function<void()> rafraichir_fenetre_poules;     // the pools window redrawn
 };
 void installer_suites_composition(SuitesComposition suites);
 SuitesComposition& suites_composition();
@@ -68,12 +68,12 @@ bool est_critere_decalage(Alo* classe, Alo* tour);
 // Sets the key to the value (nil for -1) on every entity of each criterion's class; for
 // the league field with the league variant, on the symbols made from the leagues' variant
 // texts instead.
-void raz_compteur_affiliations(const std::vector<Alo*>& criteres, const VarianteLigue& variante, Alo* cle,
-                               int valeur);
+void raz_compteur_affiliations(const std::vector<Alo*>& criteres, const VarianteLigue& variante,
+                               Alo* cle, int valeur);
 // Adds 1 to the key on each entity's value of each criterion (the symbol of its league's
 // variant text for the league field with the variant).
-void compter_affiliations(Alo* entites, const std::vector<Alo*>& criteres, const VarianteLigue& variante,
-                          Alo* cle);
+void compter_affiliations(Alo* entites, const std::vector<Alo*>& criteres,
+                          const VarianteLigue& variante, Alo* cle);
 
 // ---- the composition ----
 

@@ -80,7 +80,9 @@ Alo* liste_entiers(int de, int a) {
   return l;
 }
 
-bool phase_est(const char* p) { return etat_courant() == sym(p) || (!etat_courant() && std::string(p) == "debut"); }
+bool phase_est(const char* p) {
+  return etat_courant() == sym(p) || (!etat_courant() && std::string(p) == "debut");
+}
 
 Symbole* classe_de_base() { return table_competiteurs(); }
 
@@ -119,7 +121,8 @@ void heures_pistes_menu() {
   Alo* m = modele_partage("modele_heure_piste");
   put_prop(m, sym("time_piste"), sym("type"));
   put_prop(m, classe_de_base(), sym("classeDeBase"));
-  for (const char* k : {"afficherHeure", "afficherPiste", "afficherPlace"}) put_prop(m, sym_vrai(), sym(k));
+  for (const char* k : {"afficherHeure", "afficherPiste", "afficherPlace"})
+    put_prop(m, sym_vrai(), sym(k));
   if (!services_documents().lire_info_liste(m)) return;
   document_heures_pistes(m);
 }
@@ -133,8 +136,9 @@ bool autorisation_arbitres(const std::string& historique, const std::string& mot
       information(texte("interdit_FIE"));
       return false;
     }
-    return s.autorisation_action_DT(historique, texte("Autorisation_action"),
-                                    texte_maj("Objet") + ": " + texte_pluriel("arbitre") + " : " + motif);
+    return s.autorisation_action_DT(
+        historique, texte("Autorisation_action"),
+        texte_maj("Objet") + ": " + texte_pluriel("arbitre") + " : " + motif);
   }
   historique_action(historique);
   return true;
@@ -143,7 +147,9 @@ bool autorisation_arbitres(const std::string& historique, const std::string& mot
 void entree_arbitres(bool avec_autorisation) {
   if (!en_phase_poules()) return;
   if (avec_autorisation) {
-    if (!autorisation_arbitres("### Affectation manuelle des arbitres des poules", texte("affectation_manu"))) return;
+    if (!autorisation_arbitres("### Affectation manuelle des arbitres des poules",
+                               texte("affectation_manu")))
+      return;
     // The directorate authorised this entry: the referee lists accept it while it runs,
     // the official-rules mode stays on.
     PermissionArbitresManuels permis;
@@ -156,8 +162,9 @@ void entree_arbitres(bool avec_autorisation) {
 void raz_arbitres() {
   if (!en_phase_poules() || tour_en_composition()) return;
   const int tour = tour_courant();
-  if (!autorisation_arbitres("### Remise à zéro des arbitres, poules, tour No " + std::to_string(tour),
-                             texte("raz_arbitres")))
+  if (!autorisation_arbitres(
+          "### Remise à zéro des arbitres, poules, tour No " + std::to_string(tour),
+          texte("raz_arbitres")))
     return;
   PlagePoules p = infos_poules_courantes("&" + texte_maj("raz_arbitres"));
   if (!p.ok) return;
@@ -219,21 +226,22 @@ const std::map<std::string, Commande>& commandes() {
 // ---------------------------------------------------------------------------------------
 
 void installer_dialogues_documents_poules(DialoguesDocumentsPoules d) {
-  noter_couture("installer_dialogues_documents_poules",
-                static_cast<bool>(d.lire_options_poules) && static_cast<bool>(d.lire_options_feuilles));
+  noter_couture(
+      "installer_dialogues_documents_poules",
+      static_cast<bool>(d.lire_options_poules) && static_cast<bool>(d.lire_options_feuilles));
   dialogues() = std::move(d);
 }
 
-[[maybe_unused]] const bool instantane_dialogues_documents_poules =
-    enregistrer_instantane_couture("installer_dialogues_documents_poules", instantane_stockage(&dialogues));
+[[maybe_unused]] const bool instantane_dialogues_documents_poules = enregistrer_instantane_couture(
+    "installer_dialogues_documents_poules", instantane_stockage(&dialogues));
 
 void installer_extensions_tableaux_poules(ExtensionsTableauxPoules e) {
   noter_couture("installer_extensions_tableaux_poules", static_cast<bool>(e.commande));
   extensions() = std::move(e);
 }
 
-[[maybe_unused]] const bool instantane_extensions_tableaux_poules =
-    enregistrer_instantane_couture("installer_extensions_tableaux_poules", instantane_stockage(&extensions));
+[[maybe_unused]] const bool instantane_extensions_tableaux_poules = enregistrer_instantane_couture(
+    "installer_extensions_tableaux_poules", instantane_stockage(&extensions));
 
 bool document_modele_poules(Alo* modele) {
   if (!modele) return false;
@@ -245,7 +253,8 @@ bool document_modele_poules(Alo* modele) {
     } else if (type == sym("poule")) {
       document_poules_modele(modele);
     } else if (type == sym("poule_ranking")) {
-      if (diaporama || services_documents().lire_info_liste(modele)) document_classement_poules(modele);
+      if (diaporama || services_documents().lire_info_liste(modele))
+        document_classement_poules(modele);
     } else if (type == sym("time_piste")) {
       if (diaporama || services_documents().lire_info_liste(modele)) document_heures_pistes(modele);
     } else {
@@ -266,7 +275,8 @@ bool commande_document_poules(const std::string& nom) {
   auto it = commandes().find(nom);
   if (it != commandes().end()) {
     const bool document = nom != "arbitres1" && nom != "pistes3" && nom != "razarbitres1" &&
-                          nom != "MenuAvecVideo1" && nom != "MenuAvecVideo2" && nom != "EtudeSpeciale";
+                          nom != "MenuAvecVideo1" && nom != "MenuAvecVideo2" &&
+                          nom != "EtudeSpeciale";
     if (document && !documents_la()) return true;
     try {
       it->second();
@@ -297,7 +307,8 @@ bool tour_en_composition() {
 
 bool seconde_langue_documents() {
   const EtatLangues& l = etat_langues();
-  return !table_documents().vide() && !l.code_documents.empty() && l.code_documents != l.code_principal;
+  return !table_documents().vide() && !l.code_documents.empty() &&
+         l.code_documents != l.code_principal;
 }
 
 std::string texte_seconde_langue(const std::string& cle_texte) {
@@ -329,8 +340,8 @@ Alo* modele_partage(const char* symbole) {
   return v;
 }
 
-void copier_formats_document(const std::string& champs, const std::string& selection, const std::string& ordre,
-                             Alo* modele) {
+void copier_formats_document(const std::string& champs, const std::string& selection,
+                             const std::string& ordre, Alo* modele) {
   if (!modele) return;
   Alo* classe = get_prop(modele, sym("classeDeBase"));
   if (!classe) return;
@@ -441,8 +452,9 @@ Alo* poules_a_imprimer(bool feuilles) {
     }
     int indice = 1;
     bool confirme = false;
-    const std::string options = feuilles ? texte("imp_toutes_pou") + "\r" + texte("imp_des_pou")
-                                         : texte("imp_ma_toutes_pou") + "\r" + texte("imp_ma_des_pou");
+    const std::string options = feuilles
+                                    ? texte("imp_toutes_pou") + "\r" + texte("imp_des_pou")
+                                    : texte("imp_ma_toutes_pou") + "\r" + texte("imp_ma_des_pou");
     choix(titre, options, indice, confirme);
     if (!confirme) return nullptr;
     if (indice == 1) return copylist(liste);
@@ -462,7 +474,8 @@ bool feuilles_poules(Alo* modele) {
     if (dialogues().lire_options_feuilles && !dialogues().lire_options_feuilles(m)) return false;
     if (est_symbole(get_prop(m, sym("les_entites_a_imp")))) {
       // Without the dialog the choice of pools falls to all pools of the round.
-      put_prop(m, liste_entiers(1, std::max(0, nb_poules_tour(tour_courant()))), sym("les_entites_a_imp"));
+      put_prop(m, liste_entiers(1, std::max(0, nb_poules_tour(tour_courant()))),
+               sym("les_entites_a_imp"));
     }
     put_prop(m, sym("poule_sheets"), sym("type"));
     put_prop(m, classe_de_base(), sym("classeDeBase"));
@@ -496,18 +509,21 @@ void document_poules(Alo* m) {
     } else if (constituees) {
       champs = "champs_pou_const";
       mot = "poules constitution";
-      for (Alo* c = get_fic_clas("claspou_init_" + std::to_string(tour) + ".txt"); consp(c); c = cdr(c))
+      for (Alo* c = get_fic_clas("claspou_init_" + std::to_string(tour) + ".txt"); consp(c);
+           c = cdr(c))
         copier_ligne_classement(car(c));
     }
     put_prop(m, classe_de_base(), sym("classeDeBase"));
     put_prop(m, StrToSym(champs), sym("champs"));
     copier_formats_document(champs, "", "", m);
     const std::string sous_titre = titre_deux_langues([&] {
-      return texte_maj(constituees ? "poules_const" : "poules") + ", " + message_args("tour_no", {IntToEnt(tour)});
+      return texte_maj(constituees ? "poules_const" : "poules") + ", " +
+             message_args("tour_no", {IntToEnt(tour)});
     });
     put_prop(m, StrToChaine(sous_titre), sym("le_sous_titre"));
     Alo* ligne_tour = tour_de_poules_no(tour);
-    put_prop(m, ligne_tour ? get_prop(ligne_tour, sym("entites_par_poule")) : nullptr, sym("entites_par_poule"));
+    put_prop(m, ligne_tour ? get_prop(ligne_tour, sym("entites_par_poule")) : nullptr,
+             sym("entites_par_poule"));
     int version = 0;
     double date = 0;
     std::string legende, fe_fie;
@@ -538,7 +554,8 @@ void document_poules_modele(Alo* m) {
                              : constituees                         ? "champs_pou_const"
                                                                    : "champs_info_pou";
   copier_formats_document(champs, "", "", m);
-  if (!get_prop(m, sym("diaporama")) && dialogues().lire_options_poules && !dialogues().lire_options_poules(m))
+  if (!get_prop(m, sym("diaporama")) && dialogues().lire_options_poules &&
+      !dialogues().lire_options_poules(m))
     return;
   document_poules(m);
 }
@@ -594,7 +611,8 @@ bool document_classement_poules(Alo* modele) {
     std::string legende, fe_fie;
     if (mode_FIE() && k != 'P') {
       if (!services_documents().document_global_en_cours())
-        version = versionner_document_poules(k == 'I' || k == 'X', r, tour_de_poules_no(r), titre, date);
+        version =
+            versionner_document_poules(k == 'I' || k == 'X', r, tour_de_poules_no(r), titre, date);
       if (k == 'T' || k == 'E' || k == 'Q') legende = legende_indicateurs();
       if (k == 'X') fe_fie = "FE_FIE_0005";
       if (k == 'T') fe_fie = "FE_FIE_0008";
@@ -704,8 +722,10 @@ Alo* liste_heures_pistes(Alo* m) {
     for (const auto& h : l) {
       if (!t.empty()) t += "  - ";
       if (avec_heure) t += " " + (h.heure.empty() ? std::string("?:?") : h.heure);
-      if (avec_piste) t += " " + texte_maj("piste") + " " + (h.piste.empty() ? std::string("?") : h.piste);
-      if (avec_place) t += "  (" + (poules ? texte("poule") + " " : std::string()) + majuscules(h.lieu) + ")";
+      if (avec_piste)
+        t += " " + texte_maj("piste") + " " + (h.piste.empty() ? std::string("?") : h.piste);
+      if (avec_place)
+        t += "  (" + (poules ? texte("poule") + " " : std::string()) + majuscules(h.lieu) + ")";
     }
     put_prop(e, StrToChaine(t), sym("heure_piste"));
   }
@@ -725,8 +745,9 @@ void document_heures_pistes(Alo* modele) {
     Alo* l = liste_heures_pistes(m);
     copier_formats_document("champs_heure_piste", "", "ordres_doc", m);
     put_prop(m, classe, sym("classeDeBase"));
-    const std::string titre = titre_deux_langues(
-        [&] { return premiere_majuscule(texte_pluriel(AloToStr(classe)) + ", " + texte("heure_piste")); });
+    const std::string titre = titre_deux_langues([&] {
+      return premiere_majuscule(texte_pluriel(AloToStr(classe)) + ", " + texte("heure_piste"));
+    });
     put_prop(m, sym("ordres_doc"), sym("ordre"));
     put_prop(m, sym("champs_heure_piste"), sym("champs"));
     put_prop(m, StrToChaine(titre), sym("le_sous_titre"));
@@ -754,7 +775,8 @@ void document_feuilles_rencontre(Alo* modele, bool avec_score) {
   Alo* m = modele ? modele : modele_partage("rencontre");
   try {
     if (!avec_score && !get_prop(m, sym("video")))
-      option_video(m, question(texte_maj("Feuille_rencontre") + "\r" + texte("avec_video") + " ?", true));
+      option_video(
+          m, question(texte_maj("Feuille_rencontre") + "\r" + texte("avec_video") + " ?", true));
     put_prop(m, sym("team_sheets"), sym("type"));
     put_prop(m, classe_de_base(), sym("classeDeBase"));
     put_prop(m, sym("champs_feuilles_rencontre"), sym("champs"));

@@ -50,7 +50,8 @@ struct HeurePisteTableau {
 struct ExtensionsTableauxPoules {
   std::function<bool(const std::string&)> connue;
   std::function<void(const std::string&)> commande;
-  std::function<std::vector<HeurePisteTableau>(bool arbitres, const std::string& debut, const std::string& fin)>
+  std::function<std::vector<HeurePisteTableau>(bool arbitres, const std::string& debut,
+                                               const std::string& fin)>
       heures_pistes_tableaux;
 };
 void installer_extensions_tableaux_poules(ExtensionsTableauxPoules e);
@@ -78,8 +79,8 @@ std::string premiere_majuscule(std::string texte);
 // _format, its selection_select under <selection>_select and its ordre_select under
 // <ordre>_select, on the object of "formats_" + the model's classeDeBase; an empty name
 // stores nothing.
-void copier_formats_document(const std::string& champs, const std::string& selection, const std::string& ordre,
-                             Alo* modele);
+void copier_formats_document(const std::string& champs, const std::string& selection,
+                             const std::string& ordre, Alo* modele);
 // A document failure logged and remembered under its word; the next success logs "OK".
 void noter_echec_document(const std::string& mot, const std::string& raison);
 void noter_succes_document(const std::string& mot);

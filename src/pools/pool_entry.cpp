@@ -54,8 +54,9 @@ char prendre_lettre(const std::string& mot, char repli, std::string& prises) {
 
 }  // namespace
 
-LettresGrille lettres_de_mots(const std::string& victoire, const std::string& defaite, const std::string& abandon,
-                              const std::string& exclusion, const std::string& forfait) {
+LettresGrille lettres_de_mots(const std::string& victoire, const std::string& defaite,
+                              const std::string& abandon, const std::string& exclusion,
+                              const std::string& forfait) {
   LettresGrille l;
   std::string prises = "W";  // the victory with a typed score
   l.victoire = prendre_lettre(victoire, 'v', prises);
@@ -67,8 +68,8 @@ LettresGrille lettres_de_mots(const std::string& victoire, const std::string& de
 }
 
 LettresGrille lettres_grille() {
-  return lettres_de_mots(mot_de("victoire"), mot_de("defaite"), mot_de("abandon"), mot_de("exclusion"),
-                         mot_de("forfait"));
+  return lettres_de_mots(mot_de("victoire"), mot_de("defaite"), mot_de("abandon"),
+                         mot_de("exclusion"), mot_de("forfait"));
 }
 
 char touche_saisie(char touche) {
@@ -80,9 +81,9 @@ char touche_saisie(char touche) {
 
 std::string texte_cellule(Alo* cellule, const LettresGrille& l) {
   // Interned once: a page or a sheet asks for every cell of every pool.
-  static Symbole *const etoiles = sym("***"), *const c = sym("c"), *const d = sym("d"), *const w = sym("w"),
-                        *const v = sym("v"), *const a = sym("a"), *const z = sym("z"), *const f = sym("f"),
-                        *const xx = sym("xx");
+  static Symbole *const etoiles = sym("***"), *const c = sym("c"), *const d = sym("d"),
+                        *const w = sym("w"), *const v = sym("v"), *const a = sym("a"),
+                        *const z = sym("z"), *const f = sym("f"), *const xx = sym("xx");
   Alo* s = car(cellule);
   auto touches = [&] {
     Alo* score = nieme(cellule, 1);
@@ -143,8 +144,8 @@ void installer_ouverture_saisie_poule(OuvertureSaisiePoule o) {
   ouverture_poule() = std::move(o);
 }
 
-[[maybe_unused]] const bool instantane_ouverture_saisie_poule =
-    enregistrer_instantane_couture("installer_ouverture_saisie_poule", instantane_stockage(&ouverture_poule));
+[[maybe_unused]] const bool instantane_ouverture_saisie_poule = enregistrer_instantane_couture(
+    "installer_ouverture_saisie_poule", instantane_stockage(&ouverture_poule));
 
 BoutChoisi choisir_match_poule(const std::string& libelle, Alo* poule, int tour) {
   return choix_installe().donne ? choix_installe().donne(libelle, poule, tour) : BoutChoisi{};
@@ -154,12 +155,13 @@ BoutChoisi choisir_match_poule_libre(const std::string& libelle, int tour) {
 }
 void installer_choix_match_poule(ChoixMatchPoule c) {
   noter_couture("installer_choix_match_poule", c.donne || c.libre,
-                membres_vides({{"donne", static_cast<bool>(c.donne)}, {"libre", static_cast<bool>(c.libre)}}));
+                membres_vides({{"donne", static_cast<bool>(c.donne)},
+                               {"libre", static_cast<bool>(c.libre)}}));
   choix_installe() = std::move(c);
 }
 
-[[maybe_unused]] const bool instantane_choix_match_poule =
-    enregistrer_instantane_couture("installer_choix_match_poule", instantane_stockage(&choix_installe));
+[[maybe_unused]] const bool instantane_choix_match_poule = enregistrer_instantane_couture(
+    "installer_choix_match_poule", instantane_stockage(&choix_installe));
 
 // ---- live records and team details ----
 

@@ -29,8 +29,9 @@ struct LettresGrille {
 LettresGrille lettres_grille();
 // The same from the five words (victory, defeat, abandon, exclusion, forfeit), an empty word
 // taking its fallback letter (v d a e f).
-LettresGrille lettres_de_mots(const std::string& victoire, const std::string& defaite, const std::string& abandon,
-                              const std::string& exclusion, const std::string& forfait);
+LettresGrille lettres_de_mots(const std::string& victoire, const std::string& defaite,
+                              const std::string& abandon, const std::string& exclusion,
+                              const std::string& forfait);
 
 // The digit row mapped to its digit, then ASCII letters upper-cased; other keys unchanged.
 char touche_saisie(char touche);

@@ -11,10 +11,10 @@
 namespace valdore {
 
 struct DossiersPoules {
-  std::function<std::string()> competition;   // folder of the open competition
-  std::function<std::string()> copie;         // the permanent copy folder
-  std::function<bool()> copie_active;         // the copy folder is in use
-  std::function<bool()> client_envoi_web;     // opened to relay the competition to the web
+  std::function<std::string()> competition;  // folder of the open competition
+  std::function<std::string()> copie;        // the permanent copy folder
+  std::function<bool()> copie_active;        // the copy folder is in use
+  std::function<bool()> client_envoi_web;    // opened to relay the competition to the web
 };
 DossiersPoules& dossiers_poules();
 // Back to the defaults.

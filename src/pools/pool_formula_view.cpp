@@ -9,9 +9,7 @@
 
 namespace valdore {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 Alo* formule_des_poules() { return formule_courante(); }
 

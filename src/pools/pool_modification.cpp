@@ -49,7 +49,8 @@ std::vector<std::string> mots(const std::string& t) {
 }
 
 bool chiffres(const std::string& t) {
-  return !t.empty() && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+  return !t.empty() &&
+         std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 // A bout i-j of places 1..n, different; false otherwise.
@@ -86,11 +87,12 @@ void installer_modification_poules(FenetreModificationPoules f) {
   fenetre_installee() = std::move(f);
 }
 
-[[maybe_unused]] const bool instantane_modification_poules =
-    enregistrer_instantane_couture("installer_modification_poules", instantane_stockage(&fenetre_installee));
+[[maybe_unused]] const bool instantane_modification_poules = enregistrer_instantane_couture(
+    "installer_modification_poules", instantane_stockage(&fenetre_installee));
 
 bool modifier_poules() {
-  if (estAuxiliaireOuDiapo() || !etat_est("poules", "en_cours") || !fenetre_installee()) return false;
+  if (estAuxiliaireOuDiapo() || !etat_est("poules", "en_cours") || !fenetre_installee())
+    return false;
   const bool r = fenetre_installee()();
   services_poules().poules_actualiser();
   return r;
@@ -124,8 +126,10 @@ bool verifier_ordre_matches(int n, const std::string& ordre) {
   std::vector<std::string> reste = bouts;
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j) {
-      const std::string a = std::to_string(i) + "-" + std::to_string(j), b = std::to_string(j) + "-" + std::to_string(i);
-      auto it = std::find_if(reste.begin(), reste.end(), [&](const std::string& m) { return m == a || m == b; });
+      const std::string a = std::to_string(i) + "-" + std::to_string(j),
+                        b = std::to_string(j) + "-" + std::to_string(i);
+      auto it = std::find_if(reste.begin(), reste.end(),
+                             [&](const std::string& m) { return m == a || m == b; });
       if (it == reste.end()) {
         console(texte("il_manque") + ": " + a);
         ok = false;
@@ -143,7 +147,8 @@ bool verifier_ordre_matches(int n, const std::string& ordre) {
 }
 
 bool verifier_ordres_dedoubles(int n, const std::string& piste_a, const std::string& piste_b) {
-  if (!verifier_ordre_matches(n, sans_parentheses(piste_a) + " " + sans_parentheses(piste_b))) return false;
+  if (!verifier_ordre_matches(n, sans_parentheses(piste_a) + " " + sans_parentheses(piste_b)))
+    return false;
   return verifier_colonnes_ordre({paires_texte(piste_a), paires_texte(piste_b)}, n, 2);
 }
 
@@ -176,8 +181,8 @@ bool lire_fichier_ordre(const std::string& chemin, std::string& ordre_a, std::st
   return true;
 }
 
-bool ecrire_fichier_ordre(const std::string& chemin, const std::string& ordre_a, const std::string& ordre_b,
-                          bool dedouble) {
+bool ecrire_fichier_ordre(const std::string& chemin, const std::string& ordre_a,
+                          const std::string& ordre_b, bool dedouble) {
   std::string t = ordre_a + "\r\n";
   if (dedouble) t += "/\r\n" + ordre_b + "\r\n";
   return ecrire_fichier_sur(chemin, t);
@@ -210,8 +215,8 @@ bool poule_avec_resultats(Alo* p) {
   return false;
 }
 
-Alo* stocker_poule_modifiee(int numero, const std::vector<Alo*>& tireurs, char dedoublement, Alo* ordre,
-                            bool reordonner) {
+Alo* stocker_poule_modifiee(int numero, const std::vector<Alo*>& tireurs, char dedoublement,
+                            Alo* ordre, bool reordonner) {
   const int tour = tour_phase();
   Alo* ancienne = get_poule(tour, numero, "modif_poule");
   Alo* liste = nullptr;
@@ -237,7 +242,8 @@ Alo* stocker_poule_modifiee(int numero, const std::vector<Alo*>& tireurs, char d
   grille_poule(p);
   calcule_poule(p, tour_de_poules_formule(tour), false);
   marquer_modifie(p, "modif_poule");
-  services_tableaux().maj_poule_entiere_TO_match_gen(tour, numero, p, static_cast<int>(services_reseau().date_OED_de(p)));
+  services_tableaux().maj_poule_entiere_TO_match_gen(
+      tour, numero, p, static_cast<int>(services_reseau().date_OED_de(p)));
   return p;
 }
 
@@ -271,20 +277,23 @@ bool ajouter_tireur_hors_poule(Alo* e) {
     if (nieme(car(c), COL_ENTITE) == e) return true;
   Alo* copie = copytree(lignes);
   const int rang = longueur(copie) + 1;
-  Alo* ligne = tour > 1 ? nouvelle_ligne_classement(sym("q"), IntToEnt(rang), e, 0, 0, 0, 0, nullptr, 0, 0)
-                        : liste3(sym("q"), IntToEnt(rang), e);
+  Alo* ligne =
+      tour > 1 ? nouvelle_ligne_classement(sym("q"), IntToEnt(rang), e, 0, 0, 0, 0, nullptr, 0, 0)
+               : liste3(sym("q"), IntToEnt(rang), e);
   copie = add(copie, ligne);
   enregistrer_classement(nom, tour, copie);
   return true;
 }
 
-void fermer_modification_poules(const std::vector<Alo*>& reserve, const std::vector<int>& modifiees) {
+void fermer_modification_poules(const std::vector<Alo*>& reserve,
+                                const std::vector<int>& modifiees) {
   const int tour = tour_phase();
   for (Alo* e : reserve) {
     bool avant = false;
     for (int t = 1; t < tour && !avant; ++t)
       for (int k = 1; k <= nb_poules_tour_formule(t) && !avant; ++k)
-        if (Alo* p = get_poule(t, k, "FichModPoule")) avant = memq(e, get_prop(p, sym("les_tir_cons"))) != nullptr;
+        if (Alo* p = get_poule(t, k, "FichModPoule"))
+          avant = memq(e, get_prop(p, sym("les_tir_cons"))) != nullptr;
     if (avant)
       dialogue_statut(true, sym("a"), e, false, true, false);
     else
@@ -293,7 +302,8 @@ void fermer_modification_poules(const std::vector<Alo*>& reserve, const std::vec
   Alo* competition = competition_courante();
   for (const char* cle : {"poules_a_saisir", "poules_a_imprimer"}) {
     std::vector<int> numeros;
-    for (Alo* c = get_prop(competition, sym(cle)); consp(c); c = cdr(c)) numeros.push_back(EntToInt(car(c)));
+    for (Alo* c = get_prop(competition, sym(cle)); consp(c); c = cdr(c))
+      numeros.push_back(EntToInt(car(c)));
     for (int n : modifiees)
       if (std::find(numeros.begin(), numeros.end(), n) == numeros.end()) numeros.push_back(n);
     std::sort(numeros.begin(), numeros.end());

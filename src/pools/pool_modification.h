@@ -41,8 +41,8 @@ Alo* lire_ordre_matches(const std::string& texte);
 // order of piste B. Reading joins the lines with blanks and cuts at the first "/" (order B at
 // most 1000 characters), each order cut to 600; false when the file cannot be read.
 bool lire_fichier_ordre(const std::string& chemin, std::string& ordre_a, std::string& ordre_b);
-bool ecrire_fichier_ordre(const std::string& chemin, const std::string& ordre_a, const std::string& ordre_b,
-                          bool dedouble);
+bool ecrire_fichier_ordre(const std::string& chemin, const std::string& ordre_a,
+                          const std::string& ordre_b, bool dedouble);
 
 // ---- the window ----
 
@@ -79,8 +79,8 @@ bool poule_avec_resultats(Alo* poule);
 // whether the fencers are reordered on the sheet. Unchanged, the pool object is kept as it is
 // and nil is answered; otherwise the new pool (in the store, marked modified, its network
 // match objects made again).
-Alo* stocker_poule_modifiee(int numero, const std::vector<Alo*>& tireurs, char dedoublement, Alo* ordre,
-                            bool reordonner);
+Alo* stocker_poule_modifiee(int numero, const std::vector<Alo*>& tireurs, char dedoublement,
+                            Alo* ordre, bool reordonner);
 // The fencers in none of the current round's pools, in the competitors' table's order.
 std::vector<Alo*> candidats_hors_poules();
 // A fencer who is in no pool taken into the round: his status back to normal, present, and
@@ -90,6 +90,7 @@ bool ajouter_tireur_hors_poule(Alo* entite);
 // Closing: the statuses of the fencers left in the reserve (the status dialog, abandon
 // proposed, for one who fenced an earlier round; forfeit for the others), the modified pools
 // added to poules_a_saisir and poules_a_imprimer, the phase back to poules / en_cours.
-void fermer_modification_poules(const std::vector<Alo*>& reserve, const std::vector<int>& modifiees);
+void fermer_modification_poules(const std::vector<Alo*>& reserve,
+                                const std::vector<int>& modifiees);
 
 }  // namespace valdore

@@ -70,20 +70,24 @@ std::string entete_page(const std::string& titre) {
 // The rows of a ranking as a table: rank, name, affiliation, victories / bouts, indicator,
 // touches given.
 std::string table_classement(Alo* lignes) {
-  std::string t = "<table>\n" +
-                  ligne_xhtml({texte_maj("rang"), texte_maj("nom"), texte_maj("affiliation"), "V/M", "Ind", "TD"}, true);
+  std::string t = "<table>\n" + ligne_xhtml({texte_maj("rang"), texte_maj("nom"),
+                                             texte_maj("affiliation"), "V/M", "Ind", "TD"},
+                                            true);
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
     Alo* l = car(c);
     const int m = EntToInt(nieme(l, COL_TIRES)), v = EntToInt(nieme(l, COL_VICTOIRES));
     const int td = EntToInt(nieme(l, COL_TD)), tr = EntToInt(nieme(l, COL_TR));
     t += ligne_xhtml({AloToTexte(nieme(l, COL_RANG)), nom_tireur(nieme(l, COL_ENTITE)),
-                      affiliation_html(nieme(l, COL_ENTITE)), std::to_string(v) + "/" + std::to_string(m),
-                      std::to_string(td - tr), std::to_string(td)});
+                      affiliation_html(nieme(l, COL_ENTITE)),
+                      std::to_string(v) + "/" + std::to_string(m), std::to_string(td - tr),
+                      std::to_string(td)});
   }
   return t + "</table>\n";
 }
 
-std::string nom_page(const char* base, int n) { return std::string(base) + std::to_string(n) + ".htm"; }
+std::string nom_page(const char* base, int n) {
+  return std::string(base) + std::to_string(n) + ".htm";
+}
 
 // Writes the page into the web folder; the path, or empty when it was not written.
 std::string ecrire_page_web(const std::string& dossier, const std::string& nom, const PageHtml& p) {
@@ -110,8 +114,8 @@ std::string page_xhtml(const std::string& titre, const std::string& corps) {
          "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
          "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n<meta http-equiv=\"Content-Type\" "
          "content=\"text/html; charset=" +
-         codage_pour_xml() + "\"/>\n<title>" + echapper_xml(titre) + "</title>\n</head>\n<body>\n" + corps +
-         "</body>\n</html>\n";
+         codage_pour_xml() + "\"/>\n<title>" + echapper_xml(titre) + "</title>\n</head>\n<body>\n" +
+         corps + "</body>\n</html>\n";
 }
 
 std::string ligne_xhtml(const std::vector<std::string>& cellules, bool entete) {
@@ -171,13 +175,20 @@ void choisir_HTML_tab_affiliation(const std::string& valeur) {
 bool avec_HTML_titre() { return get_prop(competition_courante(), sym("HTML_titre")) != sym_faux(); }
 
 void cocher_options_html(const std::function<ElementMenu*(const std::string&)>& element) {
-  const std::string affiliation = get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
+  const std::string affiliation =
+      get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
   const std::pair<const char*, bool> marques[] = {
-      {"faireundocument1", !options_html().en_fichier}, {"Faireundocument1", !options_html().en_fichier},
-      {"faireunfichier1", options_html().en_fichier},   {"Faireunfichier1", options_html().en_fichier},
-      {"UseLangueDoc1", options_html().langue_documents}, {"avectitre1", avec_HTML_titre()},
-      {"nation1", affiliation.empty() || affiliation == "nation"}, {"drapeau1", affiliation == "drapeau"},
-      {"club1", affiliation == "club"}, {"ligue1", affiliation == "ligue"}, {"CID1", affiliation == "cid"},
+      {"faireundocument1", !options_html().en_fichier},
+      {"Faireundocument1", !options_html().en_fichier},
+      {"faireunfichier1", options_html().en_fichier},
+      {"Faireunfichier1", options_html().en_fichier},
+      {"UseLangueDoc1", options_html().langue_documents},
+      {"avectitre1", avec_HTML_titre()},
+      {"nation1", affiliation.empty() || affiliation == "nation"},
+      {"drapeau1", affiliation == "drapeau"},
+      {"club1", affiliation == "club"},
+      {"ligue1", affiliation == "ligue"},
+      {"CID1", affiliation == "cid"},
       {"region1", affiliation == "region"}};
   for (const auto& [nom, coche] : marques)
     if (ElementMenu* e = element(nom)) e->fixer_coche(coche);
@@ -202,19 +213,22 @@ PageHtml poules_en_html(int tour) {
   c.reserve(c.size() + static_cast<size_t>(n) * 2048);
   const LettresGrille lettres = lettres_grille();
   const std::string nom = texte_maj("nom"), affiliation = texte_maj("affiliation");
-  const std::string mode_affiliation = get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
+  const std::string mode_affiliation =
+      get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
   for (int k = 1; k <= n; ++k) {
     Alo* pl = get_poule(tour, k, "poules_en_html");
     if (!pl) continue;
     std::string titre = premiere_majuscule(message_args("poule_no", {IntToEnt(k)}));
-    const std::string piste = get_prop_texte(pl, sym("piste_no")), heure = get_prop_texte(pl, sym("heure"));
+    const std::string piste = get_prop_texte(pl, sym("piste_no")),
+                      heure = get_prop_texte(pl, sym("heure"));
     if (!piste.empty()) titre += ", " + texte("piste") + " " + piste;
     if (!heure.empty()) titre += ", " + heure;
     c += "<h2>" + echapper_xml(titre) + "</h2>\n";
     std::string arbitres;
     for (Alo* a = get_prop(pl, sym("arbitre")); consp(a); a = cdr(a))
       arbitres += (arbitres.empty() ? "" : ", ") + nom_et_nation(car(a));
-    if (!arbitres.empty()) c += "<p>" + echapper_xml(texte_maj("arbitre") + " : " + arbitres) + "</p>\n";
+    if (!arbitres.empty())
+      c += "<p>" + echapper_xml(texte_maj("arbitre") + " : " + arbitres) + "</p>\n";
     c += "<table>\n";
     Alo* feuille = get_prop(pl, sym("les_tir_feuille"));
     const int taille = longueur(feuille);
@@ -232,7 +246,8 @@ PageHtml poules_en_html(int tour) {
       ajouter_cellule_xhtml(c, affiliation_html(car(f), mode_affiliation), false);
       Alo* case_ = consp(rangee) ? car(rangee) : nullptr;
       for (int j = 0; j < taille; ++j, case_ = cdr(case_))
-        ajouter_cellule_xhtml(c, texte_cellule(consp(case_) ? car(case_) : nullptr, lettres), false);
+        ajouter_cellule_xhtml(c, texte_cellule(consp(case_) ? car(case_) : nullptr, lettres),
+                              false);
       c += "</tr>\n";
     }
     c += "</table>\n";
@@ -290,7 +305,8 @@ bool html_poules(int a, bool force) {
     if (secondes() - publication().derniere < w.delai_min_html_s()) return false;
   }
   int premier = a < 0 ? 1 : a, dernier = a < 0 ? tours : a;
-  if (en_phase_poules()) dernier = std::min(dernier, tour_courant() - (tour_en_composition() ? 1 : 0));
+  if (en_phase_poules())
+    dernier = std::min(dernier, tour_courant() - (tour_en_composition() ? 1 : 0));
   dernier = std::min(dernier, tours);
   if (premier < 1 || dernier < premier) return false;
   if (w.trop_de_fichiers_en_attente(texte_maj("poules"))) return false;
@@ -386,7 +402,8 @@ bool html_classement_poules(int a) {
       const std::string ch = ecrire_page_web(dossier, "clasfinpoules.htm", f);
       if (!ch.empty()) {
         ecrits.push_back(ch);
-        nouvelle |= w.enregistrer_page_publiee("clasfinpoules.htm", 199, texte_maj("classement") + "*");
+        nouvelle |=
+            w.enregistrer_page_publiee("clasfinpoules.htm", 199, texte_maj("classement") + "*");
       }
     }
   }
@@ -432,8 +449,10 @@ void oris_indisponible() { information(texte("oris_pas_disponible")); }
 using Commande = void (*)();
 // The settings windows of publishing are the web layer's; until it is there the user is told.
 void parametres_web(const std::function<void()>& montrer) {
-  if (services_web().disponible()) montrer();
-  else information(texte("partie_pas_encore_disponible"));
+  if (services_web().disponible())
+    montrer();
+  else
+    information(texte("partie_pas_encore_disponible"));
 }
 
 const std::map<std::string, Commande>& commandes_pages() {
@@ -475,7 +494,8 @@ const std::map<std::string, Commande>& commandes_pages() {
        }},
       {"FaireleclassementWeb1",
        [] {
-         if (verifier_envoi_web_actif() && html_classement_poules(-1)) services_web().publier_menu_html();
+         if (verifier_envoi_web_actif() && html_classement_poules(-1))
+           services_web().publier_menu_html();
        }},
       {"ParametresHTTP1", [] { parametres_web([] { services_web().montrer_fiche_http(true); }); }},
       {"FTP1", [] { parametres_web([] { services_web().montrer_fiche_ftp(); }); }},

@@ -29,7 +29,8 @@ std::string page_xhtml(const std::string& titre, const std::string& corps);
 // A table row of escaped cells (th when entete).
 std::string ligne_xhtml(const std::vector<std::string>& cellules, bool entete = false);
 // The same row, and one escaped cell, written on at the end of a page's buffer.
-void ajouter_ligne_xhtml(std::string& page, const std::vector<std::string>& cellules, bool entete = false);
+void ajouter_ligne_xhtml(std::string& page, const std::vector<std::string>& cellules,
+                         bool entete = false);
 void ajouter_cellule_xhtml(std::string& page, const std::string& texte, bool entete = false);
 // The affiliation cell of an entity by the HTML_tab_affiliation option (nation, drapeau,
 // club, ligue, cid, region; nation by default); or by the option's value given (read once

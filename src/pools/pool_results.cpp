@@ -48,8 +48,8 @@ void installer_barrage_poule(BarragePoule barrage) {
   barrage_installe() = barrage ? std::move(barrage) : BarragePoule(qualifier_par_rang);
 }
 
-[[maybe_unused]] const bool instantane_barrage_poule =
-    enregistrer_instantane_couture("installer_barrage_poule", instantane_stockage(&barrage_installe));
+[[maybe_unused]] const bool instantane_barrage_poule = enregistrer_instantane_couture(
+    "installer_barrage_poule", instantane_stockage(&barrage_installe));
 
 bool qualifier_par_rang(Alo* lignes_triees, int coupe) {
   for (Alo* c = lignes_triees; consp(c); c = cdr(c)) {
@@ -78,7 +78,8 @@ bool calcule_poule(Alo* poule, Alo* tour, bool marquer) {
     for (int j = 0; j < n; ++j) {
       if (j == q) continue;
       poser(grille, q, j, liste2(st, nullptr));
-      if (!retrait(symbole_de(nieme(nieme(grille, j), q)))) poser(grille, j, q, liste2(sym("xx"), nullptr));
+      if (!retrait(symbole_de(nieme(nieme(grille, j), q))))
+        poser(grille, j, q, liste2(sym("xx"), nullptr));
     }
   }
   // 3. Statuses: an active entity whose withdrawal this grid had set is normal again; the
@@ -118,7 +119,8 @@ bool calcule_poule(Alo* poule, Alo* tour, bool marquer) {
       }
       a = nieme(nieme(grille, q), j);
       b = nieme(nieme(grille, j), q);
-      if (!symbole_de(a) || !symbole_de(b) || symbole_de(a) == sym("c") || symbole_de(b) == sym("c")) {
+      if (!symbole_de(a) || !symbole_de(b) || symbole_de(a) == sym("c") ||
+          symbole_de(b) == sym("c")) {
         ++manquants;
         continue;
       }
@@ -149,7 +151,8 @@ bool calcule_poule(Alo* poule, Alo* tour, bool marquer) {
     for (; q >= 0; --q) {
       const size_t k = static_cast<size_t>(q);
       Alo* st = statut[k] ? statut[k] : sym("e");
-      Alo* l = n == 1 ? nouvelle_ligne_classement(st, nullptr, entites[k], 1, 1, 0, 0, nullptr, 1, numero)
+      Alo* l = n == 1 ? nouvelle_ligne_classement(st, nullptr, entites[k], 1, 1, 0, 0, nullptr, 1,
+                                                  numero)
                       : nouvelle_ligne_classement(st, nullptr, entites[k], m[k], v[k], td[k], tr[k],
                                                   nullptr, dus, numero);
       lignes = cons(l, lignes);

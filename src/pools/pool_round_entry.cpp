@@ -118,7 +118,9 @@ bool calcul_equipes_necessaire(bool points) {
          avec_serie < equipes / 2;
 }
 
-bool xml_fie_2019() { return services_web().reglages_service().find("xml_fie_2019=1") != std::string::npos; }
+bool xml_fie_2019() {
+  return services_web().reglages_service().find("xml_fie_2019=1") != std::string::npos;
+}
 
 bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict) {
   std::string lignes;
@@ -130,19 +132,20 @@ bool verifier_tireurs_fie(bool fie, bool xml_2019, bool strict) {
     if (fie && xml_2019) {
       Alo* l = liste_entites(classe);
       for (Alo* c = l; consp(c); c = cdr(c))
-        if (!get_prop(car(c), sym("id"))) put_prop(car(c), StrToChaine(AloToTexte(get_prop(car(c), sym_cle()))), sym("id"));
+        if (!get_prop(car(c), sym("id")))
+          put_prop(car(c), StrToChaine(AloToTexte(get_prop(car(c), sym_cle()))), sym("id"));
       liberer_cellules(l);
       sans_id += verifier_champ(classe, sym("id"), "SansID", "doublonID", lignes);
     }
     if (fie && classe != sym("equipe"))
-      sans_licence += verifier_champ(classe, sym("licence_fie"), "SansLicence", "doublonLicence", lignes);
+      sans_licence +=
+          verifier_champ(classe, sym("licence_fie"), "SansLicence", "doublonLicence", lignes);
     const std::string libelle = majuscule(libelle_classe(classe, ""));
     Alo* l = liste_entites(classe);
     for (Alo* c = l; consp(c); c = cdr(c)) {
       const std::string nation = get_prop_texte(car(c), sym("nation1"));
       if (nation.size() != 3) {
-        lignes += "\r" + libelle + ": " + message_nom("error_nation", car(c)) + " (" +
-                  nation + ")";
+        lignes += "\r" + libelle + ": " + message_nom("error_nation", car(c)) + " (" + nation + ")";
         ++mauvaises_nations;
       }
     }
@@ -170,8 +173,8 @@ void installer_barrage_exemptes(BarrageExemptes barrage) {
   barrage_installe() = barrage ? std::move(barrage) : BarrageExemptes(exempter_par_rang);
 }
 
-[[maybe_unused]] const bool instantane_barrage_exemptes =
-    enregistrer_instantane_couture("installer_barrage_exemptes", instantane_stockage(&barrage_installe));
+[[maybe_unused]] const bool instantane_barrage_exemptes = enregistrer_instantane_couture(
+    "installer_barrage_exemptes", instantane_stockage(&barrage_installe));
 
 bool exempter_par_rang(Alo*& lignes, int coupe) {
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
@@ -242,7 +245,8 @@ Alo* calcul_clasmt_origine(bool premier_tour, bool& ok) {
       !calculer_series_points_equipes(sym(points ? "points" : "serie"), true))
     return nullptr;
   Alo* presents = entites_presentes(classe);
-  presents = trier_selon_ordre(ordre_de_classe(classe, sym(points ? "ordre_points" : "ordre_serie")), presents);
+  presents = trier_selon_ordre(
+      ordre_de_classe(classe, sym(points ? "ordre_points" : "ordre_serie")), presents);
   const int nb = longueur(presents);
   const std::string disponibles = message("tireurs_disponibles", IntToEnt(nb));
   auto valeur = [&](Alo* e) {
@@ -312,8 +316,9 @@ Alo* entrants_du_tour(int tour, bool& ok) {
       nouvelles = calcul_clasmt_origine(false, ok);
       if (!ok) return nullptr;
     }
-    Alo* qualifies = appliquer_statuts_qualifies(
-        get_fic_clas("claspou_init_" + std::to_string(tour) + ".txt"), false, longueur(nouvelles), true);
+    Alo* qualifies =
+        appliquer_statuts_qualifies(get_fic_clas("claspou_init_" + std::to_string(tour) + ".txt"),
+                                    false, longueur(nouvelles), true);
     lignes = nconc(nouvelles, qualifies);
   }
   const int n = longueur(lignes);

@@ -21,8 +21,8 @@ using BarrageExemptes = std::function<bool(Alo*& lignes, int coupe)>;
 void installer_barrage_exemptes(BarrageExemptes barrage);
 bool exempter_par_rang(Alo*& lignes, int coupe);
 
-// The entry rows of round N (a new list), the entity lists checked first, with the round's entites_depart,
-// entites_exemptees and entites_dans_poules set; ok false when the user cancelled.
+// The entry rows of round N (a new list), the entity lists checked first, with the round's
+// entites_depart, entites_exemptees and entites_dans_poules set; ok false when the user cancelled.
 Alo* entrants_du_tour(int tour, bool& ok);
 // In a team competition, whether the teams' series (or points) must first be computed from
 // their fencers: for points when the competition asks for it; for series when some team's

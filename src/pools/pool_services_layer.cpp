@@ -61,10 +61,14 @@ class ServicesCouchePoules : public ServicesFormule {
   }
   void raz_c5() override { valdore::raz_c5(); }
   void raz_rangs_entites() override { valdore::raz_rangs_entites(); }
-  bool garder_cote_tireurs(Alo* premier, Alo* second) override { return valdore::garder_cote_tireurs(premier, second); }
+  bool garder_cote_tireurs(Alo* premier, Alo* second) override {
+    return valdore::garder_cote_tireurs(premier, second);
+  }
 
-  bool verifier_tireurs_fie(bool controles_federation, bool controles_identifiants, int bloquant) override {
-    return valdore::verifier_tireurs_fie(controles_federation, controles_identifiants, bloquant != 0);
+  bool verifier_tireurs_fie(bool controles_federation, bool controles_identifiants,
+                            int bloquant) override {
+    return valdore::verifier_tireurs_fie(controles_federation, controles_identifiants,
+                                         bloquant != 0);
   }
 
   bool charger_poules() override { return valdore::charger_poules(); }
@@ -137,7 +141,9 @@ class ServicesCouchePoules : public ServicesFormule {
     if (port_fenetre_poules().lancer_poules) port_fenetre_poules().lancer_poules(accueil);
   }
   void poules_maj_affiche_poules() override { appeler(port_fenetre_poules().maj_affiche_poules); }
-  void poules_vider_listes_affichage() override { appeler(port_fenetre_poules().vider_listes_affichage); }
+  void poules_vider_listes_affichage() override {
+    appeler(port_fenetre_poules().vider_listes_affichage);
+  }
   std::string etat_poules_court() override { return valdore::etat_poules_court(); }
 
  private:

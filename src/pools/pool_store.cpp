@@ -70,10 +70,12 @@ std::vector<EntreePoule>::iterator trouver(int tour, int numero) {
   // hold any more, every pool is read as before.
   auto correspond = [&](const EntreePoule& e) {
     // The number first: it tells the pools of one round apart, where the round does not.
-    return get_prop_entier(e.poule, cle_numero()) == numero && get_prop_entier(e.poule, cle_tour()) == tour;
+    return get_prop_entier(e.poule, cle_numero()) == numero &&
+           get_prop_entier(e.poule, cle_tour()) == tour;
   };
-  auto it = std::find_if(cache.begin(), cache.end(),
-                         [&](const EntreePoule& e) { return e.numero == numero && e.tour == tour; });
+  auto it = std::find_if(cache.begin(), cache.end(), [&](const EntreePoule& e) {
+    return e.numero == numero && e.tour == tour;
+  });
   if (it != cache.end() && correspond(*it)) return it;
   return std::find_if(cache.begin(), cache.end(), correspond);
 }
@@ -91,10 +93,13 @@ void placer(Alo* p, int tour, int numero, int64_t lu, int64_t lu_vrai) {
   if (it != cache.end()) {
     Alo* ancienne = it->poule;
     cache.erase(it);
-    if (ancienne != p) lacher(ancienne);
-    else decr_compte(p);
+    if (ancienne != p)
+      lacher(ancienne);
+    else
+      decr_compte(p);
   }
-  cache.insert(cache.begin(), EntreePoule{p, lu, lu_vrai, get_prop_entier(p, cle_tour()), get_prop_entier(p, cle_numero())});
+  cache.insert(cache.begin(), EntreePoule{p, lu, lu_vrai, get_prop_entier(p, cle_tour()),
+                                          get_prop_entier(p, cle_numero())});
 }
 
 // The keys of the pool read from its file replaced by entities.
@@ -102,7 +107,8 @@ void resoudre_cles_poule(Alo* p) {
   Alo* competiteurs = table_competiteurs();
   for (const char* cle : {"les_tir_cons", "les_tir_feuille", "statuts_de_grille"})
     if (consp(get_prop(p, sym(cle)))) resoudre_cles_table(get_prop(p, sym(cle)), competiteurs);
-  if (consp(get_prop(p, sym("scores")))) resoudre_cles_liste(get_prop(p, sym("scores")), competiteurs);
+  if (consp(get_prop(p, sym("scores"))))
+    resoudre_cles_liste(get_prop(p, sym("scores")), competiteurs);
   for (const char* cle : {"arbitre", "arbitreVideo"}) {
     Alo* v = get_prop(p, sym(cle));
     if (consp(v)) {
@@ -189,20 +195,24 @@ std::string defaut_poule(Alo* p, int numero) {
   Alo* cons_ = get_prop(p, sym("les_tir_cons"));
   if (classe || get_prop(p, sym("les_matches")) || (!consp(feuille) && !consp(cons_)) ||
       (feuille && !consp(feuille)) || (cons_ && !consp(cons_)))
-    return message_args("fic_raison_pas_poule", {StrToChaine(classe ? AloToTexte(classe) : std::string("?"))});
+    return message_args("fic_raison_pas_poule",
+                        {StrToChaine(classe ? AloToTexte(classe) : std::string("?"))});
   auto attendu = [&](const char* cle, int valeur) -> std::string {
     Alo* v = get_prop(p, sym(cle));
     if (!v || (est_entier(v) && EntToInt(v) == valeur)) return std::string();
-    return message_args("fic_raison_attendu", {StrToChaine(std::string(cle) + " " + AloToTexte(v)), IntToEnt(valeur)});
+    return message_args("fic_raison_attendu",
+                        {StrToChaine(std::string(cle) + " " + AloToTexte(v)), IntToEnt(valeur)});
   };
   if (std::string r = attendu("numero", numero); !r.empty()) return r;
   Alo* grille = get_prop(p, sym("grille"));
   if (!grille) return std::string();
   const int n = longueur(consp(feuille) ? feuille : cons_);
   bool forme = consp(grille) && longueur(grille) == n;
-  for (Alo* r = grille; forme && consp(r); r = cdr(r)) forme = consp(car(r)) && longueur(car(r)) == n;
+  for (Alo* r = grille; forme && consp(r); r = cdr(r))
+    forme = consp(car(r)) && longueur(car(r)) == n;
   if (!forme)
-    return message_args("fic_raison_grille", {IntToEnt(consp(grille) ? longueur(grille) : 0), IntToEnt(n)});
+    return message_args("fic_raison_grille",
+                        {IntToEnt(consp(grille) ? longueur(grille) : 0), IntToEnt(n)});
   for (Alo* r = grille; consp(r); r = cdr(r))
     for (Alo* c = car(r); consp(c); c = cdr(c)) {
       Alo* score = consp(car(c)) ? nieme(car(c), 1) : nullptr;
@@ -303,7 +313,8 @@ Alo* lire_poule(int tour, int numero, const std::string& chemin, bool& lu, int e
   const PresenceFichier presence = presence_fichier(chemin);
   if (presence != PresenceFichier::fichier) {
     essais = 0;
-    if (presence == PresenceFichier::autre) raison_illisible() = raison_fichier("fic_raison_pas_fichier");
+    if (presence == PresenceFichier::autre)
+      raison_illisible() = raison_fichier("fic_raison_pas_fichier");
   } else if (const std::optional<std::string> octets = lire_fichier(chemin)) {
     // A line beyond reason is never parsed (no pool file is written with one).
     raison_illisible() = raison_ligne_trop_longue(*octets);
@@ -365,7 +376,9 @@ Alo* chercher_poule(int tour, int numero, bool frais, const std::string& appelan
   auto it = trouver(tour, numero);
   if (ouvertDuReseau()) return it == cache.end() ? nullptr : it->poule;
   // The path is made only when the file is read: the main station answers from its cache.
-  auto chemin = [&] { return joindre_chemin(dossier_competition_poules(), nom_fichier_poule(tour, numero)); };
+  auto chemin = [&] {
+    return joindre_chemin(dossier_competition_poules(), nom_fichier_poule(tour, numero));
+  };
   if (!estAuxiliaireOuDiapo()) {
     if (it == cache.end()) {
       erreur_console("get_poule, principal (" + appelant + "), poule absente du cache : pouleT" +
@@ -456,8 +469,9 @@ bool charger_poules() {
   if (k > nb_tours_poules_formule()) {
     erreur_console("ERROR E05 round " + std::to_string(k) + " beyond the " +
                    std::to_string(nb_tours_poules_formule()) + " rounds of the formula");
-    noter_fichier_refuse(joindre_chemin(dossier_competition_poules(), nom_fichier_principal().substr(1)),
-                         "nutour " + std::to_string(k));
+    noter_fichier_refuse(
+        joindre_chemin(dossier_competition_poules(), nom_fichier_principal().substr(1)),
+        "nutour " + std::to_string(k));
     k = nb_tours_poules_formule();
     ok = false;
   }
@@ -465,22 +479,27 @@ bool charger_poules() {
   for (int i = 1; i <= k; ++i) {
     const int n = nb_poules_tour_formule(i);
     if (n < 0 || n > plafond) {
-      const std::string fichier = joindre_chemin(dossier_competition_poules(), "tour_de_poules.txt");
+      const std::string fichier =
+          joindre_chemin(dossier_competition_poules(), "tour_de_poules.txt");
       erreur_console("ERROR E05 " + fichier + ": round " + std::to_string(i) + ", nombre_poules " +
                      std::to_string(n) + " (at most " + std::to_string(plafond) + ")");
-      noter_fichier_refuse(fichier, "round " + std::to_string(i) + ": nombre_poules " + std::to_string(n));
+      noter_fichier_refuse(fichier,
+                           "round " + std::to_string(i) + ": nombre_poules " + std::to_string(n));
       ok = false;
       continue;
     }
     for (int p = 1; p <= n; ++p) {
-      const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_fichier_poule(i, p));
+      const std::string chemin =
+          joindre_chemin(dossier_competition_poules(), nom_fichier_poule(i, p));
       bool lu = false;
       Alo* objet = lire_poule(i, p, chemin, lu);
       mettre_poule_cache(i, p, objet);
       if (!lu) {
         ok = false;
         signaler_fichier_illisible(chemin, raison_illisible());
-        noter_fichier_refuse(chemin, presence_fichier(chemin) == PresenceFichier::absent ? raison_presence(chemin) : raison_illisible());
+        noter_fichier_refuse(chemin, presence_fichier(chemin) == PresenceFichier::absent
+                                         ? raison_presence(chemin)
+                                         : raison_illisible());
       }
     }
   }
@@ -538,7 +557,8 @@ bool sauver_poules() {
         if (get_prop_entier(p, sym("numSave")) > 0) tout = false;
         continue;
       }
-      if (get_prop_entier(p, sym("numSave")) > 0) sauver_et_diffuser(true, p, dossier_competition_poules(), 0);
+      if (get_prop_entier(p, sym("numSave")) > 0)
+        sauver_et_diffuser(true, p, dossier_competition_poules(), 0);
       if (copie_poules_active() && get_prop_entier(p, sym("numSaveCopie")) > 0)
         sauver_et_diffuser(true, p, dossier_copie_poules(), 1);
       if (get_prop_entier(p, sym("numSave")) >= 1) tout = false;
@@ -639,9 +659,9 @@ void ecrire_matchs_xml(Alo* p, bool tous, int numero_poule, int i, int j) {
       }
       std::string statut_a, statut_b;
       const std::string code = code_resultat_bout(p, a, b, statut_a, statut_b);
-      const std::string element =
-          reseau.match_en_xml(p, numero_match_poule(p, a + 1, b + 1), a + 1, b + 1, cellule_poule(p, a, b),
-                              cellule_poule(p, b, a), statut_a, statut_b, code);
+      const std::string element = reseau.match_en_xml(
+          p, numero_match_poule(p, a + 1, b + 1), a + 1, b + 1, cellule_poule(p, a, b),
+          cellule_poule(p, b, a), statut_a, statut_b, code);
       if (element.empty()) continue;
       const std::string document =
           reseau.entete_xml_rivirer("Matches") + element + reseau.fin_xml_rivirer("Matches");
@@ -680,8 +700,9 @@ Alo* nb_sans_piste_heure_arbi_resu(int tour) {
     if (!get_prop(p, sym("heure"))) ++sans_heure;
     if (get_prop_entier(p, sym("plein")) == 0) ++sans_resultat;
   }
-  return cons(IntToEnt(sans_piste),
-              cons(IntToEnt(sans_heure), cons(IntToEnt(0), cons(IntToEnt(sans_resultat), nullptr))));
+  return cons(
+      IntToEnt(sans_piste),
+      cons(IntToEnt(sans_heure), cons(IntToEnt(0), cons(IntToEnt(sans_resultat), nullptr))));
 }
 
 }  // namespace valdore

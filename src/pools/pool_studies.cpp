@@ -39,7 +39,9 @@ std::string texte_valeur(Alo* v) {
 
 // A pool bout code: the pool number, then the higher and the lower place (from 10 as letters).
 std::string code_bout(int poule, int a, int b) {
-  auto car_place = [](int p) { return p < 10 ? static_cast<char>('0' + p) : static_cast<char>(55 + p); };
+  auto car_place = [](int p) {
+    return p < 10 ? static_cast<char>('0' + p) : static_cast<char>(55 + p);
+  };
   return std::to_string(poule) + car_place(std::max(a, b)) + car_place(std::min(a, b));
 }
 
@@ -100,7 +102,9 @@ std::vector<std::string> etude_repartition() {
         t = minuscule_trim(AloToTexte(get_prop(car(c), variante.cle)));
         if (t.empty()) continue;
         v = StrToSym(t.c_str());
-        if (std::any_of(valeurs[k].begin(), valeurs[k].end(), [&](const Valeur& w) { return w.v == v; })) continue;
+        if (std::any_of(valeurs[k].begin(), valeurs[k].end(),
+                        [&](const Valeur& w) { return w.v == v; }))
+          continue;
       } else {
         t = texte_valeur(v);
       }
@@ -124,8 +128,8 @@ std::vector<std::string> etude_repartition() {
         if (n >= F && n <= H) continue;
         ++imparfaits[k];
         std::string t = premiere_majuscule(message_args("poule_no", {IntToEnt(p)})) + ", " +
-                        majuscules(w.texte) + " : " + std::to_string(n) + " (" + texte("au_lieu_de") + " " +
-                        std::to_string(F);
+                        majuscules(w.texte) + " : " + std::to_string(n) + " (" +
+                        texte("au_lieu_de") + " " + std::to_string(F);
         if (H > F) t += " " + texte("ou") + " " + std::to_string(H);
         lignes.push_back(t + ")");
       }
@@ -156,7 +160,8 @@ void repartitionClick() {
 void EtudeSpeciale() {
   std::string premiere, seconde, troisieme;
   bool confirme = false;
-  lire_champs("texte", "texte", texte_maj("prem_liste_nat"), confirme, premiere, seconde, texte_maj("deux_liste_nat"));
+  lire_champs("texte", "texte", texte_maj("prem_liste_nat"), confirme, premiere, seconde,
+              texte_maj("deux_liste_nat"));
   if (!confirme) return;
   premiere = majuscules(premiere);
   seconde = majuscules(seconde);
@@ -176,7 +181,8 @@ void EtudeSpeciale() {
       trouve = true;
     }
   }
-  if (!trouve) information(message_args("pas_pb_poule", {StrToChaine(premiere), StrToChaine(seconde)}));
+  if (!trouve)
+    information(message_args("pas_pb_poule", {StrToChaine(premiere), StrToChaine(seconde)}));
 }
 
 Alo* lignes_bouts_poules(int tour, Alo* poules, int par_page) {
@@ -188,7 +194,8 @@ Alo* lignes_bouts_poules(int tour, Alo* poules, int par_page) {
     const int numero = EntToInt(car(c));
     Alo* p = get_poule(tour, numero, "imp_matches_poules");
     if (!p) continue;
-    const std::string ligne_poule = "   " + premiere_majuscule(message_args("poule_no", {IntToEnt(numero)}));
+    const std::string ligne_poule =
+        "   " + premiere_majuscule(message_args("poule_no", {IntToEnt(numero)}));
     if (!premiere) l.push_back(sym("saut_page"));
     premiere = false;
     l.push_back(StrToChaine(ligne_poule));
@@ -205,9 +212,10 @@ Alo* lignes_bouts_poules(int tour, Alo* poules, int par_page) {
       l.push_back(StrToChaine(std::string(45, '_')));
       l.push_back(StrToChaine("  "));
       l.push_back(StrToChaine(titre));
-      l.push_back(StrToChaine(message_args("match_no", {StrToChaine(" " + code_bout(numero, i, j) + ", " +
-                                                                        message_args("poule_no", {IntToEnt(numero)}) +
-                                                                        ", " + message_args("tour_no", {IntToEnt(tour)}))})));
+      l.push_back(StrToChaine(message_args(
+          "match_no", {StrToChaine(" " + code_bout(numero, i, j) + ", " +
+                                   message_args("poule_no", {IntToEnt(numero)}) + ", " +
+                                   message_args("tour_no", {IntToEnt(tour)}))})));
       l.push_back(StrToChaine("  "));
       for (int place : {i, j}) {
         Alo* e = nieme(feuille, place - 1);

@@ -128,7 +128,8 @@ void grouper_entre_finis(const std::vector<Alo*>& finies, int q, int e, bool tou
   const Cles& c = k();
   const int f = static_cast<int>(finies.size());
   Alo* entre_eux = nullptr;
-  for (auto it = finies.rbegin(); it != finies.rend(); ++it) entre_eux = cons(copylist(*it), entre_eux);
+  for (auto it = finies.rbegin(); it != finies.rend(); ++it)
+    entre_eux = cons(copylist(*it), entre_eux);
   numeroter_classement_complet(nullptr, entre_eux);
   int dernier = 0, partages = 0, incompletes = 0;
   for (Alo* r = entre_eux; consp(r); r = cdr(r)) {
@@ -194,7 +195,8 @@ void grouper_par_resultats(Alo* lignes, bool tous, int d, int q, int e, int s, i
 
 // Each entity's rank and its side of the line at present (ligne places qualify); the entities
 // in ranking order, their rows in rangees.
-Alo* placer_sur_la_ligne(Alo* lignes, bool tous, int e, int f, int ligne, std::vector<Alo*>& rangees) {
+Alo* placer_sur_la_ligne(Alo* lignes, bool tous, int e, int f, int ligne,
+                         std::vector<Alo*>& rangees) {
   const Cles& c = k();
   Alo* resultat = nullptr;
   {
@@ -285,7 +287,8 @@ Alo* classement_provisoire(int& entites_dans_poules, int& nombre_lignes) {
   Alo* ligne_tour = tour_de_poules_formule(tour);
   if (!ligne_tour) return nullptr;
   Alo* lignes = nullptr;
-  for (Alo* r = get_fic_clas(NOM_PROVISOIRE); consp(r); r = cdr(r)) lignes = cons(copylist(car(r)), lignes);
+  for (Alo* r = get_fic_clas(NOM_PROVISOIRE); consp(r); r = cdr(r))
+    lignes = cons(copylist(car(r)), lignes);
   lignes = nreverse(lignes);
   numeroter_classement_complet(nullptr, lignes);
   const int d = get_prop_entier(ligne_tour, c.nombre_poules);

@@ -61,7 +61,8 @@ struct Cellules {
 Cellules cellules(Alo* ligne) {
   Cellules c;
   int i = 0;
-  for (const Liste* l = consp(ligne) ? static_cast<const Liste*>(ligne) : nullptr; l && i < NB_COLONNES; l = l->suivant)
+  for (const Liste* l = consp(ligne) ? static_cast<const Liste*>(ligne) : nullptr;
+       l && i < NB_COLONNES; l = l->suivant)
     c.fixer(i++, l->element);
   return c;
 }
@@ -169,8 +170,8 @@ bool avant_selon_statut(Alo* statut1, Alo* statut2) {
 int32_t colonne_entiere(Alo* ligne, int colonne) { return EntToInt(nieme(ligne, colonne)); }
 
 Alo* nouvelle_ligne_classement(Alo* statut, Alo* rang, Alo* entite, int tires, int victoires,
-                               int touches_donnees, int touches_recues, Alo* rang_poule,
-                               int dus, int poule) {
+                               int touches_donnees, int touches_recues, Alo* rang_poule, int dus,
+                               int poule) {
   Alo* l = cons(IntToEnt(poule), nullptr);
   l = cons(IntToEnt(dus), l);
   l = cons(rang_poule, l);
@@ -205,7 +206,8 @@ Alo* trier_classement(Alo* option, Alo* lignes, int colonne) {
   std::vector<Cellules> c;
   for (Alo* r = lignes; consp(r); r = cdr(r)) c.push_back(cellules(car(r)));
   const int col = colonne == COL_DUS ? COL_DUS : COL_TIRES;
-  return trier_par_positions(lignes, [&](uint32_t a, uint32_t b) { return comparer_cellules(option, c[a], c[b], col); });
+  return trier_par_positions(
+      lignes, [&](uint32_t a, uint32_t b) { return comparer_cellules(option, c[a], c[b], col); });
 }
 
 void numeroter_classement(Alo* option, Alo* lignes, bool avec_hors_combat) {

@@ -36,11 +36,11 @@ inline constexpr const char* ORDRE_STATUTS = "XQEAFZVWCD";
 
 // ---- status predicates: letters, the entity status words and the groupe words ----
 
-bool est_abandon(const Alo* statut);            // a, abandon, abandon1
-bool est_forfait(const Alo* statut);            // f, forfait, forfait1
-bool est_exclusion(const Alo* statut);          // z, exclusion, exclusion1
+bool est_abandon(const Alo* statut);    // a, abandon, abandon1
+bool est_forfait(const Alo* statut);    // f, forfait, forfait1
+bool est_exclusion(const Alo* statut);  // z, exclusion, exclusion1
 bool est_abandon_ou_forfait(const Alo* statut);
-bool est_hors_combat(const Alo* statut);        // abandon, forfeit or exclusion
+bool est_hors_combat(const Alo* statut);  // abandon, forfeit or exclusion
 
 // statut_vers_affiche (the entry form's status letters) is in entities/entry_form.h.
 // The order letter of a status: the upper-case first character of its displayed letter, a
@@ -58,8 +58,8 @@ bool avant_selon_statut(Alo* statut1, Alo* statut2);
 int32_t colonne_entiere(Alo* ligne, int colonne);
 // A new row of ten values (count 0); the caller stores or frees it.
 Alo* nouvelle_ligne_classement(Alo* statut, Alo* rang, Alo* entite, int tires, int victoires,
-                               int touches_donnees, int touches_recues, Alo* rang_poule,
-                               int dus, int poule);
+                               int touches_donnees, int touches_recues, Alo* rang_poule, int dus,
+                               int poule);
 
 // True when row 1 stands before row 2. Option nil, the symbol rangPoule or the symbol
 // SrangPoulesNiveaux; the column (3 or 8) counts the bouts of the victory ratio.

@@ -179,7 +179,8 @@ void oter_classement_cache(const std::string& nom_fichier) {
 bool supprimer_fichier_classement(const std::string& nom_fichier) {
   bool reste = false;
   for (const std::string& dossier :
-       {dossier_competition_poules(), copie_poules_active() ? dossier_copie_poules() : std::string()}) {
+       {dossier_competition_poules(),
+        copie_poules_active() ? dossier_copie_poules() : std::string()}) {
     if (dossier.empty()) continue;
     const std::string chemin = joindre_chemin(dossier, nom_fichier);
     if (fichier_existe(chemin) && !supprimer_avec_ensemble(chemin)) reste = true;
@@ -222,7 +223,8 @@ Alo* get_fic_clas(const std::string& nom_fichier) {
                       (maintenant - DecToReal(get_prop(e, sym("readTime")))) * secondes >= 10 ||
                       (maintenant - DecToReal(get_prop(e, sym("readTimeVrai")))) * secondes >= 60;
   if (relire) {
-    const std::string chemin = joindre_chemin(dossier_competition_poules(), nom_classement(nom_fichier)->nom + ".txt");
+    const std::string chemin =
+        joindre_chemin(dossier_competition_poules(), nom_classement(nom_fichier)->nom + ".txt");
     if (!fichier_existe(chemin)) return nullptr;
     const int tour = e ? get_prop_entier(e, sym("nutour")) : 100;
     if (!charger_entree(nom_classement(nom_fichier)->nom + ".txt", tour, true) && e)
@@ -256,7 +258,8 @@ void noms_fichiers_classement() {
   }
   for (int i = 1; i <= k; ++i) {
     charger_entree("claspou_init_" + std::to_string(i) + ".txt", i, true);
-    if (!(poules && i == nutour)) charger_entree("claspou_fin_" + std::to_string(i) + ".txt", i, true);
+    if (!(poules && i == nutour))
+      charger_entree("claspou_fin_" + std::to_string(i) + ".txt", i, true);
   }
   if (poules) {
     if (constitution) charger_entree("claspou_init_" + std::to_string(k + 1) + ".txt", k + 1, true);
@@ -280,7 +283,8 @@ std::vector<std::string> lignes_fichier_classement(Alo* lignes, Alo* tampon) {
   std::vector<std::string> r;
   // The header also says how many rows follow, so that a file cut at a line end (or just
   // after its header) is told from a short ranking; readers of other copies skip the key.
-  r.push_back(";|date_oed=" + AloToTexte(tampon) + "|lignes=" + std::to_string(longueur(lignes)) + "|");
+  r.push_back(";|date_oed=" + AloToTexte(tampon) + "|lignes=" + std::to_string(longueur(lignes)) +
+              "|");
   for (Alo* c = lignes; consp(c); c = cdr(c)) r.push_back(texte_ligne(car(c)));
   return r;
 }
@@ -403,9 +407,11 @@ std::string verifier_nombre_rangees(const std::vector<std::string>& lignes) {
   }
   const std::string annonce = trim_espaces(valeur_de_cle(trim_espaces(lignes[premiere]), "lignes"));
   if (annonce.empty()) return std::string();
-  const bool nombre = annonce.size() <= 9 && annonce.find_first_not_of("0123456789") == std::string::npos;
+  const bool nombre =
+      annonce.size() <= 9 && annonce.find_first_not_of("0123456789") == std::string::npos;
   if (nombre && std::stoll(annonce) == static_cast<long long>(rangees)) return std::string();
-  return message_args("fic_raison_rangees", {IntToEnt(static_cast<int32_t>(rangees)), StrToChaine(annonce)});
+  return message_args("fic_raison_rangees",
+                      {IntToEnt(static_cast<int32_t>(rangees)), StrToChaine(annonce)});
 }
 
 Alo* lire_fichier_classement(const std::string& chemin, bool creer, std::string& tampon,
@@ -511,11 +517,10 @@ void signaler_echec_sauvegarde(int n, const std::string& nom_fichier, int copie,
     console_log(t + ": " + nom_fichier);
   }
   if (n >= 20 && n % 20 == 2) {
-    afficher_texte_aide_rouge(texte_maj("echec_enregistrement") + " " + detail + " (" +
-                              std::to_string(n - 2) + " times) \r" + nom_fichier + "\r" +
-                              texte_maj("faut_quitter_valdore") + "\r" +
-                              texte_maj("valdore_sauve") + "\r" +
-                              texte_maj("relancer_valdore_svg"));
+    afficher_texte_aide_rouge(
+        texte_maj("echec_enregistrement") + " " + detail + " (" + std::to_string(n - 2) +
+        " times) \r" + nom_fichier + "\r" + texte_maj("faut_quitter_valdore") + "\r" +
+        texte_maj("valdore_sauve") + "\r" + texte_maj("relancer_valdore_svg"));
     if (n <= 40) services_web().poster_erreur("ERROR E2 saving failed : " + nom_fichier);
   }
 }
@@ -547,13 +552,20 @@ Alo* statut_de_lettre(Alo* lettre) {
   const std::string n = texte_atome(lettre);
   if (!est_symbole(lettre) || n.size() != 1) return nullptr;
   switch (n[0]) {
-    case 'x': return sym("exempte");
-    case 'q': return sym("qualifie");
-    case 'a': return sym("abandon");
-    case 'e': return sym("elimine");
-    case 'z': return sym("exclusion");
-    case 'f': return sym("forfait");
-    default: return nullptr;
+    case 'x':
+      return sym("exempte");
+    case 'q':
+      return sym("qualifie");
+    case 'a':
+      return sym("abandon");
+    case 'e':
+      return sym("elimine");
+    case 'z':
+      return sym("exclusion");
+    case 'f':
+      return sym("forfait");
+    default:
+      return nullptr;
   }
 }
 

@@ -104,12 +104,23 @@ bool statut_du_genre(char genre, Alo* statut) {
   const char* liste = "";
   switch (genre) {
     case 'I':
-    case 'F': liste = "xqafz"; break;
-    case 'X': liste = "x"; break;
-    case 'T': liste = "xqeafz"; break;
-    case 'Q': liste = "q"; break;
-    case 'E': liste = "eafz"; break;
-    default: return false;
+    case 'F':
+      liste = "xqafz";
+      break;
+    case 'X':
+      liste = "x";
+      break;
+    case 'T':
+      liste = "xqeafz";
+      break;
+    case 'Q':
+      liste = "q";
+      break;
+    case 'E':
+      liste = "eafz";
+      break;
+    default:
+      return false;
   }
   return lettre.size() == 1 && std::string(liste).find(lettre[0]) != std::string::npos;
 }
@@ -167,8 +178,8 @@ void installer_barrage_tour(BarrageTour barrage) {
   barrage_installe() = barrage ? std::move(barrage) : BarrageTour(qualifier_tour_par_rang);
 }
 
-[[maybe_unused]] const bool instantane_barrage_tour =
-    enregistrer_instantane_couture("installer_barrage_tour", instantane_stockage(&barrage_installe));
+[[maybe_unused]] const bool instantane_barrage_tour = enregistrer_instantane_couture(
+    "installer_barrage_tour", instantane_stockage(&barrage_installe));
 
 int qualifier_tour_par_rang(Alo*& lignes, int coupe, const std::string&, bool& regle) {
   int pris = 0;
@@ -253,7 +264,8 @@ Alo* classement_des_poules(bool final, bool par_rang_poule, int& nombre_tireurs)
         ++nq;
       else if (st == c.e)
         ++ne;
-      else if (est_abandon_ou_forfait(st) && get_prop(nieme(l, COL_ENTITE), c.no_premier_tour_entier))
+      else if (est_abandon_ou_forfait(st) &&
+               get_prop(nieme(l, COL_ENTITE), c.no_premier_tour_entier))
         set_nieme(l, COL_RANG, IntToEnt(1));
       lignes = cons(l, lignes);
     }
@@ -263,7 +275,8 @@ Alo* classement_des_poules(bool final, bool par_rang_poule, int& nombre_tireurs)
     liberer(lignes);
     Alo* numeros = StrToChaine(numeros_texte(inacheves));
     attention(texte("erreur") + " : " +
-              (inacheves.size() == 1 ? message("poule_pas_finie", numeros) : message("poules_pas_finies", numeros)));
+              (inacheves.size() == 1 ? message("poule_pas_finie", numeros)
+                                     : message("poules_pas_finies", numeros)));
     liberer(numeros);
     return nullptr;
   }
@@ -291,7 +304,8 @@ Alo* classement_des_poules(bool final, bool par_rang_poule, int& nombre_tireurs)
       if (++place <= coupe) set_nieme(l, COL_STATUT, c.q);
     }
   } else {
-    const std::string titre = texte("y_a_barrage") + " - " + texte("rang") + " : " + std::to_string(coupe);
+    const std::string titre =
+        texte("y_a_barrage") + " - " + texte("rang") + " : " + std::to_string(coupe);
     coupe = barrage_installe()(lignes, coupe, titre, regle);
   }
   if (!regle) {
@@ -299,7 +313,8 @@ Alo* classement_des_poules(bool final, bool par_rang_poule, int& nombre_tireurs)
   } else {
     put_prop(ligne_tour, IntToEnt(coupe - nq), c.qualifies_indice);
     put_prop(ligne_tour, IntToEnt(coupe), c.qualifies);
-    put_prop(ligne_tour, IntToEnt(coupe + get_prop_entier(ligne_tour, c.entites_exemptees)), c.entites_fin);
+    put_prop(ligne_tour, IntToEnt(coupe + get_prop_entier(ligne_tour, c.entites_exemptees)),
+             c.entites_fin);
     enregistrer_classement(nom_fin(tour), tour, copier_lignes(lignes));
     put_prop(ligne_tour, sym_vrai(), c.ModifWeb);
     put_prop(ligne_tour, nouveau_decimal(maintenant_jours()), c.DateModif);
@@ -333,8 +348,9 @@ bool cloturer_tour_poules(bool par_rang_poule) {
   if (estAuxiliaireOuDiapo()) return false;
   const int tour = tour_phase();
   if (Alo* ligne_tour = tour_de_poules_formule(tour))
-    ajouter_log_compe("PouleResuT" + std::to_string(tour), get_prop_entier(ligne_tour, k().NoVersionResu),
-                      texte("classement") + ", " + message("tour_no", IntToEnt(tour)), maintenant_jours());
+    ajouter_log_compe(
+        "PouleResuT" + std::to_string(tour), get_prop_entier(ligne_tour, k().NoVersionResu),
+        texte("classement") + ", " + message("tour_no", IntToEnt(tour)), maintenant_jours());
   if (suites().reinitialiser_pistes) suites().reinitialiser_pistes();
   int nombre = 0;
   Alo* lignes = classement_des_poules(true, par_rang_poule, nombre);
@@ -377,7 +393,8 @@ void calculer_clas_fin_poules(int tour) {
     if (est_statut(car(r), c.q)) lignes = cons(copylist(car(r)), lignes);
   lignes = nreverse(lignes);
   const int ensemble = reglage_formule(c.clas_fin_poules_sur);
-  if (tour == nb_tours && nb_tours > 1 && reglage_formule(c.qual_fin_poules_sur) == 1 && ensemble > 1) {
+  if (tour == nb_tours && nb_tours > 1 && reglage_formule(c.qual_fin_poules_sur) == 1 &&
+      ensemble > 1) {
     cumuler_tours_precedents(lignes, tour, ensemble);
     lignes = trier_classement(nullptr, lignes, COL_TIRES);
     numeroter_classement(nullptr, lignes, false);
@@ -476,15 +493,32 @@ std::string titre_classement(char genre) {
     return r;
   };
   switch (genre) {
-    case 'I': t = texte("clasmt_origine"); break;
-    case 'X': t = classement_des(texte("exemptes")); break;
-    case 'F': t = texte("classement_apres_pou"); break;
-    case 'T': t = classement_des(texte("poules")); break;
-    case 'Q': t = classement_des(texte("qualifies")); break;
-    case 'E': t = classement_des(texte("elimines")); break;
-    case 'M': t = texte_maj("medailles"); break;
-    case 'P': t = texte_maj("clasmt_prov"); break;
-    default: return std::string();
+    case 'I':
+      t = texte("clasmt_origine");
+      break;
+    case 'X':
+      t = classement_des(texte("exemptes"));
+      break;
+    case 'F':
+      t = texte("classement_apres_pou");
+      break;
+    case 'T':
+      t = classement_des(texte("poules"));
+      break;
+    case 'Q':
+      t = classement_des(texte("qualifies"));
+      break;
+    case 'E':
+      t = classement_des(texte("elimines"));
+      break;
+    case 'M':
+      t = texte_maj("medailles");
+      break;
+    case 'P':
+      t = texte_maj("clasmt_prov");
+      break;
+    default:
+      return std::string();
   }
   return majuscule_initiale(t);
 }
@@ -494,7 +528,8 @@ int choisir_tour_classement(char genre) {
   int plus_haut = nb_tours;
   if (genre != 'F' && phase_poules()) {
     const int tour = tour_phase();
-    plus_haut = (etape_phase() == k().constitution || genre == 'Q' || genre == 'E') ? tour - 1 : tour;
+    plus_haut =
+        (etape_phase() == k().constitution || genre == 'Q' || genre == 'E') ? tour - 1 : tour;
   }
   int choisi = plus_haut;
   if (plus_haut > 1 && genre != 'F') {
@@ -513,9 +548,9 @@ int choisir_tour_classement(char genre) {
 
 std::string legende_indicateurs() {
   const std::string blancs(5, ' ');
-  return texte("vic_match%") + " = " + texte("victoires_matches") + blancs + texte("indice%") + " = " +
-         texte("indice") + " = " + texte("td") + " - " + texte("tr") + blancs + texte("TD%") + " = " +
-         texte("TD");
+  return texte("vic_match%") + " = " + texte("victoires_matches") + blancs + texte("indice%") +
+         " = " + texte("indice") + " = " + texte("td") + " - " + texte("tr") + blancs +
+         texte("TD%") + " = " + texte("TD");
 }
 
 int versionner_document_poules(bool constitution, int tour, Alo* description,
@@ -525,15 +560,18 @@ int versionner_document_poules(bool constitution, int tour, Alo* description,
   const std::string genre = constitution ? "Const" : "Resu";
   const std::string nom = (constitution ? "PouleConstT" : "PouleResuT") + std::to_string(tour);
   const std::string titre =
-      constitution ? texte_maj("poules_const") + " - " + texte_maj("classement_initial") + " - " + message("tour_no", n)
-                   : texte_maj("poules_resu") + " - " + texte_maj("classement") + " - " + message("tour_no", n);
+      constitution ? texte_maj("poules_const") + " - " + texte_maj("classement_initial") + " - " +
+                         message("tour_no", n)
+                   : texte_maj("poules_resu") + " - " + texte_maj("classement") + " - " +
+                         message("tour_no", n);
   int version = 0;
   date = 0;
   if (!x.lire_version_document) return version;
   x.lire_version_document(genre, description, version, date);
   // Inside the composite document its pages keep the version they have: no dialog there.
   if (x.document_global_en_cours && x.document_global_en_cours()) return version;
-  if (x.gerer_version_document && x.gerer_version_document(genre, description, nom, sous_titre, titre)) {
+  if (x.gerer_version_document &&
+      x.gerer_version_document(genre, description, nom, sous_titre, titre)) {
     rafraichir_grilles_formule("P");
     x.lire_version_document(genre, description, version, date);
   }

@@ -36,7 +36,8 @@ namespace valdore {
 // number qualified. regle false when the user cancelled: the round then stays in progress
 // and nothing is stored. The barrage window installs its own; by default no barrage is
 // fenced: every non-withdrawn row ranked within the cut qualifies, the tied ones included.
-using BarrageTour = std::function<int(Alo*& lignes, int coupe, const std::string& titre, bool& regle)>;
+using BarrageTour =
+    std::function<int(Alo*& lignes, int coupe, const std::string& titre, bool& regle)>;
 void installer_barrage_tour(BarrageTour barrage);
 int qualifier_tour_par_rang(Alo*& lignes, int coupe, const std::string& titre, bool& regle);
 
@@ -45,18 +46,19 @@ int qualifier_tour_par_rang(Alo*& lignes, int coupe, const std::string& titre, b
 // Do-nothing until installed (the pages, the general ranking, the backup and the windows
 // live above the pools).
 struct SuitesCloture {
-  std::function<bool()> constitution_en_cours;         // a pool or table constitution runs
-  std::function<void(int tour)> publier_poules;        // pools pages of the round, published
-  std::function<void()> classement_general;            // the general ranking recomputed
-  std::function<void()> etat_web;                      // the competition state to the web
-  std::function<bool()> pistes_connectees;             // pistes still connected
-  std::function<void()> reinitialiser_pistes;          // every piste window reset
-  std::function<void()> afficher_premiere_poule;       // the pools window on its first pool
+  std::function<bool()> constitution_en_cours;    // a pool or table constitution runs
+  std::function<void(int tour)> publier_poules;   // pools pages of the round, published
+  std::function<void()> classement_general;       // the general ranking recomputed
+  std::function<void()> etat_web;                 // the competition state to the web
+  std::function<bool()> pistes_connectees;        // pistes still connected
+  std::function<void()> reinitialiser_pistes;     // every piste window reset
+  std::function<void()> afficher_premiere_poule;  // the pools window on its first pool
   // Versions of the documents: the composite document is being built; the version number
   // and date of a document (name, object); the version dialog (kind, object, name,
   // subtitle, title), true when the version changed.
   std::function<bool()> document_global_en_cours;
-  std::function<void(const std::string& nom, Alo* objet, int& version, double& date)> lire_version_document;
+  std::function<void(const std::string& nom, Alo* objet, int& version, double& date)>
+      lire_version_document;
   std::function<bool(const std::string& genre, Alo* objet, const std::string& nom,
                      const std::string& sous_titre, const std::string& titre)>
       gerer_version_document;

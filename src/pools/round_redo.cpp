@@ -50,17 +50,18 @@ bool retour_permis() {
 }  // namespace
 
 void installer_suites_changement_cours(SuitesChangementCours s) {
-  noter_couture("installer_suites_changement_cours", true,
-                membres_vides({{"autorisation_dt_requise", static_cast<bool>(s.autorisation_dt_requise)},
-                               {"autorisation_action_DT", static_cast<bool>(s.autorisation_action_DT)},
-                               {"reinitialiser_pistes", static_cast<bool>(s.reinitialiser_pistes)},
-                               {"rafraichir_fenetre_poules", static_cast<bool>(s.rafraichir_fenetre_poules)},
-                               {"etat_auxiliaires_change", static_cast<bool>(s.etat_auxiliaires_change)}}));
+  noter_couture(
+      "installer_suites_changement_cours", true,
+      membres_vides({{"autorisation_dt_requise", static_cast<bool>(s.autorisation_dt_requise)},
+                     {"autorisation_action_DT", static_cast<bool>(s.autorisation_action_DT)},
+                     {"reinitialiser_pistes", static_cast<bool>(s.reinitialiser_pistes)},
+                     {"rafraichir_fenetre_poules", static_cast<bool>(s.rafraichir_fenetre_poules)},
+                     {"etat_auxiliaires_change", static_cast<bool>(s.etat_auxiliaires_change)}}));
   suites() = std::move(s);
 }
 
-[[maybe_unused]] const bool instantane_suites_changement_cours =
-    enregistrer_instantane_couture("installer_suites_changement_cours", instantane_stockage(&suites));
+[[maybe_unused]] const bool instantane_suites_changement_cours = enregistrer_instantane_couture(
+    "installer_suites_changement_cours", instantane_stockage(&suites));
 
 SuitesChangementCours& suites_changement_cours() { return suites(); }
 
@@ -87,14 +88,17 @@ bool refaire_ou_revenir_tour(bool revenir) {
   }
   if (etat_est("poules", "en_cours")) {
     const int saisies = poules_avec_resultats(n);
-    if (saisies > 0 && !question_rouge(message("poules_saisies", IntToEnt(saisies)) + "\r" + texte("perdre"), false))
+    if (saisies > 0 &&
+        !question_rouge(message("poules_saisies", IntToEnt(saisies)) + "\r" + texte("perdre"),
+                        false))
       return false;
   }
   bool fait = false;
   if (!revenir) {
     const std::string q = message("refaire_poules_tno", IntToEnt(n));
     if (!question(q, false)) return false;
-    if (!autoriser_changement("### REFAIRE LES POULES DU TOUR No " + std::to_string(n), q)) return false;
+    if (!autoriser_changement("### REFAIRE LES POULES DU TOUR No " + std::to_string(n), q))
+      return false;
     fenetre_application().sauvegarde_immediate("refaire_poules");
     if (n > 1) calculer_clas_fin_poules(n - 1);
     fixer_etat_formule(sym("poules"), sym("constitution"), n);

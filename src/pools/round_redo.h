@@ -18,7 +18,8 @@ struct SuitesChangementCours {
   // The competition needs the technical directorate's authorisation for going back.
   std::function<bool()> autorisation_dt_requise;
   // The authorisation dialog (history text, title, one-line motivation): true when given.
-  std::function<bool(const std::string& historique, const std::string& titre, const std::string& motif)>
+  std::function<bool(const std::string& historique, const std::string& titre,
+                     const std::string& motif)>
       autorisation_action_DT;
   std::function<void()> reinitialiser_pistes;       // every piste window reset
   std::function<void()> rafraichir_fenetre_poules;  // the pools window redrawn

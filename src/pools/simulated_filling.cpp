@@ -19,8 +19,7 @@
 
 namespace valdore {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 bool remplir_poule_simulee(Alo* p, Alo* tour, int touches, int qualifies_par_poule) {
   (void)qualifies_par_poule;
@@ -64,13 +63,16 @@ int remplissageauto1Click() {
     if (!p) continue;
     remplir_poule_simulee(p, tour, touches > 0 ? touches : 5, qualifies);
     marquer_modifie(p, "remplissageauto");
-    services_tableaux().maj_poule_entiere_TO_match_gen(n, k, p, static_cast<int>(services_reseau().date_OED_de(p)));
+    services_tableaux().maj_poule_entiere_TO_match_gen(
+        n, k, p, static_cast<int>(services_reseau().date_OED_de(p)));
     ++remplies;
   }
   put_prop(tour, sym_vrai(), sym("ModifWeb"));
   marquer_modifiee();
-  if (suites_changement_cours().etat_auxiliaires_change) suites_changement_cours().etat_auxiliaires_change();
-  if (suites_changement_cours().rafraichir_fenetre_poules) suites_changement_cours().rafraichir_fenetre_poules();
+  if (suites_changement_cours().etat_auxiliaires_change)
+    suites_changement_cours().etat_auxiliaires_change();
+  if (suites_changement_cours().rafraichir_fenetre_poules)
+    suites_changement_cours().rafraichir_fenetre_poules();
   return remplies;
 }
 

@@ -25,7 +25,9 @@ namespace {
 
 constexpr char SOH = 0x01, STX = 0x02, EOT = 0x04, DLE = 0x10, DC2 = 0x12, DC3 = 0x13, DC4 = 0x14;
 
-bool commence(const std::string& t, const std::string& debut) { return t.compare(0, debut.size(), debut) == 0; }
+bool commence(const std::string& t, const std::string& debut) {
+  return t.compare(0, debut.size(), debut) == 0;
+}
 
 // A trace of a frame: to the run log while "Debug: Log Cyrano messages" is on.
 void journal_trame(const std::string& libelle, const std::string& trame) {
@@ -46,8 +48,8 @@ struct Changements {
   bool un() const { return chrono || lampes || cartons || scores || round; }
 };
 
-void poser_cartons(FichePiste& f, const std::string& jd, const std::string& rd, const std::string& jg,
-                   const std::string& rg, Changements& c) {
+void poser_cartons(FichePiste& f, const std::string& jd, const std::string& rd,
+                   const std::string& jg, const std::string& rg, Changements& c) {
   fixer_carton_jaune_droite(f, jd, c.cartons);
   fixer_carton_rouge_droite(f, rd, c.cartons);
   fixer_carton_jaune_gauche(f, jg, c.cartons);
@@ -55,8 +57,10 @@ void poser_cartons(FichePiste& f, const std::string& jd, const std::string& rd, 
 }
 
 void traiter_round(FichePiste& f, int r, bool scores_nuls, Changements& c) {
-  if (f.fin_par_raz && scores_nuls && r >= 2 && r >= f.round) r = 1;
-  else f.fin_par_raz = false;
+  if (f.fin_par_raz && scores_nuls && r >= 2 && r >= f.round)
+    r = 1;
+  else
+    f.fin_par_raz = false;
   const std::string t = std::string(est_individuelle() ? "P" : "R") + std::to_string(r);
   const bool change = t != f.libelle_round;
   if (change) c.round = true;
@@ -65,15 +69,16 @@ void traiter_round(FichePiste& f, int r, bool scores_nuls, Changements& c) {
 }
 
 // The scores of a frame: new right and left values with their display texts.
-void traiter_scores(FichePiste& f, const std::string& famille, const std::string& d, const std::string& g,
-                    const std::string& corps, Changements& c) {
+void traiter_scores(FichePiste& f, const std::string& famille, const std::string& d,
+                    const std::string& g, const std::string& corps, Changements& c) {
   const int nd = entier_trame(d), ng = entier_trame(g);
   const int ad = entier_trame(f.score_app_d), ag = entier_trame(f.score_app_g);
   bool suivant = false;
   if (f.automatique && nd == 0 && ng == 0 && !(ad == 0 && ag == 0)) {
     if (((ad == 1 || ad == 45) && ag == 0) || (ad == 0 && (ag == 1 || ag == 45))) {
       console_piste(0, "Passage de " + std::to_string(ag) + "/" + std::to_string(ad) +
-                           " \xE0" " 0/0 : pas de fin de match");
+                           " \xE0"
+                           " 0/0 : pas de fin de match");
     } else if (f.mode_suivant == "Manuel") {
       fixer_mode_piste(f, false);
     } else {
@@ -96,16 +101,20 @@ void traiter_scores(FichePiste& f, const std::string& famille, const std::string
   if (famille == "swatch") {
     // body2 is the body from its position 9.
     const std::string b2 = reste_trame(corps, 8);
-    poser_cartons(f, champ_trame(b2, 2, 1), champ_trame(b2, 4, 1), champ_trame(b2, 7, 1), champ_trame(b2, 9, 1), c);
+    poser_cartons(f, champ_trame(b2, 2, 1), champ_trame(b2, 4, 1), champ_trame(b2, 7, 1),
+                  champ_trame(b2, 9, 1), c);
     fixer_priorite(f, champ_trame(b2, 11, 1), c.cartons);
   } else if (famille == "allstar") {
     const char cd = car_trame(corps, 4), cg = car_trame(corps, 9);
-    poser_cartons(f, cd == '1' ? "1" : "0", cd == '2' ? "1" : "0", cg == '1' ? "1" : "0", cg == '2' ? "1" : "0", c);
+    poser_cartons(f, cd == '1' ? "1" : "0", cd == '2' ? "1" : "0", cg == '1' ? "1" : "0",
+                  cg == '2' ? "1" : "0", c);
     fixer_priorite(f, champ_trame(corps, 11, 1), c.cartons);
   }
   if (suivant) {
-    if (en_phase_poules()) lancer_match_suivant_poule(f);
-    else lancer_match_suivant(f, false);
+    if (en_phase_poules())
+      lancer_match_suivant_poule(f);
+    else
+      lancer_match_suivant(f, false);
   }
   if (famille == "swatch") {
     const std::string b2 = reste_trame(corps, 8);
@@ -140,7 +149,10 @@ void traiter_trame(FichePiste& f, const std::string& trame, Changements& c) {
     journal_trame("No match Allstar/SG31 : ", trame);
     traiter_round(f, borne_round(entier_trame(reste_trame(t, 3))), false, c);
   } else if (commence(t, s3 + "02" + STX) || commence(t, s3 + "O2" + STX)) {
-    journal_trame("Points Swatch (ignor\xE9" "s) : ", trame);
+    journal_trame(
+        "Points Swatch (ignor\xE9"
+        "s) : ",
+        trame);
   } else if (commence(t, std::string{SOH, DC4}) || commence(t, s3 + "L")) {
     journal_trame("Lampes : ", trame);
     const std::string r = reste_trame(t, t[1] == DC4 ? 2 : 3);
@@ -160,13 +172,19 @@ void traiter_trame(FichePiste& f, const std::string& trame, Changements& c) {
     journal_trame("Points SG31 : ", trame);
     traiter_scores(f, "sg31", champ_trame(t, 4, 2), champ_trame(t, 7, 2), "", c);
   } else if (commence(t, s3 + "P")) {
-    journal_trame("Priorit\xE9" " SG31 : ", trame);
+    journal_trame(
+        "Priorit\xE9"
+        " SG31 : ",
+        trame);
     fixer_priorite(f, champ_trame(t, 4, 1), c.cartons);
   } else if (commence(t, s3 + "C")) {
     journal_trame("Cartons SG31 : ", trame);
     traiter_cartons_sg31(f, t, c);
   } else if (commence(t, std::string{SOH, DC2})) {
-    journal_trame("Err SG31 (ignor\xE9" ") : ", trame);
+    journal_trame(
+        "Err SG31 (ignor\xE9"
+        ") : ",
+        trame);
   } else {
     journal_trame("## Message de header inconnu : ", trame);
   }
@@ -192,19 +210,41 @@ std::string texte_lisible(const std::string& brut) {
   r.reserve(brut.size() + 16);
   for (unsigned char b : brut) {
     switch (b) {
-      case 1: r += "[SOH]"; break;
-      case 2: r += "[STX]"; break;
-      case 4: r += "[EOT]"; break;
-      case 11: r += "[ERL]"; break;
-      case 12: r += "[ERP]"; break;
-      case 16: r += "[DLE]"; break;
-      case 17: r += "[DC1]"; break;
-      case 18: r += "[DC2]"; break;
-      case 19: r += "[DC3]"; break;
-      case 20: r += "[DC4]"; break;
+      case 1:
+        r += "[SOH]";
+        break;
+      case 2:
+        r += "[STX]";
+        break;
+      case 4:
+        r += "[EOT]";
+        break;
+      case 11:
+        r += "[ERL]";
+        break;
+      case 12:
+        r += "[ERP]";
+        break;
+      case 16:
+        r += "[DLE]";
+        break;
+      case 17:
+        r += "[DC1]";
+        break;
+      case 18:
+        r += "[DC2]";
+        break;
+      case 19:
+        r += "[DC3]";
+        break;
+      case 20:
+        r += "[DC4]";
+        break;
       default:
-        if (b >= 32) r += static_cast<char>(b);
-        else r += "#" + std::to_string(b) + ";";
+        if (b >= 32)
+          r += static_cast<char>(b);
+        else
+          r += "#" + std::to_string(b) + ";";
     }
   }
   return r;
@@ -222,7 +262,8 @@ void tracer_message_piste(const std::string& genre, const std::string& t) {
   for (char& ch : g) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   const TracesPistes& d = traces_pistes();
   if (!g.empty() || d.log_cyrano) console_log(texte_lisible(t));
-  if (g == "T" || (g == "W" && d.avertissements) || d.trace_cyrano) console_piste(g == "W" ? 1 : 0, texte_lisible(t));
+  if (g == "T" || (g == "W" && d.avertissements) || d.trace_cyrano)
+    console_piste(g == "W" ? 1 : 0, texte_lisible(t));
 }
 
 void journal_trame_serie(const std::string& t) {
@@ -238,7 +279,9 @@ char car_trame(const std::string& trame, size_t pos) {
   return pos >= 1 && pos <= trame.size() ? trame[pos - 1] : '\0';
 }
 
-std::string reste_trame(const std::string& trame, size_t n) { return n >= trame.size() ? "" : trame.substr(n); }
+std::string reste_trame(const std::string& trame, size_t n) {
+  return n >= trame.size() ? "" : trame.substr(n);
+}
 
 int entier_trame(const std::string& t) {
   size_t k = 0;
@@ -263,7 +306,11 @@ std::string extraire_trame(std::string& tampon) {
       tampon.erase(0, eot + 1);
       continue;
     }
-    if (soh > 0) journal_trame("## Caract\xE8" "res avant SOH : ", tampon.substr(0, soh));
+    if (soh > 0)
+      journal_trame(
+          "## Caract\xE8"
+          "res avant SOH : ",
+          tampon.substr(0, soh));
     std::string trame = tampon.substr(soh, eot - soh + 1);
     tampon.erase(0, eot + 1);
     return trame;
@@ -301,8 +348,10 @@ void injecter_reception_appareil(FichePiste& f, const std::string& caracteres) {
   // Bytes queued while a question was open come first.
   std::string arrivee = f.attente_appareil + caracteres;
   f.attente_appareil.clear();
-  if (f.tampon_appareil.size() >= 200) f.tampon_appareil = arrivee;
-  else f.tampon_appareil += arrivee;
+  if (f.tampon_appareil.size() >= 200)
+    f.tampon_appareil = arrivee;
+  else
+    f.tampon_appareil += arrivee;
   f.heure_reception = horloge().millisecondes();
   signaler_activite(f);
   traiter_trames_appareil(f);
@@ -314,7 +363,8 @@ void traiter_trames_appareil(FichePiste& f) {
   for (;;) {
     limiter_tampon_appareil(f.tampon_appareil);
     try {
-      for (std::string t = extraire_trame(f.tampon_appareil); !t.empty(); t = extraire_trame(f.tampon_appareil)) {
+      for (std::string t = extraire_trame(f.tampon_appareil); !t.empty();
+           t = extraire_trame(f.tampon_appareil)) {
         Changements c;
         traiter_trame(f, t, c);
         if (c.un()) {
@@ -339,7 +389,9 @@ std::string texte_port_com(const PortSerie& p) {
 }
 
 void brancher_port_appareil(FichePiste& f) {
-  f.port_app.sur_caracteres = [&f](const std::string& octets) { injecter_reception_appareil(f, octets); };
+  f.port_app.sur_caracteres = [&f](const std::string& octets) {
+    injecter_reception_appareil(f, octets);
+  };
 }
 
 namespace {
@@ -349,7 +401,9 @@ DialogueReglagesPort& dialogue_reglages_port() {
 }
 }  // namespace
 
-void installer_dialogue_reglages_port(DialogueReglagesPort d) { dialogue_reglages_port() = std::move(d); }
+void installer_dialogue_reglages_port(DialogueReglagesPort d) {
+  dialogue_reglages_port() = std::move(d);
+}
 
 bool basculer_port_com(FichePiste& f, PortSerie& p, const std::string& nom) {
   try {
@@ -361,11 +415,13 @@ bool basculer_port_com(FichePiste& f, PortSerie& p, const std::string& nom) {
     if (!nom.empty()) {
       information(message("ConnexionComPour", new Chaine(nom)));
       p.reglages.port = nom;
-      if (const DialogueReglagesPort& d = dialogue_reglages_port(); d && !d(p.reglages)) return false;
+      if (const DialogueReglagesPort& d = dialogue_reglages_port(); d && !d(p.reglages))
+        return false;
     }
     if (&p == &f.port_app) brancher_port_appareil(f);
     if (!p.ouvrir()) {
-      attention(texte_maj("ErreurPortOccupe") + (p.derniere_erreur().empty() ? "" : " (" + p.derniere_erreur() + ")"));
+      attention(texte_maj("ErreurPortOccupe") +
+                (p.derniere_erreur().empty() ? "" : " (" + p.derniere_erreur() + ")"));
       return false;
     }
     return true;
@@ -382,7 +438,8 @@ void reconfigurer_port_piste(FichePiste& f, bool force, char action, bool rafrai
   if (force || !get_prop_texte(e, sym("ComIn")).empty()) {
     if (action != '=') {
       const bool ouvert = f.port_app.ouvert();
-      if (!((ouvert && action == 'o') || (!ouvert && action == 'n'))) basculer_port_com(f, f.port_app, "");
+      if (!((ouvert && action == 'o') || (!ouvert && action == 'n')))
+        basculer_port_com(f, f.port_app, "");
     }
     connecte = f.port_app.ouvert();
     const std::string d = texte_port_com(f.port_app);

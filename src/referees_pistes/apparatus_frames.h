@@ -20,16 +20,16 @@ namespace valdore {
 
 // The piste table's debug switches of the apparatus and Cyrano traces.
 struct TracesPistes {
-  bool hello = false;           // "Debug: Log / Trace including HELLO"
-  bool log_cyrano = false;      // "Debug: Log Cyrano messages"
-  bool trace_cyrano = false;    // "Debug: Trace Cyrano messages"
-  bool avertissements = true;   // "Show Cyrano warnings"
-  bool doublons = false;        // "Delete duplicates in Cyrano messages"
-  bool cyrillique = false;      // "Cyrillic to Latin in Cyrano" (also kept on the competition)
-  bool clubs_lumora = false;    // "AvecClubsSurLumora": the clubs go to the piste display programs
-  bool checksum_lumora = false; // "Add checksum to Lumora messages"
-  bool log_lumora = false;      // "Debug: Log Lumora messages"
-  bool trace_lumora = false;    // "Debug: Trace Lumora messages"
+  bool hello = false;            // "Debug: Log / Trace including HELLO"
+  bool log_cyrano = false;       // "Debug: Log Cyrano messages"
+  bool trace_cyrano = false;     // "Debug: Trace Cyrano messages"
+  bool avertissements = true;    // "Show Cyrano warnings"
+  bool doublons = false;         // "Delete duplicates in Cyrano messages"
+  bool cyrillique = false;       // "Cyrillic to Latin in Cyrano" (also kept on the competition)
+  bool clubs_lumora = false;     // "AvecClubsSurLumora": the clubs go to the piste display programs
+  bool checksum_lumora = false;  // "Add checksum to Lumora messages"
+  bool log_lumora = false;       // "Debug: Log Lumora messages"
+  bool trace_lumora = false;     // "Debug: Trace Lumora messages"
 };
 TracesPistes& traces_pistes();
 

@@ -45,20 +45,27 @@ int penalite(const Poids& p, const std::array<int, 15>& v) {
 
 Affil valeur_niveau(const ArbitreAffect& a, int k, bool quatre) {
   switch (k) {
-    case 1: return a.nation1;
-    case 2: return quatre ? a.nation2 : a.ligue1;
-    case 3: return quatre ? a.nation3 : a.club1;
-    case 4: return quatre ? a.nation4 : 0;
-    default: return 0;
+    case 1:
+      return a.nation1;
+    case 2:
+      return quatre ? a.nation2 : a.ligue1;
+    case 3:
+      return quatre ? a.nation3 : a.club1;
+    case 4:
+      return quatre ? a.nation4 : 0;
+    default:
+      return 0;
   }
 }
 
 int indice_triple(int k, bool quatre) { return quatre ? 0 : (k == 2 ? 1 : k == 3 ? 2 : 0); }
 
-bool conflit_niveau(const ContexteAffect& c, const Poids& p, int arbitre, const LigneAffect& l, int k) {
+bool conflit_niveau(const ContexteAffect& c, const Poids& p, int arbitre, const LigneAffect& l,
+                    int k) {
   if (k < 1 || k > 4 || !p.niveau_actif[k - 1]) return false;
   if (k == 4 && !c.modes.quatre_nations) return false;
-  const Affil v = valeur_niveau(c.arbitres[static_cast<size_t>(arbitre)], k, c.modes.quatre_nations);
+  const Affil v =
+      valeur_niveau(c.arbitres[static_cast<size_t>(arbitre)], k, c.modes.quatre_nations);
   if (!v) return false;
   const int ix = indice_triple(k, c.modes.quatre_nations);
   for (const auto& cote : l.cotes)
@@ -67,14 +74,16 @@ bool conflit_niveau(const ContexteAffect& c, const Poids& p, int arbitre, const 
   return false;
 }
 
-bool conflit_tous_niveaux(const ContexteAffect& c, const Poids& p, int arbitre, const LigneAffect& l) {
+bool conflit_tous_niveaux(const ContexteAffect& c, const Poids& p, int arbitre,
+                          const LigneAffect& l) {
   for (int k = 1; k <= (c.modes.quatre_nations ? 4 : 3); ++k)
     if (conflit_niveau(c, p, arbitre, l, k)) return true;
   return false;
 }
 
 namespace {
-bool partage(const ContexteAffect& c, const Poids& p, const ArbitreAffect& a, const ArbitreAffect& b, int& niveau) {
+bool partage(const ContexteAffect& c, const Poids& p, const ArbitreAffect& a,
+             const ArbitreAffect& b, int& niveau) {
   if (c.modes.quatre_nations) {
     const Affil autres[4] = {b.nation1, b.nation2, b.nation3, b.nation4};
     for (int k = 1; k <= 4; ++k) {
@@ -89,15 +98,20 @@ bool partage(const ContexteAffect& c, const Poids& p, const ArbitreAffect& a, co
     }
     return false;
   }
-  if (p.niveau_actif[0] && a.nation1 && a.nation1 == b.nation1) niveau = 1;
-  else if (p.niveau_actif[1] && a.ligue1 && a.ligue1 == b.ligue1) niveau = 2;
-  else if (p.niveau_actif[2] && a.club1 && a.club1 == b.club1) niveau = 3;
-  else return false;
+  if (p.niveau_actif[0] && a.nation1 && a.nation1 == b.nation1)
+    niveau = 1;
+  else if (p.niveau_actif[1] && a.ligue1 && a.ligue1 == b.ligue1)
+    niveau = 2;
+  else if (p.niveau_actif[2] && a.club1 && a.club1 == b.club1)
+    niveau = 3;
+  else
+    return false;
   return true;
 }
 }  // namespace
 
-int compter_memes_affiliations(const ContexteAffect& c, const Poids& p, int arbitre, const std::vector<int>& autres) {
+int compter_memes_affiliations(const ContexteAffect& c, const Poids& p, int arbitre,
+                               const std::vector<int>& autres) {
   int n = 0, niveau = 0;
   const ArbitreAffect& a = c.arbitres[static_cast<size_t>(arbitre)];
   for (int o : autres)
@@ -105,7 +119,8 @@ int compter_memes_affiliations(const ContexteAffect& c, const Poids& p, int arbi
   return n;
 }
 
-int affiliation_commune(const ContexteAffect& c, const Poids& p, int arbitre, const std::vector<int>& autres) {
+int affiliation_commune(const ContexteAffect& c, const Poids& p, int arbitre,
+                        const std::vector<int>& autres) {
   int niveau = 0;
   const ArbitreAffect& a = c.arbitres[static_cast<size_t>(arbitre)];
   for (int o : autres)
@@ -120,13 +135,15 @@ bool occupe_a_l_heure(const ContexteAffect& c, int heure, const std::vector<int>
   return false;
 }
 
-bool deja_sur_piste(const ContexteAffect& c, const std::string& piste, const std::vector<int>& cles) {
+bool deja_sur_piste(const ContexteAffect& c, const std::string& piste,
+                    const std::vector<int>& cles) {
   for (int i : cles)
     if (c.lignes[static_cast<size_t>(i)].piste == piste) return true;
   return false;
 }
 
-bool pause_suffisante(const ContexteAffect& c, int heure, const std::string& piste, const std::vector<int>& cles) {
+bool pause_suffisante(const ContexteAffect& c, int heure, const std::string& piste,
+                      const std::vector<int>& cles) {
   for (int i : cles) {
     const LigneAffect& l = c.lignes[static_cast<size_t>(i)];
     if (l.heure < 0 || heure < 0) continue;
@@ -136,7 +153,9 @@ bool pause_suffisante(const ContexteAffect& c, int heure, const std::string& pis
   return true;
 }
 
-int zone_ligne(const LigneAffect& l, int d) { return d == 2 ? l.demi : d == 4 ? l.quart : d == 8 ? l.huitieme : 0; }
+int zone_ligne(const LigneAffect& l, int d) {
+  return d == 2 ? l.demi : d == 4 ? l.quart : d == 8 ? l.huitieme : 0;
+}
 
 bool dans_zones(const ArbitreAffect& a, int zone) {
   return std::find(a.quarts.begin(), a.quarts.end(), zone) != a.quarts.end();
@@ -149,8 +168,9 @@ int zone_par_indice(const ContexteAffect& c, int indice, int demi_compte) {
   return s != 0 ? indice / s + 1 : 0;
 }
 
-bool penalite_candidat(const ContexteAffect& c, const Poids& p, const LigneAffect& l, const Entree& e,
-                       const std::vector<int>& cles, int arbitre, int zone, int nb_a, int bas_total, int& pen) {
+bool penalite_candidat(const ContexteAffect& c, const Poids& p, const LigneAffect& l,
+                       const Entree& e, const std::vector<int>& cles, int arbitre, int zone,
+                       int nb_a, int bas_total, int& pen) {
   const ArbitreAffect& a = c.arbitres[static_cast<size_t>(arbitre)];
   std::array<int, 15> v{};
   if (p.groupes && nb_a == 0 && a.groupe == 'A') v[5] = -1;
@@ -181,8 +201,9 @@ bool penalite_candidat(const ContexteAffect& c, const Poids& p, const LigneAffec
   return true;
 }
 
-std::vector<std::pair<int, int>> candidats_ligne(const ContexteAffect& c, const Poids& p, const EtatAffect& e,
-                                                 const VueArbitres& vue, int indice, int bas_total) {
+std::vector<std::pair<int, int>> candidats_ligne(const ContexteAffect& c, const Poids& p,
+                                                 const EtatAffect& e, const VueArbitres& vue,
+                                                 int indice, int bas_total) {
   std::vector<std::pair<int, int>> r;
   const LigneAffect& l = c.lignes[static_cast<size_t>(indice)];
   const Entree& en = e.entrees[static_cast<size_t>(indice)];
@@ -193,9 +214,11 @@ std::vector<std::pair<int, int>> candidats_ligne(const ContexteAffect& c, const 
   const int zone = zone_par_indice(c, indice, c.modes.poules ? 1 : l.taille / 2);
   for (int a : c.liste) {
     int pen = 0;
-    if (penalite_candidat(c, p, l, en, vue[static_cast<size_t>(a)], a, zone, nb_a, bas_total, pen)) r.emplace_back(pen, a);
+    if (penalite_candidat(c, p, l, en, vue[static_cast<size_t>(a)], a, zone, nb_a, bas_total, pen))
+      r.emplace_back(pen, a);
   }
-  std::stable_sort(r.begin(), r.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::stable_sort(r.begin(), r.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
   return r;
 }
 

@@ -16,7 +16,8 @@ namespace valdore {
 
 struct Poids {
   std::array<int, 15> w{};  // indexed by criterion number (0, 7 and 13 stay 0)
-  bool niveau_actif[4] = {false, false, false, false}, niveau_interdit[4] = {false, false, false, false};
+  bool niveau_actif[4] = {false, false, false, false},
+       niveau_interdit[4] = {false, false, false, false};
   bool groupes = false, zone = false, zone_interdite = false, pistes = false, affi = false;
   bool assez = false, pas_trop = false, moins = false, moins_fort = false;
   int c = 3;
@@ -34,28 +35,36 @@ Affil valeur_niveau(const ArbitreAffect& a, int k, bool quatre_nations);
 int indice_triple(int k, bool quatre_nations);
 // True when the referee shares the level's value with a competitor of the row (a level not
 // in use never conflicts).
-bool conflit_niveau(const ContexteAffect& c, const Poids& p, int arbitre, const LigneAffect& l, int k);
-bool conflit_tous_niveaux(const ContexteAffect& c, const Poids& p, int arbitre, const LigneAffect& l);
+bool conflit_niveau(const ContexteAffect& c, const Poids& p, int arbitre, const LigneAffect& l,
+                    int k);
+bool conflit_tous_niveaux(const ContexteAffect& c, const Poids& p, int arbitre,
+                          const LigneAffect& l);
 // How many of the others share an affiliation (levels in use) with the referee.
-int compter_memes_affiliations(const ContexteAffect& c, const Poids& p, int arbitre, const std::vector<int>& autres);
+int compter_memes_affiliations(const ContexteAffect& c, const Poids& p, int arbitre,
+                               const std::vector<int>& autres);
 // The first shared affiliation level (1..4), 0 when none.
-int affiliation_commune(const ContexteAffect& c, const Poids& p, int arbitre, const std::vector<int>& autres);
+int affiliation_commune(const ContexteAffect& c, const Poids& p, int arbitre,
+                        const std::vector<int>& autres);
 
 bool occupe_a_l_heure(const ContexteAffect& c, int heure, const std::vector<int>& cles);
-bool deja_sur_piste(const ContexteAffect& c, const std::string& piste, const std::vector<int>& cles);
-bool pause_suffisante(const ContexteAffect& c, int heure, const std::string& piste, const std::vector<int>& cles);
+bool deja_sur_piste(const ContexteAffect& c, const std::string& piste,
+                    const std::vector<int>& cles);
+bool pause_suffisante(const ContexteAffect& c, int heure, const std::string& piste,
+                      const std::vector<int>& cles);
 // The row's zone for the division D (demi, quart, huitieme), 0 for another D.
 int zone_ligne(const LigneAffect& l, int division);
 bool dans_zones(const ArbitreAffect& a, int zone);
 
 // The penalty of one referee on one row (false: not a candidate). `zone` is the row's zone
 // by index (0: none), `nb_a` its group-A referees, `bas_total` the lower whole target.
-bool penalite_candidat(const ContexteAffect& c, const Poids& p, const LigneAffect& l, const Entree& e,
-                       const std::vector<int>& cles, int arbitre, int zone, int nb_a, int bas_total, int& pen);
+bool penalite_candidat(const ContexteAffect& c, const Poids& p, const LigneAffect& l,
+                       const Entree& e, const std::vector<int>& cles, int arbitre, int zone,
+                       int nb_a, int bas_total, int& pen);
 // The row's zone by its index among the rows (the search's reading of the division).
 int zone_par_indice(const ContexteAffect& c, int indice, int demi_compte);
 // Ranked candidates (penalty, referee) by increasing penalty.
-std::vector<std::pair<int, int>> candidats_ligne(const ContexteAffect& c, const Poids& p, const EtatAffect& e,
-                                                 const VueArbitres& vue, int indice, int bas_total);
+std::vector<std::pair<int, int>> candidats_ligne(const ContexteAffect& c, const Poids& p,
+                                                 const EtatAffect& e, const VueArbitres& vue,
+                                                 int indice, int bas_total);
 
 }  // namespace valdore

@@ -89,7 +89,8 @@ VueArbitres vue_arbitres(const ContexteAffect& c, const EtatAffect& e) {
   for (size_t i = 0; i < e.entrees.size() && i < c.lignes.size(); ++i) {
     if (!e.entrees[i].presente) continue;
     for (int a : e.entrees[i].places)
-      if (a >= 0 && static_cast<size_t>(a) < v.size()) v[static_cast<size_t>(a)].push_back(static_cast<int>(i));
+      if (a >= 0 && static_cast<size_t>(a) < v.size())
+        v[static_cast<size_t>(a)].push_back(static_cast<int>(i));
   }
   for (auto& l : v)
     std::stable_sort(l.begin(), l.end(), [&](int x, int y) {
@@ -108,7 +109,9 @@ int comparer_heures(int h1, int h2, int pause) {
 bool memes_pistes(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -131,7 +134,8 @@ void oter_slot(Entree& e, int slot) {
     e.places[3] = -1;
     return;
   }
-  for (int s = slot; s < 2; ++s) e.places[static_cast<size_t>(s)] = e.places[static_cast<size_t>(s + 1)];
+  for (int s = slot; s < 2; ++s)
+    e.places[static_cast<size_t>(s)] = e.places[static_cast<size_t>(s + 1)];
   e.places[2] = -1;
 }
 
@@ -164,10 +168,12 @@ std::string texte_heure_affectation(int m) {
 }
 
 std::string texte_cle(const LigneAffect& l) {
-  std::string t = l.tableau.empty() ? "P" + std::to_string(l.id_poule) : l.tableau + "-" + std::to_string(l.numero);
+  std::string t = l.tableau.empty() ? "P" + std::to_string(l.id_poule)
+                                    : l.tableau + "-" + std::to_string(l.numero);
   if (l.heure >= 0) t += ", " + texte_heure_affectation(l.heure);
   if (!l.piste.empty()) {
-    const bool chiffres = std::all_of(l.piste.begin(), l.piste.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    const bool chiffres =
+        std::all_of(l.piste.begin(), l.piste.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
     t += "-" + std::string(chiffres ? "P" : "") + l.piste;
   }
   return t;

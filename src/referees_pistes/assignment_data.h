@@ -29,33 +29,33 @@ struct TripleAffil {
 };
 
 struct ArbitreAffect {
-  Alo* entite = nullptr;  // the referee entity (main thread only)
-  std::string nom;        // display name
+  Alo* entite = nullptr;        // the referee entity (main thread only)
+  std::string nom;              // display name
   std::string affil_courte[3];  // names at nation1, ligue1, club1
   Affil nation1 = 0, ligue1 = 0, club1 = 0, nation2 = 0, nation3 = 0, nation4 = 0;
-  char groupe = 0;             // 'A', 'B' or 0
-  std::vector<int> quarts;     // the zones it may take in quarter mode
-  int moins = 0;               // 0, -1, -2 (activity shortfall)
+  char groupe = 0;          // 'A', 'B' or 0
+  std::vector<int> quarts;  // the zones it may take in quarter mode
+  int moins = 0;            // 0, -1, -2 (activity shortfall)
 };
 
 // Row states.
 enum EtatLigne : int { a_affecter = 0, termine = 1, pas_de_match = 2, hors_periode = 3 };
 
 struct LigneAffect {
-  int id_poule = 0;        // pool mode: the pool number
-  std::string tableau;     // match mode: the table name (A64)
+  int id_poule = 0;            // pool mode: the pool number
+  std::string tableau;         // match mode: the table name (A64)
   Alo* nom_tableau = nullptr;  // its symbol (main thread only)
-  std::string phase;       // match mode: the table's phase name
-  int numero = 0;          // bout number in the table, from 1 (0 for pools)
-  int heure = -1;          // minutes since midnight; -1 without hour
-  std::string piste;       // trimmed piste text
+  std::string phase;           // match mode: the table's phase name
+  int numero = 0;              // bout number in the table, from 1 (0 for pools)
+  int heure = -1;              // minutes since midnight; -1 without hour
+  std::string piste;           // trimmed piste text
   int etat = a_affecter;
   int quart = 0, demi = 0, huitieme = 0;
-  int taille = 0;          // the table's size (2 x bouts); 0 for pools
+  int taille = 0;                                 // the table's size (2 x bouts); 0 for pools
   std::array<std::vector<TripleAffil>, 2> cotes;  // the competitors' affiliations, by side
   std::array<std::string, 2> noms;                // display names of the two competitors
   std::array<std::vector<std::string>, 2> affil_textes[3];  // [field][side] names
-  Alo* objet = nullptr;    // the pool, or the bout list of the table (main thread only)
+  Alo* objet = nullptr;  // the pool, or the bout list of the table (main thread only)
 };
 
 struct Entree {
@@ -66,8 +66,10 @@ struct Entree {
 
 // The counts of one evaluation, from which the texts are built when they are shown.
 struct BilanAffect {
-  int non_favorise = 0, non_favorise_malus = 0, manque = 0, manque_malus = 0, trop = 0, trop_malus = 0;
-  int deux_fois = 0, conflits[4] = {0, 0, 0, 0}, sans_groupe_a = 0, mauvaise_zone = 0, meme_heure = 0;
+  int non_favorise = 0, non_favorise_malus = 0, manque = 0, manque_malus = 0, trop = 0,
+      trop_malus = 0;
+  int deux_fois = 0, conflits[4] = {0, 0, 0, 0}, sans_groupe_a = 0, mauvaise_zone = 0,
+      meme_heure = 0;
   int successifs = 0, successifs_malus = 0, pistes_differentes = 0, meme_affiliation = 0;
   int phase = 1, vides = 0;
 };
@@ -76,7 +78,7 @@ struct EtatAffect {
   int numero = 0;
   std::vector<Entree> entrees;  // one per row (presente for the rows to assign at opening)
   int remplissage = 0, qualite = 0;
-  std::vector<int> vecteur;     // random 0..2 then the summary counts
+  std::vector<int> vecteur;  // random 0..2 then the summary counts
   BilanAffect bilan;
   int noEssai = 0, qualitePred = 0, rangPred = 0, nfois = 1;
   bool operator==(const EtatAffect& o) const { return entrees == o.entrees; }
@@ -84,12 +86,12 @@ struct EtatAffect {
 
 // The three modes and the settings that change the criteria.
 struct ModesAffect {
-  bool poules = true;       // pool mode (else match mode)
-  bool individuel = true;   // individual competition
+  bool poules = true;      // pool mode (else match mode)
+  bool individuel = true;  // individual competition
   bool quatre_nations = false;
   bool groupes = false;
-  int division = 0;         // D: 0, 2, 4, 8 (quarter mode)
-  int nb_par_match = 1;     // P, 1..4
+  int division = 0;      // D: 0, 2, 4, 8 (quarter mode)
+  int nb_par_match = 1;  // P, 1..4
   bool avec_video = false;
   int phase_recherche = 0;  // while the search runs: its phase, the evaluated slot (else 0)
   bool match_individuel() const { return !poules && individuel; }
@@ -117,12 +119,12 @@ struct ContexteAffect {
 
 // Counters over the rows in state 0.
 struct Compteurs {
-  int lignes = 0;                  // rows in state 0
+  int lignes = 0;  // rows in state 0
   int remplis[4] = {0, 0, 0, 0}, vides[4] = {0, 0, 0, 0};
   int roles_arbitre = 0, roles_assistant = 0, roles_video = 0, total = 0;
-  int premier_incomplet = 5;       // 1..4, 5 when all is filled
-  int complets = 0;                // slots complete everywhere
-  int en_usage = 1;                // slots in use
+  int premier_incomplet = 5;                                         // 1..4, 5 when all is filled
+  int complets = 0;                                                  // slots complete everywhere
+  int en_usage = 1;                                                  // slots in use
   int bas_phase = 0, haut_phase = 0, bas_total = 0, haut_total = 0;  // load targets
 };
 Compteurs compter_affectations(const ContexteAffect& c, const EtatAffect& e);
@@ -153,7 +155,7 @@ bool memes_arbitres_par_ligne(const EtatAffect& a, const EtatAffect& b);
 
 // Texts of the window.
 std::string texte_heure_affectation(int minutes);  // h:mm, empty without hour
-std::string texte_cle(const LigneAffect& l);     // P3, 14:30-P3 or A64-5, ...
+std::string texte_cle(const LigneAffect& l);       // P3, 14:30-P3 or A64-5, ...
 // The pool ("Poule 3", message poule_no) or the table's phase name.
 std::string texte_id(const LigneAffect& l);
 std::string texte_arbitre_court(const ContexteAffect& c, int arbitre, int champ_affiche);

@@ -19,7 +19,9 @@ int taux_remplissage(const ContexteAffect& c, const EtatAffect& e, int slot, int
   for (size_t i = 0; i < c.lignes.size(); ++i) {
     if (c.lignes[i].etat != a_affecter) continue;
     ++lignes;
-    if (i < e.entrees.size() && e.entrees[i].presente && e.entrees[i].places[static_cast<size_t>(slot)] >= 0) ++remplis;
+    if (i < e.entrees.size() && e.entrees[i].presente &&
+        e.entrees[i].places[static_cast<size_t>(slot)] >= 0)
+      ++remplis;
   }
   vides = lignes - remplis;
   return lignes == 0 ? 100 : remplis * 100 / lignes;
@@ -103,8 +105,8 @@ void evaluer_arbitre(const ContexteAffect& c, const Poids& p, const Compteurs& k
 
 // The findings of the lines to assign: same affiliation, a referee twice, conflicts by level,
 // wrong zone, no referee of group A.
-void evaluer_lignes(const ContexteAffect& c, const Poids& p, const EtatAffect& e, BilanAffect& b, Enregistrement* rec,
-                    const Noteur& noter) {
+void evaluer_lignes(const ContexteAffect& c, const Poids& p, const EtatAffect& e, BilanAffect& b,
+                    Enregistrement* rec, const Noteur& noter) {
   const int niveaux = c.modes.quatre_nations ? 4 : 3;
   for (size_t i = 0; i < c.lignes.size(); ++i) {
     const LigneAffect& l = c.lignes[i];
@@ -149,7 +151,8 @@ void evaluer_lignes(const ContexteAffect& c, const Poids& p, const EtatAffect& e
 }
 
 // The state's vector: a random first element, then the summary counts in their fixed order.
-void remplir_vecteur(const ContexteAffect& c, const Poids& p, const BilanAffect& b, EtatAffect& e, Alea& alea) {
+void remplir_vecteur(const ContexteAffect& c, const Poids& p, const BilanAffect& b, EtatAffect& e,
+                     Alea& alea) {
   std::vector<int>& v = e.vecteur;
   v.clear();
   v.push_back(static_cast<int>(std::uniform_int_distribution<int>(0, 2)(alea)));
@@ -170,21 +173,23 @@ void remplir_vecteur(const ContexteAffect& c, const Poids& p, const BilanAffect&
 }
 
 // The fill rate of the evaluated phase and the quality that the weighted findings leave of it.
-int qualite_affectation(const ContexteAffect& c, const Poids& p, const Compteurs& k, const EtatAffect& e,
-                        BilanAffect& b, int& remplissage) {
+int qualite_affectation(const ContexteAffect& c, const Poids& p, const Compteurs& k,
+                        const EtatAffect& e, BilanAffect& b, int& remplissage) {
   remplissage = taux_remplissage(c, e, b.phase - 1, b.vides);
   const int q0 = remplissage * 10;
   long long E = 10LL * b.meme_heure + 10LL * b.deux_fois, C = 0;
-  const std::pair<int, int> paires[] = {{b.conflits[0], 1},      {b.conflits[1], 2},     {b.conflits[2], 3},
-                                        {b.conflits[3], 4},      {b.sans_groupe_a, 5},   {b.mauvaise_zone, 14},
-                                        {b.successifs_malus, 10}, {b.pistes_differentes, 11}, {b.meme_affiliation, 12},
-                                        {b.manque_malus, 8},     {b.trop_malus, 9},      {b.non_favorise_malus, 6}};
+  const std::pair<int, int> paires[] = {
+      {b.conflits[0], 1},       {b.conflits[1], 2},         {b.conflits[2], 3},
+      {b.conflits[3], 4},       {b.sans_groupe_a, 5},       {b.mauvaise_zone, 14},
+      {b.successifs_malus, 10}, {b.pistes_differentes, 11}, {b.meme_affiliation, 12},
+      {b.manque_malus, 8},      {b.trop_malus, 9},          {b.non_favorise_malus, 6}};
   for (const auto& [compte, indice] : paires) {
     E += static_cast<long long>(compte) * p[indice];
     C += p[indice];
   }
   const long long N =
-      static_cast<long long>(k.en_usage + ((k.remplis[3] > 0 && k.en_usage < 4) ? 1 : 0)) * k.lignes;
+      static_cast<long long>(k.en_usage + ((k.remplis[3] > 0 && k.en_usage < 4) ? 1 : 0)) *
+      k.lignes;
   const long long D = C * N != 0 ? (static_cast<long long>(q0) * 4 * E) / (C * N) : 0;
   int q = attenuation(static_cast<int>(std::min<long long>(D, 1000000000LL)), q0);
   if (remplissage < 100 && q > 980) q = 980;
@@ -194,8 +199,8 @@ int qualite_affectation(const ContexteAffect& c, const Poids& p, const Compteurs
 
 }  // namespace
 
-int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, Alea& alea, Enregistrement* rec,
-                        std::vector<Constat>* detail) {
+int evaluer_affectation(const ContexteAffect& c, const Poids& p, EtatAffect& e, Alea& alea,
+                        Enregistrement* rec, std::vector<Constat>* detail) {
   if (rec) *rec = Enregistrement{};
   if (detail) detail->clear();
   const Noteur noter{detail};

@@ -29,9 +29,19 @@ struct Enregistrement {
 // One finding of a detailed evaluation, turned into a text on the main thread
 // (texte_analyse_detaillee).
 struct Constat {
-  enum Sorte { trop, manque, non_favorise, meme_heure, successifs, pistes_differentes,  // per referee
-               meme_affiliation, deux_fois, sans_groupe_a,                               // per row
-               conflit, mauvaise_zone };                                                 // per row and referee
+  enum Sorte {
+    trop,
+    manque,
+    non_favorise,
+    meme_heure,
+    successifs,
+    pistes_differentes,  // per referee
+    meme_affiliation,
+    deux_fois,
+    sans_groupe_a,  // per row
+    conflit,
+    mauvaise_zone
+  };  // per row and referee
   Sorte sorte;
   int arbitre = -1, ligne = -1, niveau = 0, montant = 1;
 };
@@ -53,8 +63,8 @@ std::vector<std::string> textes_imperfections(const ContexteAffect& c, const Eta
 // The detailed analysis of the last evaluation, lines separated by CR: the rows to treat and
 // the role counts, the conflict and zone lines, then the per-referee and per-row lines, the
 // summary lines and the head line between rules of stars.
-std::string texte_analyse_detaillee(const ContexteAffect& c, const EtatAffect& e, const std::vector<Constat>& detail,
-                                    int champ_affiche);
+std::string texte_analyse_detaillee(const ContexteAffect& c, const EtatAffect& e,
+                                    const std::vector<Constat>& detail, int champ_affiche);
 // The rows to treat ("Poules à traiter : 4") and the role counts of the state.
 std::string texte_a_traiter(const ContexteAffect& c);
 std::string texte_compte_roles(const ContexteAffect& c, int arbitres, int assistants, int videos);

@@ -8,8 +8,8 @@ namespace valdore {
 
 namespace {
 
-std::string texte_niveaux(const ContexteAffect& c, const Poids& p, int arbitre, const LigneAffect& l, bool interdits,
-                          const std::string& texte_ligue) {
+std::string texte_niveaux(const ContexteAffect& c, const Poids& p, int arbitre,
+                          const LigneAffect& l, bool interdits, const std::string& texte_ligue) {
   std::string t;
   const bool q = c.modes.quatre_nations;
   for (int k = 1; k <= (q ? 4 : 3); ++k) {
@@ -39,8 +39,8 @@ std::string msg_texte(const std::string& cle, const std::string& a) {
 
 }  // namespace
 
-ConflitAffiliation conflit_affiliation(const ContexteAffect& c, const Poids& p, int arbitre, const LigneAffect& l,
-                                       const std::string& texte_ligue) {
+ConflitAffiliation conflit_affiliation(const ContexteAffect& c, const Poids& p, int arbitre,
+                                       const LigneAffect& l, const std::string& texte_ligue) {
   ConflitAffiliation r;
   const char* cle = c.modes.poules ? "conflitDeDsPou" : "conflitDe";
   std::string t = texte_niveaux(c, p, arbitre, l, true, texte_ligue);
@@ -54,8 +54,9 @@ ConflitAffiliation conflit_affiliation(const ContexteAffect& c, const Poids& p, 
   return r;
 }
 
-VerdictPrise verifier_prise(const ContexteAffect& c, const Poids& p, const EtatAffect& e, const VueArbitres& vue,
-                            int arbitre, int ligne, bool video, const std::string& texte_ligue) {
+VerdictPrise verifier_prise(const ContexteAffect& c, const Poids& p, const EtatAffect& e,
+                            const VueArbitres& vue, int arbitre, int ligne, bool video,
+                            const std::string& texte_ligue) {
   VerdictPrise v;
   const bool pou = c.modes.poules;
   const Entree& en = e.entrees[static_cast<size_t>(ligne)];
@@ -74,15 +75,20 @@ VerdictPrise verifier_prise(const ContexteAffect& c, const Poids& p, const EtatA
     liberer(args);
     return refuser(m);
   }
-  if (!video && en.places[static_cast<size_t>(v.slot)] >= 0) return refuser(texte_maj(pou ? "pouleDeja3" : "matchDeja3"));
-  if (video && en.places[3] >= 0) return refuser(texte_maj(pou ? "pouleDejaVideo" : "matchDejaVideo"));
+  if (!video && en.places[static_cast<size_t>(v.slot)] >= 0)
+    return refuser(texte_maj(pou ? "pouleDeja3" : "matchDeja3"));
+  if (video && en.places[3] >= 0)
+    return refuser(texte_maj(pou ? "pouleDejaVideo" : "matchDejaVideo"));
   for (int s : en.places)
     if (s == arbitre) return refuser(texte_maj(pou ? "arbiDejaCettePoule" : "arbiDejaCeMatch"));
   const ConflitAffiliation conf = conflit_affiliation(c, p, arbitre, l, texte_ligue);
   if (conf.bloquant) return refuser(conf.texte_bloquant);
-  if (l.etat == termine || l.etat == pas_de_match) return refuser(texte_maj(pou ? "poule_terminee" : "match_termine"));
-  if (l.etat == hors_periode) return refuser(texte_maj(pou ? "poule_pas_periode" : "match_pas_periode"));
-  if (occupe_a_l_heure(c, l.heure, cles)) return refuser(texte_maj(pou ? "arbiDejaHeurePou" : "arbiDejaHeure"));
+  if (l.etat == termine || l.etat == pas_de_match)
+    return refuser(texte_maj(pou ? "poule_terminee" : "match_termine"));
+  if (l.etat == hors_periode)
+    return refuser(texte_maj(pou ? "poule_pas_periode" : "match_pas_periode"));
+  if (occupe_a_l_heure(c, l.heure, cles))
+    return refuser(texte_maj(pou ? "arbiDejaHeurePou" : "arbiDejaHeure"));
   v.avertissement = conf.texte_avertissement;
   return v;
 }

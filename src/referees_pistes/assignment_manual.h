@@ -17,8 +17,8 @@ struct ConflitAffiliation {
 };
 // The levels at which the referee shares a value with the row's competitors: forbidding
 // levels give the blocking text, other levels in use the warning text.
-ConflitAffiliation conflit_affiliation(const ContexteAffect& c, const Poids& p, int arbitre, const LigneAffect& l,
-                                       const std::string& texte_ligue);
+ConflitAffiliation conflit_affiliation(const ContexteAffect& c, const Poids& p, int arbitre,
+                                       const LigneAffect& l, const std::string& texte_ligue);
 
 struct VerdictPrise {
   bool refus = false;
@@ -29,8 +29,9 @@ struct VerdictPrise {
 // The checks, in their order: 8 or more rows already, slot taken, video slot taken, referee
 // already on the row, blocking conflict, finished row, row outside the period, same hour;
 // then a warning conflict. `ligne` must have an entry.
-VerdictPrise verifier_prise(const ContexteAffect& c, const Poids& p, const EtatAffect& e, const VueArbitres& vue,
-                            int arbitre, int ligne, bool video, const std::string& texte_ligue);
+VerdictPrise verifier_prise(const ContexteAffect& c, const Poids& p, const EtatAffect& e,
+                            const VueArbitres& vue, int arbitre, int ligne, bool video,
+                            const std::string& texte_ligue);
 // Puts the referee in the slot (no checks).
 void placer_a_la_main(EtatAffect& e, int ligne, int slot, int arbitre);
 

@@ -21,7 +21,8 @@ namespace {
 const char* fin = "\r\n";
 
 std::string entete(const std::string& titre) {
-  return "        " + titre_ligne_competition(competition_courante(), 200) + fin + fin + "        " + majuscules(titre) + fin;
+  return "        " + titre_ligne_competition(competition_courante(), 200) + fin + fin +
+         "        " + majuscules(titre) + fin;
 }
 
 std::string libelle_piste(const std::string& p) {
@@ -65,10 +66,12 @@ std::string texte_total_activite(int total) {
   std::string t = std::to_string(total < 0 ? -total : total);
   if (total == 0) t = "00";
   if (t.size() == 1) t = "0" + t;
-  return std::string(total < 0 ? "-" : "") + t.substr(0, t.size() - 1) + "." + t.substr(t.size() - 1);
+  return std::string(total < 0 ? "-" : "") + t.substr(0, t.size() - 1) + "." +
+         t.substr(t.size() - 1);
 }
 
-std::string texte_rapport_arbitres_des_lignes(const ContexteAffect& c, const EtatAffect& e, int champ) {
+std::string texte_rapport_arbitres_des_lignes(const ContexteAffect& c, const EtatAffect& e,
+                                              int champ) {
   const bool pou = c.modes.poules;
   std::string r = entete(texte(pou ? "ArbitresDesPoules" : "ArbitresDesMatches"));
   std::string id_prec = "\x01";
@@ -113,7 +116,8 @@ std::string texte_rapport_arbitres_des_lignes(const ContexteAffect& c, const Eta
   return r;
 }
 
-std::string texte_rapport_lignes_des_arbitres(const ContexteAffect& c, const EtatAffect& e, int niveau, int champ) {
+std::string texte_rapport_lignes_des_arbitres(const ContexteAffect& c, const EtatAffect& e,
+                                              int niveau, int champ) {
   const bool pou = c.modes.poules;
   std::string r = entete(texte(pou ? "PoulesDesArbitres" : "MatchesDesArbitres")) + fin;
   if (!pou) {
@@ -127,13 +131,15 @@ std::string texte_rapport_lignes_des_arbitres(const ContexteAffect& c, const Eta
   const VueArbitres vue = vue_arbitres(c, e);
   std::vector<int> ordre = c.liste;
   for (size_t a = 0; a < c.arbitres.size(); ++a)
-    if (!vue[a].empty() && std::find(ordre.begin(), ordre.end(), static_cast<int>(a)) == ordre.end())
+    if (!vue[a].empty() &&
+        std::find(ordre.begin(), ordre.end(), static_cast<int>(a)) == ordre.end())
       ordre.push_back(static_cast<int>(a));
   for (int a : ordre) {
     const std::vector<int>& cles = vue[static_cast<size_t>(a)];
     if (cles.empty()) continue;
     const ArbitreAffect& ar = c.arbitres[static_cast<size_t>(a)];
-    if (niveau > 1) r += std::string(fin) + ar.nom + "  " + affil_courte(ar, champ) + groupe(ar) + fin;
+    if (niveau > 1)
+      r += std::string(fin) + ar.nom + "  " + affil_courte(ar, champ) + groupe(ar) + fin;
     int ref = 0, ass = 0, vid = 0;
     for (int i : cles) {
       const LigneAffect& l = c.lignes[static_cast<size_t>(i)];
@@ -153,34 +159,38 @@ std::string texte_rapport_lignes_des_arbitres(const ContexteAffect& c, const Eta
           role = "Ass. ";
           ++ass;
         }
-        ligne += " (" + std::to_string(l.numero) + ")  " + (l.numero < 10 ? " " : "") + "(" + role + ") " + l.noms[0] +
-                 " / " + l.noms[1];
+        ligne += " (" + std::to_string(l.numero) + ")  " + (l.numero < 10 ? " " : "") + "(" + role +
+                 ") " + l.noms[0] + " / " + l.noms[1];
       } else {
         ++ref;
       }
       if (niveau == 3) r += ligne + fin;
     }
     const int t = ref + ass + vid;
-    const std::string part = t > 0 ? "  -> " + std::to_string(ref * 100 / t) + "% " + texte("arbitre") : std::string();
+    const std::string part =
+        t > 0 ? "  -> " + std::to_string(ref * 100 / t) + "% " + texte("arbitre") : std::string();
     if (!pou && niveau > 1)
-      r += texte_maj("arbitre") + ": " + std::to_string(ref) + "   " + texte_maj("assistant") + ": " + std::to_string(ass) +
-           "   " + texte_maj("video") + ": " + std::to_string(vid) + part + fin;
+      r += texte_maj("arbitre") + ": " + std::to_string(ref) + "   " + texte_maj("assistant") +
+           ": " + std::to_string(ass) + "   " + texte_maj("video") + ": " + std::to_string(vid) +
+           part + fin;
     if (!pou && niveau == 1)
-      r += "Ref. Ass. Video = " + std::to_string(ref) + " " + std::to_string(ass) + " " + std::to_string(vid) + part + fin;
+      r += "Ref. Ass. Video = " + std::to_string(ref) + " " + std::to_string(ass) + " " +
+           std::to_string(vid) + part + fin;
   }
   return r;
 }
 
 std::string rapport_arbitres_des_lignes(const ContexteAffect& c, const EtatAffect& e, int champ) {
   return ecrire_rapport(c.modes.poules ? "arbitresDesPoules.txt" : "arbitresDesMatches.txt",
-                          texte_rapport_arbitres_des_lignes(c, e, champ));
+                        texte_rapport_arbitres_des_lignes(c, e, champ));
 }
 
-std::string rapport_lignes_des_arbitres(const ContexteAffect& c, const EtatAffect& e, int niveau, int champ) {
+std::string rapport_lignes_des_arbitres(const ContexteAffect& c, const EtatAffect& e, int niveau,
+                                        int champ) {
   // The tentative referees stand on the pools and bouts only while the report is made.
   GardeArbitresProvisoires provisoires(c, e);
   return ecrire_rapport(c.modes.poules ? "poulesDesArbitres.txt" : "matchesDesArbitres.txt",
-                          texte_rapport_lignes_des_arbitres(c, e, niveau, champ));
+                        texte_rapport_lignes_des_arbitres(c, e, niveau, champ));
 }
 
 std::string rapport_arbitres_peu_actifs(const ContexteAffect& c) {
@@ -188,7 +198,9 @@ std::string rapport_arbitres_peu_actifs(const ContexteAffect& c) {
   std::vector<const ArbitreAffect*> l;
   for (int a : c.liste) l.push_back(&c.arbitres[static_cast<size_t>(a)]);
   std::vector<int> totaux;
-  auto total = [](const ArbitreAffect* a) { return a->entite ? get_prop_entier(a->entite, StrToSym("total")) : 0; };
+  auto total = [](const ArbitreAffect* a) {
+    return a->entite ? get_prop_entier(a->entite, StrToSym("total")) : 0;
+  };
   std::stable_sort(l.begin(), l.end(), [&](const ArbitreAffect* x, const ArbitreAffect* y) {
     const int tx = total(x), ty = total(y);
     return tx != ty ? tx < ty : x->nom < y->nom;

@@ -15,15 +15,18 @@
 namespace valdore {
 
 // The lines of the reports (each without its line end).
-std::string texte_rapport_arbitres_des_lignes(const ContexteAffect& c, const EtatAffect& e, int champ);
-std::string texte_rapport_lignes_des_arbitres(const ContexteAffect& c, const EtatAffect& e, int niveau, int champ);
+std::string texte_rapport_arbitres_des_lignes(const ContexteAffect& c, const EtatAffect& e,
+                                              int champ);
+std::string texte_rapport_lignes_des_arbitres(const ContexteAffect& c, const EtatAffect& e,
+                                              int niveau, int champ);
 // The total with a decimal point before its last digit: 35 -> 3.5, 5 -> 0.5, 0 -> 0.0.
 std::string texte_total_activite(int total);
 
 // Writes the report file and opens it; the path written, empty when writing failed (the file
 // layer's error is shown).
 std::string rapport_arbitres_des_lignes(const ContexteAffect& c, const EtatAffect& e, int champ);
-std::string rapport_lignes_des_arbitres(const ContexteAffect& c, const EtatAffect& e, int niveau, int champ);
+std::string rapport_lignes_des_arbitres(const ContexteAffect& c, const EtatAffect& e, int niveau,
+                                        int champ);
 std::string rapport_arbitres_peu_actifs(const ContexteAffect& c);
 
 // Writes a report file of that name whole in the auxiliary folder and opens it; the path, or

@@ -35,7 +35,9 @@ TripleAffil triple_de(Alo* personne) {
 
 void ajouter_textes(LigneAffect& l, int cote, Alo* personne) {
   const char* champs[3] = {"nation1", "ligue1", "club1"};
-  for (int f = 0; f < 3; ++f) l.affil_textes[f][static_cast<size_t>(cote)].push_back(nom_entite(get_prop(personne, sym(champs[f]))));
+  for (int f = 0; f < 3; ++f)
+    l.affil_textes[f][static_cast<size_t>(cote)].push_back(
+        nom_entite(get_prop(personne, sym(champs[f]))));
 }
 
 void lire_heure_piste(LigneAffect& l, Alo* objet) {
@@ -107,7 +109,8 @@ void ajouter_arbitres_presents(ContexteAffect& c) {
   liberer_cellules(l);
 }
 
-void construire_lignes_poules(ContexteAffect& c, int tour, int premiere, int derniere, bool seules_avec_heure) {
+void construire_lignes_poules(ContexteAffect& c, int tour, int premiere, int derniere,
+                              bool seules_avec_heure) {
   c.modes.poules = true;
   for (int n = premiere; n <= derniere; ++n) {
     Alo* p = get_poule(tour, n, "construire_lignes");
@@ -127,7 +130,8 @@ void construire_lignes_poules(ContexteAffect& c, int tour, int premiere, int der
   c.calculer_heures();
 }
 
-void construire_lignes_tableaux(ContexteAffect& c, const std::vector<Alo*>& tableaux, bool seules_avec_heure) {
+void construire_lignes_tableaux(ContexteAffect& c, const std::vector<Alo*>& tableaux,
+                                bool seules_avec_heure) {
   c.modes.poules = false;
   const char* champs[3] = {"nation1", "ligue1", "club1"};
   for (Alo* nom : tableaux) {
@@ -203,14 +207,16 @@ std::vector<std::pair<int, int>> conflits_heure_piste(const ContexteAffect& c) {
     if (a.etat != a_affecter || a.heure < 0 || a.piste.empty()) continue;
     for (size_t j = i + 1; j < c.lignes.size(); ++j) {
       const LigneAffect& b = c.lignes[j];
-      if (b.etat == a_affecter && b.heure == a.heure && !b.piste.empty() && memes_pistes(a.piste, b.piste))
+      if (b.etat == a_affecter && b.heure == a.heure && !b.piste.empty() &&
+          memes_pistes(a.piste, b.piste))
         r.emplace_back(static_cast<int>(i), static_cast<int>(j));
     }
   }
   return r;
 }
 
-void affecter_arbitres_aux_matches(const ContexteAffect& c, const EtatAffect& e, bool final, bool mettre) {
+void affecter_arbitres_aux_matches(const ContexteAffect& c, const EtatAffect& e, bool final,
+                                   bool mettre) {
   Symbole* cle = sym(final ? "arbitre" : "arbitreTMP");
   Symbole* cle_video = sym(final ? "arbitreVideo" : "arbitreVideoTMP");
   for (size_t i = 0; i < c.lignes.size() && i < e.entrees.size(); ++i) {
@@ -228,10 +234,11 @@ void affecter_arbitres_aux_matches(const ContexteAffect& c, const EtatAffect& e,
       if (a >= 0) liste = cons(c.arbitres[static_cast<size_t>(a)].entite, liste);
     }
     put_prop(l.objet, liste, cle);
-    put_prop(l.objet, en.places[3] >= 0 ? c.arbitres[static_cast<size_t>(en.places[3])].entite : nullptr, cle_video);
+    put_prop(l.objet,
+             en.places[3] >= 0 ? c.arbitres[static_cast<size_t>(en.places[3])].entite : nullptr,
+             cle_video);
     if (final) {
-      if (c.modes.poules)
-        marquer_modifie(l.objet, "affecterArbitresAuxMatches");
+      if (c.modes.poules) marquer_modifie(l.objet, "affecterArbitresAuxMatches");
     }
   }
   if (final && !c.modes.poules) {
@@ -249,7 +256,8 @@ bool& montrer_arbitres_provisoires() {
   return b;
 }
 
-GardeArbitresProvisoires::GardeArbitresProvisoires(const ContexteAffect& c, const EtatAffect& e) : c_(c), e_(e) {
+GardeArbitresProvisoires::GardeArbitresProvisoires(const ContexteAffect& c, const EtatAffect& e)
+    : c_(c), e_(e) {
   montrer_arbitres_provisoires() = true;
   affecter_arbitres_aux_matches(c_, e_, false, true);
 }

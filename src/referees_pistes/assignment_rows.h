@@ -17,9 +17,11 @@ namespace valdore {
 
 // The rows of the pools first..last of the round (state 3 for a row without hour while
 // only rows with an hour are kept).
-void construire_lignes_poules(ContexteAffect& c, int tour, int premiere, int derniere, bool seules_avec_heure);
+void construire_lignes_poules(ContexteAffect& c, int tour, int premiere, int derniere,
+                              bool seules_avec_heure);
 // The rows of the bouts of the tables (names), in table order.
-void construire_lignes_tableaux(ContexteAffect& c, const std::vector<Alo*>& tableaux, bool seules_avec_heure);
+void construire_lignes_tableaux(ContexteAffect& c, const std::vector<Alo*>& tableaux,
+                                bool seules_avec_heure);
 // The present referees in the context (their plain copy), and their indexes as the list.
 void ajouter_arbitres_presents(ContexteAffect& c);
 // Index of the referee entity in the context, added when missing.
@@ -30,7 +32,8 @@ EtatAffect etat_initial(ContexteAffect& c);
 std::vector<std::pair<int, int>> conflits_heure_piste(const ContexteAffect& c);
 // Writes the state into the pools and bouts of the rows in state 0: final under arbitre and
 // arbitreVideo, otherwise under the tentative keys; with mettre false the keys are cleared.
-void affecter_arbitres_aux_matches(const ContexteAffect& c, const EtatAffect& e, bool final, bool mettre);
+void affecter_arbitres_aux_matches(const ContexteAffect& c, const EtatAffect& e, bool final,
+                                   bool mettre);
 
 // Sets the tentative referees for the time it lives and clears them on every way out,
 // exceptions included.

@@ -31,7 +31,8 @@ struct EntreeTable {
 
 }  // namespace
 
-std::vector<int> affecter_phase(const ContexteAffect& c, const Poids& p, EtatAffect& e, int phase, Alea& alea) {
+std::vector<int> affecter_phase(const ContexteAffect& c, const Poids& p, EtatAffect& e, int phase,
+                                Alea& alea) {
   std::vector<int> places;
   if (phase < 1 || phase > 4) return places;
   const size_t s = static_cast<size_t>(phase - 1);
@@ -44,8 +45,9 @@ std::vector<int> affecter_phase(const ContexteAffect& c, const Poids& p, EtatAff
     const LigneAffect& l = c.lignes[static_cast<size_t>(ligne)];
     const int zone = zone_par_indice(c, ligne, c.modes.poules ? 1 : l.taille / 2);
     int pen = 0;
-    if (!penalite_candidat(c, p, l, e.entrees[static_cast<size_t>(ligne)], vue[static_cast<size_t>(a)], a, zone,
-                           nb_a[static_cast<size_t>(ligne)], k.bas_total, pen))
+    if (!penalite_candidat(c, p, l, e.entrees[static_cast<size_t>(ligne)],
+                           vue[static_cast<size_t>(a)], a, zone, nb_a[static_cast<size_t>(ligne)],
+                           k.bas_total, pen))
       return INT_MAX;
     return pen;
   };
@@ -130,7 +132,8 @@ bool inserer_etat_classe(std::vector<EtatAffect>& liste, EtatAffect etat, int& r
         ++s.nfois;
         return false;
       }
-      if (s.vecteur.size() == etat.vecteur.size() && std::equal(s.vecteur.begin() + 1, s.vecteur.end(), etat.vecteur.begin() + 1) &&
+      if (s.vecteur.size() == etat.vecteur.size() &&
+          std::equal(s.vecteur.begin() + 1, s.vecteur.end(), etat.vecteur.begin() + 1) &&
           memes_arbitres_par_ligne(s, etat))
         return false;
     }
@@ -149,7 +152,8 @@ void RechercheAffectation::attendre() {
   if (fil_.joinable()) fil_.join();
 }
 
-void RechercheAffectation::preparer(ContexteAffect contexte, const EtatAffect& depart, int phase, uint64_t graine) {
+void RechercheAffectation::preparer(ContexteAffect contexte, const EtatAffect& depart, int phase,
+                                    uint64_t graine) {
   attendre();
   contexte_ = std::move(contexte);
   contexte_.modes.phase_recherche = phase;
@@ -187,7 +191,8 @@ bool RechercheAffectation::demarrer() {
   attendre();
   if (echec_demarrage_essai()) {
     echec_demarrage_essai() = false;
-    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "worker");
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                            "worker");
   }
   retrouves_ = 0;
   stop_ = false;
@@ -231,7 +236,8 @@ void RechercheAffectation::executer() {
       bool ajoute;
       {
         std::lock_guard<std::mutex> g(verrou_);
-        ajoute = inserer_etat_classe(listes_[static_cast<size_t>(phase_ + 1)], std::move(travail), retrouves_);
+        ajoute = inserer_etat_classe(listes_[static_cast<size_t>(phase_ + 1)], std::move(travail),
+                                     retrouves_);
       }
       if (ajoute && q > meilleure_qualite_) {
         meilleure_qualite_ = q;

@@ -29,7 +29,8 @@ namespace valdore {
 // referees placed, in placing order. Candidates are computed once per row and then only the
 // placed referee's penalties are recomputed after each placement. The table is as large as the
 // rows (no fixed limit).
-std::vector<int> affecter_phase(const ContexteAffect& c, const Poids& p, EtatAffect& e, int phase, Alea& alea);
+std::vector<int> affecter_phase(const ContexteAffect& c, const Poids& p, EtatAffect& e, int phase,
+                                Alea& alea);
 // One trial: the phase filled, conflicts repaired, and at the last phase forbidding conflicts
 // taken off.
 void essai_complet(const ContexteAffect& c, const Poids& p, EtatAffect& e, int phase, Alea& alea);

@@ -38,7 +38,8 @@ std::vector<std::string> textes_imperfections(const ContexteAffect& c, const Eta
     r.push_back(t);
   };
   auto conflit = [&](const char* classe) {
-    return majuscules(msg1(pou ? "aconflitNationPou" : "aconflitNation", StrToChaine(texte(classe))));
+    return majuscules(
+        msg1(pou ? "aconflitNationPou" : "aconflitNation", StrToChaine(texte(classe))));
   };
   ligne(b.non_favorise, texte("non_favorise"), b.non_favorise_malus);
   ligne(b.manque, texte(pou ? "manquePoules" : "manqueMatches"), b.manque_malus);
@@ -58,7 +59,8 @@ std::vector<std::string> textes_imperfections(const ContexteAffect& c, const Eta
     liberer(args);
   }
   ligne(b.meme_heure, texte(pou ? "poulesMemeHeure" : "matchesMemeHeure"), 0);
-  ligne(b.successifs, texte(pou ? "poulesHeureProche" : "matchesConsecutifsPistesDifferentes"), b.successifs_malus);
+  ligne(b.successifs, texte(pou ? "poulesHeureProche" : "matchesConsecutifsPistesDifferentes"),
+        b.successifs_malus);
   if (!pou) ligne(b.pistes_differentes, texte("matchesNonConsecutifsPistesDifferentes"), 0);
   {
     Alo* args = liste2(StrToChaine(""), StrToChaine(texte("affiliation")));
@@ -66,10 +68,12 @@ std::vector<std::string> textes_imperfections(const ContexteAffect& c, const Eta
     liberer(args);
   }
   // The head line.
-  std::string tete = msg1("remplis_arbi_n", (c.modes.avec_video && b.phase == 4) ? static_cast<Alo*>(StrToChaine(texte("video")))
-                                                                                 : IntToEnt(b.phase));
+  std::string tete = msg1("remplis_arbi_n", (c.modes.avec_video && b.phase == 4)
+                                                ? static_cast<Alo*>(StrToChaine(texte("video")))
+                                                : IntToEnt(b.phase));
   tete += ": " + std::to_string(e.remplissage) + "%";
-  if (b.vides > 0) tete += " (" + msg1(pou ? "poules_SansArbitre" : "matchs_SansArbitre", IntToEnt(b.vides)) + ")";
+  if (b.vides > 0)
+    tete += " (" + msg1(pou ? "poules_SansArbitre" : "matchs_SansArbitre", IntToEnt(b.vides)) + ")";
   tete += ", " + texte_satisfaction(e.qualite);
   r.insert(r.begin(), "#" + std::to_string(e.numero) + " " + tete);
   return r;
@@ -85,7 +89,8 @@ std::string texte_id(const LigneAffect& l) {
 std::string texte_a_traiter(const ContexteAffect& c) {
   int n = 0;
   for (const LigneAffect& l : c.lignes) n += l.etat == a_affecter ? 1 : 0;
-  return texte_maj(c.modes.poules ? "poules_a_traiter" : "matches_a_traiter") + " : " + std::to_string(n);
+  return texte_maj(c.modes.poules ? "poules_a_traiter" : "matches_a_traiter") + " : " +
+         std::to_string(n);
 }
 
 std::string texte_compte_roles(const ContexteAffect& c, int arbitres, int assistants, int videos) {
@@ -95,29 +100,39 @@ std::string texte_compte_roles(const ContexteAffect& c, int arbitres, int assist
   return t + "   " + texte_maj("arbitre_video") + ": " + std::to_string(videos);
 }
 
-std::string texte_analyse_detaillee(const ContexteAffect& c, const EtatAffect& e, const std::vector<Constat>& detail,
-                                    int champ) {
+std::string texte_analyse_detaillee(const ContexteAffect& c, const EtatAffect& e,
+                                    const std::vector<Constat>& detail, int champ) {
   const bool pou = c.modes.poules;
   auto libelle = [&](const Constat& k) -> std::string {
     switch (k.sorte) {
-      case Constat::trop: return texte(pou ? "tropPoules" : "tropMatches");
-      case Constat::manque: return texte(pou ? "manquePoules" : "manqueMatches");
-      case Constat::non_favorise: return texte("non_favorise");
-      case Constat::meme_heure: return texte(pou ? "poulesMemeHeure" : "matchesMemeHeure");
-      case Constat::successifs: return texte(pou ? "poulesHeureProche" : "matchesConsecutifsPistesDifferentes");
-      case Constat::pistes_differentes: return texte("matchesNonConsecutifsPistesDifferentes");
+      case Constat::trop:
+        return texte(pou ? "tropPoules" : "tropMatches");
+      case Constat::manque:
+        return texte(pou ? "manquePoules" : "manqueMatches");
+      case Constat::non_favorise:
+        return texte("non_favorise");
+      case Constat::meme_heure:
+        return texte(pou ? "poulesMemeHeure" : "matchesMemeHeure");
+      case Constat::successifs:
+        return texte(pou ? "poulesHeureProche" : "matchesConsecutifsPistesDifferentes");
+      case Constat::pistes_differentes:
+        return texte("matchesNonConsecutifsPistesDifferentes");
       case Constat::meme_affiliation: {
         Alo* args = liste2(StrToChaine(""), StrToChaine(texte("affiliation")));
         std::string t = message("arbitres_meme", args);
         liberer(args);
         return t;
       }
-      case Constat::deux_fois: return texte(pou ? "est2foisPoule" : "est2foisMatch");
-      case Constat::sans_groupe_a: return majuscules(texte("pas_groupeA"));
+      case Constat::deux_fois:
+        return texte(pou ? "est2foisPoule" : "est2foisMatch");
+      case Constat::sans_groupe_a:
+        return majuscules(texte("pas_groupeA"));
       case Constat::conflit: {
         const char* classes[4] = {"nation", "ligue", "club", "nation"};
-        const char* classe = c.modes.quatre_nations ? "nation" : classes[std::clamp(k.niveau, 1, 4) - 1];
-        return majuscules(msg1(pou ? "aconflitNationPou" : "aconflitNation", StrToChaine(texte(classe))));
+        const char* classe =
+            c.modes.quatre_nations ? "nation" : classes[std::clamp(k.niveau, 1, 4) - 1];
+        return majuscules(
+            msg1(pou ? "aconflitNationPou" : "aconflitNation", StrToChaine(texte(classe))));
       }
       case Constat::mauvaise_zone: {
         Alo* args = liste2(StrToChaine(""), StrToChaine("1/" + std::to_string(c.modes.division)));
@@ -131,10 +146,12 @@ std::string texte_analyse_detaillee(const ContexteAffect& c, const EtatAffect& e
   std::string premier, second;
   auto ajouter = [](std::string& t, const std::string& ligne) { t += ligne + "\r"; };
   for (const Constat& k : detail) {
-    const std::string arbitre = k.arbitre >= 0 ? texte_arbitre_court(c, k.arbitre, champ) : std::string();
+    const std::string arbitre =
+        k.arbitre >= 0 ? texte_arbitre_court(c, k.arbitre, champ) : std::string();
     std::string l = libelle(k);
     if (k.ligne < 0) {
-      ajouter(premier, arbitre + " " + l + (k.montant > 1 ? " (" + std::to_string(k.montant) + ")" : ""));
+      ajouter(premier,
+              arbitre + " " + l + (k.montant > 1 ? " (" + std::to_string(k.montant) + ")" : ""));
       continue;
     }
     const std::string tete = texte_cle(c.lignes[static_cast<size_t>(k.ligne)]) + " > ";
@@ -150,7 +167,8 @@ std::string texte_analyse_detaillee(const ContexteAffect& c, const EtatAffect& e
   premier += "\r" + (resume.empty() ? std::string() : resume[0]) + "\r\r" + etoiles + "\r\r";
   const Compteurs n = compter_affectations(c, e);
   const std::string bilan =
-      texte_a_traiter(c) + "\r\r" + texte_compte_roles(c, n.roles_arbitre, n.roles_assistant, n.roles_video);
+      texte_a_traiter(c) + "\r\r" +
+      texte_compte_roles(c, n.roles_arbitre, n.roles_assistant, n.roles_video);
   return bilan + "\r" + second + premier;
 }
 

@@ -36,7 +36,9 @@
 namespace valdore {
 
 namespace {
-int entier(Alo* v) { return v && v->genre() == Genre::entier ? static_cast<Entier*>(v)->valeur : 0; }
+int entier(Alo* v) {
+  return v && v->genre() == Genre::entier ? static_cast<Entier*>(v)->valeur : 0;
+}
 
 std::string nom_nation(Alo* e) {
   std::string n = nom_prenom_texte(e);
@@ -57,7 +59,8 @@ std::vector<std::string> champs_et(const std::string& t) {
   size_t debut = 0;
   for (;;) {
     const size_t p = t.find('&', debut);
-    r.push_back(trim_espaces(t.substr(debut, p == std::string::npos ? std::string::npos : p - debut)));
+    r.push_back(
+        trim_espaces(t.substr(debut, p == std::string::npos ? std::string::npos : p - debut)));
     if (p == std::string::npos) break;
     debut = p + 1;
   }
@@ -97,8 +100,8 @@ void terminer_match_piste(FichePiste& f, bool envoyer) {
   f.rafraichir();
 }
 
-bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int suiv1, int j, int i, char lettre,
-                     int numero_poule, int numero) {
+bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int suiv1, int j,
+                     int i, char lettre, int numero_poule, int numero) {
   const bool poules = en_phase_poules();
   if ((poules && numero_poule <= 0) || (!poules && !tableau)) {
     terminer_match_piste(f, true);
@@ -114,8 +117,8 @@ bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int
       return false;
     }
     if (get_prop_entier(p, sym("bloque")) > 0) {
-      console_piste(0, "Start a match on piste " + f.nom + " : poule " + std::to_string(numero_poule) +
-                           " is locked or checked");
+      console_piste(0, "Start a match on piste " + f.nom + " : poule " +
+                           std::to_string(numero_poule) + " is locked or checked");
       terminer_match_piste(f, true);
       return false;
     }
@@ -130,8 +133,9 @@ bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int
     }
     Alo* statut = car(cij);
     if (statut && statut != sym("c") && confirmer &&
-        !question_rouge(texte_maj("MatchTermine") + " :\r" + nom_nation(ci) + " : " + AloToTexte(nieme(cij, 1)) + "\r" +
-                            nom_nation(cj) + " : " + AloToTexte(nieme(cji, 1)) + "\r" + texte_maj("voulez-vousLeModifier"),
+        !question_rouge(texte_maj("MatchTermine") + " :\r" + nom_nation(ci) + " : " +
+                            AloToTexte(nieme(cij, 1)) + "\r" + nom_nation(cj) + " : " +
+                            AloToTexte(nieme(cji, 1)) + "\r" + texte_maj("voulez-vousLeModifier"),
                         false)) {
       terminer_match_piste(f, true);
       return false;
@@ -168,7 +172,8 @@ bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int
     Alo* c2 = nieme(l, M_TIREUR2);
     const std::string ref = AloToTexte(tableau) + " " + std::to_string(numero);
     if (get_prop_entier(m, sym("bloque")) > 0) {
-      console_piste(0, "Start a match on piste " + f.nom + " : the match is locked or checked : " + ref);
+      console_piste(
+          0, "Start a match on piste " + f.nom + " : the match is locked or checked : " + ref);
       terminer_match_piste(f, true);
       return false;
     }
@@ -177,7 +182,8 @@ bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int
       console_piste(1, texte_maj("piste") + " " + f.nom + ", " + texte("existe_pas") + " " + ref);
       installe = false;
     } else if (!c1 || !c2) {
-      console_piste(1, texte_maj("match_non_lance") + " (" + texte("piste") + " " + f.nom + ") " + ref);
+      console_piste(
+          1, texte_maj("match_non_lance") + " (" + texte("piste") + " " + f.nom + ") " + ref);
       installe = false;
     } else if (nieme(l, M_VAINQUEUR)) {
       // Going back to a finished match clears its winner: the winner's next bout must not
@@ -188,8 +194,9 @@ bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int
         installe = false;
       } else if (confirmer &&
                  !question_rouge(texte_maj("MatchTermine") + " :\r" + nom_nation(c1) + " : " +
-                                     AloToTexte(nieme(l, M_RESULTAT1)) + "\r" + nom_nation(c2) + " : " +
-                                     AloToTexte(nieme(l, M_RESULTAT2)) + "\r" + texte_maj("voulez-vousLeModifier"),
+                                     AloToTexte(nieme(l, M_RESULTAT1)) + "\r" + nom_nation(c2) +
+                                     " : " + AloToTexte(nieme(l, M_RESULTAT2)) + "\r" +
+                                     texte_maj("voulez-vousLeModifier"),
                                  false)) {
         installe = false;
       }
@@ -224,8 +231,10 @@ void lancer_match(FichePiste& f, bool demander) {
   if (f.entite && get_prop(f.entite, sym("etatAPP")) != sym("waiting") && demander &&
       !question_jaune(texte("pas_attente") + " " + f.nom + "\r" + texte_maj("lancer"), false))
     return;
-  if (en_phase_poules()) lancer_match_suivant_poule(f);
-  else lancer_match_suivant(f, demander);
+  if (en_phase_poules())
+    lancer_match_suivant_poule(f);
+  else
+    lancer_match_suivant(f, demander);
 }
 
 void lancer_match_suivant_poule(FichePiste& f) {
@@ -242,7 +251,8 @@ void lancer_match_suivant_poule(FichePiste& f) {
     return;
   }
   const char lettre = m.lettre.empty() ? ' ' : m.lettre[0];
-  installer_match(f, true, nullptr, m.j_suivant, m.i_suivant, m.j, m.i, lettre, m.numero_poule, m.numero);
+  installer_match(f, true, nullptr, m.j_suivant, m.i_suivant, m.j, m.i, lettre, m.numero_poule,
+                  m.numero);
 }
 
 void lancer_match_suivant(FichePiste& f, bool demander) {
@@ -258,14 +268,15 @@ void lancer_match_suivant(FichePiste& f, bool demander) {
     for (Alo* c = en_cours; consp(c) && lignes.size() < 20; c = cdr(c)) {
       Alo* m = car(c);
       Alo* l = liste_match(m);
-      lignes.push_back(get_prop_texte(m, sym("nomtab")) + " (" + get_prop_texte(m, sym("numero")) + ") : " +
-                       nom_prenom_texte(nieme(l, 0)) + " / " + nom_prenom_texte(nieme(l, 1)));
+      lignes.push_back(get_prop_texte(m, sym("nomtab")) + " (" + get_prop_texte(m, sym("numero")) +
+                       ") : " + nom_prenom_texte(nieme(l, 0)) + " / " +
+                       nom_prenom_texte(nieme(l, 1)));
       matchs.emplace_back(get_prop(m, sym("nomtab")), get_prop_entier(m, sym("numero")));
     }
     liberer_cellules(en_cours);
     if (!lignes.empty() &&
-        question(texte_maj("MatchSuivant") + ", " + texte("match_non_lance") + "\r\r" + texte_maj("autreMatch") + ", " +
-                     texte("piste") + " " + f.nom + " ?",
+        question(texte_maj("MatchSuivant") + ", " + texte("match_non_lance") + "\r\r" +
+                     texte_maj("autreMatch") + ", " + texte("piste") + " " + f.nom + " ?",
                  true)) {
       if (auto k = choix_parmi(texte_maj("autreMatch"), lignes, 0)) {
         nom = matchs[static_cast<size_t>(*k)].first;
@@ -298,8 +309,10 @@ bool match_precedent(FichePiste& f, bool) {
   if (p.numero == 0) return false;
   // A stored winner is cleared by going back: always asked (installer_match refuses when
   // the winner's next bout has started).
-  if (en_phase_poules()) installer_match(f, true, nullptr, 0, 0, p.j, p.i, '?', p.numero_poule, p.numero);
-  else installer_match(f, true, p.tableau, 0, 0, 2, 1, '?', 0, p.numero);
+  if (en_phase_poules())
+    installer_match(f, true, nullptr, 0, 0, p.j, p.i, '?', p.numero_poule, p.numero);
+  else
+    installer_match(f, true, p.tableau, 0, 0, 2, 1, '?', 0, p.numero);
   return true;
 }
 
@@ -317,7 +330,9 @@ std::string piste_prevue_match(Alo* objet, int i, int j) {
       trouve = (a == i && d == j) || (a == j && d == i);
     }
     liberer(ordre);
-    if (trouve) return static_cast<size_t>(k) < champs.size() ? champs[static_cast<size_t>(k)] : std::string();
+    if (trouve)
+      return static_cast<size_t>(k) < champs.size() ? champs[static_cast<size_t>(k)]
+                                                    : std::string();
   }
   return piste;
 }
@@ -326,7 +341,8 @@ bool verifier_piste_match(FichePiste& f, Alo* objet, int i, int j) {
   const std::string prevue = piste_prevue_match(objet, i, j);
   if (minuscule_trim(prevue) == minuscule_trim(f.nom)) return true;
   if (!question(texte("prevuAilleurs") + " " + prevue, false)) return false;
-  if (f.mode_suivant != "Manuel" && question(texte_maj("suivantManuel"), true)) f.mode_suivant = "Manuel";
+  if (f.mode_suivant != "Manuel" && question(texte_maj("suivantManuel"), true))
+    f.mode_suivant = "Manuel";
   return true;
 }
 
@@ -369,8 +385,10 @@ void round_precedent(FichePiste& f) {
   if (!est_individuelle() && f.objet_match) {
     Alo* s1 = score_relais(f, 0, f.round);
     Alo* s2 = score_relais(f, 1, f.round);
-    if (f.automatique && !piste_connectee_ip(f)) maj_scores_assaut(f, nieme(f.liste_match, 2), nieme(f.liste_match, 3));
-    else fixer_scores_piste(f, s1, s2);
+    if (f.automatique && !piste_connectee_ip(f))
+      maj_scores_assaut(f, nieme(f.liste_match, 2), nieme(f.liste_match, 3));
+    else
+      fixer_scores_piste(f, s1, s2);
   }
   afficher_match_piste(f, false);
   afficher_round_piste(f, f.round);
@@ -378,7 +396,8 @@ void round_precedent(FichePiste& f) {
 
 void aller_au_round(FichePiste& f, bool rafraichir) {
   int cible = f.round;
-  if (f.libelle_round.size() == 2 && f.libelle_round[1] >= '0' && f.libelle_round[1] <= '9') cible = f.libelle_round[1] - '0';
+  if (f.libelle_round.size() == 2 && f.libelle_round[1] >= '0' && f.libelle_round[1] <= '9')
+    cible = f.libelle_round[1] - '0';
   // An apparatus may send a round beyond the format's bound, or 0: held within the bound so
   // that stepping towards it ends.
   cible = std::clamp(cible, 1, borne_rounds());
@@ -390,8 +409,10 @@ void aller_au_round(FichePiste& f, bool rafraichir) {
   } else {
     for (int garde = 0; garde < 2 * borne_rounds() && f.round != cible; ++garde) {
       const int avant = f.round;
-      if (f.round < cible) RoundSuivant(f);
-      else round_precedent(f);
+      if (f.round < cible)
+        RoundSuivant(f);
+      else
+        round_precedent(f);
       if (f.round == avant) break;
     }
   }
@@ -470,7 +491,8 @@ bool commande_fenetre_piste(FichePiste& f, const std::string& nom) {
     information(texte("reset_possible"));
   } else if (nom == "Arretmatchparabandon1") {
     // The withdrawal is typed into the entry window on this bout.
-    if (f.match_en_cours()) saisir_match(sym(f.tableau ? "match" : "matchPoule"), false, code_saisie(f));
+    if (f.match_en_cours())
+      saisir_match(sym(f.tableau ? "match" : "matchPoule"), false, code_saisie(f));
     terminer_match_piste(f, false);
     information(texte("reset_possible"));
   } else if (nom == "MenuCartonsSaisie") {
@@ -527,7 +549,8 @@ bool commande_fenetre_piste(FichePiste& f, const std::string& nom) {
         }
       if (auto c = choix_parmi(texte_maj("Choixmatch"), lignes, 0)) {
         auto [a, b] = places[static_cast<size_t>(*c)];
-        if (verifier_piste_match(f, p, a, b)) installer_match(f, true, nullptr, 0, 0, b, a, ' ', n, numero_match_poule(p, a, b));
+        if (verifier_piste_match(f, p, a, b))
+          installer_match(f, true, nullptr, 0, 0, b, a, ' ', n, numero_match_poule(p, a, b));
       }
     } else {
       Alo* t = f.precedent.tableau;
@@ -538,14 +561,16 @@ bool commande_fenetre_piste(FichePiste& f, const std::string& nom) {
       for (int k = 1; k <= n; ++k) lignes.push_back(std::to_string(k));
       if (auto c = choix_parmi(texte_maj("Choixmatch"), lignes, 0)) {
         Alo* m = match_no(objet, *c + 1);
-        if (verifier_piste_match(f, m, 0, 0)) installer_match(f, true, t, 0, 0, 2, 1, ' ', 0, *c + 1);
+        if (verifier_piste_match(f, m, 0, 0))
+          installer_match(f, true, t, 0, 0, 2, 1, ' ', 0, *c + 1);
       }
     }
   } else if (nom == "dureematch1") {
     std::string r = duree_match_defaut();
     std::string b, c;
     bool confirme = false;
-    lire_champs_gen("string", "", texte_maj("duree") + "/" + texte_maj("match") + " : ", confirme, r, b, "", 300);
+    lire_champs_gen("string", "", texte_maj("duree") + "/" + texte_maj("match") + " : ", confirme,
+                    r, b, "", 300);
     if (confirme) {
       Alo* ch = lire_temps('C', r);
       if (ch) duree_match_defaut() = chrono_texte(ch);

@@ -17,8 +17,8 @@ namespace valdore {
 // Installs a bout: a table match (tableau not nil, numero its number) or a pool bout (pool
 // number, places i and j from 1, the next pair's places, the case letter, "?" keeps it);
 // true when installed. Without a bout to install the piste ends its match and is free.
-bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int suiv1, int j, int i, char lettre,
-                     int numero_poule, int numero);
+bool installer_match(FichePiste& f, bool confirmer, Alo* tableau, int suiv2, int suiv1, int j,
+                     int i, char lettre, int numero_poule, int numero);
 // Stores the running bout, then starts the next one.
 void lancer_match(FichePiste& f, bool demander);
 void lancer_match_suivant_poule(FichePiste& f);

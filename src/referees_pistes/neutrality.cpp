@@ -11,7 +11,8 @@
 
 namespace valdore {
 
-std::string texte_neutralite(const ContexteAffect& c, const Poids& p, int d, const std::string& titre) {
+std::string texte_neutralite(const ContexteAffect& c, const Poids& p, int d,
+                             const std::string& titre) {
   const char cr = '\r';
   std::string r = "        " + titre + "\r\n\r\n";
   Alo* args = liste1(StrToChaine("1/" + std::to_string(d)));
@@ -39,21 +40,25 @@ std::string texte_neutralite(const ContexteAffect& c, const Poids& p, int d, con
     bloc_b += cr;
   }
   r += bloc_a + "\r\n" + bloc_b + "\r\n";
-  for (int z = 1; z <= d; ++z) r += texte("sont_neutre_sur") + " " + std::to_string(z) + "\r\n" + zones[static_cast<size_t>(z)] + "\r\n";
+  for (int z = 1; z <= d; ++z)
+    r += texte("sont_neutre_sur") + " " + std::to_string(z) + "\r\n" +
+         zones[static_cast<size_t>(z)] + "\r\n";
   return r;
 }
 
 bool arbitre_neutre_sur_zones(const ContexteAffect& c, const Poids& p, int arbitre) {
   const ArbitreAffect& a = c.arbitres[static_cast<size_t>(arbitre)];
   for (const LigneAffect& l : c.lignes)
-    if (l.etat == a_affecter && dans_zones(a, zone_ligne(l, c.modes.division)) && conflit_tous_niveaux(c, p, arbitre, l))
+    if (l.etat == a_affecter && dans_zones(a, zone_ligne(l, c.modes.division)) &&
+        conflit_tous_niveaux(c, p, arbitre, l))
       return false;
   return true;
 }
 
 std::string ecrire_neutralite(const ContexteAffect& c, int d) {
-  return ecrire_rapport("neutre_sur.txt", texte_neutralite(c, lire_poids(c.barres, c.modes), d,
-                                                           titre_ligne_competition(competition_courante(), 200)));
+  return ecrire_rapport("neutre_sur.txt",
+                        texte_neutralite(c, lire_poids(c.barres, c.modes), d,
+                                         titre_ligne_competition(competition_courante(), 200)));
 }
 
 }  // namespace valdore

@@ -11,7 +11,8 @@
 namespace valdore {
 
 // The text of the file for the division d (2, 4 or 8).
-std::string texte_neutralite(const ContexteAffect& c, const Poids& p, int d, const std::string& titre);
+std::string texte_neutralite(const ContexteAffect& c, const Poids& p, int d,
+                             const std::string& titre);
 // True when no bout to assign of the referee's zones conflicts with it.
 bool arbitre_neutre_sur_zones(const ContexteAffect& c, const Poids& p, int arbitre);
 // Writes the file and opens it; the path, or empty when it could not be written.

@@ -23,8 +23,8 @@
 #include "referees_pistes/timetable.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -124,7 +124,8 @@ bool piste_existe(TFicheEntites& t, const std::string& nom) {
 
 bool ip_utilisee_ailleurs(TFicheEntites& t, const std::string& ip, const std::string& propre_nom) {
   for (Alo* e : lignes(t))
-    if (get_prop_texte(e, sym("piste")) != propre_nom && get_prop_texte(e, sym("Ip")) == ip) return true;
+    if (get_prop_texte(e, sym("piste")) != propre_nom && get_prop_texte(e, sym("Ip")) == ip)
+      return true;
   return false;
 }
 
@@ -148,7 +149,9 @@ void desactiver_appareil(TFicheEntites& t, const std::string& texte) {
   }
 }
 
-std::string nom_port(const std::string& texte) { return trim_espaces(texte.substr(0, texte.find('('))); }
+std::string nom_port(const std::string& texte) {
+  return trim_espaces(texte.substr(0, texte.find('(')));
+}
 
 void liberer_port_serie(TFicheEntites& t, const std::string& propre_nom, const std::string& port) {
   const std::string p = majuscule(nom_port(port));
@@ -177,11 +180,14 @@ FichePiste* fenetre_piste_de_match(Alo* match) {
 
 FichePiste* fenetre_piste_de_poule(Alo* poul_tab, int numero) {
   for (auto& [e, f] : registre())
-    if (f->entite && get_prop(f->entite, sym("PoulTab")) == poul_tab && f->numero == numero) return f.get();
+    if (f->entite && get_prop(f->entite, sym("PoulTab")) == poul_tab && f->numero == numero)
+      return f.get();
   return nullptr;
 }
 
-std::string noms_pistes() { return trim_espaces(get_prop_texte(competition_courante(), sym("noms_pistes"))); }
+std::string noms_pistes() {
+  return trim_espaces(get_prop_texte(competition_courante(), sym("noms_pistes")));
+}
 
 std::string fichier_temp_pistes(const std::string& dossier_travail, const std::string& id) {
   const std::string dossier = dossier_travail + "/temp";
@@ -198,8 +204,9 @@ std::string fichier_temp_pistes(const std::string& dossier_travail, const std::s
 void reinit_piste_chargee(Alo* e) {
   if (!e) return;
   put_prop(e, sym("non"), sym("actif"));
-  for (const char* k : {"etatAPP", "PoulTab", "PoulTabAffi", "numero", "round", "tireur1", "tir1Suiv", "nom1", "nat1",
-                        "score1", "tireur2", "tir2Suiv", "nom2", "nat2", "score2", "arbitre", "heure"})
+  for (const char* k :
+       {"etatAPP", "PoulTab", "PoulTabAffi", "numero", "round", "tireur1", "tir1Suiv", "nom1",
+        "nat1", "score1", "tireur2", "tir2Suiv", "nom2", "nat2", "score2", "arbitre", "heure"})
     put_prop(e, nullptr, sym(k));
   std::string com = get_prop_texte(e, sym("ComIn"));
   if (com.find('+') != std::string::npos) {
@@ -215,8 +222,8 @@ void reinit_piste_chargee(Alo* e) {
   creer_fenetre_piste(e);
 }
 
-std::string ajouter_pistes_ip(TFicheEntites& t, const std::string& fabricant, const std::string& liste,
-                              const std::string& premiere_ip, int port) {
+std::string ajouter_pistes_ip(TFicheEntites& t, const std::string& fabricant,
+                              const std::string& liste, const std::string& premiere_ip, int port) {
   std::string erreurs;
   std::string prises = "|";
   std::string prefixe;
@@ -234,24 +241,36 @@ std::string ajouter_pistes_ip(TFicheEntites& t, const std::string& fabricant, co
     const bool deja = prises.find(bas) != std::string::npos;
     std::string ip;
     if (fabricant != "A") {
-      if (deja) erreurs += "\r" + texte("piste_dupliquee") + " " + item;
-      else if (compteur >= 254) erreurs += "\rIP max=254";
-      else ip = prefixe + std::to_string(++compteur);
+      if (deja)
+        erreurs += "\r" + texte("piste_dupliquee") + " " + item;
+      else if (compteur >= 254)
+        erreurs += "\rIP max=254";
+      else
+        ip = prefixe + std::to_string(++compteur);
     } else {
       int n = 0;
-      bool chiffres = !item.empty() && std::all_of(item.begin(), item.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+      bool chiffres = !item.empty() && std::all_of(item.begin(), item.end(),
+                                                   [](char ch) { return ch >= '0' && ch <= '9'; });
       if (chiffres) {
         n = item.size() <= 3 ? std::atoi(item.c_str()) : 0;
         if (n < 1 || n > 59) n = 0;
-      } else if (std::string("|podium|podum|").find(bas) != std::string::npos) n = 60;
-      else if (std::string("|blue|blu|bleu|bleue|").find(bas) != std::string::npos) n = 61;
-      else if (std::string("|yellow|yelow|jaune|").find(bas) != std::string::npos) n = 62;
-      else if (std::string("|green|gren|vert|verte|").find(bas) != std::string::npos) n = 63;
-      else if (std::string("|red|rouge|").find(bas) != std::string::npos) n = 64;
-      if (deja) erreurs += "\r" + texte("piste_dupliquee") + " " + item;
-      else if (n == 0) erreurs += "\r" + texte("piste_incorrecte") + " (SEMI) : " + item;
+      } else if (std::string("|podium|podum|").find(bas) != std::string::npos)
+        n = 60;
+      else if (std::string("|blue|blu|bleu|bleue|").find(bas) != std::string::npos)
+        n = 61;
+      else if (std::string("|yellow|yelow|jaune|").find(bas) != std::string::npos)
+        n = 62;
+      else if (std::string("|green|gren|vert|verte|").find(bas) != std::string::npos)
+        n = 63;
+      else if (std::string("|red|rouge|").find(bas) != std::string::npos)
+        n = 64;
+      if (deja)
+        erreurs += "\r" + texte("piste_dupliquee") + " " + item;
+      else if (n == 0)
+        erreurs += "\r" + texte("piste_incorrecte") + " (SEMI) : " + item;
       else if (std::find(donnes.begin(), donnes.end(), n) != donnes.end())
-        erreurs += "\r" + item + " - " + texte("ip_duplique") + ": 172.20." + std::to_string(n) + ".1";
+        erreurs +=
+            "\r" + item + " - " + texte("ip_duplique") + ": 172.20." + std::to_string(n) + ".1";
       else {
         donnes.push_back(n);
         ip = "172.20." + std::to_string(n) + ".1";
@@ -287,8 +306,10 @@ void lancer_piste(Alo* e) {
   put_prop(e, nullptr, sym("a_lancer"));
   FichePiste* f = fiche_de_piste(e);
   if (!f) return;
-  if (en_phase_poules()) lancer_match_suivant_poule(*f);
-  else lancer_match_suivant(*f, false);
+  if (en_phase_poules())
+    lancer_match_suivant_poule(*f);
+  else
+    lancer_match_suivant(*f, false);
 }
 
 int deconnecter_toutes_pistes() {
@@ -319,14 +340,15 @@ int nb_pistes_connectees() {
   return n;
 }
 
-std::string annonce_pistes(const std::string& ip_locale, int port, const std::string& ordinateur, bool principal,
-                           const std::string& id_reseau) {
+std::string annonce_pistes(const std::string& ip_locale, int port, const std::string& ordinateur,
+                           bool principal, const std::string& id_reseau) {
   if (!competition_courante()) return std::string();
   const std::string l = ip_locale + ":" + std::to_string(port) + ":" + ordinateur;
   std::string pistes;
   if (TFicheEntites* t = table_pistes())
     for (Alo* e : lignes(*t)) {
-      if (get_prop_texte(e, sym("Ip")).empty() || get_prop(e, sym("connecte")) == sym("non")) continue;
+      if (get_prop_texte(e, sym("Ip")).empty() || get_prop(e, sym("connecte")) == sym("non"))
+        continue;
       pistes += get_prop_texte(e, sym("Ip")) + ":" + get_prop_texte(e, sym("port")) + ":" +
                 get_prop_texte(e, sym("piste")) + ":" + l + ";";
     }
@@ -348,7 +370,8 @@ void lignes_video_pistes() {
   for (Alo* c = noms; consp(c); c = cdr(c)) {
     const std::string nom = AloToTexte(car(c));
     bool existe = false;
-    for (int k = 1; k < t->nb_lignes() && !existe; ++k) existe = get_prop_texte(t->entite(k), sym("nom")) == nom;
+    for (int k = 1; k < t->nb_lignes() && !existe; ++k)
+      existe = get_prop_texte(t->entite(k), sym("nom")) == nom;
     if (existe) continue;
     Alo* e = nouvel_objet(sym("URL_live_video"));
     put_prop(e, new Chaine(nom), sym("nom"));
@@ -375,19 +398,23 @@ void commande_table_pistes(const std::string& nom) {
     connecter_lignes_pistes(*t, premiere, derniere, 'o');
     if (premiere == derniere && premiere >= 1 && !en_phase_poules()) {
       Alo* e = t->entite(premiere);
-      if (get_prop(e, sym("PoulTab"))) information(texte("deja_match") + " " + get_prop_texte(e, sym("piste")));
-      else if (FichePiste* f = fiche_de_piste(e)) lancer_match(*f, false);
+      if (get_prop(e, sym("PoulTab")))
+        information(texte("deja_match") + " " + get_prop_texte(e, sym("piste")));
+      else if (FichePiste* f = fiche_de_piste(e))
+        lancer_match(*f, false);
       return;
     }
     for (int k = premiere; k <= derniere; ++k)
-      if (Alo* e = t->entite(k); e && !get_prop(e, sym("PoulTab"))) put_prop(e, sym("vrai"), sym("a_lancer"));
+      if (Alo* e = t->entite(k); e && !get_prop(e, sym("PoulTab")))
+        put_prop(e, sym("vrai"), sym("a_lancer"));
   } else if (nom == "BtnVoir") {
     for (int k = premiere; k <= derniere; ++k)
       if (FichePiste* f = fiche_de_piste(t->entite(k)); f && f->vue()) f->vue()->montrer();
   } else if (nom == "CacherToutes2") {
     for (FichePiste* f : fiches_pistes())
       if (f->vue()) f->vue()->cacher();
-  } else if (nom == "ajouterIP_favero" || nom == "ajouterIP_marciano" || nom == "ajouterIP_allstar") {
+  } else if (nom == "ajouterIP_favero" || nom == "ajouterIP_marciano" ||
+             nom == "ajouterIP_allstar") {
     const std::string m = nom == "ajouterIP_favero" ? "F" : nom == "ajouterIP_marciano" ? "M" : "A";
     std::string liste = noms_pistes(), ip = "192.168.1.101";
     bool ok = false;
@@ -438,7 +465,8 @@ void commande_table_pistes(const std::string& nom) {
       information(texte("suppr_pistes_avant"));
       return;
     }
-    const std::string fichier = choisir_fichier(texte_maj("charger_pistes"), dossier_copies_pistes(), "*.txt");
+    const std::string fichier =
+        choisir_fichier(texte_maj("charger_pistes"), dossier_copies_pistes(), "*.txt");
     if (fichier.empty()) return;
     liberer_fenetres_pistes();
     t->vider();
@@ -447,11 +475,13 @@ void commande_table_pistes(const std::string& nom) {
   } else if (nom == "MenuEnregCopie") {
     const std::string dossier = dossier_copies_pistes();
     if (!creer_repertoire(dossier, true)) return;
-    const std::string fichier = choisir_fichier_enregistrement(texte_maj("save_copy_pistes"), dossier, "pistes", "txt");
+    const std::string fichier =
+        choisir_fichier_enregistrement(texte_maj("save_copy_pistes"), dossier, "pistes", "txt");
     if (fichier.empty() || !confirmer_ecrasement(fichier)) return;
     ecrire_fichier_table(t, {}, fichier, true, 1);
-  } else if (nom == "ArretEnAnnulant1" || nom == "ArretlaisseEncours1" || nom == "ArretEnTerminant1" ||
-             nom == "Arretmatchparabandon1" || nom == "Matchsuivant1" || nom == "Matchprcdent1" ||
+  } else if (nom == "ArretEnAnnulant1" || nom == "ArretlaisseEncours1" ||
+             nom == "ArretEnTerminant1" || nom == "Arretmatchparabandon1" ||
+             nom == "Matchsuivant1" || nom == "Matchprcdent1" ||
              nom == "PasserAutreMatchAutrePouTab") {
     // The same commands as the piste windows' menu, on the chosen pistes.
     const std::string commande = nom == "Matchsuivant1" ? "MatchSuivant1" : nom;

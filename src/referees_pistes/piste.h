@@ -55,16 +55,16 @@ std::string fichier_temp_pistes(const std::string& dossier_travail, const std::s
 void reinit_piste_chargee(Alo* entite);
 // The address plan of one maker ("F" Favero, "M" Marciano, "A" Allstar) for the piste list:
 // the pistes created in the table; the report of what could not be created.
-std::string ajouter_pistes_ip(TFicheEntites& t, const std::string& fabricant, const std::string& liste,
-                              const std::string& premiere_ip, int port);
+std::string ajouter_pistes_ip(TFicheEntites& t, const std::string& fabricant,
+                              const std::string& liste, const std::string& premiere_ip, int port);
 void connecter_lignes_pistes(TFicheEntites& t, int premiere, int derniere, char lettre);
 void lancer_piste(Alo* entite);
 int deconnecter_toutes_pistes();
 void reinitialiser_pistes();
 int nb_pistes_connectees();
 // The announcement of this computer and its connected IP pistes.
-std::string annonce_pistes(const std::string& ip_locale, int port, const std::string& ordinateur, bool principal,
-                           const std::string& id_reseau);
+std::string annonce_pistes(const std::string& ip_locale, int port, const std::string& ordinateur,
+                           bool principal, const std::string& id_reseau);
 void lignes_video_pistes();
 // The piste table window's commands, by component name.
 void commande_table_pistes(const std::string& nom);

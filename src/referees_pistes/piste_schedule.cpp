@@ -33,7 +33,8 @@ void etape(const char* nom, const std::function<void()>& corps) {
   try {
     corps();
   } catch (const std::exception& e) {
-    if (planning_pistes().erreurs[nom]++ == 0) console_log(std::string("## Erreur du timer des pistes (") + nom + ") : " + e.what());
+    if (planning_pistes().erreurs[nom]++ == 0)
+      console_log(std::string("## Erreur du timer des pistes (") + nom + ") : " + e.what());
   }
 }
 
@@ -92,14 +93,17 @@ void planifier_hello(TFicheEntites& t, int64_t T) {
     if (!f) continue;
     bool envoyer = false, decide = false;
     if (f->heure_disp > 0 && f->heure_reception == 0) {
-      if (T - f->heure_disp >= 2000 && f->hello_depuis_disp == 0) envoyer = decide = true;
-      else if (T - f->heure_disp >= 5000 && f->hello_depuis_disp == 1) envoyer = decide = true;
+      if (T - f->heure_disp >= 2000 && f->hello_depuis_disp == 0)
+        envoyer = decide = true;
+      else if (T - f->heure_disp >= 5000 && f->hello_depuis_disp == 1)
+        envoyer = decide = true;
     }
     if (!decide) envoyer = f->heure_hello == 0 || T - f->heure_hello >= 15000;
     const bool entendue = f->heure_reception > 0 && T - f->heure_reception < INACTIF_MS;
     put_prop(e, sym(entendue ? "oui" : "non"), sym("actif"));
     if (envoyer) {
-      liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, sym("Ip")), get_prop_entier(e, sym("port")));
+      liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, sym("Ip")),
+                                        get_prop_entier(e, sym("port")));
       f->heure_hello = T;
       ++f->hello_depuis_disp;
       ++envoyes;
@@ -109,12 +113,15 @@ void planifier_hello(TFicheEntites& t, int64_t T) {
 }
 
 void diffuser_quand_envoyer(int choix) {
-  const std::string texte = "|quandenvoyeraprincipal|" + id_reseau_courant() + "|" + std::to_string(choix) + "|";
+  const std::string texte =
+      "|quandenvoyeraprincipal|" + id_reseau_courant() + "|" + std::to_string(choix) + "|";
   for (const std::string& a : liaison_appareils().auxiliaires_connus()) {
     const size_t deux_points = a.find(':');
     if (deux_points == std::string::npos) continue;
     const std::string p = a.substr(deux_points + 1);
-    const int port = p.find_first_not_of("0123456789") == std::string::npos && p.size() <= 5 ? entier_trame(p) : 0;
+    const int port = p.find_first_not_of("0123456789") == std::string::npos && p.size() <= 5
+                         ? entier_trame(p)
+                         : 0;
     if (port < 1 || port > 65535) continue;
     liaison_appareils().envoyer_udp(a.substr(0, deux_points), port, texte);
   }
@@ -167,7 +174,8 @@ void tic_table_pistes() {
     if (!mode_auxiliaire() || (p.dernier_renvoi >= 0 && T - p.dernier_renvoi < 2000)) return;
     liaison_appareils().renvoyer_resultats_non_acquittes();
     p.dernier_renvoi = T;
-    if (liaison_appareils().nb_resultats_non_acquittes() > 0) liaison_appareils().sauver_resultats_non_acquittes();
+    if (liaison_appareils().nb_resultats_non_acquittes() > 0)
+      liaison_appareils().sauver_resultats_non_acquittes();
   });
   etape("simulation", [&] {
     if (!simulation_en_cours()) return;
@@ -175,7 +183,8 @@ void tic_table_pistes() {
     int tour = 0;
     etat_formule(phase, etape_formule, tour);
     Alo* compe = competition_courante();
-    if (phase == sym("termine") || (phase == sym("poules") && !get_prop(compe, sym("poules_a_saisir"))))
+    if (phase == sym("termine") ||
+        (phase == sym("poules") && !get_prop(compe, sym("poules_a_saisir"))))
       arreter_simulation_pistes();
   });
   etape("lignes", [&] {

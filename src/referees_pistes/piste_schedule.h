@@ -20,8 +20,8 @@ class TFicheEntites;
 
 // The schedule state of the program.
 struct PlanningPistes {
-  int quota = 0;     // HELLOs this tick may send
-  int curseur = 1;   // the next row of the HELLO round
+  int quota = 0;    // HELLOs this tick may send
+  int curseur = 1;  // the next row of the HELLO round
   int64_t derniere_diffusion = -1, dernier_renvoi = -1;
   bool un_par_seconde = false;  // "lancer 1/s"
   // The errors of each step, by step name.

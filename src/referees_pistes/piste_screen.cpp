@@ -19,14 +19,17 @@ namespace valdore {
 
 namespace {
 
-constexpr char SOH = 0x01, STX = 0x02, EOT = 0x04, FF = 0x0C, DLE = 0x10, DC2 = 0x12, DC3 = 0x13, DC4 = 0x14;
+constexpr char SOH = 0x01, STX = 0x02, EOT = 0x04, FF = 0x0C, DLE = 0x10, DC2 = 0x12, DC3 = 0x13,
+               DC4 = 0x14;
 const std::string MARQUE = "\xF1";
 
 std::string a_gauche(std::string t, size_t n) {
   t.resize(n, ' ');
   return t;
 }
-std::string a_droite(const std::string& t, size_t n) { return t.size() >= n ? t : std::string(n - t.size(), ' ') + t; }
+std::string a_droite(const std::string& t, size_t n) {
+  return t.size() >= n ? t : std::string(n - t.size(), ' ') + t;
+}
 
 // The fencers on the right and on the left (the fencers of the current relay in teams).
 std::pair<Alo*, Alo*> tireurs_cotes(FichePiste& f) {
@@ -37,7 +40,8 @@ std::pair<Alo*, Alo*> tireurs_cotes(FichePiste& f) {
 
 std::string dossard(Alo* t) {
   char b[16];
-  std::snprintf(b, sizeof b, "%04d", t ? static_cast<int>(get_prop_entier(t, sym("dossard")) % 10000) : 0);
+  std::snprintf(b, sizeof b, "%04d",
+                t ? static_cast<int>(get_prop_entier(t, sym("dossard")) % 10000) : 0);
   return b;
 }
 
@@ -82,9 +86,11 @@ void envoyer_afficheurs(FichePiste& f, const std::string& m) {
   size_t debut = 0;
   for (;;) {
     const size_t plus = sortie.find('+', debut);
-    const std::string item = sortie.substr(debut, plus == std::string::npos ? std::string::npos : plus - debut);
+    const std::string item =
+        sortie.substr(debut, plus == std::string::npos ? std::string::npos : plus - debut);
     const size_t dp = item.find(':');
-    if (dp != std::string::npos && ip_valide(item.substr(0, dp)) && port_valide(item.substr(dp + 1)))
+    if (dp != std::string::npos && ip_valide(item.substr(0, dp)) &&
+        port_valide(item.substr(dp + 1)))
       liaison_appareils().envoyer_udp(item.substr(0, dp), std::stoi(item.substr(dp + 1)), m);
     if (plus == std::string::npos) break;
     debut = plus + 1;
@@ -104,10 +110,13 @@ std::string message_champ_ecran(int champ, const std::string& valeur) {
   return std::string{SOH, DC3} + "A " + STX + DLE + n + valeur + EOT;
 }
 
-std::string message_commande_ecran(const std::string& commande) { return std::string{SOH, DC4} + commande + EOT; }
+std::string message_commande_ecran(const std::string& commande) {
+  return std::string{SOH, DC4} + commande + EOT;
+}
 
 std::string message_chrono_ecran(const std::string& chrono) {
-  return std::string{SOH, DC3} + "R F$" + STX + DLE + "0006   " + (chrono.size() <= 4 ? " " : "") + chrono + "    " + EOT;
+  return std::string{SOH, DC3} + "R F$" + STX + DLE + "0006   " + (chrono.size() <= 4 ? " " : "") +
+         chrono + "    " + EOT;
 }
 
 std::string message_effacer_ecran() { return std::string{SOH, STX, FF, EOT}; }
@@ -116,7 +125,9 @@ std::vector<std::pair<std::string, std::string>> messages_ecran(FichePiste& f) {
   auto [droite, gauche] = tireurs_cotes(f);
   const bool ind = est_individuelle();
   std::vector<std::pair<std::string, std::string>> m;
-  auto champ = [&](int n, const std::string& v) { m.emplace_back("champ" + std::to_string(n), message_champ_ecran(n, v)); };
+  auto champ = [&](int n, const std::string& v) {
+    m.emplace_back("champ" + std::to_string(n), message_champ_ecran(n, v));
+  };
   if (!ind) champ(20, couleur_equipe(f));
   m.emplace_back("finale", message_commande_ecran(f.finale ? "Q11" : "Q01"));
   champ(7, std::string(ind ? "R" : "B") + std::to_string(f.round > 0 ? f.round : 1));
@@ -173,13 +184,15 @@ void injecter_reception_ecran(FichePiste& f, const std::string& caracteres) {
   f.ecran_en_cours = true;
   try {
     limiter_tampon_appareil(f.tampon_ecran);
-    for (std::string t = extraire_trame(f.tampon_ecran); !t.empty(); t = extraire_trame(f.tampon_ecran)) {
+    for (std::string t = extraire_trame(f.tampon_ecran); !t.empty();
+         t = extraire_trame(f.tampon_ecran)) {
       const std::string dc4 = {SOH, DC4};
       if (t == dc4 + "TV" + EOT) {
         rafraichir_ecran_piste(f);
       } else if (t == dc4 + "QTIME" + EOT) {
-      } else if (t == message_effacer_ecran() || t == dc4 + "QPUB1" + EOT || t == dc4 + DC2 + "SHUTD" + EOT ||
-                 t == dc4 + DC2 + "RESET" + EOT || t == std::string{SOH, DC2} + "2" + DC4 + "STEST" + EOT) {
+      } else if (t == message_effacer_ecran() || t == dc4 + "QPUB1" + EOT ||
+                 t == dc4 + DC2 + "SHUTD" + EOT || t == dc4 + DC2 + "RESET" + EOT ||
+                 t == std::string{SOH, DC2} + "2" + DC4 + "STEST" + EOT) {
         f.port_ecran.ecrire(t);
       } else if (t.size() >= 3 && t[1] == STX && t[2] == 0x08) {
       } else {
@@ -214,26 +227,32 @@ std::string message_info_afficheurs(FichePiste& f) {
   Alo* arbitre = get_prop(e, sym("arbitre"));
   const bool objet_arbitre = arbitre && arbitre->genre() == Genre::objet;
   const bool v11 = version_cyrano() == "1.1";
-  std::string m = "|" + nom_protocole_afficheurs() + "|INFO|" + champ("piste") + "|" + valeur_info(id_reseau_courant()) +
-                  "|" + std::to_string(tour_courant()) + "|" + champ("PoulTab") +
-                  "|" + champ("numero") + "|" + valeur_info(round) + "|" + champ("heure") + "|" +
-                  valeur_info(f.chrono) + "|" + (est_individuelle() ? "I" : "T") + "|" + lettre_arme() + "|" + prio + "||" +
-                  (objet_arbitre ? valeur_info(get_prop_texte(arbitre, sym_cle())) : "") + "|" +
-                  (objet_arbitre ? valeur_info(get_prop_texte(arbitre, sym("nom"))) : "") + "|" +
-                  (objet_arbitre ? valeur_info(get_prop_texte(get_prop(arbitre, sym("nation1")), sym("nom"))) : "") +
-                  "|%|";
+  std::string m =
+      "|" + nom_protocole_afficheurs() + "|INFO|" + champ("piste") + "|" +
+      valeur_info(id_reseau_courant()) + "|" + std::to_string(tour_courant()) + "|" +
+      champ("PoulTab") + "|" + champ("numero") + "|" + valeur_info(round) + "|" + champ("heure") +
+      "|" + valeur_info(f.chrono) + "|" + (est_individuelle() ? "I" : "T") + "|" + lettre_arme() +
+      "|" + prio + "||" + (objet_arbitre ? valeur_info(get_prop_texte(arbitre, sym_cle())) : "") +
+      "|" + (objet_arbitre ? valeur_info(get_prop_texte(arbitre, sym("nom"))) : "") + "|" +
+      (objet_arbitre ? valeur_info(get_prop_texte(get_prop(arbitre, sym("nation1")), sym("nom")))
+                     : "") +
+      "|%|";
   auto bloc = [&](int k) {
     // k: the competitor (1 or 2) on that side.
     const std::string n = std::to_string(k);
     const bool droite = (k == 1) != f.inverse;
-    std::string b = champ(("tireur" + n).c_str()) + "|" + champ(("nom" + n).c_str()) + "|" + champ(("nat" + n).c_str()) + "|";
+    std::string b = champ(("tireur" + n).c_str()) + "|" + champ(("nom" + n).c_str()) + "|" +
+                    champ(("nat" + n).c_str()) + "|";
     if (connecte) {
-      b += trim_espaces(droite ? f.score_app_d : f.score_app_g) + "|U|" + (droite ? f.jaune_d : f.jaune_g) + "|" +
-           (droite ? f.rouge_d : f.rouge_g) + "|" + (droite ? f.lampe_verte : f.lampe_rouge) + "|" +
-           (droite ? f.blanche_d : f.blanche_g) + "|0|N|";
+      b += trim_espaces(droite ? f.score_app_d : f.score_app_g) + "|U|" +
+           (droite ? f.jaune_d : f.jaune_g) + "|" + (droite ? f.rouge_d : f.rouge_g) + "|" +
+           (droite ? f.lampe_verte : f.lampe_rouge) + "|" + (droite ? f.blanche_d : f.blanche_g) +
+           "|0|N|";
       if (v11)
-        b += std::to_string(droite ? code_cartons_p(entier_trame(f.pj_d), entier_trame(f.pr_d), entier_trame(f.pn_d))
-                                   : code_cartons_p(entier_trame(f.pj_g), entier_trame(f.pr_g), entier_trame(f.pn_g))) +
+        b += std::to_string(droite ? code_cartons_p(entier_trame(f.pj_d), entier_trame(f.pr_d),
+                                                    entier_trame(f.pn_d))
+                                   : code_cartons_p(entier_trame(f.pj_g), entier_trame(f.pr_g),
+                                                    entier_trame(f.pn_g))) +
              "|";
     } else {
       b += champ(("score" + n).c_str()) + "|U|0|0|0|0|0|N|";

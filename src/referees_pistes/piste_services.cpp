@@ -28,11 +28,15 @@ void ServicesArbitresPistes::montrer_fenetre_piste(Alo* piste) {
 void ServicesArbitresPistes::parametrer_piste(Alo* piste) {
   if (FichePiste* f = fiche_de_piste(piste)) parametrer_fenetre_piste(*f);
 }
-void ServicesArbitresPistes::reinit_piste_chargee(Alo* piste) { valdore::reinit_piste_chargee(piste); }
+void ServicesArbitresPistes::reinit_piste_chargee(Alo* piste) {
+  valdore::reinit_piste_chargee(piste);
+}
 void ServicesArbitresPistes::commande_piste(const std::string& nom) { commande_table_pistes(nom); }
 void ServicesArbitresPistes::tic_pistes() { tic_table_pistes(); }
 void ServicesArbitresPistes::afficher_protocole_cyrano() { valdore::afficher_protocole_cyrano(); }
-void ServicesArbitresPistes::affecter_pistes_heures_poules(int mode) { valdore::affecter_pistes_heures_poules(mode); }
+void ServicesArbitresPistes::affecter_pistes_heures_poules(int mode) {
+  valdore::affecter_pistes_heures_poules(mode);
+}
 Alo* ServicesArbitresPistes::affecter_pistes_heures_matchs(Alo* tableau, bool verifier) {
   return valdore::affecter_pistes_heures_matchs(tableau, verifier);
 }

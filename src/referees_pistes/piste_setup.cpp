@@ -15,7 +15,9 @@ namespace valdore {
 
 namespace {
 
-bool meme_nom(const std::string& a, const std::string& b) { return minuscule_trim(a) == minuscule_trim(b); }
+bool meme_nom(const std::string& a, const std::string& b) {
+  return minuscule_trim(a) == minuscule_trim(b);
+}
 
 DialogueParametresPiste& dialogue() {
   static DialogueParametresPiste d = nullptr;
@@ -44,7 +46,8 @@ bool ip_valide(const std::string& ip) {
 }
 
 bool port_valide(const std::string& port) {
-  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   const int n = std::stoi(port);
   return n >= 1 && n <= 65535;
 }
@@ -54,9 +57,12 @@ bool liste_ip_port_valide(const std::string& liste) {
   size_t debut = 0;
   for (;;) {
     const size_t plus = liste.find('+', debut);
-    const std::string item = liste.substr(debut, plus == std::string::npos ? std::string::npos : plus - debut);
+    const std::string item =
+        liste.substr(debut, plus == std::string::npos ? std::string::npos : plus - debut);
     const size_t dp = item.find(':');
-    if (dp == std::string::npos || !ip_valide(item.substr(0, dp)) || !port_valide(item.substr(dp + 1))) return false;
+    if (dp == std::string::npos || !ip_valide(item.substr(0, dp)) ||
+        !port_valide(item.substr(dp + 1)))
+      return false;
     if (plus == std::string::npos) return true;
     debut = plus + 1;
   }
@@ -102,8 +108,10 @@ std::string valider_parametres_piste(ParametresPiste& p, std::string& m) {
   p.ip_sortie = trim_espaces(p.ip_sortie);
   if (p.mode == 1) {
     TFicheEntites* t = table_pistes();
-    if (!ip_valide(p.ip)) m = texte("IP_incorrect");
-    else if (t && ip_utilisee_ailleurs(*t, p.ip, p.ancien_nom)) m = texte("dejaIpPiste");
+    if (!ip_valide(p.ip))
+      m = texte("IP_incorrect");
+    else if (t && ip_utilisee_ailleurs(*t, p.ip, p.ancien_nom))
+      m = texte("dejaIpPiste");
     if (!m.empty()) return "ip";
     if (!port_valide(p.port)) {
       m = texte("port_incorrect");
@@ -148,7 +156,9 @@ void ecrire_parametres_piste(FichePiste& f, const ParametresPiste& p) {
   put_prop(e, new Chaine(nom), sym("piste"));
   const std::string ip = trim_espaces(p.ip);
   put_prop(e, ip.empty() ? nullptr : new Chaine(ip), sym("Ip1"));
-  Alo* port = !ip.empty() && port_valide(trim_espaces(p.port)) ? IntToEnt(std::stoi(trim_espaces(p.port))) : nullptr;
+  Alo* port = !ip.empty() && port_valide(trim_espaces(p.port))
+                  ? IntToEnt(std::stoi(trim_espaces(p.port)))
+                  : nullptr;
   put_prop(e, port, sym("port1"));
   put_prop(e, nullptr, sym("Ip2"));
   put_prop(e, nullptr, sym("port2"));
@@ -161,7 +171,8 @@ void ecrire_parametres_piste(FichePiste& f, const ParametresPiste& p) {
   put_prop(e, ecran.empty() ? nullptr : new Chaine(ecran), sym("ComOut"));
   const std::string sortie = p.sortie ? trim_espaces(p.ip_sortie) : std::string();
   put_prop(e, sortie.empty() ? nullptr : new Chaine(sortie), sym("IpSortie"));
-  if (p.mode != 1) put_prop(e, sym(p.mode == 2 && f.port_app.ouvert() ? "oui" : "non"), sym("connecte"));
+  if (p.mode != 1)
+    put_prop(e, sym(p.mode == 2 && f.port_app.ouvert() ? "oui" : "non"), sym("connecte"));
   if (TFicheEntites* t = table_pistes()) {
     if (f.port_app.ouvert()) liberer_port_serie(*t, nom, f.port_app.reglages.port);
     if (f.port_ecran.ouvert()) liberer_port_serie(*t, nom, f.port_ecran.reglages.port);

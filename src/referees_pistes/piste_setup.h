@@ -21,12 +21,12 @@ bool liste_ip_port_valide(const std::string& liste);
 
 // The fields of the dialog.
 struct ParametresPiste {
-  std::string nom;       // EditNomPiste
-  int mode = 1;          // RadioGroupFonct: 0 manual, 1 network apparatus, 2 serial apparatus
-  std::string ip, port;  // EditIP, EditPortIp
-  bool sortie = false;   // CheckBoxSortie
-  std::string ip_sortie; // EditIPsortie
-  std::string port_com;  // the apparatus serial port name
+  std::string nom;        // EditNomPiste
+  int mode = 1;           // RadioGroupFonct: 0 manual, 1 network apparatus, 2 serial apparatus
+  std::string ip, port;   // EditIP, EditPortIp
+  bool sortie = false;    // CheckBoxSortie
+  std::string ip_sortie;  // EditIPsortie
+  std::string port_com;   // the apparatus serial port name
   std::string ancien_nom;
 };
 

@@ -46,22 +46,31 @@ void carton_p(FichePiste& f, const std::string& v, bool droite, bool& change) {
   const std::string code = texte_compte(v);
   std::string couleur;
   int n = 0;
-  if (code == "1") couleur = "jaune", n = 1;
-  else if (code == "2") couleur = "rouge", n = 1;
-  else if (code == "3") couleur = "rouge", n = 2;
-  else if (code == "4") couleur = "noir", n = 1;
-  else if (code == "5") couleur = "noir", n = 2;
+  if (code == "1")
+    couleur = "jaune", n = 1;
+  else if (code == "2")
+    couleur = "rouge", n = 1;
+  else if (code == "3")
+    couleur = "rouge", n = 2;
+  else if (code == "4")
+    couleur = "noir", n = 1;
+  else if (code == "5")
+    couleur = "noir", n = 2;
   std::string& legende = droite ? f.legende_pcarte_d : f.legende_pcarte_g;
   std::string& teinte = droite ? f.couleur_pcarte_d : f.couleur_pcarte_g;
   // The caption stays empty for the counts 0 and 1: those always report a change.
   if (legende != std::to_string(n) || teinte != couleur) change = true;
   legende = n > 1 ? std::to_string(n) : std::string();
   teinte = couleur;
-  std::string* comptes[3] = {droite ? &f.pj_d : &f.pj_g, droite ? &f.pr_d : &f.pr_g, droite ? &f.pn_d : &f.pn_g};
+  std::string* comptes[3] = {droite ? &f.pj_d : &f.pj_g, droite ? &f.pr_d : &f.pr_g,
+                             droite ? &f.pn_d : &f.pn_g};
   for (std::string* c : comptes) *c = "0";
-  if (couleur == "jaune") *comptes[0] = std::to_string(n);
-  else if (couleur == "rouge") *comptes[1] = std::to_string(n);
-  else if (couleur == "noir") *comptes[2] = std::to_string(n);
+  if (couleur == "jaune")
+    *comptes[0] = std::to_string(n);
+  else if (couleur == "rouge")
+    *comptes[1] = std::to_string(n);
+  else if (couleur == "noir")
+    *comptes[2] = std::to_string(n);
   f.rafraichir();
 }
 
@@ -140,22 +149,44 @@ int borne_rounds() {
   return 9;
 }
 
-void fixer_lampe_verte(FichePiste& f, const std::string& v, bool& c) { lampe(f, f.lampe_verte, v, c); }
-void fixer_lampe_rouge(FichePiste& f, const std::string& v, bool& c) { lampe(f, f.lampe_rouge, v, c); }
-void fixer_lampe_blanche_droite(FichePiste& f, const std::string& v, bool& c) { lampe(f, f.blanche_d, v, c); }
-void fixer_lampe_blanche_gauche(FichePiste& f, const std::string& v, bool& c) { lampe(f, f.blanche_g, v, c); }
-void fixer_carton_jaune_droite(FichePiste& f, const std::string& v, bool& c) { carton(f, f.jaune_d, v, c); }
-void fixer_carton_jaune_gauche(FichePiste& f, const std::string& v, bool& c) { carton(f, f.jaune_g, v, c); }
-void fixer_carton_rouge_droite(FichePiste& f, const std::string& v, bool& c) { carton(f, f.rouge_d, v, c); }
-void fixer_carton_rouge_gauche(FichePiste& f, const std::string& v, bool& c) { carton(f, f.rouge_g, v, c); }
-void fixer_carton_p_droite(FichePiste& f, const std::string& v, bool& c) { carton_p(f, v, true, c); }
-void fixer_carton_p_gauche(FichePiste& f, const std::string& v, bool& c) { carton_p(f, v, false, c); }
+void fixer_lampe_verte(FichePiste& f, const std::string& v, bool& c) {
+  lampe(f, f.lampe_verte, v, c);
+}
+void fixer_lampe_rouge(FichePiste& f, const std::string& v, bool& c) {
+  lampe(f, f.lampe_rouge, v, c);
+}
+void fixer_lampe_blanche_droite(FichePiste& f, const std::string& v, bool& c) {
+  lampe(f, f.blanche_d, v, c);
+}
+void fixer_lampe_blanche_gauche(FichePiste& f, const std::string& v, bool& c) {
+  lampe(f, f.blanche_g, v, c);
+}
+void fixer_carton_jaune_droite(FichePiste& f, const std::string& v, bool& c) {
+  carton(f, f.jaune_d, v, c);
+}
+void fixer_carton_jaune_gauche(FichePiste& f, const std::string& v, bool& c) {
+  carton(f, f.jaune_g, v, c);
+}
+void fixer_carton_rouge_droite(FichePiste& f, const std::string& v, bool& c) {
+  carton(f, f.rouge_d, v, c);
+}
+void fixer_carton_rouge_gauche(FichePiste& f, const std::string& v, bool& c) {
+  carton(f, f.rouge_g, v, c);
+}
+void fixer_carton_p_droite(FichePiste& f, const std::string& v, bool& c) {
+  carton_p(f, v, true, c);
+}
+void fixer_carton_p_gauche(FichePiste& f, const std::string& v, bool& c) {
+  carton_p(f, v, false, c);
+}
 
 void fixer_priorite(FichePiste& f, const std::string& v, bool& change) {
   if (v.empty()) return;
   const std::string p = v == "N" ? "0" : v == "R" ? "1" : v == "L" ? "2" : v;
   if (!poser(f.priorite, p)) return;
-  f.libelle_priorite = p == "1" ? texte_maj("Droite") : p == "2" ? texte_maj("Gauche") : std::string();
+  f.libelle_priorite = p == "1"   ? texte_maj("Droite")
+                       : p == "2" ? texte_maj("Gauche")
+                                  : std::string();
   if (f.automatique) f.priorite_gardee = p;
   change = true;
   f.rafraichir();
@@ -164,8 +195,12 @@ void fixer_priorite(FichePiste& f, const std::string& v, bool& change) {
 void fixer_etat_appareil(FichePiste& f, Alo* entite, const std::string& v, bool& change) {
   if (v.empty() || !entite) return;
   const char l = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
-  const char* nom = l == 'E' ? "ending" : l == 'F' ? "fencing" : l == 'H' ? "halt" : l == 'P' ? "pause"
-                  : l == 'W' ? "waiting" : nullptr;
+  const char* nom = l == 'E'   ? "ending"
+                    : l == 'F' ? "fencing"
+                    : l == 'H' ? "halt"
+                    : l == 'P' ? "pause"
+                    : l == 'W' ? "waiting"
+                               : nullptr;
   Alo* membre = nom ? sym(nom) : nullptr;
   if (get_prop(entite, sym("etatAPP")) != membre) change = true;
   put_prop(entite, membre, sym("etatAPP"));
@@ -182,7 +217,8 @@ void fixer_round(FichePiste& f, const std::string& v) {
   if (v.empty()) return;
   const std::string r = v.size() == 1 ? std::string(est_individuelle() ? "P" : "R") + v : v;
   if (!poser(f.libelle_round, r)) return;
-  if (f.automatique && est_individuelle() && f.entite) put_prop(f.entite, new Chaine(r), sym("round"));
+  if (f.automatique && est_individuelle() && f.entite)
+    put_prop(f.entite, new Chaine(r), sym("round"));
   f.rafraichir();
 }
 
@@ -233,7 +269,9 @@ void maj_scores_assaut(FichePiste& f, Alo* s1, Alo* s2) {
 
 // ---- the window's operations ----
 
-bool piste_connectee_ip(const FichePiste& f) { return f.entite && !get_prop_texte(f.entite, sym("Ip")).empty(); }
+bool piste_connectee_ip(const FichePiste& f) {
+  return f.entite && !get_prop_texte(f.entite, sym("Ip")).empty();
+}
 
 bool appareil_connecte(const FichePiste& f) {
   if (!f.entite) return false;
@@ -244,12 +282,15 @@ bool appareil_connecte(const FichePiste& f) {
 
 std::string libelle_connexion(const FichePiste& f) {
   if (!f.entite) return "";
-  const std::string ip = get_prop_texte(f.entite, sym("Ip")), ip2 = get_prop_texte(f.entite, sym("Ip2"));
+  const std::string ip = get_prop_texte(f.entite, sym("Ip")),
+                    ip2 = get_prop_texte(f.entite, sym("Ip2"));
   std::string t;
   if (!ip.empty()) {
     t = "IP : " + ip;
-    if (ip == ip2) t += " (2e piste)";
-    else if (!ip2.empty()) t += " (1re piste)";
+    if (ip == ip2)
+      t += " (2e piste)";
+    else if (!ip2.empty())
+      t += " (1re piste)";
   } else {
     t = get_prop_texte(f.entite, sym("ComIn"));
   }
@@ -257,7 +298,9 @@ std::string libelle_connexion(const FichePiste& f) {
 }
 
 namespace {
-std::string a_droite_2(const std::string& t) { return t.size() < 2 ? std::string(2 - t.size(), ' ') + t : t; }
+std::string a_droite_2(const std::string& t) {
+  return t.size() < 2 ? std::string(2 - t.size(), ' ') + t : t;
+}
 }  // namespace
 std::string score_appareil_droite(const FichePiste& f) { return a_droite_2(f.score_app_d); }
 std::string score_appareil_gauche(const FichePiste& f) { return a_droite_2(f.score_app_g); }
@@ -290,7 +333,8 @@ std::pair<Alo*, Alo*> tireurs_du_relais(const FichePiste& f) {
       continue;
     }
     const std::string ordre = ordre_relais_avec_remplacements(
-        AloToTexte(nieme(get_prop(m, sym("ordre_des_matches")), cote)), get_prop(m, sym("remplacement")), cote);
+        AloToTexte(nieme(get_prop(m, sym("ordre_des_matches")), cote)),
+        get_prop(m, sym("remplacement")), cote);
     if (f.round <= static_cast<int>(ordre.size()))
       t[k] = tireur_du_caractere(composition, ordre[static_cast<size_t>(f.round - 1)]);
   }
@@ -348,8 +392,16 @@ void afficher_cartons_piste(FichePiste& f) {
   fixer_carton_rouge_droite(f, n(droite, 1), c);
   fixer_carton_jaune_gauche(f, n(gauche, 0), c);
   fixer_carton_rouge_gauche(f, n(gauche, 1), c);
-  fixer_carton_p_droite(f, std::to_string(code_cartons_p(nieme_entier(droite, 3), nieme_entier(droite, 4), nieme_entier(droite, 5))), c);
-  fixer_carton_p_gauche(f, std::to_string(code_cartons_p(nieme_entier(gauche, 3), nieme_entier(gauche, 4), nieme_entier(gauche, 5))), c);
+  fixer_carton_p_droite(
+      f,
+      std::to_string(code_cartons_p(nieme_entier(droite, 3), nieme_entier(droite, 4),
+                                    nieme_entier(droite, 5))),
+      c);
+  fixer_carton_p_gauche(
+      f,
+      std::to_string(code_cartons_p(nieme_entier(gauche, 3), nieme_entier(gauche, 4),
+                                    nieme_entier(gauche, 5))),
+      c);
 }
 
 void afficher_round_piste(FichePiste& f, int n) {
@@ -364,17 +416,20 @@ void afficher_installation(FichePiste& f, const std::string& chrono, bool envoye
       put_prop(f.entite, f.tableau, sym("PoulTab"));
       put_prop(f.entite, new Chaine(AloToTexte(f.tableau)), sym("PoulTabAffi"));
       put_prop(f.entite, IntToEnt(f.numero), sym("numero"));
-      put_prop(f.entite, f.objet_match ? get_prop(f.objet_match, sym("heure")) : nullptr, sym("heure"));
+      put_prop(f.entite, f.objet_match ? get_prop(f.objet_match, sym("heure")) : nullptr,
+               sym("heure"));
     } else if (f.poule && f.liste_match) {
       f.priorite_gardee = "0";
       put_prop(f.entite, IntToEnt(f.numero_poule), sym("PoulTab"));
-      put_prop(f.entite, new Chaine(texte_maj("poule") + " " + std::to_string(f.numero_poule)), sym("PoulTabAffi"));
+      put_prop(f.entite, new Chaine(texte_maj("poule") + " " + std::to_string(f.numero_poule)),
+               sym("PoulTabAffi"));
       put_prop(f.entite, IntToEnt(f.numero), sym("numero"));
       put_prop(f.entite, get_prop(f.poule, sym("heure")), sym("heure"));
       put_prop(f.entite, f.tir1_suiv, sym("tir1Suiv"));
       put_prop(f.entite, f.tir2_suiv, sym("tir2Suiv"));
     } else {
-      for (const char* k : {"PoulTab", "PoulTabAffi", "numero", "arbitre", "heure", "tir1Suiv", "tir2Suiv"})
+      for (const char* k :
+           {"PoulTab", "PoulTabAffi", "numero", "arbitre", "heure", "tir1Suiv", "tir2Suiv"})
         put_prop(f.entite, nullptr, sym(k));
     }
   }
@@ -403,7 +458,8 @@ void afficher_installation(FichePiste& f, const std::string& chrono, bool envoye
   }
   afficher_round_piste(f, f.round > 0 ? f.round : 1);
   // The network apparatus and the piste displays get the bout just installed.
-  if (envoyer && f.liste_match && piste_connectee_ip(f)) liaison_appareils().envoyer_disp(f.entite, chrono);
+  if (envoyer && f.liste_match && piste_connectee_ip(f))
+    liaison_appareils().envoyer_disp(f.entite, chrono);
 }
 
 void fixer_mode_piste(FichePiste& f, bool automatique) {
@@ -423,7 +479,8 @@ void raz_etat_appareil(FichePiste& f) {
 }
 
 void raz_cartons_piste(FichePiste& f) {
-  for (std::string* s : {&f.jaune_d, &f.rouge_d, &f.jaune_g, &f.rouge_g, &f.pj_d, &f.pr_d, &f.pn_d, &f.pj_g, &f.pr_g, &f.pn_g})
+  for (std::string* s : {&f.jaune_d, &f.rouge_d, &f.jaune_g, &f.rouge_g, &f.pj_d, &f.pr_d, &f.pn_d,
+                         &f.pj_g, &f.pr_g, &f.pn_g})
     *s = "0";
   f.legende_pcarte_d.clear();
   f.couleur_pcarte_d.clear();

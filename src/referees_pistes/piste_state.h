@@ -57,17 +57,17 @@ class FichePiste {
   FichePiste(const FichePiste&) = delete;
   FichePiste& operator=(const FichePiste&) = delete;
 
-  std::string nom;           // the piste entity's piste
-  Alo* entite = nullptr;     // the bound piste entity (held)
+  std::string nom;        // the piste entity's piste
+  Alo* entite = nullptr;  // the bound piste entity (held)
   char lettre_cas = ' ';
-  int numero = 0;            // bout number in the pool, match number in the table; 0: none
-  Alo* tableau = nullptr;    // running table name (nil in pools)
+  int numero = 0;          // bout number in the pool, match number in the table; 0: none
+  Alo* tableau = nullptr;  // running table name (nil in pools)
   Alo* objet_tableau = nullptr;
   Alo* objet_match = nullptr;
   Alo* liste_match = nullptr;  // the running bout as a list (held)
   int numero_poule = 0;
   Alo* poule = nullptr;
-  int i = 0, j = 0;            // places of competitors 1 and 2 (from 1)
+  int i = 0, j = 0;  // places of competitors 1 and 2 (from 1)
   Alo* cellule_ij = nullptr;
   Alo* cellule_ji = nullptr;
   Alo* tir1_suiv = nullptr;
@@ -78,12 +78,12 @@ class FichePiste {
   int place_haute = 0, place_basse = 0;
   int ind_prem_eq = 0;
   std::string libelle_cas;  // LabelCas (shown in the development mode)
-  int round = 0;               // period or relay bout, from 1; 0 when no match
+  int round = 0;            // period or relay bout, from 1; 0 when no match
   MatchPrecedent precedent;
 
   // Modes.
-  bool automatique = false;                 // operating mode Automatique (else Manuel)
-  std::string mode_suivant = "Manuel";      // Manuel, Automatique, automatiqueSansNext
+  bool automatique = false;             // operating mode Automatique (else Manuel)
+  std::string mode_suivant = "Manuel";  // Manuel, Automatique, automatiqueSansNext
   bool cartons_manuels = false;
   bool inverse = false;
   std::string priorite_gardee = "0";
@@ -97,9 +97,9 @@ class FichePiste {
   std::string libelle_round = "P1";  // LabelRound
   // The two score entries (SpinEditDte, SpinEditGche) and what the window shows.
   int score_droite = 0, score_gauche = 0;
-  std::string libelle_etat;          // LabelEtat
-  std::string libelle_priorite;      // LabelPriorite2
-  bool erreur_visible = false;       // LabelErreur
+  std::string libelle_etat;      // LabelEtat
+  std::string libelle_priorite;  // LabelPriorite2
+  bool erreur_visible = false;   // LabelErreur
   // What the apparatus reports back: its scores (EditScoreAPPD, EditScoreAPPG) and the
   // victory marks of both sides (LabelVicDte, LabelVicGche).
   std::string score_app_d, score_app_g, victoire_d, victoire_g;
@@ -211,8 +211,8 @@ void maj_etat_match(FichePiste& f, bool depuis_saisie, bool change);
 void etat_match_courant(FichePiste& f, bool& change, int& cote, std::string& evenement);
 void fixer_round_match(FichePiste& f);
 // Publishes a change of the running bout (mirror, live record, result to the main computer).
-void enregistrer_etat_match(FichePiste& f, bool change, bool etat_change, bool forcer, bool raz, int cote,
-                            const std::string& evenement);
+void enregistrer_etat_match(FichePiste& f, bool change, bool etat_change, bool forcer, bool raz,
+                            int cote, const std::string& evenement);
 // Whether an auxiliary station sends the bout now: the sending choice (0 on score change,
 // 1 on situation change, 2 every 10 s, 3 every 5 s, 4 always), the seconds since the last send.
 bool envoyer_au_principal_maintenant(int choix, bool forcer, bool etat_change, double secondes);

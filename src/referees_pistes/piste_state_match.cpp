@@ -37,8 +37,12 @@
 namespace valdore {
 
 namespace {
-double maintenant() { return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0; }
-int entier(Alo* v) { return v && v->genre() == Genre::entier ? static_cast<Entier*>(v)->valeur : 0; }
+double maintenant() {
+  return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0;
+}
+int entier(Alo* v) {
+  return v && v->genre() == Genre::entier ? static_cast<Entier*>(v)->valeur : 0;
+}
 int entier_de(const std::string& t) {
   int n = 0;
   for (char c : t) {
@@ -58,16 +62,19 @@ void poser_liste(Alo*& l, int n, Alo* v) { set_nieme(l, n, v); }
 
 // Writes the card pair (and for tables the penalty counts) of one competitor when it differs.
 void cartons_competiteur(FichePiste& f, int position_liste, Alo* cellule, const std::string& jaune,
-                         const std::string& rouge, const std::string& pj, const std::string& pr, const std::string& pn,
-                         int cote_competiteur, bool& change, int& cote, std::string& evenement) {
+                         const std::string& rouge, const std::string& pj, const std::string& pr,
+                         const std::string& pn, int cote_competiteur, bool& change, int& cote,
+                         std::string& evenement) {
   Alo* cartons = f.poule ? nieme(cellule, 3) : nieme(f.liste_match, position_liste);
   const int y = entier_de(jaune), r = entier_de(rouge);
   if (consp(cartons) && nieme_entier(cartons, 0) == y && nieme_entier(cartons, 1) == r) return;
   change = true;
   if (!consp(cartons)) {
     cartons = liste1(IntToEnt(0));
-    if (f.poule) set_nieme(cellule, 3, cartons);
-    else poser_liste(f.liste_match, position_liste, cartons);
+    if (f.poule)
+      set_nieme(cellule, 3, cartons);
+    else
+      poser_liste(f.liste_match, position_liste, cartons);
   }
   if (cote == 0) {
     cote = cote_competiteur;
@@ -127,7 +134,8 @@ void enregistrement_live(FichePiste& f, bool fini) {
     put_prop(e, sym("vrai"), sym("ordre"));
   } else {
     put_prop(e, IntToEnt(f.numero_poule), sym("poule"));
-    put_prop(e, IntToEnt(f.numero_poule * 100 + std::max(f.i, f.j) * 10 + std::min(f.i, f.j)), sym("numero"));
+    put_prop(e, IntToEnt(f.numero_poule * 100 + std::max(f.i, f.j) * 10 + std::min(f.i, f.j)),
+             sym("numero"));
     put_prop(e, dans_l_ordre_des_matchs(f.poule, f.i, f.j) ? sym("vrai") : nullptr, sym("ordre"));
   }
   put_prop(e, c1, sym("tireur1"));
@@ -148,7 +156,8 @@ void enregistrement_live(FichePiste& f, bool fini) {
     put_prop(e, new Chaine(droite1 ? f.lampe_rouge : f.lampe_verte), sym("lampe2"));
     put_prop(e, new Chaine(droite1 ? f.blanche_d : f.blanche_g), sym("blanche1"));
     put_prop(e, new Chaine(droite1 ? f.blanche_g : f.blanche_d), sym("blanche2"));
-    if (f.entite && (c1 != get_prop(f.entite, sym("entite1")) || c2 != get_prop(f.entite, sym("entite2")))) {
+    if (f.entite &&
+        (c1 != get_prop(f.entite, sym("entite1")) || c2 != get_prop(f.entite, sym("entite2")))) {
       put_prop(e, get_prop(f.entite, sym("entite1")), sym("relais1"));
       put_prop(e, get_prop(f.entite, sym("entite2")), sym("relais2"));
     }
@@ -159,7 +168,8 @@ void enregistrement_live(FichePiste& f, bool fini) {
 
 void redessiner(FichePiste& f) {
   if (f.poule && suites_piste().redessiner_poule) suites_piste().redessiner_poule(f.poule);
-  if (f.objet_tableau && suites_piste().rafraichir_match) suites_piste().rafraichir_match(f.objet_tableau, f.numero);
+  if (f.objet_tableau && suites_piste().rafraichir_match)
+    suites_piste().rafraichir_match(f.objet_tableau, f.numero);
 }
 }  // namespace
 
@@ -203,7 +213,8 @@ void maj_etat_match(FichePiste& f, bool depuis_saisie, bool change) {
         evenement = valeurs[k] < entier(ancien) ? "CT" : "T";
       }
       set_nieme(f.liste_match, 2 + k, IntToEnt(valeurs[k]));
-      if (f.poule) poser_case_poule(k == 0 ? f.cellule_ij : f.cellule_ji, sym("c"), IntToEnt(valeurs[k]));
+      if (f.poule)
+        poser_case_poule(k == 0 ? f.cellule_ij : f.cellule_ji, sym("c"), IntToEnt(valeurs[k]));
       if (f.entite) put_prop(f.entite, IntToEnt(valeurs[k]), sym(k == 0 ? "score1" : "score2"));
       change = true;
     }
@@ -226,10 +237,12 @@ void etat_match_courant(FichePiste& f, bool& change, int& cote, std::string& eve
   try {
     const bool d1 = !f.inverse;  // competitor 1 on the right
     if (!f.cartons_manuels) {
-      cartons_competiteur(f, 7, f.cellule_ij, d1 ? f.jaune_d : f.jaune_g, d1 ? f.rouge_d : f.rouge_g,
-                          d1 ? f.pj_d : f.pj_g, d1 ? f.pr_d : f.pr_g, d1 ? f.pn_d : f.pn_g, 1, change, cote, evenement);
-      cartons_competiteur(f, 8, f.cellule_ji, d1 ? f.jaune_g : f.jaune_d, d1 ? f.rouge_g : f.rouge_d,
-                          d1 ? f.pj_g : f.pj_d, d1 ? f.pr_g : f.pr_d, d1 ? f.pn_g : f.pn_d, 2, change, cote, evenement);
+      cartons_competiteur(f, 7, f.cellule_ij, d1 ? f.jaune_d : f.jaune_g,
+                          d1 ? f.rouge_d : f.rouge_g, d1 ? f.pj_d : f.pj_g, d1 ? f.pr_d : f.pr_g,
+                          d1 ? f.pn_d : f.pn_g, 1, change, cote, evenement);
+      cartons_competiteur(f, 8, f.cellule_ji, d1 ? f.jaune_g : f.jaune_d,
+                          d1 ? f.rouge_g : f.rouge_d, d1 ? f.pj_g : f.pj_d, d1 ? f.pr_g : f.pr_d,
+                          d1 ? f.pn_g : f.pn_d, 2, change, cote, evenement);
     }
     int p = entier_de(f.priorite);
     if (f.inverse && p > 0) p = 3 - p;
@@ -237,7 +250,8 @@ void etat_match_courant(FichePiste& f, bool& change, int& cote, std::string& eve
       set_nieme(f.cellule_ij, 4, IntToEnt(p));
       set_nieme(f.cellule_ji, 4, IntToEnt(p));
     }
-    if (nieme_entier(f.liste_match, 10) != f.round || !nieme(f.liste_match, 10)) fixer_round_match(f);
+    if (nieme_entier(f.liste_match, 10) != f.round || !nieme(f.liste_match, 10))
+      fixer_round_match(f);
     for (int k = 0; k < 2; ++k) {
       const bool droite = (k == 0) == d1;
       Alo* paire = liste2(IntToEnt(entier_de(droite ? f.lampe_verte : f.lampe_rouge)),
@@ -275,17 +289,19 @@ void fixer_round_match(FichePiste& f) {
 }
 
 bool envoyer_au_principal_maintenant(int choix, bool forcer, bool etat_change, double secondes) {
-  return forcer || (choix == 1 && etat_change) || (choix == 2 && secondes >= 10) || (choix == 3 && secondes >= 5) ||
-         choix == 4;
+  return forcer || (choix == 1 && etat_change) || (choix == 2 && secondes >= 10) ||
+         (choix == 3 && secondes >= 5) || choix == 4;
 }
 
 void enregistrer_etat_match(FichePiste& f, bool change, bool etat_change, bool forcer, bool, int,
                             const std::string&) {
   if (!f.liste_match) return;
   if (mode_auxiliaire()) {
-    const double maintenant_s = static_cast<double>(horloge().maintenant().en_millisecondes()) / 1000.0;
+    const double maintenant_s =
+        static_cast<double>(horloge().maintenant().en_millisecondes()) / 1000.0;
     double& dernier = derniere_envoi(f);
-    if (envoyer_au_principal_maintenant(choix_envoi_principal(), forcer, etat_change, maintenant_s - dernier)) {
+    if (envoyer_au_principal_maintenant(choix_envoi_principal(), forcer, etat_change,
+                                        maintenant_s - dernier)) {
       dernier = maintenant_s;
       if (f.tableau) {
         BoutXml b;
@@ -308,9 +324,11 @@ void enregistrer_etat_match(FichePiste& f, bool change, bool etat_change, bool f
   }
   change = change || etat_change;
   // The network's mirror of the table match (the main computer's).
-  if (change && f.objet_tableau && !estAuxiliaireOuDiapo()) crochets_tableaux().maj_match_gen(f.objet_tableau, f.numero);
+  if (change && f.objet_tableau && !estAuxiliaireOuDiapo())
+    crochets_tableaux().maj_match_gen(f.objet_tableau, f.numero);
   if (f.poule) marquer_match_en_cours(f.poule, f.lettre_cas, f.i, f.j);
-  if (change && f.objet_match) put_prop(f.objet_match, nouveau_decimal(maintenant()), sym("DateModif"));
+  if (change && f.objet_match)
+    put_prop(f.objet_match, nouveau_decimal(maintenant()), sym("DateModif"));
   if (change) enregistrement_live(f, false);
   if (etat_change) {
     if (f.objet_tableau) tableau_modifie(f.objet_tableau, "Piste.enregistrer_etat_match");
@@ -332,19 +350,24 @@ bool enregistrerMatchTermine(FichePiste& f, bool demander, bool terminer, bool e
     const DateHeure t = horloge().maintenant();
     char hh[8];
     std::snprintf(hh, sizeof hh, "%02d:%02d", t.heure, t.minute);
-    console_piste(0, std::string(hh) + " " +
-                         texte("MatchSansVain") + " " + nom_prenom_texte(c1) + " / " + nom_prenom_texte(c2));
+    console_piste(0, std::string(hh) + " " + texte("MatchSansVain") + " " + nom_prenom_texte(c1) +
+                         " / " + nom_prenom_texte(c2));
   } else if (s1 == s2) {
-    const bool premier = (f.priorite_gardee == "1" && !f.inverse) || (f.priorite_gardee == "2" && f.inverse);
+    const bool premier =
+        (f.priorite_gardee == "1" && !f.inverse) || (f.priorite_gardee == "2" && f.inverse);
     vainqueur = premier ? c1 : c2;
-    if (demander && !question(texte("vainqueur") + " PAR PRIORITE : " + nom_prenom_texte(vainqueur) + " " +
-                                  std::to_string(s2) + "/" + std::to_string(s1),
-                              true))
+    if (demander &&
+        !question(texte("vainqueur") + " PAR PRIORITE : " + nom_prenom_texte(vainqueur) + " " +
+                      std::to_string(s2) + "/" + std::to_string(s1),
+                  true))
       return false;
   } else {
     vainqueur = s1 > s2 ? c1 : c2;
-    const std::string score = std::to_string(std::max(s1, s2)) + "/" + std::to_string(std::min(s1, s2));
-    if (demander && !question(texte("vainqueur") + " : " + nom_prenom_texte(vainqueur) + " " + score, true)) return false;
+    const std::string score =
+        std::to_string(std::max(s1, s2)) + "/" + std::to_string(std::min(s1, s2));
+    if (demander &&
+        !question(texte("vainqueur") + " : " + nom_prenom_texte(vainqueur) + " " + score, true))
+      return false;
   }
   set_nieme(f.liste_match, 4, vainqueur);
   if (f.tableau && f.objet_tableau) {
@@ -357,9 +380,10 @@ bool enregistrerMatchTermine(FichePiste& f, bool demander, bool terminer, bool e
     if (vainqueur) {
       const bool premier = vainqueur == c1;
       const int tg = premier ? s1 : s2;
-      poser_case_poule(premier ? f.cellule_ij : f.cellule_ji, tg == (limite > 0 ? limite : 5) ? sym("v") : sym("w"),
-                       IntToEnt(tg));
-      poser_case_poule(premier ? f.cellule_ji : f.cellule_ij, sym("d"), IntToEnt(premier ? s2 : s1));
+      poser_case_poule(premier ? f.cellule_ij : f.cellule_ji,
+                       tg == (limite > 0 ? limite : 5) ? sym("v") : sym("w"), IntToEnt(tg));
+      poser_case_poule(premier ? f.cellule_ji : f.cellule_ij, sym("d"),
+                       IntToEnt(premier ? s2 : s1));
     } else {
       poser_case_poule(f.cellule_ij, sym("c"), IntToEnt(s1));
       poser_case_poule(f.cellule_ji, sym("c"), IntToEnt(s2));
@@ -372,7 +396,8 @@ bool enregistrerMatchTermine(FichePiste& f, bool demander, bool terminer, bool e
     if (mode_auxiliaire() && port_poules_saisie().ecrire_matchs_xml)
       port_poules_saisie().ecrire_matchs_xml(f.poule, f.numero_poule, f.j, f.i);
   }
-  if (f.objet_tableau && !estAuxiliaireOuDiapo()) crochets_tableaux().maj_match_gen(f.objet_tableau, f.numero);
+  if (f.objet_tableau && !estAuxiliaireOuDiapo())
+    crochets_tableaux().maj_match_gen(f.objet_tableau, f.numero);
   redessiner(f);
   enregistrement_live(f, true);
   if (terminer) terminer_match_piste(f, envoyer);

@@ -66,7 +66,8 @@ void match_suivant_tableaux(const std::string& piste, EtatPanneauPiste& p) {
     p.tireurs = texte("no_match_this_piste");
     const JourTableaux& j = jour_tableaux();
     if (j.dernier_jour > 0 && j.jour_courant != 100)
-      p.tireurs += " " + texte("jour") + " " + std::to_string(j.jour_courant + 1) + "/" + std::to_string(j.dernier_jour + 1);
+      p.tireurs += " " + texte("jour") + " " + std::to_string(j.jour_courant + 1) + "/" +
+                   std::to_string(j.dernier_jour + 1);
     return;
   }
   std::string heure = AloToTexte(get_prop(match, cle("heure")));
@@ -85,8 +86,9 @@ void match_suivant_tableaux(const std::string& piste, EtatPanneauPiste& p) {
     }
   }
   Alo* l = liste_match(match);
-  p.tireurs = texte("MatchSuivant") + " : " + heure + " - " + nom_phase_tableau(nom) + " " + texte_match_no(numero) +
-              " - " + competiteur(nieme(l, M_TIREUR2)) + " / " + competiteur(nieme(l, M_TIREUR1)) + manque;
+  p.tireurs = texte("MatchSuivant") + " : " + heure + " - " + nom_phase_tableau(nom) + " " +
+              texte_match_no(numero) + " - " + competiteur(nieme(l, M_TIREUR2)) + " / " +
+              competiteur(nieme(l, M_TIREUR1)) + manque;
   if (est_individuelle()) return;
   Alo* ordres = get_prop(match, cle("ordre_des_matches"));
   const bool sans1 = !nieme(ordres, 0), sans2 = !nieme(ordres, 1);
@@ -108,9 +110,11 @@ EtatPanneauPiste etat_panneau_piste(TFicheEntites& t, int ligne, int64_t T) {
   p.nom_piste = texte_maj("piste") + " " + f->nom;
   if (get_prop(e, cle("PoulTab"))) {
     p.avec_match = true;
-    p.poul_tab = get_prop_texte(e, cle("PoulTabAffi")) + " " + texte_match_no(static_cast<int>(get_prop_entier(e, cle("numero"))));
+    p.poul_tab = get_prop_texte(e, cle("PoulTabAffi")) + " " +
+                 texte_match_no(static_cast<int>(get_prop_entier(e, cle("numero"))));
     auto v = [&](const char* n) { return get_prop_texte(e, cle(n)); };
-    p.tireurs = v("nom2") + " " + v("nat2") + "  " + v("score2") + " / " + v("score1") + "  " + v("nom1") + " " + v("nat1");
+    p.tireurs = v("nom2") + " " + v("nat2") + "  " + v("score2") + " / " + v("score1") + "  " +
+                v("nom1") + " " + v("nat1");
     p.erreur = f->derniere_erreur;
   } else {
     p.poul_tab = en_majuscules(texte_maj("Pasdematch"));
@@ -121,7 +125,8 @@ EtatPanneauPiste etat_panneau_piste(TFicheEntites& t, int ligne, int64_t T) {
       match_suivant_tableaux(f->nom, p);
     } else if (phase == cle("poules")) {
       const MatchPouleSuivant m = MatchPouleSuivantMmPiste(0, f->nom);
-      p.tireurs = m.numero > 0 ? majuscule_initiale(texte("MatchSuivant") + " : " + message("poule_no", IntToEnt(m.numero_poule)))
+      p.tireurs = m.numero > 0 ? majuscule_initiale(texte("MatchSuivant") + " : " +
+                                                    message("poule_no", IntToEnt(m.numero_poule)))
                                : texte("no_match_this_piste");
     } else {
       p.tireurs = texte("no_match_this_piste");
@@ -135,10 +140,14 @@ EtatPanneauPiste etat_panneau_piste(TFicheEntites& t, int ligne, int64_t T) {
     const int64_t R = f->heure_reception > 0 ? (T - f->heure_reception) / 1000 : jamais;
     const int64_t I = std::min(D, R);
     const bool recu = f->heure_reception > 0;
-    if (p.inactivite.empty() && I > 2 && I < jamais) p.inactivite = "Inactivity: " + std::to_string(I) + "s";
-    if ((f->hello_depuis_disp >= 2 && D > 7 && !recu) || (recu && I >= 32)) p.couleur = c::saumon;
-    else if ((f->hello_depuis_disp >= 1 && D > 3 && !recu) || (recu && I >= 16)) p.couleur = c::jaune;
-    else p.couleur = c::vert;
+    if (p.inactivite.empty() && I > 2 && I < jamais)
+      p.inactivite = "Inactivity: " + std::to_string(I) + "s";
+    if ((f->hello_depuis_disp >= 2 && D > 7 && !recu) || (recu && I >= 32))
+      p.couleur = c::saumon;
+    else if ((f->hello_depuis_disp >= 1 && D > 3 && !recu) || (recu && I >= 16))
+      p.couleur = c::jaune;
+    else
+      p.couleur = c::vert;
   } else {
     p.couleur = c::ciel;
     p.inactivite.clear();
@@ -174,10 +183,12 @@ void afficher_etat_pistes(TFicheEntites& t, int ligne) {
     const int droite = c->PanelUnePisteBtn.gauche() - 15;
     c->LabelDureeInactif.fixer_legende(p.inactivite);
     c->LabelDureeInactif.fixer_visible(!p.inactivite.empty());
-    c->LabelDureeInactif.fixer_position(droite - c->LabelDureeInactif.largeur(), c->LabelDureeInactif.haut());
+    c->LabelDureeInactif.fixer_position(droite - c->LabelDureeInactif.largeur(),
+                                        c->LabelDureeInactif.haut());
     c->LabelEtatPiste.fixer_legende(p.etat_appareil);
     c->LabelEtatPiste.fixer_visible(!p.etat_appareil.empty());
-    c->LabelEtatPiste.fixer_position(droite - c->LabelEtatPiste.largeur(), c->LabelEtatPiste.haut());
+    c->LabelEtatPiste.fixer_position(droite - c->LabelEtatPiste.largeur(),
+                                     c->LabelEtatPiste.haut());
     selection() = {fiche_de_piste(t.entite(ligne)), ligne};
     c->PanelUnePiste.fixer_visible(true);
   } catch (const std::exception& e) {
@@ -190,8 +201,10 @@ void afficher_etat_pistes(TFicheEntites& t, int ligne) {
 void preparer_menu_cette_piste(TFicheEntites& t) {
   CommandesPiste* c = commandes_piste(t);
   if (!c) return;
-  const bool match = selection().fiche && c->PanelUnePiste.couleur() != couleurs_panneau_piste::ciel;
-  for (const char* n : {"ArretEnAnnulant2", "ArretlaisseEncours2", "ArretEnTerminant2", "Arretmatchparabandon2"})
+  const bool match =
+      selection().fiche && c->PanelUnePiste.couleur() != couleurs_panneau_piste::ciel;
+  for (const char* n :
+       {"ArretEnAnnulant2", "ArretlaisseEncours2", "ArretEnTerminant2", "Arretmatchparabandon2"})
     if (ElementMenu* el = c->PopupMenu2.trouver(n)) el->fixer_actif(match);
 }
 
@@ -202,16 +215,20 @@ void commande_cette_piste(TFicheEntites& t, const std::string& nom) {
     Alo* e = f->entite;
     put_prop(e, nullptr, cle("etatAPP"));
     if (CommandesPiste* c = commandes_piste(t)) c->LabelEtatPiste.fixer_legende("");
-    liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, cle("Ip")), get_prop_entier(e, cle("port")));
+    liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, cle("Ip")),
+                                      get_prop_entier(e, cle("port")));
     f->heure_hello = horloge().millisecondes();
     afficher_etat_pistes(t);
     return;
   }
   // The piste window's own commands, by their item names there.
   static const std::pair<const char*, const char*> commandes[] = {
-      {"ArretEnAnnulant2", "ArretEnAnnulant1"},   {"ArretlaisseEncours2", "ArretlaisseEncours1"},
-      {"ArretEnTerminant2", "ArretEnTerminant1"}, {"Arretmatchparabandon2", "Arretmatchparabandon1"},
-      {"Matchsuivant2", "MatchSuivant1"},         {"PasserAutreMatch2", "PasserAutreMatchAutrePouTab"},
+      {"ArretEnAnnulant2", "ArretEnAnnulant1"},
+      {"ArretlaisseEncours2", "ArretlaisseEncours1"},
+      {"ArretEnTerminant2", "ArretEnTerminant1"},
+      {"Arretmatchparabandon2", "Arretmatchparabandon1"},
+      {"Matchsuivant2", "MatchSuivant1"},
+      {"PasserAutreMatch2", "PasserAutreMatchAutrePouTab"},
       {"Matchprcdent2", "Matchprcdent1"},
   };
   for (const auto& [item, commande] : commandes)

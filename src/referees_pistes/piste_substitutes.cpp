@@ -22,9 +22,13 @@ namespace {
 
 Alo* rencontre(FichePiste& f) { return f.match_en_cours() ? f.objet_match : nullptr; }
 
-int cote_de(FichePiste& f, int equipe) { return f.poule && f.ind_prem_eq == 1 ? 1 - equipe : equipe; }
+int cote_de(FichePiste& f, int equipe) {
+  return f.poule && f.ind_prem_eq == 1 ? 1 - equipe : equipe;
+}
 
-Alo* composition(FichePiste& f, int cote) { return nieme(get_prop(rencontre(f), sym("tireur")), cote); }
+Alo* composition(FichePiste& f, int cote) {
+  return nieme(get_prop(rencontre(f), sym("tireur")), cote);
+}
 
 // The substitute of the team (nil when none).
 Alo* remplacant(FichePiste& f, const InfoRemplacant& i) {
@@ -44,7 +48,9 @@ void poser(FichePiste& f, int n, Alo* v) {
   put_prop(m, copie, sym("remplacement"));
 }
 
-std::string nom_equipe(FichePiste& f, int equipe) { return get_prop_texte(nieme(f.liste_match, equipe), sym("nom")); }
+std::string nom_equipe(FichePiste& f, int equipe) {
+  return get_prop_texte(nieme(f.liste_match, equipe), sym("nom"));
+}
 
 // What follows a recorded change: the piste, its screen and displays, the bout published.
 void apres_changement(FichePiste& f, const char* journal) {
@@ -71,7 +77,8 @@ bool info_remplacant(FichePiste& f, int assaut, int equipe, InfoRemplacant& i) {
   if (est_equipes_mixtes()) {
     i.taille = 4;
     if (assaut < 1 || assaut > static_cast<int>(i.ordre.size())) return false;
-    i.fille = std::string("3478").find(i.ordre[static_cast<size_t>(assaut - 1)]) != std::string::npos;
+    i.fille =
+        std::string("3478").find(i.ordre[static_cast<size_t>(assaut - 1)]) != std::string::npos;
     if (i.fille) i.indice += 4;
     i.suffixe = " (" + texte(i.fille ? "filles" : "garcons") + ")";
   }
@@ -101,8 +108,9 @@ std::string decrire_remplacant(FichePiste& f, int equipe, bool filles, int& etat
   if (n > 0) {
     const int retour = element(f, i.indice + 2);
     etat = retour > 0 ? 3 : 2;
-    return nom + ", " + texte_maj("remplacementFait") + i.suffixe + " : " + get_prop_texte(r, sym("nom")) + " (" +
-           std::to_string(n) + (retour > 0 ? " -> " + std::to_string(retour - 1) : std::string("...")) + ")";
+    return nom + ", " + texte_maj("remplacementFait") + i.suffixe + " : " +
+           get_prop_texte(r, sym("nom")) + " (" + std::to_string(n) +
+           (retour > 0 ? " -> " + std::to_string(retour - 1) : std::string("...")) + ")";
   }
   etat = 1;
   return nom + ", " + texte_maj("pasRemplacement") + i.suffixe;
@@ -131,10 +139,12 @@ bool mettre_remplacant(FichePiste& f, int equipe, int assaut) {
     information(message("UseDejaRemplacant", IntToEnt(b)) + "\r" + get_prop_texte(r, sym("nom")));
     return false;
   }
-  if (!demande && !question(message("PrendRemplacantNow", new Chaine(nom_equipe(f, equipe))), true)) return false;
+  if (!demande && !question(message("PrendRemplacantNow", new Chaine(nom_equipe(f, equipe))), true))
+    return false;
   poser(f, i.indice, IntToEnt(assaut));
   apres_changement(f, "MettreRemplacant, envoi de DISP sans scores");
-  information(message("remplacant_pris", liste2(new Chaine(get_prop_texte(r, sym("nom"))), IntToEnt(assaut))));
+  information(message("remplacant_pris",
+                      liste2(new Chaine(get_prop_texte(r, sym("nom"))), IntToEnt(assaut))));
   return true;
 }
 
@@ -182,11 +192,18 @@ bool demande_remplacant(FichePiste& f, int equipe, const std::string& reserve) {
   if (reserve != "R") return false;
   InfoRemplacant i;
   if (!info_remplacant(f, f.round, equipe, i)) {
-    console_log("Demande rempla\xE7" "ant Cyrano, mauvais no d'assaut ou pas d'ordre des matchs : " + std::to_string(f.round));
+    console_log(
+        "Demande rempla\xE7"
+        "ant Cyrano, mauvais no d'assaut ou pas d'ordre des matchs : " +
+        std::to_string(f.round));
     return false;
   }
   if (!remplacant(f, i)) {
-    tracer_message_appareil("Cyrano, il n'y a pas de rempla\xE7" "ant dans l'\xE9" "quipe, cote=" + std::to_string(equipe));
+    tracer_message_appareil(
+        "Cyrano, il n'y a pas de rempla\xE7"
+        "ant dans l'\xE9"
+        "quipe, cote=" +
+        std::to_string(equipe));
     return false;
   }
   std::string ligne = texte_maj("piste") + " " + f.nom + ", ";
@@ -197,26 +214,38 @@ bool demande_remplacant(FichePiste& f, int equipe, const std::string& reserve) {
     console_et_piste(1, ligne + a_faire);
     return false;
   }
-  console_et_piste(1, ligne + texte("round") + " " + std::to_string(f.round) + ", " + texte("remplacementFait"));
+  console_et_piste(
+      1, ligne + texte("round") + " " + std::to_string(f.round) + ", " + texte("remplacementFait"));
   const int q = element(f, i.indice);
-  const std::string trace = "Demande ### rempla\xE7" "ant Cyrano, mode 'une fois', ";
+  const std::string trace =
+      "Demande ### rempla\xE7"
+      "ant Cyrano, mode 'une fois', ";
   if (q > 0 && f.round >= q) {
-    tracer_message_appareil(trace + "on ne fait rien (il y a d\xE9" "j\xE0" " un rempla\xE7" "ant), cote=" +
+    tracer_message_appareil(trace +
+                            "on ne fait rien (il y a d\xE9"
+                            "j\xE0"
+                            " un rempla\xE7"
+                            "ant), cote=" +
                             std::to_string(i.indice) + " assaut=" + std::to_string(f.round));
     return false;
   }
   poser(f, i.indice, IntToEnt(f.round));
-  tracer_message_appareil(trace + "on met un remplacant (pas encore mis), cote=" + std::to_string(i.indice) +
-                          " assaut=" + std::to_string(f.round));
+  tracer_message_appareil(trace + "on met un remplacant (pas encore mis), cote=" +
+                          std::to_string(i.indice) + " assaut=" + std::to_string(f.round));
   return true;
 }
 
 bool commande_remplacant(FichePiste& f, const std::string& nom) {
-  if (nom == "MettreRemp0" || nom == "MettreRemp1") return mettre_remplacant(f, nom.back() - '0', f.round), true;
-  if (nom == "MettreRemp0AssautX" || nom == "MettreRemp1AssautX") return mettre_remplacant(f, nom[10] - '0', -1), true;
-  if (nom == "RemettreTitulaire0" || nom == "RemettreTitulaire1") return remettre_titulaire(f, nom.back() - '0'), true;
-  if (nom == "OterRemp0" || nom == "OterRemp1") return oter_remplacant(f, nom.back() - '0', false), true;
-  if (nom == "OterRemp0fille" || nom == "OterRemp1fille") return oter_remplacant(f, nom[8] - '0', true), true;
+  if (nom == "MettreRemp0" || nom == "MettreRemp1")
+    return mettre_remplacant(f, nom.back() - '0', f.round), true;
+  if (nom == "MettreRemp0AssautX" || nom == "MettreRemp1AssautX")
+    return mettre_remplacant(f, nom[10] - '0', -1), true;
+  if (nom == "RemettreTitulaire0" || nom == "RemettreTitulaire1")
+    return remettre_titulaire(f, nom.back() - '0'), true;
+  if (nom == "OterRemp0" || nom == "OterRemp1")
+    return oter_remplacant(f, nom.back() - '0', false), true;
+  if (nom == "OterRemp0fille" || nom == "OterRemp1fille")
+    return oter_remplacant(f, nom[8] - '0', true), true;
   if (nom == "decrireEquipe") {
     for (int e = 0; e < 2; ++e) {
       int etat = 0;

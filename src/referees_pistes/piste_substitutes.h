@@ -23,10 +23,10 @@ bool& remplacant_manuel();
 struct InfoRemplacant {
   std::string suffixe;  // " (filles)" / " (garcons)" in mixed teams
   bool fille = false;
-  std::string ordre;    // the relay order of the team
-  int indice = 0;       // into remplacement
-  int taille = 3;       // titulars
-  int cote = 0;         // index into the team match's lists
+  std::string ordre;  // the relay order of the team
+  int indice = 0;     // into remplacement
+  int taille = 3;     // titulars
+  int cote = 0;       // index into the team match's lists
 };
 // False for mixed weapons, or (mixed teams) a bout outside the order.
 bool info_remplacant(FichePiste& f, int assaut, int equipe, InfoRemplacant& info);

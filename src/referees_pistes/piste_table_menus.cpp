@@ -47,11 +47,13 @@ bool simulation_en_cours() { return simulation().en_cours; }
 
 bool choisir_match_suivant_auto() {
   const bool sans_next = match_suivant_quand_auto_option() == sym("automatiqueSansNext");
-  const std::optional<int> c = choix_parmi(texte_maj("Matchsuivantauto_defaut"),
-                                           {texte_maj("Matchsuivantautomatique"), texte_maj("Matchsuivantautosansnext")},
-                                           sans_next ? 1 : 0);
+  const std::optional<int> c =
+      choix_parmi(texte_maj("Matchsuivantauto_defaut"),
+                  {texte_maj("Matchsuivantautomatique"), texte_maj("Matchsuivantautosansnext")},
+                  sans_next ? 1 : 0);
   if (!c) return false;
-  fixer_option("MatchSuivantQuandAuto_defaut", sym(*c == 1 ? "automatiqueSansNext" : "Automatique"));
+  fixer_option("MatchSuivantQuandAuto_defaut",
+               sym(*c == 1 ? "automatiqueSansNext" : "Automatique"));
   enregistrer_options();
   return true;
 }
@@ -66,7 +68,9 @@ bool lancer_simulation_pistes(TFicheEntites& t) {
   int tempo = 10, pourcentage = 50;
   bool ok = false;
   lire_deux_entiers(texte_maj("lance_simu_pistes") + "\r" + "Tempo en 1/10s de la simulation",
-                    "Pourcentage de scores modifi\xE9" "s", tempo, pourcentage, ok);
+                    "Pourcentage de scores modifi\xE9"
+                    "s",
+                    tempo, pourcentage, ok);
   if (!ok || tempo <= 0) return false;
   pourcentage = std::clamp(pourcentage, 1, 100);
   l.fixer_pourcentage_simulation(pourcentage);
@@ -79,7 +83,8 @@ bool lancer_simulation_pistes(TFicheEntites& t) {
     lancer_piste(e);
     const std::string ip = get_prop_texte(e, sym("Ip"));
     if (!ip.empty())
-      l.lancer_simulation_piste(get_prop_texte(e, sym("piste")), ip, get_prop_entier(e, sym("port")), tempo,
+      l.lancer_simulation_piste(get_prop_texte(e, sym("piste")), ip,
+                                get_prop_entier(e, sym("port")), tempo,
                                 static_cast<int>(SourceHasard::commune().entier(100)));
   }
   simulation().en_cours = true;
@@ -99,13 +104,14 @@ void arreter_simulation_pistes() {
     if (CommandesPiste* c = commandes_piste(*t)) c->ArreterSimuAppareils.fixer_visible(false);
   const long n = l.messages_simules();
   const long secondes = static_cast<long>((horloge().millisecondes() - simulation().debut) / 1000);
-  std::string m = "End of simulation, sent messages: " + std::to_string(n) + "\r\nduration: " +
-                  std::to_string(secondes) + "s ";
+  std::string m = "End of simulation, sent messages: " + std::to_string(n) +
+                  "\r\nduration: " + std::to_string(secondes) + "s ";
   if (secondes > 0) m += " rate: " + std::to_string(n / secondes) + " messages per second";
   information(m);
 }
 
-bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int premiere, int derniere) {
+bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int premiere,
+                                int derniere) {
   if (nom == "Nextmatchautodefaut1") {
     choisir_match_suivant_auto();
     const std::string defaut = match_suivant_quand_auto_option()->nom;
@@ -121,23 +127,24 @@ bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int pr
     FichePiste* f = fiche_de_piste(e);
     if (!f) return true;
     put_prop(e, nullptr, sym("etatAPP"));
-    liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, sym("Ip")), get_prop_entier(e, sym("port")));
+    liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, sym("Ip")),
+                                      get_prop_entier(e, sym("port")));
     f->heure_hello = horloge().millisecondes();
     return true;
   }
   // The debug switches and the manual substitutes, each item checked while its switch is on.
-  bool* commutateur = nom == "WarningPiste1"       ? &traces_pistes().avertissements
-                      : nom == "LogCyrano1"        ? &traces_pistes().log_cyrano
-                      : nom == "TraceCyrano1"      ? &traces_pistes().trace_cyrano
-                      : nom == "LogHello1"         ? &traces_pistes().hello
-                      : nom == "RemplacantManuel1" ? &remplacant_manuel()
-                      : nom == "SupprimerDoublons1" ? &traces_pistes().doublons
+  bool* commutateur = nom == "WarningPiste1"         ? &traces_pistes().avertissements
+                      : nom == "LogCyrano1"          ? &traces_pistes().log_cyrano
+                      : nom == "TraceCyrano1"        ? &traces_pistes().trace_cyrano
+                      : nom == "LogHello1"           ? &traces_pistes().hello
+                      : nom == "RemplacantManuel1"   ? &remplacant_manuel()
+                      : nom == "SupprimerDoublons1"  ? &traces_pistes().doublons
                       : nom == "AvecClubsSurLumora1" ? &traces_pistes().clubs_lumora
-                      : nom == "ChecksumLumora1" ? &traces_pistes().checksum_lumora
-                      : nom == "LogLumora1"        ? &traces_pistes().log_lumora
-                      : nom == "TraceLumora1"      ? &traces_pistes().trace_lumora
-                      : nom == "CyrillictoLatin1"  ? &traces_pistes().cyrillique
-                                                   : nullptr;
+                      : nom == "ChecksumLumora1"     ? &traces_pistes().checksum_lumora
+                      : nom == "LogLumora1"          ? &traces_pistes().log_lumora
+                      : nom == "TraceLumora1"        ? &traces_pistes().trace_lumora
+                      : nom == "CyrillictoLatin1"    ? &traces_pistes().cyrillique
+                                                     : nullptr;
   if (commutateur) {
     *commutateur = !*commutateur;
     if (CommandesPiste* c = commandes_piste(t))
@@ -146,7 +153,8 @@ bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int pr
       // The names go to the apparatus again; the switch is kept with the competition.
       for (FichePiste* f : fiches_pistes())
         if (f->match_en_cours()) afficher_match_piste(*f, false);
-      put_prop(competition_courante(), *commutateur ? sym("vrai") : nullptr, sym("CyrillictoLatin"));
+      put_prop(competition_courante(), *commutateur ? sym("vrai") : nullptr,
+               sym("CyrillictoLatin"));
       marquer_modifiee();
     }
     return true;
@@ -155,7 +163,8 @@ bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int pr
     console_log(std::string(10, '\xA7') + " marque utilisateur");
     std::string texte_log, vide;
     bool ok = false;
-    lire_champs_gen("string", "", "Texte \xE0 mettre dans le fichier log", ok, texte_log, vide, "", 500);
+    lire_champs_gen("string", "", "Texte \xE0 mettre dans le fichier log", ok, texte_log, vide, "",
+                    500);
     if (ok) console_log("\xA7\xA7 : " + texte_log);
     return true;
   }
@@ -164,7 +173,8 @@ bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int pr
     return true;
   }
   if (nom == "Modeenvoi1") {
-    if (!liaison_appareils().montrer_mode_envoi()) information(texte("partie_pas_encore_disponible"));
+    if (!liaison_appareils().montrer_mode_envoi())
+      information(texte("partie_pas_encore_disponible"));
     return true;
   }
   if (nom == "Check1par_s") {
@@ -197,11 +207,11 @@ int& indice_identifiant() {
 void preparer_menu_pistes(CommandesPiste& c) {
   const TracesPistes& tr = traces_pistes();
   const std::pair<const char*, bool> coches[] = {
-      {"WarningPiste1", tr.avertissements},    {"LogCyrano1", tr.log_cyrano},
-      {"TraceCyrano1", tr.trace_cyrano},       {"LogHello1", tr.hello},
+      {"WarningPiste1", tr.avertissements},       {"LogCyrano1", tr.log_cyrano},
+      {"TraceCyrano1", tr.trace_cyrano},          {"LogHello1", tr.hello},
       {"RemplacantManuel1", remplacant_manuel()}, {"SupprimerDoublons1", tr.doublons},
-      {"CyrillictoLatin1", tr.cyrillique},     {"AvecClubsSurLumora1", tr.clubs_lumora},
-      {"ChecksumLumora1", tr.checksum_lumora}, {"LogLumora1", tr.log_lumora},
+      {"CyrillictoLatin1", tr.cyrillique},        {"AvecClubsSurLumora1", tr.clubs_lumora},
+      {"ChecksumLumora1", tr.checksum_lumora},    {"LogLumora1", tr.log_lumora},
       {"TraceLumora1", tr.trace_lumora},
   };
   for (const auto& [nom, oui] : coches)
@@ -211,7 +221,8 @@ void preparer_menu_pistes(CommandesPiste& c) {
   };
   visible("RemplacantManuel1", !est_individuelle());
   visible("LogHello1", tr.log_cyrano || tr.trace_cyrano);
-  visible("MettreMarquedanslog1", tr.log_cyrano || tr.trace_cyrano || tr.log_lumora || tr.trace_lumora);
+  visible("MettreMarquedanslog1",
+          tr.log_cyrano || tr.trace_cyrano || tr.log_lumora || tr.trace_lumora);
   visible("Modeenvoi1", mode_auxiliaire() && !ouvertDuReseau());
 }
 
@@ -227,7 +238,8 @@ void afficher_protocole_cyrano() {
   const std::string& v = version_cyrano();
   services_reseau().choisir_version_protocole(v);
   // Opening a competition (which makes the piste table) brings back its Cyrillic switch.
-  if (Alo* compe = competition_courante()) traces_pistes().cyrillique = get_prop(compe, sym("CyrillictoLatin")) == sym("vrai");
+  if (Alo* compe = competition_courante())
+    traces_pistes().cyrillique = get_prop(compe, sym("CyrillictoLatin")) == sym("vrai");
   TFicheEntites* t = table_pistes();
   CommandesPiste* c = t ? commandes_piste(*t) : nullptr;
   if (!c) return;
@@ -245,7 +257,8 @@ void afficher_protocole_cyrano() {
 
 void choisir_protocole_cyrano() {
   const std::optional<int> c =
-      choix_parmi("&Protocol choice", {"Cyrano 1.0", "New Cyrano 1.1 with P-card"}, version_cyrano() == "1.1" ? 1 : 0);
+      choix_parmi("&Protocol choice", {"Cyrano 1.0", "New Cyrano 1.1 with P-card"},
+                  version_cyrano() == "1.1" ? 1 : 0);
   if (!c) return;
   fixer_version_cyrano(*c == 1 ? "1.1" : "1.0");
   enregistrer_options();
@@ -286,7 +299,10 @@ bool commande_panneau_pistes(TFicheEntites& t, const std::string& nom) {
     const int n = t.nb_lignes() - 1;
     if (n < 1) return true;
     const int ici = t.StringGrid1.selection().haut;
-    const int ligne = nom == "BtnLeftTo" ? 1 : nom == "BtnLeft" ? ici - 1 : nom == "BtnRight" ? ici + 1 : n;
+    const int ligne = nom == "BtnLeftTo"  ? 1
+                      : nom == "BtnLeft"  ? ici - 1
+                      : nom == "BtnRight" ? ici + 1
+                                          : n;
     selectionner_ligne(t, std::clamp(ligne, 1, n));
     afficher_etat_pistes(t);
   } else if (nom == "PanelCyrano") {
@@ -296,15 +312,18 @@ bool commande_panneau_pistes(TFicheEntites& t, const std::string& nom) {
   } else if (nom == "ButtonRAZ") {
     liaison_appareils().raz_compteurs_simulation();
   } else if (nom == "BtnClearSansAR") {
-    if (question("Do not resent these finished matches / Ne pas renvoyer ces matchs termin\xE9s", false))
+    if (question("Do not resent these finished matches / Ne pas renvoyer ces matchs termin\xE9s",
+                 false))
       liaison_appareils().vider_resultats_non_acquittes();
   } else if (nom == "BtnClearErrorCyr") {
     if (liaison_appareils().nb_erreurs_cyrano() >= 30)
       information_jaune(
           "Many Cyrano errors can come from several situations like:\r\n"
-          "- connection of Valdore to an apparatus where a match of another piste/tableau/number is running\r\n"
+          "- connection of Valdore to an apparatus where a match of another piste/tableau/number "
+          "is running\r\n"
           "- a piste apparatus generating bad messages\r\n"
-          "- an unstable network or instable electicity (electrical microcuts) which modify messages");
+          "- an unstable network or instable electicity (electrical microcuts) which modify "
+          "messages");
     liaison_appareils().raz_erreurs_cyrano();
     c->BtnClearErrorCyr.fixer_visible(false);
     c->LabelErrCyrano.fixer_legende("");

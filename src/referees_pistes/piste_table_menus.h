@@ -20,7 +20,8 @@ namespace valdore {
 class TFicheEntites;
 
 // The command of that name on the chosen rows; false for a name it does not know.
-bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int premiere, int derniere);
+bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int premiere,
+                                int derniere);
 // The choice of the default automatic next-match mode; false when cancelled.
 bool choisir_match_suivant_auto();
 // Starts the simulation on every piste; false when refused or cancelled.

@@ -31,9 +31,11 @@ namespace valdore {
 
 namespace {
 
-const char* const candidates[] = {"@poules", "@t*", "@t64", "@t32", "@t16", "@t8", "@t4", "@t2", "@total"};
-const char* const compteurs[] = {"poules",     "matches",    "finales",         "appeal",         "ref_remain",
-                                 "ref_change", "vref_remain", "vref_change", "decision_remain", "decision_change"};
+const char* const candidates[] = {"@poules", "@t*", "@t64", "@t32",  "@t16",
+                                  "@t8",     "@t4", "@t2",  "@total"};
+const char* const compteurs[] = {"poules",          "matches",        "finales",     "appeal",
+                                 "ref_remain",      "ref_change",     "vref_remain", "vref_change",
+                                 "decision_remain", "decision_change"};
 
 std::vector<std::string>& colonnes() {
   static std::vector<std::string> c;
@@ -42,13 +44,15 @@ std::vector<std::string>& colonnes() {
 
 struct Comptes {
   std::map<Alo*, std::map<std::string, std::array<int, 3>>> colonnes;  // R V A
-  std::map<Alo*, std::array<int, 3>> genres;  // poules, matches, finales
-  std::map<Alo*, std::array<int, 5>> appels;  // appeal, vref_remain, vref_change, decision_remain, decision_change
+  std::map<Alo*, std::array<int, 3>> genres;                           // poules, matches, finales
+  std::map<Alo*, std::array<int, 5>>
+      appels;  // appeal, vref_remain, vref_change, decision_remain, decision_change
 };
 
-const char* const cles_appels[] = {"appeal",           "appeal_tir",      "appeal_arbi",  "appeal_video",
-                                   "appeal_decisive",  "appeal_arbi_abs", "appeal_video_abs", "vref_remain",
-                                   "vref_change",      "decision_remain", "decision_change"};
+const char* const cles_appels[] = {"appeal",           "appeal_tir",      "appeal_arbi",
+                                   "appeal_video",     "appeal_decisive", "appeal_arbi_abs",
+                                   "appeal_video_abs", "vref_remain",     "vref_change",
+                                   "decision_remain",  "decision_change"};
 
 // The program's global appeal counters, made at the first computation.
 Alo* compteurs_globaux() {
@@ -79,8 +83,10 @@ std::string majuscules_ascii(std::string t) {
 std::vector<std::string> champs_barre(const std::string& t) {
   std::vector<std::string> r(1);
   for (char ch : t) {
-    if (ch == '|') r.emplace_back();
-    else r.back() += ch;
+    if (ch == '|')
+      r.emplace_back();
+    else
+      r.back() += ch;
   }
   return r;
 }
@@ -94,10 +100,14 @@ void compter_appel(Comptes& k, Alo* arbitre, const std::string& texte) {
   std::array<int, 5>& a = k.appels[arbitre];
   ++a[0];
   incr_global("appeal");
-  if (source == "FR" || source == "FL") incr_global("appeal_tir");
-  else if (source == "REF") incr_global("appeal_arbi");
-  else if (source == "VR") incr_global("appeal_video");
-  else if (source == "DT") incr_global("appeal_decisive");
+  if (source == "FR" || source == "FL")
+    incr_global("appeal_tir");
+  else if (source == "REF")
+    incr_global("appeal_arbi");
+  else if (source == "VR")
+    incr_global("appeal_video");
+  else if (source == "DT")
+    incr_global("appeal_decisive");
   if (code[0] == 'A') {
     incr_global("appeal_arbi_abs");
   } else if (code[1] == 'A') {
@@ -115,7 +125,8 @@ void compter_appel(Comptes& k, Alo* arbitre, const std::string& texte) {
 // The suite whose winner is first of the competition.
 bool suite_principale(Alo* nom) {
   const std::vector<Alo*> suite = tableaux_de_la_suite(nom);
-  return !suite.empty() && get_prop_entier(description_tableau_de(suite.back()), sym("rang_premier_vainqueur")) == 1;
+  return !suite.empty() &&
+         get_prop_entier(description_tableau_de(suite.back()), sym("rang_premier_vainqueur")) == 1;
 }
 
 std::string pourcent(int n, int sur) {
@@ -138,7 +149,9 @@ std::vector<Alo*> liste_vec(Alo* l) {
 
 }  // namespace
 
-int marque_moins(int total, int moyenne) { return std::max(-2, std::min(0, total - moyenne - 5) / 10); }
+int marque_moins(int total, int moyenne) {
+  return std::max(-2, std::min(0, total - moyenne - 5) / 10);
+}
 
 const std::vector<std::string>& colonnes_activite() { return colonnes(); }
 
@@ -148,7 +161,8 @@ void marquer_arbitres_activite(int valeur) {
     Alo* a = car(x);
     for (const char* c : compteurs) put_prop(a, valeur < 0 ? nullptr : IntToEnt(valeur), sym(c));
     for (const char* c : candidates) put_prop(a, nullptr, sym(c));
-    for (const char* c : {"total", "moins", "requests_per_bout", "ratio_vref_agree", "ratio_decision_change"})
+    for (const char* c :
+         {"total", "moins", "requests_per_bout", "ratio_vref_agree", "ratio_decision_change"})
       put_prop(a, nullptr, sym(c));
   }
   liberer_cellules(l);
@@ -171,7 +185,8 @@ void maj_champs_activite() {
   std::vector<std::string> voulues(cols.begin(), cols.end());
   std::sort(voulues.begin(), voulues.end());
   Symbole* cles[] = {sym("champs_activ2"), sym("champs_activ2_select")};
-  if (arobases(get_prop(classe, cles[0])) != voulues || arobases(get_prop(classe, cles[1])) != voulues) {
+  if (arobases(get_prop(classe, cles[0])) != voulues ||
+      arobases(get_prop(classe, cles[1])) != voulues) {
     for (Symbole* cle : cles) {
       std::vector<Alo*> champs;
       bool place = false;
@@ -191,7 +206,9 @@ void maj_champs_activite() {
     }
   }
   for (const std::string& c : cols)
-    if (!get_prop(classe, sym(c.c_str()))) put_prop(classe, StrToAlo("{[type chaine] [sans_saisie vrai] [invisible vrai]}"), sym(c.c_str()));
+    if (!get_prop(classe, sym(c.c_str())))
+      put_prop(classe, StrToAlo("{[type chaine] [sans_saisie vrai] [invisible vrai]}"),
+               sym(c.c_str()));
 }
 
 namespace {
@@ -199,7 +216,9 @@ namespace {
 // Counts the referees of the pools of rounds 1 to derniere, the excluded rounds aside.
 void compter_poules(Comptes& k, int roles, int derniere, const PorteeActivite& exclus) {
   for (int t = 1; t <= derniere; ++t) {
-    if (std::find(exclus.tours_exclus.begin(), exclus.tours_exclus.end(), t) != exclus.tours_exclus.end()) continue;
+    if (std::find(exclus.tours_exclus.begin(), exclus.tours_exclus.end(), t) !=
+        exclus.tours_exclus.end())
+      continue;
     for (int n = 1; n <= nb_poules_tour(t); ++n) {
       Alo* p = get_poule(t, n, "liste_activite_arbitres");
       if (!p) continue;
@@ -222,7 +241,8 @@ bool choisir_premier_tableau_video(PorteeActivite& exclus, const std::vector<Alo
   for (Alo* nom : actifs)
     if (suite_principale(nom)) {
       tailles.push_back(2 * longueur(matches_tableau(get_tableau(nom))));
-      lignes += (lignes.empty() ? "" : "\r") + std::string("Main tableau of ") + std::to_string(tailles.back());
+      lignes += (lignes.empty() ? "" : "\r") + std::string("Main tableau of ") +
+                std::to_string(tailles.back());
     }
   if (tailles.empty()) {
     attention(texte("erreur"));
@@ -238,7 +258,8 @@ bool choisir_premier_tableau_video(PorteeActivite& exclus, const std::vector<Alo
 
 // Counts the referees of one bout of a table in the given column: referees and assistants (the
 // relay bouts' referees for teams), video referees, and their video calls.
-void compter_match(Comptes& k, Alo* mo, bool individuel, int roles, size_t genre, const std::string& colonne) {
+void compter_match(Comptes& k, Alo* mo, bool individuel, int roles, size_t genre,
+                   const std::string& colonne) {
   const std::vector<Alo*> arbitres = liste_vec(get_prop(mo, sym("arbitre")));
   std::vector<Alo*> assauts;  // the referee of each relay bout (teams)
   if (individuel) {
@@ -255,7 +276,8 @@ void compter_match(Comptes& k, Alo* mo, bool individuel, int roles, size_t genre
     }
   } else {
     for (Alo* a : liste_vec(get_prop(mo, sym("arbitreVideo")))) compter(k, a, colonne, 1);
-    for (Alo* x = get_prop(mo, sym("arbitres_assauts")); consp(x); x = cdr(x)) assauts.push_back(car(x));
+    for (Alo* x = get_prop(mo, sym("arbitres_assauts")); consp(x); x = cdr(x))
+      assauts.push_back(car(x));
     for (Alo* a : assauts.empty() ? arbitres : assauts) {
       if (!a) continue;
       if (roles != 2) ++k.genres[a][genre];
@@ -282,13 +304,15 @@ void compter_tableaux(Comptes& k, int roles, bool ouvert, const PorteeActivite& 
                       const std::vector<Alo*>& actifs, bool individuel) {
   for (Alo* nom : actifs) {
     const std::string n = AloToTexte(nom);
-    if (std::find(exclus.tableaux_exclus.begin(), exclus.tableaux_exclus.end(), n) != exclus.tableaux_exclus.end())
+    if (std::find(exclus.tableaux_exclus.begin(), exclus.tableaux_exclus.end(), n) !=
+        exclus.tableaux_exclus.end())
       continue;
     Alo* t = get_tableau(nom);
     if (!t) continue;
     const bool principale = suite_principale(nom);
     const int taille = 2 * longueur(matches_tableau(t));
-    if (exclus.video && (!principale || exclus.premier_tableau_video == 0 || taille > exclus.premier_tableau_video))
+    if (exclus.video &&
+        (!principale || exclus.premier_tableau_video == 0 || taille > exclus.premier_tableau_video))
       continue;
     const size_t genre = get_prop(description_tableau_de(nom), sym("finales")) ? 2 : 1;
     std::string colonne = "@t*";
@@ -313,7 +337,8 @@ void ecrire_comptes(const Comptes& k) {
     put_prop(a, IntToEnt(g[2]), sym("finales"));
   }
   for (const auto& [a, g] : k.appels) {
-    const char* noms[] = {"appeal", "vref_remain", "vref_change", "decision_remain", "decision_change"};
+    const char* noms[] = {"appeal", "vref_remain", "vref_change", "decision_remain",
+                          "decision_change"};
     for (size_t i = 0; i < 5; ++i) put_prop(a, IntToEnt(g[i]), sym(noms[i]));
   }
   std::vector<std::string>& utilisees = colonnes();
@@ -323,7 +348,8 @@ void ecrire_comptes(const Comptes& k) {
       auto it = cols.find(c);
       if (it == cols.end()) continue;
       vue = true;
-      put_prop(a, liste3(IntToEnt(it->second[0]), IntToEnt(it->second[1]), IntToEnt(it->second[2])), sym(c));
+      put_prop(a, liste3(IntToEnt(it->second[0]), IntToEnt(it->second[1]), IntToEnt(it->second[2])),
+               sym(c));
     }
     if (vue) utilisees.push_back(c);
   }
@@ -355,10 +381,15 @@ Alo* totaux_et_manques(const Comptes& k, bool ouvert, bool construire) {
     const bool actif = get_prop_entier(a, sym("poules")) + bouts > 0;
     if (!ouvert && !actif) continue;
     const int appels = get_prop_entier(a, sym("appeal"));
-    put_prop(a, bouts > 0 ? nouveau_decimal(static_cast<double>(appels) / bouts) : nullptr, sym("requests_per_bout"));
-    put_prop(a, appels > 0 ? StrToSym(pourcent(get_prop_entier(a, sym("vref_remain")), appels)) : nullptr,
-             sym("ratio_vref_agree"));
-    put_prop(a, appels > 0 ? StrToSym(pourcent(get_prop_entier(a, sym("decision_change")), appels)) : nullptr,
+    put_prop(a, bouts > 0 ? nouveau_decimal(static_cast<double>(appels) / bouts) : nullptr,
+             sym("requests_per_bout"));
+    put_prop(
+        a,
+        appels > 0 ? StrToSym(pourcent(get_prop_entier(a, sym("vref_remain")), appels)) : nullptr,
+        sym("ratio_vref_agree"));
+    put_prop(a,
+             appels > 0 ? StrToSym(pourcent(get_prop_entier(a, sym("decision_change")), appels))
+                        : nullptr,
              sym("ratio_decision_change"));
     r = cons(a, r);
   }
@@ -368,7 +399,8 @@ Alo* totaux_et_manques(const Comptes& k, bool ouvert, bool construire) {
 
 }  // namespace
 
-Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& exclus, bool construire) {
+Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& exclus,
+                                bool construire) {
   PorteeActivite p = exclus;
   p.video = false;
   return calculer_activite_arbitres(roles, ouvert, p, construire);
@@ -424,7 +456,8 @@ std::vector<Alo*> arbitres_occupes(int roles) {
       Alo* t = get_tableau(nom);
       for (Alo* m = t ? matches_tableau(t) : nullptr; consp(m); m = cdr(m)) {
         Alo* liste = get_prop(car(m), sym("match"));
-        if (est_competiteur(nieme(liste, 0)) && est_competiteur(nieme(liste, 1)) && !nieme(liste, M_VAINQUEUR))
+        if (est_competiteur(nieme(liste, 0)) && est_competiteur(nieme(liste, 1)) &&
+            !nieme(liste, M_VAINQUEUR))
           prendre(car(m));
       }
     }
@@ -447,9 +480,10 @@ std::string legende_activite() {
 namespace {
 
 // Opens the document window on the referee list with the model of the symbol.
-void ouvrir_document_arbitres(const char* symbole_modele, const std::string& type, const std::string& sous_titre,
-                              const char* champs, Alo* lignes, const VersionDocument& version,
-                              const std::string& legende, const std::string& fe_fie) {
+void ouvrir_document_arbitres(const char* symbole_modele, const std::string& type,
+                              const std::string& sous_titre, const char* champs, Alo* lignes,
+                              const VersionDocument& version, const std::string& legende,
+                              const std::string& fe_fie) {
   Alo* m = modele_partage(symbole_modele);
   put_prop(m, StrToSym(type), sym("type"));
   put_prop(m, StrToChaine(sous_titre), sym("sous_titre"));
@@ -494,8 +528,9 @@ void page_activite_arbitres() {
   const std::string sous_titre = titre_activite("");
   Alo* lignes = calculer_activite_arbitres(3, false, PorteeActivite{}, true);
   std::string texte_page;
-  const bool ecrit = web.liste_html(true, chemin, 'F', texte_page, false, false, false, 0, std::string(), sous_titre,
-                                    get_prop(sym("arbitre"), sym("champs_activ2")), lignes, sym("arbitre"));
+  const bool ecrit = web.liste_html(
+      true, chemin, 'F', texte_page, false, false, false, 0, std::string(), sous_titre,
+      get_prop(sym("arbitre"), sym("champs_activ2")), lignes, sym("arbitre"));
   liberer_cellules(lignes);
   marquer_arbitres_activite(-1);
   if (ecrit && document) bureau().ouvrir_document(chemin);
@@ -515,12 +550,13 @@ void document_activite(bool html) {
   if (mode_FIE()) {
     fe_fie = "FE_FIE_0017";
     if (!services_documents().document_global_en_cours()) {
-      if (gerer_version_document("Activite", sym("arbitre"), "Activite", sous_titre, sous_titre)) marquer_modifiee();
+      if (gerer_version_document("Activite", sym("arbitre"), "Activite", sous_titre, sous_titre))
+        marquer_modifiee();
       version = lire_version_document("Activite", sym("arbitre"));
     }
   }
-  ouvrir_document_arbitres("modele_activite_arbitre", "referee_activity2", sous_titre, "champs_activ2", lignes, version,
-                           legende_activite(), fe_fie);
+  ouvrir_document_arbitres("modele_activite_arbitre", "referee_activity2", sous_titre,
+                           "champs_activ2", lignes, version, legende_activite(), fe_fie);
   marquer_arbitres_activite(-1);
 }
 
@@ -528,9 +564,10 @@ void document_appels() {
   PorteeActivite portee;
   portee.video = true;
   Alo* lignes = calculer_activite_arbitres(1, false, portee, true);
-  ouvrir_document_arbitres("modele_appel_arbitre", "referee_activity3",
-                           "Referee Activities - Video appeals from T" + std::to_string(portee.premier_tableau_video),
-                           "champs_appels", lignes, VersionDocument{}, std::string(), std::string());
+  ouvrir_document_arbitres(
+      "modele_appel_arbitre", "referee_activity3",
+      "Referee Activities - Video appeals from T" + std::to_string(portee.premier_tableau_video),
+      "champs_appels", lignes, VersionDocument{}, std::string(), std::string());
   marquer_arbitres_activite(-1);
 }
 

@@ -15,7 +15,7 @@
 namespace valdore {
 
 struct PorteeActivite {
-  std::vector<int> tours_exclus;          // rounds left out
+  std::vector<int> tours_exclus;             // rounds left out
   std::vector<std::string> tableaux_exclus;  // tables left out (names)
   // Video mode: only the bouts of the main suite from a table the user chooses down to the
   // final, no pools; the chosen table's size is written here (0 when none was chosen).
@@ -32,7 +32,8 @@ void marquer_arbitres_activite(int valeur);
 // listed referees; the global appeal counters (compteurs_appels) and the referee class's
 // activity fields (champs_activ2, champs_activ2_select) follow the computation.
 Alo* calculer_activite_arbitres(int roles, bool ouvert, PorteeActivite& exclus, bool construire);
-Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& exclus, bool construire);
+Alo* calculer_activite_arbitres(int roles, bool ouvert, const PorteeActivite& exclus,
+                                bool construire);
 // The referees standing on an unfinished pool of the current round (pools phase) or on a bout
 // with two competitors and no winner (tables phase), each once; roles 1 leaves out the video
 // referees, 2 keeps only them. Nothing while the round is being composed.

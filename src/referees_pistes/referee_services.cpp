@@ -21,7 +21,9 @@ void ServicesArbitresPistes::affecter_arbitres(bool poules, Alo* tableaux) {
   ouvrir(poules, poules ? tour_courant() : 0, poules ? nullptr : tableau);
 }
 
-std::string ServicesArbitresPistes::texte_affiliation(Alo* personne) { return texte_affiliation_personne(personne); }
+std::string ServicesArbitresPistes::texte_affiliation(Alo* personne) {
+  return texte_affiliation_personne(personne);
+}
 
 Alo* ServicesArbitresPistes::activite_arbitres(int sorte, int drapeau) {
   return calculer_activite_arbitres(sorte, false, PorteeActivite{}, drapeau != 0);
@@ -30,7 +32,9 @@ Alo* ServicesArbitresPistes::activite_arbitres(int sorte, int drapeau) {
 void ServicesArbitresPistes::marquer_arbitres(int valeur) { marquer_arbitres_activite(valeur); }
 
 // Flag 0 the document, otherwise its HTML page.
-void ServicesArbitresPistes::document_activite_arbitres(int drapeau) { document_activite(drapeau != 0); }
+void ServicesArbitresPistes::document_activite_arbitres(int drapeau) {
+  document_activite(drapeau != 0);
+}
 
 void ServicesArbitresPistes::document_appels_video() { document_appels(); }
 

@@ -86,7 +86,8 @@ int permuter_roles(EtatAffect& e, const std::string& a, const std::string& b, in
   non_deplaces = 0;
   for (Entree& en : e.entrees) {
     if (!en.presente) continue;
-    const bool occupe = en.places[0] >= 0 || en.places[1] >= 0 || en.places[2] >= 0 || en.places[3] >= 0;
+    const bool occupe =
+        en.places[0] >= 0 || en.places[1] >= 0 || en.places[2] >= 0 || en.places[3] >= 0;
     if (!occupe) continue;
     if (a.size() == 1 && b.size() == 1) {
       permuter_slots(en, a[0] - '1', b[0] - '1');
@@ -104,7 +105,8 @@ int permuter_roles(EtatAffect& e, const std::string& a, const std::string& b, in
   return bouges;
 }
 
-bool supprimer_conflits(const ContexteAffect& c, const Poids& p, EtatAffect& e, bool interdits_seuls) {
+bool supprimer_conflits(const ContexteAffect& c, const Poids& p, EtatAffect& e,
+                        bool interdits_seuls) {
   bool change = false;
   for (size_t i = 0; i < c.lignes.size() && i < e.entrees.size(); ++i) {
     if (c.lignes[i].etat != a_affecter || !e.entrees[i].presente) continue;
@@ -139,8 +141,11 @@ int slot_de(const Entree& e, int a) {
 }
 
 // Tries every referee of another row at the same hour for an exchange with R on row K.
-bool reparer_conflit(const ContexteAffect& c, const Poids& p, EtatAffect& e, Alea& alea, int& q, int R, int K) {
-  if (K < 0 || static_cast<size_t>(K) >= e.entrees.size() || !e.entrees[static_cast<size_t>(K)].presente) return false;
+bool reparer_conflit(const ContexteAffect& c, const Poids& p, EtatAffect& e, Alea& alea, int& q,
+                     int R, int K) {
+  if (K < 0 || static_cast<size_t>(K) >= e.entrees.size() ||
+      !e.entrees[static_cast<size_t>(K)].presente)
+    return false;
   const LigneAffect& l1 = c.lignes[static_cast<size_t>(K)];
   if (l1.heure < 0) return false;
   for (size_t K2 = 0; K2 < e.entrees.size(); ++K2) {
@@ -154,7 +159,8 @@ bool reparer_conflit(const ContexteAffect& c, const Poids& p, EtatAffect& e, Ale
       const int s1 = slot_de(e.entrees[static_cast<size_t>(K)], R);
       if (s1 < 0) return false;
       // Neither may already stand on the other's row.
-      if (slot_de(e.entrees[K2], R) >= 0 || slot_de(e.entrees[static_cast<size_t>(K)], G) >= 0) continue;
+      if (slot_de(e.entrees[K2], R) >= 0 || slot_de(e.entrees[static_cast<size_t>(K)], G) >= 0)
+        continue;
       e.entrees[K2].places[s2] = R;
       e.entrees[static_cast<size_t>(K)].places[static_cast<size_t>(s1)] = G;
       const int q2 = evaluer_affectation(c, p, e, alea);

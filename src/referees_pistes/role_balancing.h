@@ -33,7 +33,8 @@ int permuter_roles(EtatAffect& e, const std::string& a, const std::string& b, in
 
 // Takes conflicting referees off (levels in use, or only forbidding ones); true when some
 // row changed.
-bool supprimer_conflits(const ContexteAffect& c, const Poids& p, EtatAffect& e, bool interdits_seuls);
+bool supprimer_conflits(const ContexteAffect& c, const Poids& p, EtatAffect& e,
+                        bool interdits_seuls);
 
 // Repairs the recorded conflicts by exchanges at the same hour, at most 21 passes; the
 // number of exchanges kept. The quality never goes down.

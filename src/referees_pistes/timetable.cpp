@@ -63,8 +63,8 @@ std::vector<std::string> pistes_de_texte(const std::string& texte, bool* coupee)
   for (const std::string& m : mots(texte, MAX_PISTES_LISTE)) {
     const size_t tiret = m.find('-');
     // A range only with digits on both sides of the dash ("4-1", "A-B", "Red-2" are names).
-    if (tiret != std::string::npos && tiret > 0 && chiffres(m.substr(0, tiret)) && chiffres(m.substr(tiret + 1)) &&
-        tiret < 9 && m.size() - tiret - 1 < 9) {
+    if (tiret != std::string::npos && tiret > 0 && chiffres(m.substr(0, tiret)) &&
+        chiffres(m.substr(tiret + 1)) && tiret < 9 && m.size() - tiret - 1 < 9) {
       const int a = std::stoi(m.substr(0, tiret)), b = std::stoi(m.substr(tiret + 1));
       if (b >= a) {
         for (int k = a; k <= b; ++k) {
@@ -100,7 +100,8 @@ Alo* liste_noms_pistes_de_texte(const std::string& texte) {
 
 std::vector<std::string> pistes_non_utilisees(const std::vector<std::string>& pistes) {
   std::set<std::string> connues;
-  for (const std::string& p : pistes_de_texte(get_prop_texte(competition_courante(), sym("noms_pistes"))))
+  for (const std::string& p :
+       pistes_de_texte(get_prop_texte(competition_courante(), sym("noms_pistes"))))
     connues.insert(minuscule_trim(p));
   std::vector<std::string> r;
   for (const std::string& p : pistes)
@@ -134,7 +135,8 @@ int lire_intervalle(const std::string& texte) {
   if (t.find(':') == std::string::npos) return chiffres(t) && t.size() < 6 ? std::stoi(t) : -1;
   const size_t p = t.find(':');
   const std::string h = t.substr(0, p), m = t.substr(p + 1);
-  if ((!h.empty() && !chiffres(h)) || (!m.empty() && !chiffres(m)) || h.size() > 3 || m.size() > 3) return -1;
+  if ((!h.empty() && !chiffres(h)) || (!m.empty() && !chiffres(m)) || h.size() > 3 || m.size() > 3)
+    return -1;
   return (h.empty() ? 0 : std::stoi(h)) * 60 + (m.empty() ? 0 : std::stoi(m));
 }
 
@@ -151,7 +153,8 @@ std::string texte_heure(int minutes) {
   return b;
 }
 
-std::vector<int> liste_heures_intervalle(const std::string& premiere, const std::string& intervalle, int nombre) {
+std::vector<int> liste_heures_intervalle(const std::string& premiere, const std::string& intervalle,
+                                         int nombre) {
   std::vector<int> r;
   const int t = lire_heure(premiere), i = lire_intervalle(intervalle);
   if (t < 0 || i < 0) return r;
@@ -255,21 +258,25 @@ std::vector<Alo*> tableaux_precedents(Alo* nom) {
   return r;
 }
 
-std::string erreurs_tableaux_precedents(const PistesHeures& ph, int jour, int heure, std::string& premier) {
+std::string erreurs_tableaux_precedents(const PistesHeures& ph, int jour, int heure,
+                                        std::string& premier) {
   premier.clear();
   std::string tout;
   int n = 0;
   for (const TableauPrecedent& p : ph.precedents) {
     if (p.heure_max < 0 || heure < 0 || p.jour < jour) continue;
     std::string conflit;
-    if (jour < p.jour) conflit = texte("erreur") + " " + texte("jour");
+    if (jour < p.jour)
+      conflit = texte("erreur") + " " + texte("jour");
     else if (p.heure_max >= heure)
-      conflit = texte("erreur") + " " + texte("heure_debut") + " : " + texte_heure(heure) + " <= " + texte_heure(p.heure_max);
+      conflit = texte("erreur") + " " + texte("heure_debut") + " : " + texte_heure(heure) +
+                " <= " + texte_heure(p.heure_max);
     if (conflit.empty()) continue;
     if (premier.empty()) premier = conflit;
     ++n;
     if (n <= 7)
-      tout += (tout.empty() ? "" : "\r\n") + texte_maj("precedent") + " " + nom_phase_tableau(p.nom) + "\r\n" + conflit;
+      tout += (tout.empty() ? "" : "\r\n") + texte_maj("precedent") + " " +
+              nom_phase_tableau(p.nom) + "\r\n" + conflit;
     else if (n == 8)
       tout += "\r\netc.";
   }
@@ -325,7 +332,8 @@ void ouvrir_pistes_heures_tableau(PistesHeures& ph, Alo* nom_tableau) {
   const TableauPrecedent propre = heures_tableau(nom_tableau);
   int dernier_jour = -1, derniere_heure = -1;
   for (const TableauPrecedent& p : ph.precedents)
-    if (p.heure_max >= 0 && (p.jour > dernier_jour || (p.jour == dernier_jour && p.heure_max > derniere_heure))) {
+    if (p.heure_max >= 0 &&
+        (p.jour > dernier_jour || (p.jour == dernier_jour && p.heure_max > derniere_heure))) {
       dernier_jour = p.jour;
       derniere_heure = p.heure_max;
     }
@@ -336,7 +344,8 @@ void ouvrir_pistes_heures_tableau(PistesHeures& ph, Alo* nom_tableau) {
     ph.heure1 = texte_heure(derniere_heure + 15);
   }
   std::string premier;
-  if (!erreurs_tableaux_precedents(ph, ph.jour, propre.heure_min, premier).empty()) ph.conflit = premier;
+  if (!erreurs_tableaux_precedents(ph, ph.jour, propre.heure_min, premier).empty())
+    ph.conflit = premier;
 }
 
 int nombre_heures_propose(const PistesHeures& ph) {
@@ -354,7 +363,8 @@ bool remplir_pistes_heures(PistesHeures& ph, bool remplir) {
   std::vector<int> heures;
   std::vector<std::string> pistes;
   if (remplir) {
-    heures = ph.methode == 1 ? liste_heures_formule(ph.heures) : liste_heures_intervalle(ph.heure1, ph.intervalle, ph.nombre);
+    heures = ph.methode == 1 ? liste_heures_formule(ph.heures)
+                             : liste_heures_intervalle(ph.heure1, ph.intervalle, ph.nombre);
     bool coupee = false;
     pistes = pistes_de_texte(ph.pistes, &coupee);
     if (coupee) attention(texte("pistes_limite") + " " + std::to_string(MAX_PISTES_LISTE));
@@ -385,7 +395,9 @@ bool remplir_pistes_heures(PistesHeures& ph, bool remplir) {
   for (int j = 1; j <= ph.nb_places && 2 * (j - 1) < ph.limite; ++j) {
     LignePistesHeures l;
     l.place = ph.poules ? ph.premier_numero + j - 1 : j;
-    l.a_placer = static_cast<size_t>(j - 1) < anciennes.size() ? anciennes[static_cast<size_t>(j - 1)].a_placer : true;
+    l.a_placer = static_cast<size_t>(j - 1) < anciennes.size()
+                     ? anciennes[static_cast<size_t>(j - 1)].a_placer
+                     : true;
     const bool avancer = j > 1 && !(sauter && (!donne || !l.a_placer));
     if (avancer && remplir) {
       if (ph.cycle == 0) {
@@ -426,7 +438,8 @@ bool remplir_pistes_heures(PistesHeures& ph, bool remplir) {
   return true;
 }
 
-bool remplir_pas_a_pas(PistesHeures& ph, const std::vector<int>& heures, const std::vector<std::string>& pistes) {
+bool remplir_pas_a_pas(PistesHeures& ph, const std::vector<int>& heures,
+                       const std::vector<std::string>& pistes) {
   if (heures.empty()) return true;
   const int t0 = heures.front();
   const int i = lire_intervalle(ph.intervalle);
@@ -441,7 +454,9 @@ bool remplir_pas_a_pas(PistesHeures& ph, const std::vector<int>& heures, const s
   std::map<std::string, std::set<int>> prises;
   for (const LignePistesHeures& autre : ph.lignes)
     if (autre.heure >= 0) prises[minuscule_trim(autre.piste)].insert(autre.heure);
-  for (size_t k = 0; k < ph.lignes.size() && static_cast<int>(k) < ph.nb_places && 2 * static_cast<int>(k) < ph.limite; ++k) {
+  for (size_t k = 0; k < ph.lignes.size() && static_cast<int>(k) < ph.nb_places &&
+                     2 * static_cast<int>(k) < ph.limite;
+       ++k) {
     LignePistesHeures& l = ph.lignes[k];
     if (l.heure >= 0) continue;
     if (l.a_placer) {
@@ -472,21 +487,28 @@ std::string motif_couleurs(bool double_motif, const std::vector<std::string>& no
   for (int c = 0; c < 4; ++c) {
     const std::string& coul = noms[static_cast<size_t>(c)];
     const std::string& p = noms[static_cast<size_t>(c + 4)];
-    for (int k = 0; k < (double_motif ? 2 : 1); ++k) r += coul + " " + p + " " + p + " " + coul + " ";
+    for (int k = 0; k < (double_motif ? 2 : 1); ++k)
+      r += coul + " " + p + " " + p + " " + coul + " ";
   }
   return r;
 }
 
 std::vector<std::string> prerenseigner_pistes_couleurs() {
-  const std::string noms = " " + minuscule(get_prop_texte(competition_courante(), sym("noms_pistes"))) + " ";
+  const std::string noms =
+      " " + minuscule(get_prop_texte(competition_courante(), sym("noms_pistes"))) + " ";
   auto premier = [&](std::initializer_list<const char*> orthographes, const char* defaut) {
     for (const char* o : orthographes)
       if (noms.find(" " + minuscule(o) + " ") != std::string::npos) return std::string(o);
     return std::string(defaut);
   };
-  return {premier({"Blue", "Bleue", "Bleu"}, "Blue"), premier({"Yellow", "Jaune"}, "Yellow"),
-          premier({"Green", "Verte", "Vert"}, "Green"), premier({"Red", "Rouge"}, "Red"),
-          premier({"5", "P5"}, "5"), premier({"6", "P6"}, "6"), premier({"7", "P7"}, "7"), premier({"8", "P8"}, "8")};
+  return {premier({"Blue", "Bleue", "Bleu"}, "Blue"),
+          premier({"Yellow", "Jaune"}, "Yellow"),
+          premier({"Green", "Verte", "Vert"}, "Green"),
+          premier({"Red", "Rouge"}, "Red"),
+          premier({"5", "P5"}, "5"),
+          premier({"6", "P6"}, "6"),
+          premier({"7", "P7"}, "7"),
+          premier({"8", "P8"}, "8")};
 }
 
 bool tableau_vide(const PistesHeures& ph) {
@@ -498,7 +520,8 @@ bool tableau_vide(const PistesHeures& ph) {
 }
 
 void simuler_remplissage(PistesHeures& ph, int taille) {
-  ph.taille_simulee = std::clamp(taille, ph.nb_places + 1, std::max(ph.nb_places + 1, 2 * ph.nb_places));
+  ph.taille_simulee =
+      std::clamp(taille, ph.nb_places + 1, std::max(ph.nb_places + 1, 2 * ph.nb_places));
   ph.nb_a_placer = 0;
   size_t k = 0;
   for (Alo* c = matches_tableau(ph.tableau); consp(c) && k < ph.lignes.size(); c = cdr(c), ++k) {
@@ -512,20 +535,24 @@ void simuler_remplissage(PistesHeures& ph, int taille) {
 
 std::string erreurs_grille(PistesHeures& ph, bool verifier_heures) {
   std::string connues = " ";
-  for (const std::string& p : pistes_de_texte(get_prop_texte(competition_courante(), sym("noms_pistes"))))
+  for (const std::string& p :
+       pistes_de_texte(get_prop_texte(competition_courante(), sym("noms_pistes"))))
     connues += minuscule_trim(p) + " ";
   std::string inconnues, incorrectes, doublons;
   std::set<std::pair<std::string, int>> vues, signalees;
   for (LignePistesHeures& l : ph.lignes) {
     if (!l.a_placer) continue;
-    if (verifier_heures && l.heure < 0 && !trim_espaces(l.cellule_heure).empty()) incorrectes += " " + l.cellule_heure;
+    if (verifier_heures && l.heure < 0 && !trim_espaces(l.cellule_heure).empty())
+      incorrectes += " " + l.cellule_heure;
     std::string reste = trim_espaces(l.piste);
     if (!reste.empty()) {
       size_t debut = 0;
       for (;;) {
         const size_t p = reste.find('&', debut);
-        const std::string part = minuscule_trim(reste.substr(debut, p == std::string::npos ? std::string::npos : p - debut));
-        if (!part.empty() && connues.find(" " + part + " ") == std::string::npos) inconnues += " " + part;
+        const std::string part = minuscule_trim(
+            reste.substr(debut, p == std::string::npos ? std::string::npos : p - debut));
+        if (!part.empty() && connues.find(" " + part + " ") == std::string::npos)
+          inconnues += " " + part;
         if (p == std::string::npos) break;
         debut = p + 1;
       }
@@ -533,7 +560,8 @@ std::string erreurs_grille(PistesHeures& ph, bool verifier_heures) {
     if (l.heure >= 0 && !l.piste.empty()) {
       auto k = std::make_pair(minuscule_trim(l.piste), l.heure);
       if (!vues.insert(k).second && signalees.insert(k).second)
-        doublons += "\r\n" + libelle(l.piste) + ", " + texte("doublon") + "(" + texte("heure") + ") " + texte_heure(l.heure);
+        doublons += "\r\n" + libelle(l.piste) + ", " + texte("doublon") + "(" + texte("heure") +
+                    ") " + texte_heure(l.heure);
     }
   }
   std::string r;
@@ -566,7 +594,8 @@ bool verifier_manques(PistesHeures& ph) {
   return true;
 }
 
-void prendre_ligne_grille(PistesHeures& ph, int index, const std::string& heure, const std::string& piste) {
+void prendre_ligne_grille(PistesHeures& ph, int index, const std::string& heure,
+                          const std::string& piste) {
   if (index < 0 || static_cast<size_t>(index) >= ph.lignes.size()) return;
   LignePistesHeures& l = ph.lignes[static_cast<size_t>(index)];
   if (!l.a_placer) return;
@@ -593,11 +622,13 @@ void ecrire_pistes_heures(PistesHeures& ph) {
       Alo* m = car(c);
       const LignePistesHeures& l = ph.lignes[k];
       Alo* liste = liste_match(m);
-      const bool dans = nieme_entier(liste, M_RANG1) <= ph.taille_simulee && nieme_entier(liste, M_RANG2) <= ph.taille_simulee;
+      const bool dans = nieme_entier(liste, M_RANG1) <= ph.taille_simulee &&
+                        nieme_entier(liste, M_RANG2) <= ph.taille_simulee;
       if (!nieme(liste, M_VAINQUEUR) && dans && l.a_placer) {
         put_prop(m, moment(l.heure), sym("heure"));
         put_prop(m, valeur_piste(l.piste), sym("piste_no"));
-      } else if (!dans || est_nobody(nieme(liste, M_TIREUR1)) || est_nobody(nieme(liste, M_TIREUR2))) {
+      } else if (!dans || est_nobody(nieme(liste, M_TIREUR1)) ||
+                 est_nobody(nieme(liste, M_TIREUR2))) {
         put_prop(m, nullptr, sym("heure"));
         put_prop(m, nullptr, sym("piste_no"));
       }

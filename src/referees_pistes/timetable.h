@@ -43,17 +43,18 @@ int lire_intervalle(const std::string& texte);
 std::string texte_intervalle(int minutes);
 // "hh:mm" of a time (empty for -1).
 std::string texte_heure(int minutes);
-std::vector<int> liste_heures_intervalle(const std::string& premiere, const std::string& intervalle, int nombre);
+std::vector<int> liste_heures_intervalle(const std::string& premiere, const std::string& intervalle,
+                                         int nombre);
 std::vector<int> liste_heures_formule(const std::string& formule);
 
 // A match that needs a time: no bye, with the winner check no winner, both seeds <= n.
 bool match_a_placer(Alo* match, bool verifier_vainqueur, int n);
 
 struct LignePistesHeures {
-  int place = 0;           // pool number, or match position from 1
-  int heure = -1;          // minutes, -1 none
-  std::string piste;       // empty none
-  bool a_placer = true;    // a table match that needs no time shows "termine"
+  int place = 0;         // pool number, or match position from 1
+  int heure = -1;        // minutes, -1 none
+  std::string piste;     // empty none
+  bool a_placer = true;  // a table match that needs no time shows "termine"
   std::string texte;
   std::string cellule_heure;  // the manual grid's typed time cell
 };
@@ -64,7 +65,6 @@ struct TableauPrecedent {
   int jour = 0;
   int heure_min = -1, heure_max = -1;
 };
-
 
 // The window's state: what is assigned, the parameters of the filling and the lines.
 struct PistesHeures {
@@ -99,7 +99,8 @@ TableauPrecedent heures_tableau(Alo* nom);
 std::vector<Alo*> tableaux_precedents(Alo* nom);
 // The day and start-time conflicts of the chosen day and earliest time with the preceding
 // tables: the full text (empty when none); the first conflict in premier.
-std::string erreurs_tableaux_precedents(const PistesHeures& ph, int jour, int heure, std::string& premier);
+std::string erreurs_tableaux_precedents(const PistesHeures& ph, int jour, int heure,
+                                        std::string& premier);
 
 // The line text: the place on 3 characters, two blanks, the time and piste label (or the
 // text of "termine").
@@ -113,7 +114,8 @@ int nombre_heures_propose(const PistesHeures& ph);
 // an interval of 0:00 step by step), with a message.
 bool remplir_pistes_heures(PistesHeures& ph, bool remplir);
 // Completes the lines without time, each at the first free time of its piste.
-bool remplir_pas_a_pas(PistesHeures& ph, const std::vector<int>& heures, const std::vector<std::string>& pistes);
+bool remplir_pas_a_pas(PistesHeures& ph, const std::vector<int>& heures,
+                       const std::vector<std::string>& pistes);
 // The colour pattern appended to the pistes ("Blue 5 5 Blue ..." with the edits' names).
 std::string motif_couleurs(bool double_motif, const std::vector<std::string>& noms);
 // The colour edits pre-filled from the competition's piste names: Blue, Yellow, Green, Red,
@@ -131,7 +133,8 @@ std::string erreurs_grille(PistesHeures& ph, bool verifier_heures);
 // Warns of lines without time or piste; true when something is missing.
 bool verifier_manques(PistesHeures& ph);
 // Takes a typed row of the manual grid (place index from 0).
-void prendre_ligne_grille(PistesHeures& ph, int index, const std::string& heure, const std::string& piste);
+void prendre_ligne_grille(PistesHeures& ph, int index, const std::string& heure,
+                          const std::string& piste);
 // Writes the times and pistes into the pools or matches, and the table's settings.
 void ecrire_pistes_heures(PistesHeures& ph);
 

@@ -36,8 +36,8 @@ class LiaisonAppareils {
   virtual void fixer_pourcentage_simulation(int pourcentage) {}
   // Starts the simulated apparatus of a piste (a simulated NEXT, then a message every tempo
   // tenths of a second), its random base 0..99; stops it.
-  virtual void lancer_simulation_piste(const std::string& piste, const std::string& ip, int port, int tempo,
-                                       int base_aleatoire) {}
+  virtual void lancer_simulation_piste(const std::string& piste, const std::string& ip, int port,
+                                       int tempo, int base_aleatoire) {}
   virtual void arreter_simulation_piste(const std::string& piste) {}
   // The messages the simulators sent; the counters reset.
   virtual long messages_simules() { return 0; }
@@ -60,7 +60,9 @@ class LiaisonAppareils {
   virtual void raz_erreurs_cyrano() {}
   // The simulator window of the piste (its period in tenths of a second, 0 to keep it),
   // shown and started when asked; false while the network side has none.
-  virtual bool panneau_simulation(const std::string& piste, int periode, bool montrer) { return false; }
+  virtual bool panneau_simulation(const std::string& piste, int periode, bool montrer) {
+    return false;
+  }
 };
 
 inline LiaisonAppareils*& liaison_appareils_courante() {

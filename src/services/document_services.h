@@ -130,7 +130,9 @@ class ServicesDocuments {
   virtual bool diaporama_sans_surveillance() { return false; }
 };
 
-inline void ServicesDocuments::ouvrir_document_global() { information(texte("partie_pas_encore_disponible")); }
+inline void ServicesDocuments::ouvrir_document_global() {
+  information(texte("partie_pas_encore_disponible"));
+}
 
 // The services in use (the null implementation by default).
 inline ServicesDocuments*& services_documents_courants() {
@@ -145,8 +147,8 @@ inline void installer_services_documents(ServicesDocuments* s) {
   services_documents_courants() = s ? s : &nul;
 }
 // The tests' service guard puts the services in use back after each test.
-inline const bool instantane_services_documents =
-    enregistrer_instantane_couture("installer_services_documents", instantane_stockage(&services_documents_courants));
+inline const bool instantane_services_documents = enregistrer_instantane_couture(
+    "installer_services_documents", instantane_stockage(&services_documents_courants));
 
 // A document request: the default free-text model (its team-placement variant with
 // placement) with le_sous_titre, les_entites_a_imp (the list, counted by the model) and aide

@@ -173,7 +173,7 @@ inline void installer_services_reseau(ServicesReseau* s) {
   services_reseau_courants() = s ? s : &nul;
 }
 // The tests' service guard puts the services in use back after each test.
-inline const bool instantane_services_reseau =
-    enregistrer_instantane_couture("installer_services_reseau", instantane_stockage(&services_reseau_courants));
+inline const bool instantane_services_reseau = enregistrer_instantane_couture(
+    "installer_services_reseau", instantane_stockage(&services_reseau_courants));
 
 }  // namespace valdore

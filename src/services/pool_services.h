@@ -207,7 +207,7 @@ inline void installer_services_poules(ServicesPoules* s) {
   services_poules_courants() = s ? s : &nul;
 }
 // The tests' service guard puts the services in use back after each test.
-inline const bool instantane_services_poules =
-    enregistrer_instantane_couture("installer_services_poules", instantane_stockage(&services_poules_courants));
+inline const bool instantane_services_poules = enregistrer_instantane_couture(
+    "installer_services_poules", instantane_stockage(&services_poules_courants));
 
 }  // namespace valdore

@@ -88,7 +88,7 @@ inline void installer_services_arbitres(ServicesArbitres* s) {
   services_arbitres_courants() = s ? s : &nul;
 }
 // The tests' service guard puts the services in use back after each test.
-inline const bool instantane_services_arbitres =
-    enregistrer_instantane_couture("installer_services_arbitres", instantane_stockage(&services_arbitres_courants));
+inline const bool instantane_services_arbitres = enregistrer_instantane_couture(
+    "installer_services_arbitres", instantane_stockage(&services_arbitres_courants));
 
 }  // namespace valdore

@@ -93,7 +93,7 @@ inline void installer_services_tableaux(ServicesTableaux* s) {
   services_tableaux_courants() = s ? s : &nul;
 }
 // The tests' service guard puts the services in use back after each test.
-inline const bool instantane_services_tableaux =
-    enregistrer_instantane_couture("installer_services_tableaux", instantane_stockage(&services_tableaux_courants));
+inline const bool instantane_services_tableaux = enregistrer_instantane_couture(
+    "installer_services_tableaux", instantane_stockage(&services_tableaux_courants));
 
 }  // namespace valdore

@@ -68,7 +68,8 @@ class ServicesWeb {
   virtual void publier_fichiers(const std::vector<std::string>& chemins) {}
   // Records a page in the competition's list of published pages (the site menu is ordered
   // by number); true when the page was new in the list.
-  virtual bool enregistrer_page_publiee(const std::string& fichier, int numero, const std::string& titre) {
+  virtual bool enregistrer_page_publiee(const std::string& fichier, int numero,
+                                        const std::string& titre) {
     return false;
   }
   // 20 or more publication requests wait (the caller then sends nothing); the word names
@@ -86,25 +87,28 @@ class ServicesWeb {
   // An entity list page: the fields (a list of field symbols) of the entities in the given
   // order, of the class; marque is the refresh marker ("E" changing, "F" final); mode_couleur
   // 0 none, 1 provisional, 2 medals; h3 and h4 the headings (empty: none).
-  virtual bool liste_html(bool ecrire, const std::string& chemin, char marque, std::string& texte, bool avec_statut,
-                          bool membres_equipe, bool web, int mode_couleur, const std::string& h4, const std::string& h3,
-                          Alo* champs, Alo* entites, Alo* classe) {
+  virtual bool liste_html(bool ecrire, const std::string& chemin, char marque, std::string& texte,
+                          bool avec_statut, bool membres_equipe, bool web, int mode_couleur,
+                          const std::string& h4, const std::string& h3, Alo* champs, Alo* entites,
+                          Alo* classe) {
     return false;
   }
   // The page of a class's present entities ("tireurs.htm", "equipes.htm"); titre gets the
   // class's plural name.
-  virtual bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string& titre, std::string& texte) {
+  virtual bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string& titre,
+                             std::string& texte) {
     return false;
   }
   // The general ranking from the given first rank ("clasfinal.htm").
-  virtual bool classement_general_en_html(const std::string& chemin, int premier_rang, bool web, std::string& titre,
-                                          std::string& texte) {
+  virtual bool classement_general_en_html(const std::string& chemin, int premier_rang, bool web,
+                                          std::string& titre, std::string& texte) {
     return false;
   }
   // A simple page of lines under an h1 and an h3 heading (the formula page "formule.htm");
   // with ecrire the page is written to chemin.
-  virtual bool entete_html(bool ecrire, const std::string& chemin, const std::string& h1, std::string& texte, bool web,
-                           const std::vector<std::string>& lignes, const std::string& h3) {
+  virtual bool entete_html(bool ecrire, const std::string& chemin, const std::string& h1,
+                           std::string& texte, bool web, const std::vector<std::string>& lignes,
+                           const std::string& h3) {
     return false;
   }
 
@@ -249,7 +253,7 @@ inline void installer_services_web(ServicesWeb* s) {
   services_web_courants() = s ? s : &nul;
 }
 // The tests' service guard puts the services in use back after each test.
-inline const bool instantane_services_web =
-    enregistrer_instantane_couture("installer_services_web", instantane_stockage(&services_web_courants));
+inline const bool instantane_services_web = enregistrer_instantane_couture(
+    "installer_services_web", instantane_stockage(&services_web_courants));
 
 }  // namespace valdore

@@ -27,7 +27,8 @@ TFicheParamApp::TFicheParamApp() : Fiche("TFicheParamApp") {
   RadioVitesse.fixer_limites(60, 24, 230, 104);
   for (const char* n : {"1", "2", "3", "4", "5"}) RadioVitesse.ajouter_element(n);
   RadioVitesse.sur_clic = [this] { RadioVitesseClick(); };
-  for (Controle* c : std::initializer_list<Controle*>{&Label3, &Label4, &Label5, &RadioVitesse}) Panel3.ajouter(*c);
+  for (Controle* c : std::initializer_list<Controle*>{&Label3, &Label4, &Label5, &RadioVitesse})
+    Panel3.ajouter(*c);
   Panel2.fixer_alignement(Alignement::client);
   Label2.fixer_legende("Getting data description from");
   Label2.fixer_position(10, 8);
@@ -39,7 +40,8 @@ TFicheParamApp::TFicheParamApp() : Fiche("TFicheParamApp") {
   BtnFermer.fixer_position(290, 110);
   BtnFermer.resultat_modal = resultats::ok;
   BtnFermer.fixer_defaut(true);
-  for (Controle* c : std::initializer_list<Controle*>{&Label2, &RadioSource, &BtnFermer}) Panel2.ajouter(*c);
+  for (Controle* c : std::initializer_list<Controle*>{&Label2, &RadioSource, &BtnFermer})
+    Panel2.ajouter(*c);
   ajouter(Panel3);
   ajouter(Panel2);
   sur_activation = [this] { FormActivate(); };
@@ -68,7 +70,8 @@ void TFicheParamApp::RadioVitesseClick() {
 
 void TFicheParamApp::RadioSourceClick() {
   if (!garde_) return;
-  fixer_option("descri_from_app", RadioSource.indice() == 0 ? static_cast<Alo*>(sym_vrai()) : StrToSym("faux"));
+  fixer_option("descri_from_app",
+               RadioSource.indice() == 0 ? static_cast<Alo*>(sym_vrai()) : StrToSym("faux"));
 }
 
 void TFicheParamApp::montrer_parametres() {
@@ -142,7 +145,8 @@ int choisir_dans_liste(const std::string& titre, const std::string& lignes) {
     size_t debut = 0;
     while (true) {
       const size_t fin = lignes.find('\r', debut);
-      f.ListBoxChoix.ajouter(ligne_choix(lignes.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut)));
+      f.ListBoxChoix.ajouter(ligne_choix(
+          lignes.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut)));
       if (fin == std::string::npos) break;
       debut = fin + 1;
     }

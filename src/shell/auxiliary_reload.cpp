@@ -53,7 +53,8 @@ std::string repertoire_web(std::string& dossier_auxiliaire, const std::string& r
   };
   if (dossier_auxiliaire == "a_calculer") {
     if (id_reseau.empty() || id_reseau.size() > 40 ||
-        id_reseau.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
+        id_reseau.find_first_not_of(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
             std::string::npos)
       return "";
     const std::string temp = joindre_chemin(ressources1, "temp");

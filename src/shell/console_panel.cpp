@@ -22,7 +22,8 @@ namespace valdore {
 
 namespace {
 
-constexpr Couleur COULEURS_NIVEAUX[] = {couleurs::blanc, couleurs::aqua, couleurs::fuchsia, couleurs::rouge};
+constexpr Couleur COULEURS_NIVEAUX[] = {couleurs::blanc, couleurs::aqua, couleurs::fuchsia,
+                                        couleurs::rouge};
 constexpr Couleur ORANGE_PAUSE = 0x4080FF;
 constexpr int HAUTEUR_STATUT = 22;
 
@@ -54,7 +55,8 @@ PanneauConsoles::PanneauConsoles() {
   PanelBtnConsoles.fixer_alignement(Alignement::droite);
   PanelBtnConsoles.fixer_largeur(76);
   int y = 2;
-  for (Bouton* b : {&BtnEffaceConsole, &BtnFermerConsole, &SpeedBtnBlanc, &BtnStopConsole, &Button1M, &ButtonMAJ}) {
+  for (Bouton* b : {&BtnEffaceConsole, &BtnFermerConsole, &SpeedBtnBlanc, &BtnStopConsole,
+                    &Button1M, &ButtonMAJ}) {
     b->fixer_limites(3, y, 70, 18);
     PanelBtnConsoles.ajouter(*b);
     y += 19;
@@ -132,20 +134,23 @@ void PanneauConsoles::vider_console_attente() {
   montrer();
 }
 
-std::optional<int> PanneauConsoles::SplitterPpalCanResize(int nouvelle, int hauteur_client_fenetre) const {
+std::optional<int> PanneauConsoles::SplitterPpalCanResize(int nouvelle,
+                                                          int hauteur_client_fenetre) const {
   if (nouvelle < 32) return std::nullopt;
   return std::min(std::max(nouvelle, StatusPanel.hauteur()), hauteur_client_fenetre * 2 / 3);
 }
 
-std::string PanneauConsoles::ecrire_console_fichier(const std::string& dossier, const std::string& ligne_version) {
+std::string PanneauConsoles::ecrire_console_fichier(const std::string& dossier,
+                                                    const std::string& ligne_version) {
   if (!creer_dossier(dossier)) {
     Chaine argument(dossier);
     attention(message("rep_pas_cree", &argument));
     return "";
   }
   const DateHeure d = horloge().maintenant();
-  const std::string base = joindre_chemin(dossier, "Console" + std::to_string(d.annee) + deux(d.mois) + deux(d.jour) +
-                                                       "_" + deux(d.heure) + "-" + deux(d.minute));
+  const std::string base =
+      joindre_chemin(dossier, "Console" + std::to_string(d.annee) + deux(d.mois) + deux(d.jour) +
+                                  "_" + deux(d.heure) + "-" + deux(d.minute));
   std::string chemin = base + ".log";
   for (int n = 1; fichier_existe(chemin); ++n) chemin = base + "_" + std::to_string(n) + ".log";
   std::string contenu = "Console - " + ligne_version + " - " + nom_ordinateur() + "\r\n";
@@ -173,7 +178,8 @@ double memoire_utilisee_mo() {
   std::ifstream f("/proc/self/statm");
   long pages_totales = 0, residentes = 0;
   if (!(f >> pages_totales >> residentes)) return 0;
-  return static_cast<double>(residentes) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  return static_cast<double>(residentes) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
 }
 
 std::string ligne_etat_minute(bool complet, const SourcesLigneEtat& s) {
@@ -182,20 +188,24 @@ std::string ligne_etat_minute(bool complet, const SourcesLigneEtat& s) {
     if (!complet) l = "Minute " + std::to_string(s.minutes ? s.minutes() : 0);
     if (competition_ouverte()) {
       Alo* compe = competition_courante();
-      l += " Identifier=" + (compe ? texte_symbole(get_prop(compe, StrToSym("id_reseau"))) : std::string());
+      l += " Identifier=" +
+           (compe ? texte_symbole(get_prop(compe, StrToSym("id_reseau"))) : std::string());
       char m[32];
       std::snprintf(m, sizeof m, "%.1f", memoire_utilisee_mo());
       l += " " + texte("memoire") + " " + m + " MB";
       Alo *etat = nullptr, *sous_etat = nullptr;
       int tour = 0;
       services_poules().etat_formule(etat, sous_etat, tour);
-      l += " etat=" + texte_symbole(etat) + " etatTour=" + texte_symbole(sous_etat) + " nutour=" + std::to_string(tour);
+      l += " etat=" + texte_symbole(etat) + " etatTour=" + texte_symbole(sous_etat) +
+           " nutour=" + std::to_string(tour);
       l += " tireurs: " + std::to_string(s.presents ? s.presents(false) : 0);
       if (est_par_equipes()) l += " equipes: " + std::to_string(s.presents ? s.presents(true) : 0);
       l += " tours_poules=" + std::to_string(services_poules().nb_tours_poules());
       l += " suites_tableaux=" + std::to_string(services_poules().nb_suites_tableaux());
     }
-    if (complet) l += " traitement_en_cours_timer=" + (s.etape_minuterie ? s.etape_minuterie() : std::string());
+    if (complet)
+      l +=
+          " traitement_en_cours_timer=" + (s.etape_minuterie ? s.etape_minuterie() : std::string());
     return l;
   } catch (...) {
     return "";
@@ -211,7 +221,8 @@ std::function<std::string()>& ligne_complete() {
 
 void erreur_niveau_haut(const std::string& source, const std::string& message) {
   try {
-    tracer("ERROR TOP LEVEL IN " + (source.empty() ? std::string("Application") : source) + " - " + message);
+    tracer("ERROR TOP LEVEL IN " + (source.empty() ? std::string("Application") : source) + " - " +
+           message);
     if (ligne_complete()) console_log(ligne_complete()());
   } catch (...) {
     noter_exception_stderr("erreur_niveau_haut");

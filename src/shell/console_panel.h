@@ -27,7 +27,8 @@ class PanneauConsoles : public PanneauConsole {
 
   // Status bar, then the console panel above it (both aligned to the bottom of the window).
   Panneau StatusPanel{"StatusPanel"};
-  Etiquette StatusLabel0{"StatusLabel0"}, StatusLabel1{"StatusLabel1"}, StatusLabel2{"StatusLabel2"};
+  Etiquette StatusLabel0{"StatusLabel0"}, StatusLabel1{"StatusLabel1"},
+      StatusLabel2{"StatusLabel2"};
   Panneau PanelConsoles{"PanelConsoles"};
   Panneau PanelBtnConsoles{"PanelBtnConsoles"};
   Memo ConsoleGen{"ConsoleGen"};

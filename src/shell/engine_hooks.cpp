@@ -104,7 +104,9 @@ void CrochetsProgramme::creer_matchs_gen_tableau(Alo* tableau, int) {
   valdore::creer_matchs_gen_tableau(nullptr, tableau, -1);
 }
 
-void CrochetsProgramme::maj_match_gen(Alo* tableau, int numero) { maj_match_gen_tableau(tableau, numero); }
+void CrochetsProgramme::maj_match_gen(Alo* tableau, int numero) {
+  maj_match_gen_tableau(tableau, numero);
+}
 void CrochetsProgramme::reinitialiser_pistes() { services_arbitres().reinitialiser_pistes(); }
 
 // ---- progress texts ----
@@ -174,8 +176,10 @@ namespace {
 // board when the pool has no number).
 void redessiner_poule_programme(Alo* poule) {
   const int numero = poule ? get_prop_entier(poule, StrToSym("numero")) : 0;
-  if (numero > 0 && port_fenetre_poules().noter_poule_a_redessiner) port_fenetre_poules().noter_poule_a_redessiner(numero);
-  else services_poules().poules_maj_affiche_poules();
+  if (numero > 0 && port_fenetre_poules().noter_poule_a_redessiner)
+    port_fenetre_poules().noter_poule_a_redessiner(numero);
+  else
+    services_poules().poules_maj_affiche_poules();
 }
 
 }  // namespace
@@ -188,8 +192,10 @@ void installer_saisie_programme() {
   s.redessiner_poule = redessiner_poule_programme;
   // The network's match objects of the pool: all of them, or the one bout stored.
   s.maj_match_gen_poule = [](Alo* poule, int i, int j) {
-    if (i < 0) maj_tous_matchs_gen_poule(poule);
-    else maj_match_gen_poule(poule, i, j);
+    if (i < 0)
+      maj_tous_matchs_gen_poule(poule);
+    else
+      maj_match_gen_poule(poule, i, j);
   };
   s.etat_auxiliaires_change = [] { demander_ecriture_etat(); };
   installer_suites_saisie(std::move(s));
@@ -199,7 +205,9 @@ void installer_saisie_programme() {
 // of received results belongs to the station network's reception window.
 void installer_reception_programme() {
   SuitesReception s;
-  s.envoyer_match_live = [](Alo* enregistrement) { services_web().envoyer_match_live(enregistrement); };
+  s.envoyer_match_live = [](Alo* enregistrement) {
+    services_web().envoyer_match_live(enregistrement);
+  };
   installer_suites_reception(std::move(s));
 }
 
@@ -212,7 +220,8 @@ void installer_changement_cours_programme() {
   s.etat_auxiliaires_change = [] { demander_ecriture_etat(); };
   // In the official-rules mode the directing team authorises the change.
   s.autorisation_dt_requise = [] { return mode_FIE(); };
-  s.autorisation_action_DT = [](const std::string& h, const std::string& titre, const std::string& motif) {
+  s.autorisation_action_DT = [](const std::string& h, const std::string& titre,
+                                const std::string& motif) {
     Alo* lignes = liste1(StrToChaine(motif));
     const bool ok = autorisation_action_DT(h, titre, lignes);
     liberer(lignes);

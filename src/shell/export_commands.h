@@ -1,8 +1,8 @@
 // The export commands of the main window's "Fichier" menu: the competition XML result files
 // (the choice of the four layouts), the competition XML bases of all or of the present
-// entities, the three rank lists, the television files, the timing-system start lists, the extraction of an entity base and the
-// nations ranking. Start-up calls installer_commandes_export once the file menu exists; the items
-// go after a separator before "Quitter".
+// entities, the three rank lists, the television files, the timing-system start lists, the
+// extraction of an entity base and the nations ranking. Start-up calls installer_commandes_export
+// once the file menu exists; the items go after a separator before "Quitter".
 #pragma once
 
 namespace valdore {

@@ -33,10 +33,10 @@ class StockageFenetre : public FenetreStockage {
 struct Commandes {
   TFicheAppli* fenetre = nullptr;
   std::unique_ptr<StockageFenetre> stockage;
-  ElementMenu *ouvrir = nullptr, *ouvrir_dialogue = nullptr, *ouvrir_aux = nullptr, *fermer = nullptr,
-              *faire_svg = nullptr, *rep_svg = nullptr, *rep_svg2 = nullptr, *suppr_svg = nullptr,
-              *suppr_svg2 = nullptr, *periode = nullptr, *copie = nullptr, *reprise_copie = nullptr,
-              *interdire = nullptr, *supprimer_inaccessibles = nullptr;
+  ElementMenu *ouvrir = nullptr, *ouvrir_dialogue = nullptr, *ouvrir_aux = nullptr,
+              *fermer = nullptr, *faire_svg = nullptr, *rep_svg = nullptr, *rep_svg2 = nullptr,
+              *suppr_svg = nullptr, *suppr_svg2 = nullptr, *periode = nullptr, *copie = nullptr,
+              *reprise_copie = nullptr, *interdire = nullptr, *supprimer_inaccessibles = nullptr;
 };
 Commandes& commandes() {
   static Commandes c;
@@ -58,7 +58,8 @@ void reconstruire_recents() {
     ElementMenu& a = c.ouvrir_aux->ajouter(nom + "Aux", legende);
     a.sur_clic = [legende] {
       fixer_mode_auxiliaire(true);
-      if (!ouvrir_ceci(chemin_menu_recent(legende), false, false, false)) fixer_mode_auxiliaire(false);
+      if (!ouvrir_ceci(chemin_menu_recent(legende), false, false, false))
+        fixer_mode_auxiliaire(false);
     };
   }
 }
@@ -68,15 +69,16 @@ void etats_commandes() {
   Commandes& c = commandes();
   if (!c.fenetre) return;
   const bool ouverte = competition_ouverte();
-  for (ElementMenu* m : {c.fermer, c.faire_svg, c.rep_svg, c.rep_svg2, c.suppr_svg, c.suppr_svg2, c.copie,
-                         c.reprise_copie})
+  for (ElementMenu* m : {c.fermer, c.faire_svg, c.rep_svg, c.rep_svg2, c.suppr_svg, c.suppr_svg2,
+                         c.copie, c.reprise_copie})
     if (m) m->fixer_actif(ouverte);
   if (c.ouvrir) c.ouvrir->fixer_actif(!ouverte);
   if (c.ouvrir_aux) c.ouvrir_aux->fixer_actif(!ouverte);
   if (c.interdire) {
     c.interdire->fixer_visible(!estAuxiliaireOuDiapo() && !mode_commondata());
     c.interdire->fixer_actif(ouverte);
-    c.interdire->fixer_coche(ouverte && get_prop(competition_courante(), StrToSym("client_serveur_oblige")) != nullptr);
+    c.interdire->fixer_coche(
+        ouverte && get_prop(competition_courante(), StrToSym("client_serveur_oblige")) != nullptr);
   }
 }
 

@@ -65,14 +65,16 @@ int cle_de_date(const std::string& t) {
 
 bool texte_sur(const std::string& t, size_t max) {
   if (t.size() > max) return false;
-  return std::none_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  return std::none_of(t.begin(), t.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 bool ipv4_valide(const std::string& ip) {
   int n[4];
   char fin = 0;
   if (std::sscanf(ip.c_str(), "%d.%d.%d.%d%c", &n[0], &n[1], &n[2], &n[3], &fin) != 4) return false;
-  if (std::any_of(ip.begin(), ip.end(), [](char c) { return !std::isdigit(static_cast<unsigned char>(c)) && c != '.'; }))
+  if (std::any_of(ip.begin(), ip.end(),
+                  [](char c) { return !std::isdigit(static_cast<unsigned char>(c)) && c != '.'; }))
     return false;
   return std::all_of(std::begin(n), std::end(n), [](int v) { return v >= 0 && v <= 255; });
 }
@@ -87,7 +89,9 @@ std::string lettres_arme(const std::string& a) {
   return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(a[0]))));
 }
 
-std::string prop_texte(Alo* o, const char* cle) { return trim_espaces(get_prop_texte(o, StrToSym(cle))); }
+std::string prop_texte(Alo* o, const char* cle) {
+  return trim_espaces(get_prop_texte(o, StrToSym(cle)));
+}
 
 }  // namespace
 
@@ -101,17 +105,25 @@ bool lire_entete_competition(const std::string& chemin, EntreeCompetition& e) {
   size_t p = 1;
   while (p < ligne.size()) {
     const size_t fin = ligne.find('|', p + 1);
-    const std::string champ = ligne.substr(p + 1, fin == std::string::npos ? std::string::npos : fin - p - 1);
+    const std::string champ =
+        ligne.substr(p + 1, fin == std::string::npos ? std::string::npos : fin - p - 1);
     const size_t egal = champ.find('=');
     if (egal != std::string::npos) {
       const std::string cle = champ.substr(0, egal), valeur = champ.substr(egal + 1);
-      if (cle == "compe") e.id_reseau = valeur;
-      else if (cle == "date") e.date = valeur;
-      else if (cle == "arme") e.arme = valeur;
-      else if (cle == "sexe") e.sexe = valeur;
-      else if (cle == "type_compe") e.type_compe = valeur;
-      else if (cle == "titre") e.titre = valeur;
-      else if (cle == "etat") e.etat = valeur;
+      if (cle == "compe")
+        e.id_reseau = valeur;
+      else if (cle == "date")
+        e.date = valeur;
+      else if (cle == "arme")
+        e.arme = valeur;
+      else if (cle == "sexe")
+        e.sexe = valeur;
+      else if (cle == "type_compe")
+        e.type_compe = valeur;
+      else if (cle == "titre")
+        e.titre = valeur;
+      else if (cle == "etat")
+        e.etat = valeur;
     }
     if (fin == std::string::npos) break;
     p = fin;
@@ -133,9 +145,12 @@ std::vector<EntreeCompetition> competitions_du_dossier(const std::string& dossie
     bool erreur = false, sauvegarde = false;
     for (const std::string& nom : lister_fichiers(rep)) {
       const std::string n = minuscules(nom);
-      if (n == "competition.vdw" && (principal.empty() || nom == "competition.vdw")) principal = nom;
-      else if (n == "error.txt") erreur = true;
-      else if (n == "backup.txt") sauvegarde = true;
+      if (n == "competition.vdw" && (principal.empty() || nom == "competition.vdw"))
+        principal = nom;
+      else if (n == "error.txt")
+        erreur = true;
+      else if (n == "backup.txt")
+        sauvegarde = true;
     }
     if (principal.empty() || erreur) continue;
     EntreeCompetition e;
@@ -150,7 +165,8 @@ std::vector<EntreeCompetition> competitions_du_dossier(const std::string& dossie
 bool annonce_valide(const EntreeCompetition& e) {
   if (e.ordinateur.empty() || e.ordinateur.size() > 63) return false;
   for (char c : e.ordinateur)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') return false;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
+      return false;
   if (!ipv4_valide(e.ip) || e.port < 1 || e.port > 65535) return false;
   if (e.id_reseau.empty() || e.id_reseau.size() > 40) return false;
   for (char c : e.id_reseau)
@@ -212,7 +228,8 @@ void PageAccueil::construire_liste() {
   }
   if (!dossier_.empty()) {
     entrees_ = competitions_du_dossier(dossier_);
-  } else if (source_ == SourceCompe::compe_recentes || (source_ == SourceCompe::aucune && !mode_diapo())) {
+  } else if (source_ == SourceCompe::compe_recentes ||
+             (source_ == SourceCompe::aucune && !mode_diapo())) {
     if (!mode_diapo()) {
       Alo* l = option("CheminDerCompe");
       std::vector<std::string> chemins;
@@ -223,9 +240,12 @@ void PageAccueil::construire_liste() {
       for (std::string c : chemins) {
         ++n;
         c = chemin_absolu(c);
-        if (minuscules(nom_de(c)) != minuscules(nom_fichier_principal)) c = joindre_chemin(c, nom_fichier_principal);
+        if (minuscules(nom_de(c)) != minuscules(nom_fichier_principal))
+          c = joindre_chemin(c, nom_fichier_principal);
         const std::string trouve = trouver_fichier(c);
-        if (trouve.empty() || !trouver_fichier(joindre_chemin(dossier_de(trouve), "ERROR.txt")).empty()) continue;
+        if (trouve.empty() ||
+            !trouver_fichier(joindre_chemin(dossier_de(trouve), "ERROR.txt")).empty())
+          continue;
         EntreeCompetition e;
         e.chemin = trouve;
         e.numero = n;
@@ -305,10 +325,11 @@ std::string PageAccueil::titre_dossier(const EntreeCompetition& e) const {
   // A backup folder ends with its stamp "-mmdd_hhnnss".
   if (e.sauvegarde && nom.size() > 12) {
     const std::string t = nom.substr(nom.size() - 11);
-    if (t.size() == 11 && t[4] == '_' &&
-        std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '_'; }))
-      return "BAK " + t.substr(5, 2) + ":" + t.substr(7, 2) + ":" + t.substr(9, 2) + " " + t.substr(2, 2) + "/" +
-             t.substr(0, 2) + "  " + d;
+    if (t.size() == 11 && t[4] == '_' && std::all_of(t.begin(), t.end(), [](char c) {
+          return std::isdigit(static_cast<unsigned char>(c)) || c == '_';
+        }))
+      return "BAK " + t.substr(5, 2) + ":" + t.substr(7, 2) + ":" + t.substr(9, 2) + " " +
+             t.substr(2, 2) + "/" + t.substr(0, 2) + "  " + d;
   }
   return d;
 }
@@ -346,7 +367,8 @@ long numero_compe(const std::string& id) {
   while (i < id.size() && std::isdigit(static_cast<unsigned char>(id[i]))) ++i;
   ++i;
   long n = 0;
-  while (i < id.size() && std::isdigit(static_cast<unsigned char>(id[i])) && n < 100000000) n = n * 10 + (id[i++] - '0');
+  while (i < id.size() && std::isdigit(static_cast<unsigned char>(id[i])) && n < 100000000)
+    n = n * 10 + (id[i++] - '0');
   return n;
 }
 
@@ -361,14 +383,16 @@ void PageAccueil::charger_web() {
   TransportWeb& t = transport_web();
   const std::string adresse = url_service_web(reglages ? *reglages : Reglages::utilisateur());
   if (!t.get_direct || adresse.empty()) return;
-  const std::string url = adresse + "/prog/brivo_get_event_and_compeV2.php?Date=" + encoder_valeur_url(jour_web_) +
-                          "&Test=0&win=1&encoding=" + encoder_valeur_url(codage_courant());
+  const std::string url =
+      adresse + "/prog/brivo_get_event_and_compeV2.php?Date=" + encoder_valeur_url(jour_web_) +
+      "&Test=0&win=1&encoding=" + encoder_valeur_url(codage_courant());
   std::string reponse = t.get_direct(url);
   std::string debut = reponse.rfind("\xEF\xBB\xBF", 0) == 0 ? reponse.substr(3) : reponse;
   debut = minuscules(debut.substr(0, 32));
   const size_t accolade = reponse.find('{');
-  if (reponse.empty() || debut.rfind("#echec_communication#", 0) == 0 || debut.rfind("false", 0) == 0 ||
-      debut.rfind("!error", 0) == 0 || accolade == std::string::npos) {
+  if (reponse.empty() || debut.rfind("#echec_communication#", 0) == 0 ||
+      debut.rfind("false", 0) == 0 || debut.rfind("!error", 0) == 0 ||
+      accolade == std::string::npos) {
     attention(texte("erreur"));
     return;
   }
@@ -388,11 +412,14 @@ void PageAccueil::mettre_en_page_web(double& y) {
   Police normal, gras;
   gras.gras = true;
   const double lh = m.hauteur(normal);
-  static constexpr Couleur ROTATION[] = {couleurs::bleu, couleurs::vert, couleurs::marron, couleurs::rouge};
+  static constexpr Couleur ROTATION[] = {couleurs::bleu, couleurs::vert, couleurs::marron,
+                                         couleurs::rouge};
   // The day row: up to seven days around the chosen one.
   std::vector<std::string> avant, apres;
-  for (Alo* j : elements_liste(get_prop(reponse_web_, StrToSym("dates_avant")))) avant.push_back(AloToStr(j));
-  for (Alo* j : elements_liste(get_prop(reponse_web_, StrToSym("dates_apres")))) apres.push_back(AloToStr(j));
+  for (Alo* j : elements_liste(get_prop(reponse_web_, StrToSym("dates_avant"))))
+    avant.push_back(AloToStr(j));
+  for (Alo* j : elements_liste(get_prop(reponse_web_, StrToSym("dates_apres"))))
+    apres.push_back(AloToStr(j));
   const size_t nb_avant = std::min<size_t>(avant.size(), 6);
   const size_t nb_apres = std::min<size_t>(apres.size(), 6 - nb_avant);
   std::vector<std::string> jours(avant.end() - static_cast<long>(nb_avant), avant.end());
@@ -439,10 +466,12 @@ void PageAccueil::mettre_en_page_web(double& y) {
   }
   Police titre = gras;
   titre.couleur = couleur_choisi;
-  const std::string tete = libelle_jour(jour_web_, true) + " : " + std::to_string(evenements.size()) + " " +
-                           texte_selon_nombre("tournoi_gen", static_cast<long long>(evenements.size())) + ", " +
-                           std::to_string(couvrent) + " " + texte_selon_nombre("competition", couvrent);
-  ecrire(tete, std::max<double>(MARGE, (LARGEUR - m.largeur(titre, tete)) / 2), y, titre, LARGEUR - MARGE, false);
+  const std::string tete =
+      libelle_jour(jour_web_, true) + " : " + std::to_string(evenements.size()) + " " +
+      texte_selon_nombre("tournoi_gen", static_cast<long long>(evenements.size())) + ", " +
+      std::to_string(couvrent) + " " + texte_selon_nombre("competition", couvrent);
+  ecrire(tete, std::max<double>(MARGE, (LARGEUR - m.largeur(titre, tete)) / 2), y, titre,
+         LARGEUR - MARGE, false);
   y += 1.5 * lh;
   // The ways to open from the web, and the encoding the service is asked for.
   image("...", couleurs::gris, "menuOpenWeb", -1, "", y, MARGE);
@@ -472,8 +501,8 @@ void PageAccueil::mettre_en_page_web(double& y) {
     const size_t debut = elements_.size();
     const double haut = y;
     const bool ouvert = !groupe.empty() && groupe == groupe_ouvert_;
-    image(ouvert ? "-" : "+", couleurs::violet, ouvert ? "cacher_compes_tournoi" : "voir_compes_ce_tournoi", -1, groupe,
-          y + 2, MARGE);
+    image(ouvert ? "-" : "+", couleurs::violet,
+          ouvert ? "cacher_compes_tournoi" : "voir_compes_ce_tournoi", -1, groupe, y + 2, MARGE);
     y = ecrire(t, RETRAIT, y + 6, gras, COLONNE_DROITE - 8, true);
     y = std::max(y + 4, haut + TAILLE_IMAGE + 6);
     bande(couleurs::fuchsia, haut, y - haut);
@@ -490,16 +519,19 @@ void PageAccueil::mettre_en_page_web(double& y) {
       const size_t debut_c = elements_.size();
       const double haut_c = y;
       const std::string lieu = ville.empty() ? std::string() : ville + " - ";
-      y = ecrire(majuscules(id) + " - " + lieu + champ_web(c, "titre", 200) + " - " + d, RETRAIT + 2 * TAILLE_IMAGE,
-                 y + 6, normal, COLONNE_DROITE - 8, true);
+      y = ecrire(majuscules(id) + " - " + lieu + champ_web(c, "titre", 200) + " - " + d,
+                 RETRAIT + 2 * TAILLE_IMAGE, y + 6, normal, COLONNE_DROITE - 8, true);
       y = std::max(y + 4, haut_c + TAILLE_IMAGE + 6);
       bande(ce_jour ? couleurs::aqua : couleurs::jaune, haut_c, y - haut_c);
-      std::rotate(elements_.begin() + static_cast<long>(debut_c), elements_.end() - 1, elements_.end());
+      std::rotate(elements_.begin() + static_cast<long>(debut_c), elements_.end() - 1,
+                  elements_.end());
       const double yi = haut_c + 2;
-      image(lettres_arme(champ_web(c, "arme")), couleurs::marine, "ouvrir_internet", -1, id, yi, MARGE);
-      image(champ_web(c, "type_compe") == "par_equipes" ? "EQ" : "I", couleurs::sarcelle, "ouvrir_internet", -1, id, yi,
-            MARGE + TAILLE_IMAGE + 2);
-      image(">", ce_jour ? couleurs::bleu : couleurs::olive, "ouvrir_internet", -1, id, yi, COLONNE_DROITE);
+      image(lettres_arme(champ_web(c, "arme")), couleurs::marine, "ouvrir_internet", -1, id, yi,
+            MARGE);
+      image(champ_web(c, "type_compe") == "par_equipes" ? "EQ" : "I", couleurs::sarcelle,
+            "ouvrir_internet", -1, id, yi, MARGE + TAILLE_IMAGE + 2);
+      image(">", ce_jour ? couleurs::bleu : couleurs::olive, "ouvrir_internet", -1, id, yi,
+            COLONNE_DROITE);
       y += 0.3 * lh;
     }
   }
@@ -507,7 +539,8 @@ void PageAccueil::mettre_en_page_web(double& y) {
 
 // ---- layout ----
 
-double PageAccueil::ecrire(const std::string& t, double x, double y, const Police& p, double droite, bool couper) {
+double PageAccueil::ecrire(const std::string& t, double x, double y, const Police& p, double droite,
+                           bool couper) {
   const MesureurTexte& m = mesureur_texte();
   const double h = m.hauteur(p);
   std::string reste = t;
@@ -522,8 +555,10 @@ double PageAccueil::ecrire(const std::string& t, double x, double y, const Polic
       size_t bas = 1, haut = ligne.size() - 1;
       while (bas < haut) {
         const size_t milieu = (bas + haut + 1) / 2;
-        if (x + m.largeur(p, ligne.substr(0, milieu)) <= droite) bas = milieu;
-        else haut = milieu - 1;
+        if (x + m.largeur(p, ligne.substr(0, milieu)) <= droite)
+          bas = milieu;
+        else
+          haut = milieu - 1;
       }
       size_t coupe = bas;
       const size_t blanc = ligne.rfind(' ', coupe);
@@ -607,7 +642,8 @@ void PageAccueil::mettre_en_page() {
   hauteur_ = static_cast<int>(y + MARGE);
 }
 
-// The welcome band: the product's name and, in a full page, the welcome text; returns the y below it.
+// The welcome band: the product's name and, in a full page, the welcome text; returns the y below
+// it.
 double PageAccueil::bandeau_bienvenue(double y, const PolicesAccueil& polices) {
   const double lh = polices.lh;
   const Police& normal = polices.normal;
@@ -617,7 +653,8 @@ double PageAccueil::bandeau_bienvenue(double y, const PolicesAccueil& polices) {
   const size_t debut = elements_.size();
   const double haut = y;
   y += MARGE / 2.0;
-  if (!mode_diapo() && !mode_multi()) image(reduit_ ? "+" : "-", couleurs::gris, "bienvenue", -1, "", y, MARGE);
+  if (!mode_diapo() && !mode_multi())
+    image(reduit_ ? "+" : "-", couleurs::gris, "bienvenue", -1, "", y, MARGE);
   Chaine nom(nom_produit);
   y = ecrire(message("bienvenue", &nom), RETRAIT, y, titre, droite, true);
   if (!reduit_ && !mode_commondata() && !mode_diapo()) {
@@ -632,7 +669,8 @@ double PageAccueil::bandeau_bienvenue(double y, const PolicesAccueil& polices) {
   return y;
 }
 
-// The band of the open competition: its centred titles and its network identifier; returns the y below it.
+// The band of the open competition: its centred titles and its network identifier; returns the y
+// below it.
 double PageAccueil::bandeau_competition(Alo* compe, double y, const PolicesAccueil& polices) {
   const MesureurTexte& m = mesureur_texte();
   const double lh = polices.lh;
@@ -645,7 +683,8 @@ double PageAccueil::bandeau_competition(Alo* compe, double y, const PolicesAccue
   y += MARGE / 2.0;
   std::string t1 = prop_texte(compe, "titre1");
   if (t1.empty()) t1 = prop_texte(compe, "titre_ligne");
-  const std::string titres[] = {t1, prop_texte(compe, "titre2"), prop_texte(compe, "titre3"), prop_texte(compe, "titre4")};
+  const std::string titres[] = {t1, prop_texte(compe, "titre2"), prop_texte(compe, "titre3"),
+                                prop_texte(compe, "titre4")};
   for (int i = 0; i < 4; ++i) {
     if (titres[i].empty()) continue;
     const Police& p = i == 0 ? titre : gras;
@@ -662,7 +701,8 @@ double PageAccueil::bandeau_competition(Alo* compe, double y, const PolicesAccue
   return y;
 }
 
-// The heading row and the choice of where competitions come from and of their order; returns the y below it.
+// The heading row and the choice of where competitions come from and of their order; returns the y
+// below it.
 double PageAccueil::choix_des_sources(double y, const PolicesAccueil& polices) {
   const MesureurTexte& m = mesureur_texte();
   const Police& normal = polices.normal;
@@ -681,7 +721,11 @@ double PageAccueil::choix_des_sources(double y, const PolicesAccueil& polices) {
   if (!dossier_.empty()) {
     y = ecrire(texte("cliquer_accueil"), RETRAIT, y, normal, droite, true);
   } else {
-    struct Bouton { std::string texte; SourceCompe s; const char* donnee; };
+    struct Bouton {
+      std::string texte;
+      SourceCompe s;
+      const char* donnee;
+    };
     std::vector<Bouton> boutons;
     if (mode_diapo()) {
       boutons = {{texte_maj("ouvrir_internet"), SourceCompe::internet, "internet"},
@@ -691,19 +735,25 @@ double PageAccueil::choix_des_sources(double y, const PolicesAccueil& polices) {
     }
     boutons.push_back({"Competitions/", SourceCompe::compe_du_repertoire, "compe_du_repertoire"});
     const SourceCompe choisie =
-        source_ != SourceCompe::aucune ? source_ : (mode_diapo() ? SourceCompe::client_serveur : SourceCompe::compe_recentes);
+        source_ != SourceCompe::aucune
+            ? source_
+            : (mode_diapo() ? SourceCompe::client_serveur : SourceCompe::compe_recentes);
     double x = RETRAIT;
     for (const Bouton& b : boutons) {
       const bool coche = b.s == choisie;
-      image(coche ? "X" : " ", coche ? couleurs::marine : couleurs::argent, "source_compe", -1, b.donnee, y, x);
+      image(coche ? "X" : " ", coche ? couleurs::marine : couleurs::argent, "source_compe", -1,
+            b.donnee, y, x);
       const Police& p = coche ? gras : normal;
       ecrire(b.texte, x + TAILLE_IMAGE + 6, y + 6, p, droite, false);
       x += TAILLE_IMAGE + 20 + m.largeur(p, b.texte);
     }
     y += TAILLE_IMAGE + 6;
     if (!mode_diapo() || choisie == SourceCompe::compe_du_repertoire) {
-      const std::pair<const char*, const char*> tris[] = {
-          {"numero%", "numero"}, {"date", "date"}, {"arme", "arme"}, {"sexe", "sexe"}, {"par_equipes", "type_compe"}};
+      const std::pair<const char*, const char*> tris[] = {{"numero%", "numero"},
+                                                          {"date", "date"},
+                                                          {"arme", "arme"},
+                                                          {"sexe", "sexe"},
+                                                          {"par_equipes", "type_compe"}};
       x = RETRAIT;
       for (const auto& [cle, donnee] : tris) {
         const std::string t = texte_maj(cle);
@@ -719,7 +769,8 @@ double PageAccueil::choix_des_sources(double y, const PolicesAccueil& polices) {
   return y;
 }
 
-// The band of the competition of entry i: its heading, date, title and state, and its icons; returns the y below it.
+// The band of the competition of entry i: its heading, date, title and state, and its icons;
+// returns the y below it.
 double PageAccueil::bandeau_entree(size_t i, double y, const PolicesAccueil& polices) {
   const MesureurTexte& m = mesureur_texte();
   const double lh = polices.lh;
@@ -732,8 +783,9 @@ double PageAccueil::bandeau_entree(size_t i, double y, const PolicesAccueil& pol
   std::string tete;
   Couleur c;
   if (e.reseau) {
-    tete = (mode_diapo() ? texte_maj("ouvrir") : texte_maj("ouvrir_aux")) + " (" + majuscules(texte("client_serveur")) +
-           "): " + e.ordinateur + " - IP: " + e.ip + " Port: " + std::to_string(e.port);
+    tete = (mode_diapo() ? texte_maj("ouvrir") : texte_maj("ouvrir_aux")) + " (" +
+           majuscules(texte("client_serveur")) + "): " + e.ordinateur + " - IP: " + e.ip +
+           " Port: " + std::to_string(e.port);
     c = VERT_PUR;
   } else {
     tete = titre_dossier(e);
@@ -748,8 +800,8 @@ double PageAccueil::bandeau_entree(size_t i, double y, const PolicesAccueil& pol
   } else {
     const std::string avant = tete.substr(0, double_blanc);
     ecrire(avant, x_tete, y + 4, gras, COLONNE_DROITE - 8, false);
-    y = ecrire(tete.substr(double_blanc + 2), x_tete + m.largeur(gras, avant + "  "), y + 4, normal, COLONNE_DROITE - 8,
-               true);
+    y = ecrire(tete.substr(double_blanc + 2), x_tete + m.largeur(gras, avant + "  "), y + 4, normal,
+               COLONNE_DROITE - 8, true);
   }
   std::string ligne2 = e.date;
   // The header's title is the short title, " /" and the title line (often empty).
@@ -763,14 +815,18 @@ double PageAccueil::bandeau_entree(size_t i, double y, const PolicesAccueil& pol
   std::rotate(elements_.begin() + static_cast<long>(debut), elements_.end() - 1, elements_.end());
   const double yi = haut + 4;
   image(lettres_arme(e.arme), couleurs::marine, "ouvrir", n, "", yi, MARGE);
-  image(e.sexe.empty() ? "?" : lettres_arme(e.sexe), couleurs::violet, "ouvrir", n, "", yi, MARGE + TAILLE_IMAGE + 2);
+  image(e.sexe.empty() ? "?" : lettres_arme(e.sexe), couleurs::violet, "ouvrir", n, "", yi,
+        MARGE + TAILLE_IMAGE + 2);
   image(e.type_compe == "par_equipes" ? "EQ" : "I", couleurs::sarcelle, "ouvrir", n, "", yi,
         MARGE + 2 * (TAILLE_IMAGE + 2));
-  image(">", e.reseau ? couleurs::vert : e.sauvegarde ? couleurs::olive : couleurs::bleu, "ouvrir", n, "", yi,
-        COLONNE_DROITE);
+  image(">",
+        e.reseau       ? couleurs::vert
+        : e.sauvegarde ? couleurs::olive
+                       : couleurs::bleu,
+        "ouvrir", n, "", yi, COLONNE_DROITE);
   if (!mode_diapo())
-    image("...", couleurs::gris, e.reseau ? "menu_competition_special" : "menu_competition", n, "", yi,
-          COLONNE_DROITE + 40 - 4);
+    image("...", couleurs::gris, e.reseau ? "menu_competition_special" : "menu_competition", n, "",
+          yi, COLONNE_DROITE + 40 - 4);
   y += 0.5 * lh;
   return y;
 }
@@ -802,7 +858,8 @@ void PageAccueil::afficher_accueil(const std::string& dossier) {
   if (!svg.empty()) {
     fixer_option("svg_sur_probleme", nullptr);
     enregistrer_options();
-    if (question("&VALDORE\rOuvrir la sauvegarde qui a \xE9t\xE9 effectu\xE9" "e \xE0 la suite du probl\xE8me de la derni\xE8re session",
+    if (question("&VALDORE\rOuvrir la sauvegarde qui a \xE9t\xE9 effectu\xE9"
+                 "e \xE0 la suite du probl\xE8me de la derni\xE8re session",
                  true) &&
         ouvrir_fichier)
       ouvrir_fichier(joindre_chemin(svg, "competition.vdw"));
@@ -813,7 +870,8 @@ void PageAccueil::rafraichir_accueil() {
   trier();
   mettre_en_page();
   ajuster_defilement();
-  ScrollBoxPageAccueil.fixer_position(std::min(position_sauvee_, ScrollBoxPageAccueil.maximum() - 100));
+  ScrollBoxPageAccueil.fixer_position(
+      std::min(position_sauvee_, ScrollBoxPageAccueil.maximum() - 100));
   ImageAccueil0.redessiner();
 }
 
@@ -825,7 +883,8 @@ void PageAccueil::peindre(Canevas& c) {
   for (const ElementPage& e : elements_) {
     if (e.rect.bas < haut || e.rect.haut > bas) continue;
     ++peints_;
-    const Rect r{e.rect.gauche - gauche, e.rect.haut - haut, e.rect.droite - gauche, e.rect.bas - haut};
+    const Rect r{e.rect.gauche - gauche, e.rect.haut - haut, e.rect.droite - gauche,
+                 e.rect.bas - haut};
     switch (e.genre) {
       case ElementPage::Genre::bande:
         c.couleur_brosse = e.couleur;
@@ -869,8 +928,9 @@ void PageAccueil::ImageBoutonMouseDown(int x, int y) {
 }
 
 void PageAccueil::clic_zone(const ZoneClic& z) {
-  const EntreeCompetition* e =
-      z.entree >= 0 && static_cast<size_t>(z.entree) < entrees_.size() ? &entrees_[static_cast<size_t>(z.entree)] : nullptr;
+  const EntreeCompetition* e = z.entree >= 0 && static_cast<size_t>(z.entree) < entrees_.size()
+                                   ? &entrees_[static_cast<size_t>(z.entree)]
+                                   : nullptr;
   if (z.tag == "bienvenue") {
     reduit_ = !reduit_;
     fixer_option("bienvenue_reduit_4", reduit_ ? StrToSym("vrai") : nullptr);
@@ -891,12 +951,13 @@ void PageAccueil::clic_zone(const ZoneClic& z) {
   } else if (z.tag.rfind("menu_competition", 0) == 0) {
     if (e) menu_entree(*e);
   } else if (z.tag == "source_compe") {
-    const SourceCompe s = z.donnee == "internet"         ? SourceCompe::internet
-                          : z.donnee == "client_serveur" ? SourceCompe::client_serveur
+    const SourceCompe s = z.donnee == "internet"              ? SourceCompe::internet
+                          : z.donnee == "client_serveur"      ? SourceCompe::client_serveur
                           : z.donnee == "compe_du_repertoire" ? SourceCompe::compe_du_repertoire
                                                               : SourceCompe::compe_recentes;
     if (mode_diapo() && s == SourceCompe::compe_du_repertoire)
-      attention(texte("dangereuxparfichier1") + "\r" + texte("dangereuxparfichier2") + "\r" + texte("client_serveur_vert"));
+      attention(texte("dangereuxparfichier1") + "\r" + texte("dangereuxparfichier2") + "\r" +
+                texte("client_serveur_vert"));
     choisir_source(s);
     afficher_accueil();
   } else if (z.tag == "ordre") {
@@ -916,8 +977,10 @@ void PageAccueil::clic_zone(const ZoneClic& z) {
     preparer_popups();
     const auto [gauche, haut] = origine_fenetres ? origine_fenetres() : std::pair<int, int>(0, 0);
     const int y = haut + static_cast<int>(haut_encodage_) + 20 - defilement();
-    if (z.tag == "menuOpenWeb") MenuOpenWeb.montrer_a_la_souris(gauche + 50, y);
-    else MenuEncodage.montrer_a_la_souris(gauche + static_cast<int>(fin_encodage_) - 150, y);
+    if (z.tag == "menuOpenWeb")
+      MenuOpenWeb.montrer_a_la_souris(gauche + 50, y);
+    else
+      MenuEncodage.montrer_a_la_souris(gauche + static_cast<int>(fin_encodage_) - 150, y);
   }
 }
 
@@ -926,7 +989,8 @@ void PageAccueil::menu_entree(const EntreeCompetition& e0) {
   if (e.reseau) {
     int indice = 1;
     bool ok = false;
-    choix(texte("client_serveur"), "Open in normal client-server\rOpen in client-server for sending data to the Web", indice,
+    choix(texte("client_serveur"),
+          "Open in normal client-server\rOpen in client-server for sending data to the Web", indice,
           ok);
     if (!ok || indice < 1 || indice > 2) return;
     if (indice == 2) fixer_mode_envoi_aux(true);
@@ -946,15 +1010,20 @@ void PageAccueil::menu_entree(const EntreeCompetition& e0) {
   actions.push_back("OuvrirCetteCompe");
   actions.push_back("ouvrir_aux");
   if (avec_bak) actions.push_back("montrer_svg");
-  if (dossier_.empty() && source_ != SourceCompe::compe_du_repertoire) actions.push_back("enleverDeListe");
+  if (dossier_.empty() && source_ != SourceCompe::compe_du_repertoire)
+    actions.push_back("enleverDeListe");
   for (const std::string& a : actions) libelles.push_back(texte_maj(a));
   const std::optional<int> i = choix_parmi(titre_dossier(e), libelles, -1);
   if (!i) return;
   const std::string& a = actions[static_cast<size_t>(*i)];
-  if (a == "accueil") afficher_accueil();
-  else if (a == "OuvrirCetteCompe" && ouvrir_fichier) ouvrir_fichier(e.chemin);
-  else if (a == "ouvrir_aux" && ouvrir_auxiliaire) ouvrir_auxiliaire(e.chemin);
-  else if (a == "montrer_svg") afficher_accueil(bak);
+  if (a == "accueil")
+    afficher_accueil();
+  else if (a == "OuvrirCetteCompe" && ouvrir_fichier)
+    ouvrir_fichier(e.chemin);
+  else if (a == "ouvrir_aux" && ouvrir_auxiliaire)
+    ouvrir_auxiliaire(e.chemin);
+  else if (a == "montrer_svg")
+    afficher_accueil(bak);
   else if (a == "enleverDeListe") {
     if (retirer_recent) retirer_recent(e.chemin);
     afficher_accueil();
@@ -985,15 +1054,16 @@ void PageAccueil::preparer_popups() {
     lire_champs("string", "", texte_maj("saisie_date") + " (yyyy-mm-dd)", ok, jour, vide, "");
     int a = 0, mo = 0, j = 0;
     char fin = 0;
-    if (!ok || std::sscanf(jour.c_str(), "%4d-%2d-%2d%c", &a, &mo, &j, &fin) != 3 || a < 1900 || mo < 1 || mo > 12 ||
-        j < 1 || j > 31)
+    if (!ok || std::sscanf(jour.c_str(), "%4d-%2d-%2d%c", &a, &mo, &j, &fin) != 3 || a < 1900 ||
+        mo < 1 || mo > 12 || j < 1 || j > 31)
       return;
     jour_web_ = std::to_string(a) + "-" + deux_chiffres(mo) + "-" + deux_chiffres(j);
     afficher_accueil();
   };
   MenuEncodage.vider();
   for (const Codage& c : codages_connus()) {
-    ElementMenu& e = MenuEncodage.ajouter("codage" + std::to_string(c.numero), c.libelle + " - " + c.nom);
+    ElementMenu& e =
+        MenuEncodage.ajouter("codage" + std::to_string(c.numero), c.libelle + " - " + c.nom);
     e.fixer_coche(c.nom == nom_codage());
     e.sur_clic = [this, c] {
       fixer_codage_choisi(c.numero, c.nom, c.libelle);

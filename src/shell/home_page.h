@@ -34,7 +34,7 @@ struct EntreeCompetition {
   int numero = 0;      // rank in the recent list (0: not from it)
   // Header fields of the competition file (or of the announcement).
   std::string id_reseau, date, arme, sexe, type_compe, titre, etat;
-  int cle_date = 0;    // yyyymmdd of the date, 0 when it is not a date
+  int cle_date = 0;         // yyyymmdd of the date, 0 when it is not a date
   bool sauvegarde = false;  // its folder holds "BACKUP.txt"
   // Announced by another computer.
   bool reseau = false;
@@ -53,14 +53,20 @@ std::vector<EntreeCompetition> competitions_du_dossier(const std::string& dossie
 // header texts without control characters, each of bounded length. False: to be dropped.
 bool annonce_valide(const EntreeCompetition& e);
 
-enum class SourceCompe : uint8_t { aucune, internet, compe_recentes, compe_du_repertoire, client_serveur };
+enum class SourceCompe : uint8_t {
+  aucune,
+  internet,
+  compe_recentes,
+  compe_du_repertoire,
+  client_serveur
+};
 
 // One clickable picture of the page.
 struct ZoneClic {
-  Rect rect;                // page coordinates
+  Rect rect;  // page coordinates
   std::string tag;
-  int entree = -1;          // index in entrees(), or -1
-  std::string donnee;       // a source, a sort key ...
+  int entree = -1;     // index in entrees(), or -1
+  std::string donnee;  // a source, a sort key ...
 };
 
 // One drawing element of the page.
@@ -68,7 +74,7 @@ struct ElementPage {
   enum class Genre : uint8_t { bande, texte, image };
   Genre genre = Genre::texte;
   Rect rect;
-  std::string texte;        // a text, or the picture's letters
+  std::string texte;  // a text, or the picture's letters
   Police police;
   Couleur couleur = couleurs::blanc;  // band or picture colour
 };
@@ -147,7 +153,9 @@ class PageAccueil {
   int defilement() const { return ScrollBoxPageAccueil.position(); }
   void fixer_defilement(int y);
   // The position of the page shown at the left of the picture (0 while the page fits).
-  int decalage() const { return ScrollBoxPageAccueilH.visible() ? ScrollBoxPageAccueilH.position() : 0; }
+  int decalage() const {
+    return ScrollBoxPageAccueilH.visible() ? ScrollBoxPageAccueilH.position() : 0;
+  }
   // Remembers the scroll position (the main timer, while the home tab shows); a redraw of
   // the same lists comes back to min(remembered, range - 100).
   void noter_position() { position_sauvee_ = defilement(); }
@@ -189,10 +197,11 @@ class PageAccueil {
   void mettre_en_page_web(double& y);
 
   // Layout helpers.
-  double ecrire(const std::string& t, double x, double y, const Police& p, double droite, bool couper);
+  double ecrire(const std::string& t, double x, double y, const Police& p, double droite,
+                bool couper);
   void bande(Couleur c, double haut, double hauteur);
-  void image(const std::string& lettres, Couleur c, const std::string& tag, int entree, const std::string& donnee,
-             double haut, double gauche);
+  void image(const std::string& lettres, Couleur c, const std::string& tag, int entree,
+             const std::string& donnee, double haut, double gauche);
 
   std::string dossier_;
   std::string jour_web_, groupe_ouvert_;

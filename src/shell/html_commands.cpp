@@ -39,11 +39,13 @@ bool pages_disponibles() {
 }
 
 // A page writer: makes the page at the path, gives its title and, in the web mode, its text.
-using Ecrivain = std::function<bool(const std::string& chemin, bool web, std::string& titre, std::string& texte)>;
+using Ecrivain = std::function<bool(const std::string& chemin, bool web, std::string& titre,
+                                    std::string& texte)>;
 
 // A file of the HTML menu: to the auxiliary folder and opened (documents to the printer), or
 // to the file chosen (documents to files).
-void fichier_html(const std::string& nom, const std::string& titre_dialogue, const Ecrivain& ecrire) {
+void fichier_html(const std::string& nom, const std::string& titre_dialogue,
+                  const Ecrivain& ecrire) {
   if (!pages_disponibles()) return;
   const bool imprimante = documents_vers_imprimante();
   std::string chemin;
@@ -68,8 +70,8 @@ void fichier_html(const std::string& nom, const std::string& titre_dialogue, con
 
 // A page written into the web files folder in the web mode, recorded under its number and
 // handed to the publisher.
-bool publier_page(const std::string& dossier, const std::string& fichier, int numero, const std::string& titre_defaut,
-                  const Ecrivain& ecrire) {
+bool publier_page(const std::string& dossier, const std::string& fichier, int numero,
+                  const std::string& titre_defaut, const Ecrivain& ecrire) {
   ServicesWeb& w = services_web();
   const std::string chemin = joindre_chemin(dossier, fichier);
   std::string titre, texte;
@@ -88,9 +90,10 @@ Ecrivain liste(Symbole* classe) {
 }
 
 Ecrivain clas_gene(int premier_rang) {
-  return [premier_rang](const std::string& chemin, bool web, std::string& titre, std::string& texte) {
-    return services_web().classement_general_en_html(chemin, premier_rang, web, titre, texte);
-  };
+  return
+      [premier_rang](const std::string& chemin, bool web, std::string& titre, std::string& texte) {
+        return services_web().classement_general_en_html(chemin, premier_rang, web, titre, texte);
+      };
 }
 
 // The formula's description under the competition's one-line title.
@@ -98,14 +101,16 @@ Ecrivain formule() {
   return [](const std::string& chemin, bool web, std::string& titre, std::string& texte) {
     std::vector<std::string> lignes;
     Alo* l = services_poules().texte_formule();
-    for (Alo* p = l; consp(p); p = cdr(p)) lignes.push_back(car(p) ? AloToTexte(car(p)) : std::string());
+    for (Alo* p = l; consp(p); p = cdr(p))
+      lignes.push_back(car(p) ? AloToTexte(car(p)) : std::string());
     liberer(l);
     titre = texte_maj("formule");
     // The one-line title, which is left empty when it would only repeat the short title.
     Alo* c = competition_courante();
     std::string h1 = titre_ligne_competition(c, 1000);
     if (h1.empty()) h1 = get_prop_texte(c, StrToSym("titre_reduit"));
-    return services_web().entete_html(true, chemin, h1, texte, web, lignes, texte_maj("formu_compe"));
+    return services_web().entete_html(true, chemin, h1, texte, web, lignes,
+                                      texte_maj("formu_compe"));
   };
 }
 
@@ -129,11 +134,13 @@ bool& clas_gene_en_cours() {
 
 void fichier_html_liste(Symbole* classe) {
   if (!classe) return;
-  fichier_html(texte_atome(classe), texte("fichier_HTML") + ", " + libelle_classe(classe, "2"), liste(classe));
+  fichier_html(texte_atome(classe), texte("fichier_HTML") + ", " + libelle_classe(classe, "2"),
+               liste(classe));
 }
 
 void fichier_html_clas_gene(int premier_rang) {
-  fichier_html("ClasGeneral", texte("fichier_HTML") + ", " + texte("clas_gene"), clas_gene(premier_rang));
+  fichier_html("ClasGeneral", texte("fichier_HTML") + ", " + texte("clas_gene"),
+               clas_gene(premier_rang));
 }
 
 void MenuClassGenHtmlDecaleClick() {
@@ -146,12 +153,15 @@ void MenuClassGenHtmlDecaleClick() {
   fichier_html_clas_gene(premier < 1 ? 1 : premier);
 }
 
-void fichier_html_formule() { fichier_html("Formule", texte("fichier_HTML") + ", " + texte("Formule"), formule()); }
+void fichier_html_formule() {
+  fichier_html("Formule", texte("fichier_HTML") + ", " + texte("Formule"), formule());
+}
 
 // ---------------------------------------------------------------------------------------
 // Publishing
 
-bool publier_liste_html(Symbole* classe, int numero, const std::string& cle_titre, const std::string& fichier) {
+bool publier_liste_html(Symbole* classe, int numero, const std::string& cle_titre,
+                        const std::string& fichier) {
   ServicesWeb& w = services_web();
   const std::string dossier = w.repertoire_web();
   if (!classe || dossier.empty() || w.trop_de_fichiers_en_attente(texte(cle_titre))) return false;
@@ -159,13 +169,19 @@ bool publier_liste_html(Symbole* classe, int numero, const std::string& cle_titr
 }
 
 namespace {
-bool publier_tireurs() { return publier_liste_html(StrToSym("tireur"), 2, "PublierlesTireurs", "tireurs.htm"); }
-bool publier_equipes() { return publier_liste_html(StrToSym("equipe"), 3, "PublierlesEquipes", "equipes.htm"); }
+bool publier_tireurs() {
+  return publier_liste_html(StrToSym("tireur"), 2, "PublierlesTireurs", "tireurs.htm");
+}
+bool publier_equipes() {
+  return publier_liste_html(StrToSym("equipe"), 3, "PublierlesEquipes", "equipes.htm");
+}
 }  // namespace
 
 void publier_competiteurs(bool avec_formule) {
-  if (est_individuelle()) publier_tireurs();
-  else publier_equipes();
+  if (est_individuelle())
+    publier_tireurs();
+  else
+    publier_equipes();
   if (avec_formule) publier_formule();
 }
 

@@ -42,7 +42,8 @@ void fichier_html_formule();
 // The class's list written as the file in the web files folder, recorded as the page of that
 // number (titled by the writer) and published; the title key names it in the log of a full
 // queue. True when published.
-bool publier_liste_html(Symbole* classe, int numero, const std::string& cle_titre, const std::string& fichier);
+bool publier_liste_html(Symbole* classe, int numero, const std::string& cle_titre,
+                        const std::string& fichier);
 // The fencers (individual event, page 2 "tireurs.htm") or the teams (team event, page 3
 // "equipes.htm"), and the formula when asked.
 void publier_competiteurs(bool avec_formule);

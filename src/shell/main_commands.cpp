@@ -62,12 +62,16 @@ void partie_a_venir() { information(texte("partie_pas_encore_disponible")); }
 // The station network's and web publishing's windows and orders: reached through their
 // services, the user told while they are still to come.
 void par_reseau(void (ServicesReseau::*action)()) {
-  if (services_reseau().disponible()) (services_reseau().*action)();
-  else partie_a_venir();
+  if (services_reseau().disponible())
+    (services_reseau().*action)();
+  else
+    partie_a_venir();
 }
 void par_web(const std::function<void(ServicesWeb&)>& action) {
-  if (services_web().disponible()) action(services_web());
-  else partie_a_venir();
+  if (services_web().disponible())
+    action(services_web());
+  else
+    partie_a_venir();
 }
 
 bool envoyer_askipconfig = false;
@@ -108,8 +112,10 @@ bool maj_marques_competiteurs() {
   int tour = 0;
   services_poules().etat_formule(phase, sous, tour);
   int dernier = 0;
-  if (phase == sym("poules") && tour > 1) dernier = tour - 1;
-  else if (phase == sym("tableaux") || phase == sym("termine")) dernier = services_poules().nb_tours_poules();
+  if (phase == sym("poules") && tour > 1)
+    dernier = tour - 1;
+  else if (phase == sym("tableaux") || phase == sym("termine"))
+    dernier = services_poules().nb_tours_poules();
   bool r = false;
   if (dernier <= 0) {
     services_poules().fixer_prop_entites(classe, sym("no_premier_tour_entier"), IntToEnt(-1));
@@ -129,8 +135,10 @@ bool maj_marques_competiteurs() {
 
 void statsabandon1Click() {
   TFicheEntites* t = fiche_table(table_competiteurs());
-  if (t && maj_marques_competiteurs()) verifier_statuts(*t);
-  else information(texte_maj("liste_vide"));
+  if (t && maj_marques_competiteurs())
+    verifier_statuts(*t);
+  else
+    information(texte_maj("liste_vide"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -143,17 +151,23 @@ int ecrire_xml_officiel(bool l2019) {
   if (mode_auxiliaire() || mode_diapo() || !competition_courante()) return -1;
   if (!l2019 && est_par_equipes() && services_poules().championnat_fie_ou_efc() &&
       !services_poules().championnat_fie()) {
-    if (!question(texte("pas_pour_efc") + " (" + texte("par_equipes") + "), " + texte("voulez_continuer"), false))
+    if (!question(
+            texte("pas_pour_efc") + " (" + texte("par_equipes") + "), " + texte("voulez_continuer"),
+            false))
       return -1;
   }
   std::string avertissement;
   if (services_poules().championnat_fie()) {
-    if (!l2019 && xml_fie_2019()) avertissement = texte("xml_vigueur");
-    else if (l2019 && !xml_fie_2019()) avertissement = texte("xml_pas_vigueur");
+    if (!l2019 && xml_fie_2019())
+      avertissement = texte("xml_vigueur");
+    else if (l2019 && !xml_fie_2019())
+      avertissement = texte("xml_pas_vigueur");
   }
   const std::string cible = cible_officielle();
   if (cible.empty()) {
-    if (!avertissement.empty() && !question(avertissement + ", " + texte("voulez_continuer"), false)) return 0;
+    if (!avertissement.empty() &&
+        !question(avertissement + ", " + texte("voulez_continuer"), false))
+      return 0;
     if (verifier_sorties_except()) return -1;
   }
   GardeXmlOfficiel garde;
@@ -169,7 +183,8 @@ int ecrire_xml_officiel(bool l2019) {
 
 void ecrire_xml_etendu(bool l2019) {
   if (mode_auxiliaire() || mode_diapo() || !competition_courante()) return;
-  if (services_poules().championnat_fie() && !question(texte("pas_pour_fie") + ", " + texte("voulez_continuer"), false))
+  if (services_poules().championnat_fie() &&
+      !question(texte("pas_pour_fie") + ", " + texte("voulez_continuer"), false))
     return;
   if (verifier_sorties_except()) return;
   ecrire_xml_competition_complete(true, !l2019);
@@ -181,24 +196,36 @@ void FicTransXML1Click() {
   int indice = 4;
   if (services_poules().championnat_fie()) indice = xml_fie_2019() ? 2 : 1;
   bool confirme = false;
-  choix("&" + texte_maj("fic_trans_XML"), "XML FIE\rXML FIE 2019\r" + etendu + "\r" + etendu + " 2019", indice, confirme);
+  choix("&" + texte_maj("fic_trans_XML"),
+        "XML FIE\rXML FIE 2019\r" + etendu + "\r" + etendu + " 2019", indice, confirme);
   if (!confirme) return;
   switch (indice) {
-    case 1: ecrire_xml_officiel(false); break;
-    case 2: ecrire_xml_officiel(true); break;
-    case 3: ecrire_xml_etendu(false); break;
-    case 4: ecrire_xml_etendu(true); break;
-    default: break;
+    case 1:
+      ecrire_xml_officiel(false);
+      break;
+    case 2:
+      ecrire_xml_officiel(true);
+      break;
+    case 3:
+      ecrire_xml_etendu(false);
+      break;
+    case 4:
+      ecrire_xml_etendu(true);
+      break;
+    default:
+      break;
   }
 }
 
 std::string chemin_suivant_chronometrage(const std::string& p) {
   const std::string m = minuscules(p);
-  if (p.size() <= 7 || (p.find('\\') == std::string::npos && p.find('/') == std::string::npos) || !finit_par(m, ".xml"))
+  if (p.size() <= 7 || (p.find('\\') == std::string::npos && p.find('/') == std::string::npos) ||
+      !finit_par(m, ".xml"))
     return std::string();
   const std::string reste = p.substr(0, p.size() - 4);
   size_t n = 0;
-  while (n < reste.size() && std::isdigit(static_cast<unsigned char>(reste[reste.size() - 1 - n]))) ++n;
+  while (n < reste.size() && std::isdigit(static_cast<unsigned char>(reste[reste.size() - 1 - n])))
+    ++n;
   if (n >= 7) return std::string();
   if (n == 0) return reste + "-2" + ".xml";
   const long valeur = std::strtol(reste.substr(reste.size() - n).c_str(), nullptr, 10);
@@ -208,12 +235,15 @@ std::string chemin_suivant_chronometrage(const std::string& p) {
 void envoyer_xml_chronometrage(bool automatique) {
   Alo* c = competition_courante();
   if (!c) return;
-  std::string p = automatique ? chemin_suivant_chronometrage(get_prop_texte(c, sym("path_swisstiming"))) : std::string();
+  std::string p = automatique
+                      ? chemin_suivant_chronometrage(get_prop_texte(c, sym("path_swisstiming")))
+                      : std::string();
   if (p.empty()) {
     std::string saisi = get_prop_texte(c, sym("path_swisstiming")), vide;
     bool ok = false;
     lire_champs_gen("string", "",
-                    "Path of the target XML file to write\r\\\\SERVER\\share\\results\\result.xml\rC:\\results\\result.xml",
+                    "Path of the target XML file to "
+                    "write\r\\\\SERVER\\share\\results\\result.xml\rC:\\results\\result.xml",
                     ok, saisi, vide, "", 700);
     if (!ok || trim_espaces(saisi).empty()) return;
     p = trim_espaces(saisi);
@@ -229,9 +259,12 @@ void envoyer_xml_chronometrage(bool automatique) {
     noter_exception_avalee("envoyer_xml_chronometrage: " + e.message());
     r = -1;
   }
-  if (r < 0) attention("ERROR");
-  else if (r == 0) information("FAILURE");
-  else information("SUCCESS, file " + p);
+  if (r < 0)
+    attention("ERROR");
+  else if (r == 0)
+    information("FAILURE");
+  else
+    information("SUCCESS, file " + p);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -243,7 +276,7 @@ void document_clas_gene(Alo* m) {
   put_prop(table_competiteurs(), sym_vrai(), sym("sans_exclus"));
   if (type == "L") {
     document_classement(modele, liste_classement_courant(),
-                                            texte_maj(est_individuelle() ? "tir_en_lice" : "equi_en_lice"));
+                        texte_maj(est_individuelle() ? "tir_en_lice" : "equi_en_lice"));
     return;
   }
   if (type != "G" && type != "K" && type != "Q" && type != "M") return;
@@ -254,13 +287,15 @@ void document_clas_gene(Alo* m) {
     liste = liste_par_rangs_entre(classement, classes, 0, 10000);
     liberer_cellules(classes);
   } else {
-    liste = liste_par_rangs_entre(classement, nullptr, type == "M" ? 1 : 0, type == "M" ? 3 : 10000);
+    liste =
+        liste_par_rangs_entre(classement, nullptr, type == "M" ? 1 : 0, type == "M" ? 3 : 10000);
   }
   // A named model moving to or from the medals takes the columns of its kind.
   const std::string precedent = majuscules(get_prop_texte(modele, sym("typeClasPred")));
   if (m && (type == "M") != (precedent == "M")) {
     Symbole* table = table_competiteurs();
-    if (Alo* colonnes = get_prop(table, sym(type == "M" ? "champs_medailles_select" : "champs_clas_tab_select_std")))
+    if (Alo* colonnes = get_prop(
+            table, sym(type == "M" ? "champs_medailles_select" : "champs_clas_tab_select_std")))
       put_prop(table, colonnes, sym("champs_clas_tab_select"));
     put_prop(modele, nullptr, sym("champs_info_select"));
   }
@@ -294,7 +329,8 @@ void Affichertexte1Click() {
   std::vector<Alo*> valeurs;
   for (size_t i = 1; i < lignes.size(); ++i) valeurs.push_back(StrToChaine(lignes[i]));
   Alo* liste = TListToListe(valeurs);
-  Alo* demande = nouvelle_demande_document(false, lignes.empty() ? std::string() : lignes[0], liste, false);
+  Alo* demande =
+      nouvelle_demande_document(false, lignes.empty() ? std::string() : lignes[0], liste, false);
   if (!demande) {
     liberer(liste);
     return;
@@ -304,12 +340,14 @@ void Affichertexte1Click() {
 
 void document_clas_si_besoin(Alo* modele) {
   if (!modele) return;
-  if (get_prop(modele, sym("diaporama")) || services_documents().lire_info_liste(modele)) document_clas_gene(modele);
+  if (get_prop(modele, sym("diaporama")) || services_documents().lire_info_liste(modele))
+    document_clas_gene(modele);
 }
 
 void SelonCemodeleClasmtClick() {
   if (!competition_courante()) return;
-  document_clas_si_besoin(services_documents().choisir_modele(sym("general_ranking"), std::string()));
+  document_clas_si_besoin(
+      services_documents().choisir_modele(sym("general_ranking"), std::string()));
 }
 
 void MenuInvisibleClasmtClick(ElementMenu& item) {
@@ -358,7 +396,8 @@ void lancer_script(const std::string& nom) {
     attention(texte_maj("erreur") + " : " + nom);
     return;
   }
-  if (!services_documents().verifier_script(script) && !question("Il y a des erreurs, on continue ?", true)) {
+  if (!services_documents().verifier_script(script) &&
+      !question("Il y a des erreurs, on continue ?", true)) {
     liberer(script);
     return;
   }
@@ -415,8 +454,10 @@ void BannieresParDefaut1Click() {
     bannieres = creer_objet();
     put_prop(c, bannieres, cle);
   }
-  if (services_documents().reglages_disponibles()) services_documents().afficher_reglages(bannieres, false);
-  else partie_a_venir();
+  if (services_documents().reglages_disponibles())
+    services_documents().afficher_reglages(bannieres, false);
+  else
+    partie_a_venir();
   marquer_modifiee();
 }
 
@@ -456,7 +497,8 @@ void placer_tireurs(bool demander) {
     int indice = v == sym("premier_droite") ? 1 : 2;
     if (!mode_auxiliaire()) {
       bool confirme = false;
-      choix(texte("PlacementEquipes"), texte("prem_eq_droite") + "\r" + texte("max_droitier_droite"), indice, confirme);
+      choix(texte("PlacementEquipes"),
+            texte("prem_eq_droite") + "\r" + texte("max_droitier_droite"), indice, confirme);
       if (!confirme) {
         if (v) return;
         indice = v == sym("premier_droite") ? 1 : 2;
@@ -464,8 +506,10 @@ void placer_tireurs(bool demander) {
     } else {
       indice = 2;
     }
-    if (indice == 1) choisi = sym("premier_droite");
-    else if (!mode_auxiliaire()) information(texte_maj("droitier_en_plus"));
+    if (indice == 1)
+      choisi = sym("premier_droite");
+    else if (!mode_auxiliaire())
+      information(texte_maj("droitier_en_plus"));
   }
   put_prop(c, choisi, cle);
   marquer_modifiee();
@@ -495,13 +539,12 @@ namespace {
 
 void cocher_HTML_titre() {
   if (TFicheAppli* f = fiche_appli())
-    if (ElementMenu* e = f->element_menu("HTMLTitre1"))
-      e->fixer_coche(avec_HTML_titre());
+    if (ElementMenu* e = f->element_menu("HTMLTitre1")) e->fixer_coche(avec_HTML_titre());
 }
 
-const std::pair<const char*, const char*> AFFILIATIONS_HTML[] = {{"nation", "HTMLNation1"}, {"drapeau", "HTMLDrapeau1"},
-                                                                 {"club", "HTMLClub1"},     {"ligue", "HTMLLigue1"},
-                                                                 {"cid", "HTMLCID1"},       {"region", "HTMLRegion1"}};
+const std::pair<const char*, const char*> AFFILIATIONS_HTML[] = {
+    {"nation", "HTMLNation1"}, {"drapeau", "HTMLDrapeau1"}, {"club", "HTMLClub1"},
+    {"ligue", "HTMLLigue1"},   {"cid", "HTMLCID1"},         {"region", "HTMLRegion1"}};
 
 void cocher_HTML_tab_affiliation(const std::string& a) {
   if (TFicheAppli* f = fiche_appli())
@@ -533,11 +576,13 @@ int detecter_codage_defaut(const std::string& locale) {
   for (char ch : jeu)
     if (ch != '-' && ch != '_') compact += ch;
   const std::pair<const char*, const char*> jeux[] = {
-      {"sjis", "windows-932"},     {"shiftjis", "windows-932"}, {"cp932", "windows-932"}, {"gbk", "windows-936"},
-      {"gb2312", "windows-936"},   {"cp936", "windows-936"},    {"euckr", "windows-949"}, {"cp949", "windows-949"},
-      {"big5", "windows-950"},     {"cp950", "windows-950"},    {"cp1250", "windows-1250"}, {"cp1251", "windows-1251"},
-      {"cp1253", "windows-1253"},  {"cp1254", "windows-1254"},  {"cp1255", "windows-1255"}, {"cp1256", "windows-1256"},
-      {"cp1257", "windows-1257"},  {"cp1258", "windows-1258"},  {"iso88591", "iso-8859-1"}, {"cp1252", "iso-8859-1"}};
+      {"sjis", "windows-932"},    {"shiftjis", "windows-932"}, {"cp932", "windows-932"},
+      {"gbk", "windows-936"},     {"gb2312", "windows-936"},   {"cp936", "windows-936"},
+      {"euckr", "windows-949"},   {"cp949", "windows-949"},    {"big5", "windows-950"},
+      {"cp950", "windows-950"},   {"cp1250", "windows-1250"},  {"cp1251", "windows-1251"},
+      {"cp1253", "windows-1253"}, {"cp1254", "windows-1254"},  {"cp1255", "windows-1255"},
+      {"cp1256", "windows-1256"}, {"cp1257", "windows-1257"},  {"cp1258", "windows-1258"},
+      {"iso88591", "iso-8859-1"}, {"cp1252", "iso-8859-1"}};
   std::string nom;
   for (const auto& [j, n] : jeux)
     if (compact == j || compact == "windows" + std::string(j).substr(2)) nom = n;
@@ -546,12 +591,13 @@ int detecter_codage_defaut(const std::string& locale) {
     const std::string langue = l.substr(0, l.find_first_of("_.@"));
     const std::string pays = l.size() > 3 ? l.substr(3, 2) : std::string();
     const std::pair<const char*, const char*> langues[] = {
-        {"ja", "windows-932"},   {"ko", "windows-949"},   {"ru", "windows-1251"}, {"uk", "windows-1251"},
-        {"bg", "windows-1251"},  {"sr", "windows-1251"},  {"el", "windows-1253"}, {"tr", "windows-1254"},
-        {"he", "windows-1255"},  {"ar", "windows-1256"},  {"lt", "windows-1257"}, {"lv", "windows-1257"},
-        {"et", "windows-1257"},  {"vi", "windows-1258"},  {"cs", "windows-1250"}, {"pl", "windows-1250"},
-        {"hu", "windows-1250"},  {"sk", "windows-1250"},  {"sl", "windows-1250"}, {"hr", "windows-1250"},
-        {"ro", "windows-1250"}};
+        {"ja", "windows-932"},  {"ko", "windows-949"},  {"ru", "windows-1251"},
+        {"uk", "windows-1251"}, {"bg", "windows-1251"}, {"sr", "windows-1251"},
+        {"el", "windows-1253"}, {"tr", "windows-1254"}, {"he", "windows-1255"},
+        {"ar", "windows-1256"}, {"lt", "windows-1257"}, {"lv", "windows-1257"},
+        {"et", "windows-1257"}, {"vi", "windows-1258"}, {"cs", "windows-1250"},
+        {"pl", "windows-1250"}, {"hu", "windows-1250"}, {"sk", "windows-1250"},
+        {"sl", "windows-1250"}, {"hr", "windows-1250"}, {"ro", "windows-1250"}};
     for (const auto& [code, n] : langues)
       if (langue == code) nom = n;
     if (langue == "zh") nom = pays == "tw" || pays == "hk" ? "windows-950" : "windows-936";
@@ -618,8 +664,9 @@ void marquer_codage() {
   for (const ItemCodage& i : ITEMS_CODAGE) {
     const int numero = numero_item(i);
     if (ElementMenu* e = f->element_menu(i.nom_element))
-      e->fixer_coche(numero == CHARSET_DEFAUT ? courant == CHARSET_DEFAUT || courant == charset_detecte()
-                                              : courant == numero);
+      e->fixer_coche(numero == CHARSET_DEFAUT
+                         ? courant == CHARSET_DEFAUT || courant == charset_detecte()
+                         : courant == numero);
   }
 }
 
@@ -670,11 +717,14 @@ std::string texte_informations_dossiers() {
       t += "\r" + texte_maj("RepSVG") + "\r";
       auto dossier = [&t](const std::string& d) {
         const std::string absolu = chemin_absolu_competitions(d);
-        t += absolu + (dossier_existe(absolu) ? std::string() : " (" + texte("non_accessible") + ")") + "\r";
+        t += absolu +
+             (dossier_existe(absolu) ? std::string() : " (" + texte("non_accessible") + ")") + "\r";
       };
       const std::string svg = get_prop_texte(c, sym("RepertoireSVG"));
-      if (!svg.empty()) dossier(svg);
-      else t += "***  " + texte("no_backup") + " (1)  ***\r";
+      if (!svg.empty())
+        dossier(svg);
+      else
+        t += "***  " + texte("no_backup") + " (1)  ***\r";
       const std::string svg2 = get_prop_texte(c, sym("RepertoireSVG2"));
       if (!svg2.empty()) dossier(svg2);
       t += "\r";
@@ -683,7 +733,8 @@ std::string texte_informations_dossiers() {
       t += "\r" + texte_maj("rep_copie") + "\r";
       const DossiersCompetition& d = dossiers_competition();
       if (!d.copie.empty())
-        t += d.copie + " " + (d.copie_active ? std::string() : "(" + texte("copie_non_active") + ")") + "\r";
+        t += d.copie + " " +
+             (d.copie_active ? std::string() : "(" + texte("copie_non_active") + ")") + "\r";
     }
   }
   (void)f;
@@ -700,18 +751,27 @@ void CopiePerm1Click() {
     if (sauvegarder_maintenant("copie")) d.copie_active = true;
   };
   if (d.copie.empty()) {
-    if (question(texte_maj("pas_copie_perm") + "\r" + texte_maj("installer"), true)) nouvelle_copie();
+    if (question(texte_maj("pas_copie_perm") + "\r" + texte_maj("installer"), true))
+      nouvelle_copie();
   } else if (d.copie_active) {
-    if (!question(texte_maj("copie_active") + " :\r" + d.copie + "\r" + texte_maj("conserver"), true)) d.copie_active = false;
-  } else if (question(texte_maj("copie_non_active") + " :\r" + d.copie + "\r" + texte_maj("activer_question"), true)) {
-    if (sauvegarder_maintenant("reprisecopie")) d.copie_active = true;
-    else if (question(texte_maj("echec_active_copie") + "\r" + texte_maj("install_autre"), true)) nouvelle_copie();
+    if (!question(texte_maj("copie_active") + " :\r" + d.copie + "\r" + texte_maj("conserver"),
+                  true))
+      d.copie_active = false;
+  } else if (question(texte_maj("copie_non_active") + " :\r" + d.copie + "\r" +
+                          texte_maj("activer_question"),
+                      true)) {
+    if (sauvegarder_maintenant("reprisecopie"))
+      d.copie_active = true;
+    else if (question(texte_maj("echec_active_copie") + "\r" + texte_maj("install_autre"), true))
+      nouvelle_copie();
   } else if (question(texte_maj("install_autre"), true)) {
     nouvelle_copie();
   }
   if (!avant && d.copie_active) etat_sauvegardes().echecs_copie = 0;
-  if (d.copie.empty()) information(texte_maj("pas_copie_perm"));
-  else information(texte_maj(d.copie_active ? "copie_active" : "copie_non_active"));
+  if (d.copie.empty())
+    information(texte_maj("pas_copie_perm"));
+  else
+    information(texte_maj(d.copie_active ? "copie_active" : "copie_non_active"));
   marquer_modifiee();
 }
 
@@ -725,7 +785,8 @@ void sur(TFicheAppli& f, const char* nom, std::function<void()> action) {
 }
 
 // An item added once to a menu, before an item of that name when there is one.
-ElementMenu& item(ElementMenu& menu, const char* nom, const std::string& legende, std::function<void()> action) {
+ElementMenu& item(ElementMenu& menu, const char* nom, const std::string& legende,
+                  std::function<void()> action) {
   ElementMenu* e = menu.trouver(nom);
   if (!e) e = &menu.ajouter(nom, legende);
   e->fixer_legende(legende);
@@ -748,10 +809,13 @@ void installer_codages(TFicheAppli& f) {
       const int numero = numero_item(i);
       if (numero != c.numero) continue;
       const std::string codage = i.codage;
-      item(*menu, i.nom_element, ajouter_raccourci(c.libelle + (codage.empty() ? "" : " - " + codage), lettres),
+      item(*menu, i.nom_element,
+           ajouter_raccourci(c.libelle + (codage.empty() ? "" : " - " + codage), lettres),
            [numero, codage] {
-             if (numero == 1) appliquer_charset(1);
-             else changer_codage(codage);
+             if (numero == 1)
+               appliquer_charset(1);
+             else
+               changer_codage(codage);
            });
     }
   }
@@ -763,24 +827,32 @@ void installer_codages(TFicheAppli& f) {
 void manuels_recents_langue(bool francais) {
   DemandeFichier d;
   d.genre = GenreFichier::ouvrir;
-  d.titre = francais ? "Ouvrir un manuel r\xE9" "cent en fran\xE7" "ais" : "Open a recent manual in English";
-  d.dossier_initial = joindre_chemin(joindre_chemin(dossier_ressources_table(1), "Manuels"), francais ? "fr" : "en");
+  d.titre = francais ? "Ouvrir un manuel r\xE9"
+                       "cent en fran\xE7"
+                       "ais"
+                     : "Open a recent manual in English";
+  d.dossier_initial = joindre_chemin(joindre_chemin(dossier_ressources_table(1), "Manuels"),
+                                     francais ? "fr" : "en");
   d.filtre = "PDF|*.pdf";
   const std::optional<std::string> choisi = dialogues().fichier(d);
-  if (!choisi || choisi->size() < 4 || minuscules(choisi->substr(choisi->size() - 4)) != ".pdf") return;
+  if (!choisi || choisi->size() < 4 || minuscules(choisi->substr(choisi->size() - 4)) != ".pdf")
+    return;
   bureau().ouvrir_document(*choisi);
 }
 
 void installer_manuels(TFicheAppli& f) {
   if (!f.Aide1) return;
-  item(*f.Aide1, "ManuelsRecentsFR1", texte_maj("manuels_recents_fr"), [] { manuels_recents_langue(true); });
-  item(*f.Aide1, "ManuelsRecentsEN1", texte_maj("manuels_recents_en"), [] { manuels_recents_langue(false); });
+  item(*f.Aide1, "ManuelsRecentsFR1", texte_maj("manuels_recents_fr"),
+       [] { manuels_recents_langue(true); });
+  item(*f.Aide1, "ManuelsRecentsEN1", texte_maj("manuels_recents_en"),
+       [] { manuels_recents_langue(false); });
 }
 
 void installer_parametres(TFicheAppli& f) {
   static std::unique_ptr<TFicheParamApp> parametres;
   if (!parametres) parametres = std::make_unique<TFicheParamApp>();
-  ElementMenu& p = item(*f.Fichier1, "Applicationparameters1", "Application parameters", [] { parametres->montrer_parametres(); });
+  ElementMenu& p = item(*f.Fichier1, "Applicationparameters1", "Application parameters",
+                        [] { parametres->montrer_parametres(); });
   (void)p;
   item(*f.Fichier1, "InfoRep1", texte_maj("InfoRep"), [] { InfoRep1Click(); });
   item(*f.Fichier1, "CopiePerm1", texte_maj("CopiePerm"), [] { CopiePerm1Click(); });
@@ -795,12 +867,14 @@ void installer_competition(TFicheAppli& f) {
         information(texte_maj("liste_vide"));
         return;
       }
-      const std::string courant = get_prop_texte_defaut(contexte_courant(), sym("nomFichier"), "rien");
+      const std::string courant =
+          get_prop_texte_defaut(contexte_courant(), sym("nomFichier"), "rien");
       const std::string choisi = choisir_fichier_contexte(f.dossier_ressources1, courant);
       if (choisi.empty()) return;
       charger_contexte(joindre_chemin(f.dossier_ressources1, choisi), choisi, true);
       const std::string apres = get_prop_texte(contexte_courant(), sym("nomFichier"));
-      if (apres != courant) information(texte_maj(mode_commondata() ? "fermer_reouvrir" : "fermer_ouvrir_ctxt"));
+      if (apres != courant)
+        information(texte_maj(mode_commondata() ? "fermer_reouvrir" : "fermer_ouvrir_ctxt"));
     };
   if (f.MenuCategories)
     f.MenuCategories->sur_clic = [] {
@@ -821,7 +895,8 @@ void installer_competition(TFicheAppli& f) {
     Alo* domaine = get_prop(compe, sym("domaine_compe"));
     if (Alo* d = description_champ(sym("tour_de_poules"), sym("critere_placement")))
       put_prop(d, domaine == sym("international") ? sym("nation") : sym("club"), sym("defaut"));
-    if (!get_prop(compe, sym("prem_dossard"))) put_prop(compe, IntToEnt(premier_dossard_convention()), sym("prem_dossard"));
+    if (!get_prop(compe, sym("prem_dossard")))
+      put_prop(compe, IntToEnt(premier_dossard_convention()), sym("prem_dossard"));
     marquer_modifiee();
     f.maj_badeau();
     if (f.donnee_courante() == "accueil") f.page_accueil().afficher_accueil();
@@ -842,7 +917,9 @@ void maj_menu_scripts(ElementMenu& scripts) {
   if (montres == noms && scripts.nombre() > 0) return;
   while (scripts.nombre() > 0) scripts.retirer(scripts.element(scripts.nombre() - 1));
   if (noms.empty()) {
-    scripts.ajouter("MenuScriptAucun", texte_maj("liste_vide")).sur_clic = [] { information(texte_maj("liste_vide")); };
+    scripts.ajouter("MenuScriptAucun", texte_maj("liste_vide")).sur_clic = [] {
+      information(texte_maj("liste_vide"));
+    };
     return;
   }
   int i = 0;
@@ -864,14 +941,19 @@ void installer_documents(TFicheAppli& f) {
   ElementMenu& invisible = item(clas, "MenuInvisibleClasmt", "", nullptr);
   invisible.fixer_visible(false);
   invisible.sur_clic = [&invisible] { MenuInvisibleClasmtClick(invisible); };
-  item(clas, "MenuClasmtADefinir", texte_maj("clas_gene") + "...", [] { MenuClasmtADefinirClick(); });
+  item(clas, "MenuClasmtADefinir", texte_maj("clas_gene") + "...",
+       [] { MenuClasmtADefinirClick(); });
   item(clas, "SelonCemodeleClasmt", texte("selon_modele") + "...", [] {
-    if (services_documents().modeles_disponibles()) SelonCemodeleClasmtClick();
-    else partie_a_venir();
+    if (services_documents().modeles_disponibles())
+      SelonCemodeleClasmtClick();
+    else
+      partie_a_venir();
   });
   sur(f, "DocSelonModele1", [] {
-    if (services_documents().modeles_disponibles()) SelonCemodeleClasmtClick();
-    else partie_a_venir();
+    if (services_documents().modeles_disponibles())
+      SelonCemodeleClasmtClick();
+    else
+      partie_a_venir();
   });
   // The scripts of the slide show, listed again each time the menu opens.
   ElementMenu& scripts = item(*f.Documents1, "MenuScript", texte_maj("menu_scripts"), nullptr);
@@ -880,12 +962,16 @@ void installer_documents(TFicheAppli& f) {
   // The display station's colours, the default font and banners of the documents.
   item(d0, "couleurecran1", texte_maj("couleurecran"), [] { choisir_couleur_diapo(true); });
   item(d0, "couleurpolice1", texte_maj("couleurpolice"), [] { choisir_couleur_diapo(false); });
-  item(d0, "supprcouleurecran1", texte_maj("suppr_couleurecran"), [] { supprimer_couleur_diapo(true); });
-  item(d0, "supprcouleurpolice1", texte_maj("suppr_couleurpolice"), [] { supprimer_couleur_diapo(false); });
+  item(d0, "supprcouleurecran1", texte_maj("suppr_couleurecran"),
+       [] { supprimer_couleur_diapo(true); });
+  item(d0, "supprcouleurpolice1", texte_maj("suppr_couleurpolice"),
+       [] { supprimer_couleur_diapo(false); });
   sur(f, "PoliceDefaut1", [] { Policepardfaut1Click(); });
   item(d0, "BannieresParDefaut1", texte_maj("bannieres_defaut"), [] {
-    if (services_documents().disponible()) BannieresParDefaut1Click();
-    else partie_a_venir();
+    if (services_documents().disponible())
+      BannieresParDefaut1Click();
+    else
+      partie_a_venir();
   });
   item(*f.Documents1, "Affichertexte1", texte_maj("ouv_fic_aff"), [] { Affichertexte1Click(); });
   ElementMenu& d = *f.Documents1;
@@ -897,14 +983,17 @@ void installer_documents(TFicheAppli& f) {
   });
   item(d, "TailleBannieres", texte_maj("taille_bannieres"), [] {
     const TailleEcran e = taille_ecran();
-    information("Dimensions optimales des banni\xE8res pour le logo sur cet ordinateur,\ren plein \xE9" "cran, avec la "
-                "r\xE9solution actuelle :\rEn haut : largeur=" +
-                std::to_string(e.largeur) + " hauteur maximum=" + std::to_string(e.hauteur * 40 / 100) + "\r" +
-                "En bas  : largeur=" + std::to_string(e.largeur) + " hauteur maximum=" +
-                std::to_string(e.hauteur * 20 / 100));
+    information(
+        "Dimensions optimales des banni\xE8res pour le logo sur cet ordinateur,\ren plein \xE9"
+        "cran, avec la "
+        "r\xE9solution actuelle :\rEn haut : largeur=" +
+        std::to_string(e.largeur) + " hauteur maximum=" + std::to_string(e.hauteur * 40 / 100) +
+        "\r" + "En bas  : largeur=" + std::to_string(e.largeur) +
+        " hauteur maximum=" + std::to_string(e.hauteur * 20 / 100));
   });
   d.sur_clic = [&f, &clas, &scripts] {
-    if (ElementMenu* e = f.element_menu("Flagswithframe1")) e->fixer_coche(avec_cadre_drapeau_option());
+    if (ElementMenu* e = f.element_menu("Flagswithframe1"))
+      e->fixer_coche(avec_cadre_drapeau_option());
     maj_menu_scripts(scripts);
     if (services_documents().modeles_disponibles())
       services_documents().maj_menu_modeles(f, clas, sym("general_ranking"), std::string());
@@ -921,10 +1010,11 @@ void installer_html(TFicheAppli& f) {
     if (!h->trouver("SepCodageHTML")) h->ajouter_separateur("SepCodageHTML");
     for (const auto& [nom, codage] : ITEMS_CODAGE_HTML) {
       const std::string force = codage;
-      item(*h, nom, texte_maj(force.empty() ? "codage_html_automatique" : "codage_html_coreen"), [force] {
-        fixer_codage_force(force);
-        marquer_codage_html();
-      });
+      item(*h, nom, texte_maj(force.empty() ? "codage_html_automatique" : "codage_html_coreen"),
+           [force] {
+             fixer_codage_force(force);
+             marquer_codage_html();
+           });
     }
   }
   for (const auto& [cle, nom] : AFFILIATIONS_HTML) {
@@ -934,7 +1024,8 @@ void installer_html(TFicheAppli& f) {
   // The documents language of the pages, the same switch as the pools and tables windows'.
   sur(f, "HTMLLangueDoc1", [&f] {
     options_html().langue_documents = !options_html().langue_documents;
-    if (ElementMenu* e = f.element_menu("HTMLLangueDoc1")) e->fixer_coche(options_html().langue_documents);
+    if (ElementMenu* e = f.element_menu("HTMLLangueDoc1"))
+      e->fixer_coche(options_html().langue_documents);
   });
   if (f.HTML1)
     f.HTML1->sur_clic = [&f] {
@@ -942,9 +1033,11 @@ void installer_html(TFicheAppli& f) {
       for (const char* n : {"HTMLCID1", "HTMLRegion1"})
         if (ElementMenu* e = f.element_menu(n)) e->fixer_visible(ffe);
       cocher_HTML_titre();
-      cocher_HTML_tab_affiliation(get_prop_texte_defaut(competition_courante(), sym("HTML_tab_affiliation"), "nation"));
+      cocher_HTML_tab_affiliation(
+          get_prop_texte_defaut(competition_courante(), sym("HTML_tab_affiliation"), "nation"));
       choisir_document_ou_fichier(documents_vers_imprimante());
-      if (ElementMenu* e = f.element_menu("HTMLLangueDoc1")) e->fixer_coche(options_html().langue_documents);
+      if (ElementMenu* e = f.element_menu("HTMLLangueDoc1"))
+        e->fixer_coche(options_html().langue_documents);
       marquer_codage_html();
     };
 }
@@ -956,26 +1049,28 @@ void installer_reseau_web(TFicheAppli& f) {
   sur(f, "EnvoyerASKIPCONFIG1", [&f] {
     envoyer_askipconfig = !envoyer_askipconfig;
     if (ElementMenu* e = f.element_menu("EnvoyerASKIPCONFIG1")) e->fixer_coche(envoyer_askipconfig);
-    if (envoyer_askipconfig && services_reseau().disponible()) services_reseau().diffuser_askipconfig();
+    if (envoyer_askipconfig && services_reseau().disponible())
+      services_reseau().diffuser_askipconfig();
   });
   if (f.MenuWeb)
     f.MenuWeb->sur_clic = [&f] {
       const bool actif = services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif();
-      for (const char* n : {"FairelesTireursWeb1", "PublierEquipes1", "FairelaFormuleWeb1", "FaireleclassementgnralWeb1",
-                            "Fairelesactivitsdesarbitres1"})
+      for (const char* n : {"FairelesTireursWeb1", "PublierEquipes1", "FairelaFormuleWeb1",
+                            "FaireleclassementgnralWeb1", "Fairelesactivitsdesarbitres1"})
         if (ElementMenu* e = f.element_menu(n)) e->fixer_actif(actif);
       // The fencers' page belongs to an individual event, the teams' to a team event.
-      if (ElementMenu* e = f.element_menu("FairelesTireursWeb1")) e->fixer_actif(actif && est_individuelle());
-      if (ElementMenu* e = f.element_menu("PublierEquipes1")) e->fixer_actif(actif && !est_individuelle());
+      if (ElementMenu* e = f.element_menu("FairelesTireursWeb1"))
+        e->fixer_actif(actif && est_individuelle());
+      if (ElementMenu* e = f.element_menu("PublierEquipes1"))
+        e->fixer_actif(actif && !est_individuelle());
       if (ElementMenu* e = f.element_menu("parametresFTP1")) e->fixer_visible(!mode_auxiliaire());
     };
   sur(f, "Fairelesactivitsdesarbitres1", [] {});
   // The FTP, HTTP and ORIS windows of web publishing.
   sur(f, "parametresFTP1", [] { par_web([](ServicesWeb& w) { w.montrer_fiche_ftp(); }); });
   if (f.MenuWeb)
-    item(*f.MenuWeb, "ParametresHTTP1", texte_maj("parametresHTTP"), [] {
-      par_web([](ServicesWeb& w) { w.montrer_fiche_http(true); });
-    });
+    item(*f.MenuWeb, "ParametresHTTP1", texte_maj("parametresHTTP"),
+         [] { par_web([](ServicesWeb& w) { w.montrer_fiche_http(true); }); });
   if (f.MenuORIS) {
     if (!f.MenuORIS->trouver("ORISpanel1")) f.MenuORIS->inserer(0, "ORISpanel1", "ORIS panel");
     sur(f, "ORISpanel1", [] { par_web([](ServicesWeb& w) { w.montrer_fiche_oris(); }); });
@@ -1003,8 +1098,10 @@ void installer_chronometrage(TFicheAppli& f) {
     f.Fichier1->inserer(position, "Automatic1", "");
     f.Fichier1->inserer(position + 1, "WithQuestion1", "");
   }
-  item(*f.Fichier1, "Automatic1", "XML Swiss Timing: Next number", [] { envoyer_xml_chronometrage(true); });
-  item(*f.Fichier1, "WithQuestion1", "XML Swiss Timing: With question", [] { envoyer_xml_chronometrage(false); });
+  item(*f.Fichier1, "Automatic1", "XML Swiss Timing: Next number",
+       [] { envoyer_xml_chronometrage(true); });
+  item(*f.Fichier1, "WithQuestion1", "XML Swiss Timing: With question",
+       [] { envoyer_xml_chronometrage(false); });
   sur(f, "FicTransXML1", [] { FicTransXML1Click(); });
 }
 
@@ -1031,8 +1128,10 @@ void installer_developpement(TFicheAppli& f) {
     bool ok = false;
     lire_entier("Max time HTTP/Brivo requests (1 - 60 s)", v, ok);
     if (!ok) return;
-    if (v >= 1 && v <= 60) fixer_delai_lecture_web_s(v);
-    else dvpt("error timeoutHTTP");
+    if (v >= 1 && v <= 60)
+      fixer_delai_lecture_web_s(v);
+    else
+      dvpt("error timeoutHTTP");
   });
   item(d, "Delaichargeserveur1", "D\xE9lai charge serveur", [] {
     int v = delai_charge_serveur_s();
@@ -1040,33 +1139,37 @@ void installer_developpement(TFicheAppli& f) {
     lire_entier("D\xE9lai de simutation de charge du serveur en secondes", v, ok);
     if (ok) delai_charge_serveur_s() = v;
   });
-  item(d, "VoirlestempsHTTP1", "Afficher les temps de r\xE9ponse", [] {
-    par_web([](ServicesWeb& w) { w.journaliser_temps_reponse(); });
-  });
+  item(d, "VoirlestempsHTTP1", "Afficher les temps de r\xE9ponse",
+       [] { par_web([](ServicesWeb& w) { w.journaliser_temps_reponse(); }); });
   item(d, "Mesurertempsdereponseserveur1", "Mesurer temps de r\xE9ponse serveur", [&d] {
     mesure_temps = !mesure_temps;
     if (ElementMenu* e = d.trouver("Mesurertempsdereponseserveur1")) e->fixer_coche(mesure_temps);
     if (services_web().disponible()) services_web().mesurer_temps_reponse(mesure_temps);
   });
-  item(d, "FaireErreurReadUDP1", "Faire Erreur Read UDP", [] { par_reseau(&ServicesReseau::faire_erreur_lecture_udp); });
+  item(d, "FaireErreurReadUDP1", "Faire Erreur Read UDP",
+       [] { par_reseau(&ServicesReseau::faire_erreur_lecture_udp); });
   item(d, "Fairewarning1", "Faire warning", [] { console("warn pour test"); });
-  item(d, "Menu_date_OED", "date_OED", [] { dvpt("var_date_OED=" + std::to_string(services_reseau().date_OED_de(nullptr))); });
+  item(d, "Menu_date_OED", "date_OED",
+       [] { dvpt("var_date_OED=" + std::to_string(services_reseau().date_OED_de(nullptr))); });
   item(d, "Messages1", "Messages", [] { fiche_aide().montrer(); });
   // The counters of the value model by kind back to 0 (the "Numbers of objects" report then
   // counts from here).
-  if (f.Debug1) item(*f.Debug1, "RAZ", "RAZ", [] {
+  if (f.Debug1)
+    item(*f.Debug1, "RAZ", "RAZ", [] {
       raz_compteurs();
       console("RAZ");
     });
   // Kept in the menu, doing nothing.
-  for (const char* n : {"aaa1", "FermeretROuvrir1", "BtnTest", "MenuChoisirServeur", "MenuEditerServeurs"})
+  for (const char* n :
+       {"aaa1", "FermeretROuvrir1", "BtnTest", "MenuChoisirServeur", "MenuEditerServeurs"})
     item(d, n, n, [] {});
   if (f.MenuTrace) {
     ElementMenu& trace = *f.MenuTrace;
     item(trace, "Tracerdansfenetreesparee1", "Trace in a separate window", [&trace] {
       trace_fenetre = !trace_fenetre;
       fixer_copie_traces_aide(trace_fenetre);
-      if (ElementMenu* e = trace.trouver("Tracerdansfenetreesparee1")) e->fixer_coche(trace_fenetre);
+      if (ElementMenu* e = trace.trouver("Tracerdansfenetreesparee1"))
+        e->fixer_coche(trace_fenetre);
       if (trace_fenetre) fiche_aide().montrer();
     });
     trace.sur_clic = [&f, &trace] {
@@ -1078,11 +1181,14 @@ void installer_developpement(TFicheAppli& f) {
     };
   }
   d.sur_clic = [&d, &f] {
-    if (ElementMenu* e = d.trouver("MenuTimeOutUDP")) e->fixer_legende("Temps maxi requetes UDP : " + std::to_string(attente_udp_s) + "s");
+    if (ElementMenu* e = d.trouver("MenuTimeOutUDP"))
+      e->fixer_legende("Temps maxi requetes UDP : " + std::to_string(attente_udp_s) + "s");
     if (ElementMenu* e = d.trouver("MenuTimeOutHTTP"))
-      e->fixer_legende("Max time HTTP/Brivo requests: " + std::to_string(delai_lecture_web_s(Reglages::utilisateur())) + "s");
+      e->fixer_legende("Max time HTTP/Brivo requests: " +
+                       std::to_string(delai_lecture_web_s(Reglages::utilisateur())) + "s");
     if (ElementMenu* e = d.trouver("Delaichargeserveur1"))
-      e->fixer_legende("D\xE9lai de simulation de charge du serveur Web : " + std::to_string(delai_charge_serveur_s()) + "s");
+      e->fixer_legende("D\xE9lai de simulation de charge du serveur Web : " +
+                       std::to_string(delai_charge_serveur_s()) + "s");
     if (ElementMenu* e = f.element_menu("EnvoyerASKIPCONFIG1")) e->fixer_coche(envoyer_askipconfig);
   };
 }
@@ -1126,8 +1232,10 @@ void installer_commandes_principales(TFicheAppli& f) {
   // The referees' documents are the referees subsystem's (the HTML page asks web publishing).
   auto arbitres = [](std::function<void()> action) {
     return [action] {
-      if (services_arbitres().disponible()) action();
-      else information(texte("partie_pas_encore_disponible"));
+      if (services_arbitres().disponible())
+        action();
+      else
+        information(texte("partie_pas_encore_disponible"));
     };
   };
   sur(f, "MenuActivitesArbi", arbitres([] { services_arbitres().document_activite_arbitres(0); }));

@@ -73,11 +73,13 @@ void MinuteriePrincipale::regler_vitesse_timer(int vitesse) {
 }
 
 bool MinuteriePrincipale::phase_200ms(int phase) const {
-  return nb_200ms_ <= 1 || compteur_ % static_cast<uint32_t>(nb_200ms_) == static_cast<uint32_t>(phase % nb_200ms_);
+  return nb_200ms_ <= 1 ||
+         compteur_ % static_cast<uint32_t>(nb_200ms_) == static_cast<uint32_t>(phase % nb_200ms_);
 }
 
 bool MinuteriePrincipale::phase_400ms(int phase) const {
-  return nb_400ms_ <= 1 || compteur_ % static_cast<uint32_t>(nb_400ms_) == static_cast<uint32_t>(phase % nb_400ms_);
+  return nb_400ms_ <= 1 ||
+         compteur_ % static_cast<uint32_t>(nb_400ms_) == static_cast<uint32_t>(phase % nb_400ms_);
 }
 
 bool MinuteriePrincipale::phase_1s() const {
@@ -90,11 +92,16 @@ bool MinuteriePrincipale::phase_2s() const {
 
 bool MinuteriePrincipale::due(Periode p, int phase) const {
   switch (p) {
-    case Periode::chaque_tick: return true;
-    case Periode::ms200: return phase_200ms(phase);
-    case Periode::ms400: return phase_400ms(phase);
-    case Periode::s1: return phase_1s();
-    case Periode::s2: return phase_2s();
+    case Periode::chaque_tick:
+      return true;
+    case Periode::ms200:
+      return phase_200ms(phase);
+    case Periode::ms400:
+      return phase_400ms(phase);
+    case Periode::s1:
+      return phase_1s();
+    case Periode::s2:
+      return phase_2s();
   }
   return false;
 }
@@ -126,7 +133,8 @@ bool MinuteriePrincipale::retirer(const std::string& cle) {
 }
 
 bool MinuteriePrincipale::contient(const std::string& cle) const {
-  return std::any_of(taches_.begin(), taches_.end(), [&](const auto& t) { return t->tache.cle == cle; });
+  return std::any_of(taches_.begin(), taches_.end(),
+                     [&](const auto& t) { return t->tache.cle == cle; });
 }
 
 std::vector<std::string> MinuteriePrincipale::cles() const {
@@ -159,7 +167,9 @@ void MinuteriePrincipale::tick() {
     // Save watchdog: logged once per save; the flag stays with the save that set it.
     if (sauvegarde_en_cours_ && !e100_signale_ && ecart_secondes(now, debut_sauvegarde_) > 9) {
       e100_signale_ = true;
-      erreur_console("ERROR E100 copieFichierEnCours top long | copieFichierEnCours still set by the running save");
+      erreur_console(
+          "ERROR E100 copieFichierEnCours top long | copieFichierEnCours still set by the running "
+          "save");
     }
     // Tick watchdog: a job of an earlier tick still runs behind a dialog.
     if (occupe_ && !vrai_si(reponse_hello_en_cours) && ecart_secondes(now, debut_etape_) > 3) {
@@ -201,7 +211,8 @@ void MinuteriePrincipale::executer_taches() {
       }
     } catch (...) {
       const std::string m = message_de(std::current_exception());
-      erreur_console(t.prefixe_erreur + (t.erreur_avec_etiquette ? t.etiquette + " | " : std::string()) + m);
+      erreur_console(t.prefixe_erreur +
+                     (t.erreur_avec_etiquette ? t.etiquette + " | " : std::string()) + m);
     }
     e->en_cours = false;
     noter_etape("");
@@ -224,7 +235,8 @@ void MinuteriePrincipale::fin_sauvegarde() {
 namespace {
 
 // Runs one step; an exception is logged with the words of the caller and counts as failed.
-bool etape_sauvegarde(const std::function<bool()>& f, const std::string& prefixe, const std::string& etape) {
+bool etape_sauvegarde(const std::function<bool()>& f, const std::string& prefixe,
+                      const std::string& etape) {
   if (!f) return true;
   try {
     return f();
@@ -236,9 +248,11 @@ bool etape_sauvegarde(const std::function<bool()>& f, const std::string& prefixe
 
 }  // namespace
 
-bool MinuteriePrincipale::en_un_ensemble(const std::function<bool()>& etapes, const std::string& prefixe) {
-  return enregistreurs.ensemble ? etape_sauvegarde([&] { return enregistreurs.ensemble(etapes); }, prefixe, "set")
-                                : etapes();
+bool MinuteriePrincipale::en_un_ensemble(const std::function<bool()>& etapes,
+                                         const std::string& prefixe) {
+  return enregistreurs.ensemble
+             ? etape_sauvegarde([&] { return enregistreurs.ensemble(etapes); }, prefixe, "set")
+             : etapes();
 }
 
 bool MinuteriePrincipale::enregistrer_compe_tables_formule(const std::string& appelant) {
@@ -260,7 +274,12 @@ bool MinuteriePrincipale::enregistrer_poules_clas_tab(const std::string& appelan
   debut_sauvegarde();
   const std::string prefixe = "ERROR: E6 " + appelant + " ";
   auto faire = [&](const std::function<void()>& f, const char* etape) {
-    etape_sauvegarde(f ? std::function<bool()>([&f] { f(); return true; }) : std::function<bool()>(), prefixe, etape);
+    etape_sauvegarde(f ? std::function<bool()>([&f] {
+                       f();
+                       return true;
+                     })
+                       : std::function<bool()>(),
+                     prefixe, etape);
   };
   faire(enregistreurs.supprimer_claspou_prov, "suppr_fic_claspou_prov");
   faire(enregistreurs.supprimer_clastab_prov, "suppr_fic_clastab_prov");
@@ -282,10 +301,12 @@ void MinuteriePrincipale::sauvegarde_immediate(const std::string& appelant) {
   const int n = ++immediates_;
   if (sauvegarde_en_cours_) return;
   auto sauvegarder = [&](const std::function<bool(const std::string&)>& f, const std::string& nom) {
-    return etape_sauvegarde(f ? std::function<bool()>([&] { return f(nom); }) : std::function<bool()>(),
-                            "ERROR E17 backup ", nom);
+    return etape_sauvegarde(
+        f ? std::function<bool()>([&] { return f(nom); }) : std::function<bool()>(),
+        "ERROR E17 backup ", nom);
   };
-  const bool saves = enregistrer_compe_tables_formule(appelant) && enregistrer_poules_clas_tab(appelant);
+  const bool saves =
+      enregistrer_compe_tables_formule(appelant) && enregistrer_poules_clas_tab(appelant);
   bool sauvegarde = saves && sauvegarder(enregistreurs.sauvegarder_maintenant, "sauvegarde");
   if (saves && sauvegarde) {
     immediates_ = 0;
@@ -308,22 +329,25 @@ void MinuteriePrincipale::sauvegarde_immediate(const std::string& appelant) {
   if (sauvegarde)
     dvpt("ok backup in immediate save-backup" + numero);
   else
-    erreur_console("ERROR E17 backup " + texte("echec_sauvegarde") + (memoire ? " (from memory)" : "") + numero);
+    erreur_console("ERROR E17 backup " + texte("echec_sauvegarde") +
+                   (memoire ? " (from memory)" : "") + numero);
   immediates_ = 0;
 }
 
 bool MinuteriePrincipale::sauvegarde_auto_due() const {
   // Auxiliary and display stations write nothing of the competition's (their backup-due
   // flag is never set by their own changes either).
-  return !sauvegarde_en_cours_ && !mode_commondata() && estPosteSeul() && periode_svg > 0 && competition_ouverte() &&
-         sauvegarde_due && ecart_secondes(maintenant(), derniere_svg_) > periode_svg * 60;
+  return !sauvegarde_en_cours_ && !mode_commondata() && estPosteSeul() && periode_svg > 0 &&
+         competition_ouverte() && sauvegarde_due &&
+         ecart_secondes(maintenant(), derniere_svg_) > periode_svg * 60;
 }
 
 void MinuteriePrincipale::sauvegarde_auto() {
   sauvegarde_due = false;
   bool ok = false;
   try {
-    ok = !enregistreurs.sauvegarder_maintenant || enregistreurs.sauvegarder_maintenant("sauvegardeAuto");
+    ok = !enregistreurs.sauvegarder_maintenant ||
+         enregistreurs.sauvegarder_maintenant("sauvegardeAuto");
   } catch (...) {
     erreur_console("ERROR : E15 backup timer | " + message_de(std::current_exception()));
   }

@@ -46,8 +46,8 @@ struct TacheMinuterie {
   std::string cle;        // unique name in the registry
   std::string etiquette;  // step label while it runs (may be empty)
   Periode periode = Periode::chaque_tick;
-  int phase = 0;          // for the 200-ms and 400-ms periods
-  int rang = 0;           // order in the tick (lower first; equal ranks in registration order)
+  int phase = 0;  // for the 200-ms and 400-ms periods
+  int rang = 0;   // order in the tick (lower first; equal ranks in registration order)
   std::function<bool()> condition;  // empty: always
   std::function<void()> action;
   std::string prefixe_erreur = "ERROR Ex: ";

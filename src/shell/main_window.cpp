@@ -89,8 +89,8 @@ std::string legende_comparable(const std::string& legende) {
 }
 
 bool est_classe_entite(const std::string& d) {
-  return d == "tireur" || d == "equipe" || d == "arbitre" || d == "assistant" || d == "club" || d == "ligue" ||
-         d == "nation" || d == "piste";
+  return d == "tireur" || d == "equipe" || d == "arbitre" || d == "assistant" || d == "club" ||
+         d == "ligue" || d == "nation" || d == "piste";
 }
 
 }  // namespace
@@ -202,11 +202,14 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   };
   page_.ouvrir_auxiliaire = [this](const std::string& chemin) { ouvrir_en_auxiliaire(chemin); };
   page_.ouvrir_internet = [this](const std::string& id) { ouvrir_compe_internet(id); };
-  page_.origine_fenetres = [this] { return std::pair<int, int>(gauche_fenetres(), haut_fenetres()); };
+  page_.origine_fenetres = [this] {
+    return std::pair<int, int>(gauche_fenetres(), haut_fenetres());
+  };
   ajouter_menu_popup(page_.MenuOpenWeb);
   ajouter_menu_popup(page_.MenuEncodage);
   page_.ouvrir_client_udp = [this](const EntreeCompetition& e) {
-    fixer_annonce_principal(e.id_reseau, StrToSym(e.type_compe == "par_equipes" ? "par_equipes" : "individuelle"));
+    fixer_annonce_principal(
+        e.id_reseau, StrToSym(e.type_compe == "par_equipes" ? "par_equipes" : "individuelle"));
     ouvrir_client_udp(e.ordinateur, e.ip, e.port, e.id_reseau);
   };
   installer_taches();
@@ -240,15 +243,21 @@ void TFicheAppli::creer_menus() {
   langue1 = &Fichier1->ajouter("langue1", "Language - Langue");
   LanguePrincipale1 = &langue1->ajouter("LanguePrincipale1", "Langue principale - Main language");
   LanguePrincipale1->sur_clic = [this] { choisir_langue_menu(1); };
-  LangueImprime1 = &langue1->ajouter("LangueImprime1", "Langue pour documents - Language for documents");
+  LangueImprime1 =
+      &langue1->ajouter("LangueImprime1", "Langue pour documents - Language for documents");
   LangueImprime1->sur_clic = [this] { choisir_langue_menu(3); };
-  ExplicationExplanations1 = &langue1->ajouter("ExplicationExplanations1", "Explanations - Explications");
+  ExplicationExplanations1 =
+      &langue1->ajouter("ExplicationExplanations1", "Explanations - Explications");
   ExplicationExplanations1->sur_clic = [] {
     information(
-        "A language chosen for documents can be used in the document window by its Language button and, "
-        "except on a display station, also for HTML files through the HTML menu's item that uses the report "
-        "language.\r\rUne langue choisie pour les documents peut \xEAtre employ\xE9" "e dans la fen\xEAtre des "
-        "documents par son bouton Langue et, sauf sur un poste d'affichage, aussi pour les fichiers HTML par "
+        "A language chosen for documents can be used in the document window by its Language button "
+        "and, "
+        "except on a display station, also for HTML files through the HTML menu's item that uses "
+        "the report "
+        "language.\r\rUne langue choisie pour les documents peut \xEAtre employ\xE9"
+        "e dans la fen\xEAtre des "
+        "documents par son bouton Langue et, sauf sur un poste d'affichage, aussi pour les "
+        "fichiers HTML par "
         "l'article du menu HTML qui emploie la langue des documents.");
   };
   langue1->sur_clic = [this] {
@@ -284,13 +293,18 @@ void TFicheAppli::creer_menus() {
   MenuWeb = &MainMenu1.ajouter("MenuWeb", "");
   MenuORIS = &MainMenu1.ajouter("MenuORIS", "");
   fenetres1 = &MainMenu1.ajouter("fenetres1", "");
-  struct Item { ElementMenu** e; const char* nom; const char* donnee; };
-  const Item items[] = {{&MenuTireurs, "MenuTireurs", "tireur"},       {&MenuEquipes, "MenuEquipes", "equipe"},
-                        {&MenuArbitres, "MenuArbitres", "arbitre"},    {&MenuAssistants, "MenuAssistants", "assistant"},
-                        {&MenuClubs, "MenuClubs", "club"},             {&MenuLigues, "MenuLigues", "ligue"},
-                        {&MenuNations, "MenuNations", "nation"},       {&MenuPistes, "MenuPistes", "piste"},
-                        {&MenuFormule, "MenuFormule", "formule"},      {&MenuPoules, "MenuPoules", "poules"},
-                        {&MenuTableaux, "MenuTableaux", "tableaux"}};
+  struct Item {
+    ElementMenu** e;
+    const char* nom;
+    const char* donnee;
+  };
+  const Item items[] = {
+      {&MenuTireurs, "MenuTireurs", "tireur"},    {&MenuEquipes, "MenuEquipes", "equipe"},
+      {&MenuArbitres, "MenuArbitres", "arbitre"}, {&MenuAssistants, "MenuAssistants", "assistant"},
+      {&MenuClubs, "MenuClubs", "club"},          {&MenuLigues, "MenuLigues", "ligue"},
+      {&MenuNations, "MenuNations", "nation"},    {&MenuPistes, "MenuPistes", "piste"},
+      {&MenuFormule, "MenuFormule", "formule"},   {&MenuPoules, "MenuPoules", "poules"},
+      {&MenuTableaux, "MenuTableaux", "tableaux"}};
   for (const Item& i : items) {
     *i.e = &fenetres1->ajouter(i.nom, "");
     const std::string d = i.donnee;
@@ -309,7 +323,9 @@ void TFicheAppli::creer_menus() {
   }
   Aide1 = &MainMenu1.ajouter("Aide1", "");
   general1 = &Aide1->ajouter("general1", "");
-  general1->sur_clic = [this] { aide(mode_diapo_ ? "##aide_diapovaldore_gene" : "##aide_valdore_gene"); };
+  general1->sur_clic = [this] {
+    aide(mode_diapo_ ? "##aide_diapovaldore_gene" : "##aide_valdore_gene");
+  };
   contexte1 = &Aide1->ajouter("contexte1", "");
   contexte1->sur_clic = [] { aide("##aide_valdore_contexte"); };
   tables1 = &Aide1->ajouter("tables1", "");
@@ -352,15 +368,28 @@ void TFicheAppli::creer_menus() {
     completer_textes(dossier_textes_ressources(), source, cible, rapport);
     for (const std::string& l : rapport) console(l);
   };
-  Dvpt1->ajouter("Compltertextesengtxtavectextesfratxt1", "Compl\xE9ter textes_eng.txt avec textes_fra.txt").sur_clic =
-      [completer] { completer("fra", "eng"); };
-  Dvpt1->ajouter("Compltertextestxtavectextesengtxt1", "Compl\xE9ter textes_*.txt avec textes_eng.txt").sur_clic =
-      [completer] { completer("eng", "*"); };
-  Dvpt1->ajouter("FichierToBase16", "Fichier \xE0 coder en Base16").sur_clic = [] { coder_fichier_base16(); };
-  Dvpt1->ajouter("FichierFromBase16", "Fichier Base16 \xE0 d\xE9" "coder").sur_clic = [] { decoder_fichier_base16(); };
-  Dvpt1->ajouter("ConversionfichierUTF1", "Conversion fichier UTF-8 vers...").sur_clic = [] { convertir_fichier_utf8(); };
+  Dvpt1
+      ->ajouter("Compltertextesengtxtavectextesfratxt1",
+                "Compl\xE9ter textes_eng.txt avec textes_fra.txt")
+      .sur_clic = [completer] { completer("fra", "eng"); };
+  Dvpt1
+      ->ajouter("Compltertextestxtavectextesengtxt1",
+                "Compl\xE9ter textes_*.txt avec textes_eng.txt")
+      .sur_clic = [completer] { completer("eng", "*"); };
+  Dvpt1->ajouter("FichierToBase16", "Fichier \xE0 coder en Base16").sur_clic = [] {
+    coder_fichier_base16();
+  };
+  Dvpt1
+      ->ajouter("FichierFromBase16",
+                "Fichier Base16 \xE0 d\xE9"
+                "coder")
+      .sur_clic = [] { decoder_fichier_base16(); };
+  Dvpt1->ajouter("ConversionfichierUTF1", "Conversion fichier UTF-8 vers...").sur_clic = [] {
+    convertir_fichier_utf8();
+  };
   Dvpt1->ajouter("HTTP_erreur", "Faire erreur HTTP").sur_clic = [] {};
-  Afficherletextedecettecle1 = &Dvpt1->ajouter("Afficherletextedecettecle1", "Afficher le texte de cette cle");
+  Afficherletextedecettecle1 =
+      &Dvpt1->ajouter("Afficherletextedecettecle1", "Afficher le texte de cette cle");
   Afficherletextedecettecle1->sur_clic = [] {
     std::string cle;
     bool ok = false;
@@ -380,8 +409,8 @@ void partie_a_venir() { information(texte("partie_pas_encore_disponible")); }
 
 void TFicheAppli::creer_menus_prevus() {
   // An item captioned from its text key (or with a fixed caption when there is no key).
-  auto item = [this](ElementMenu* menu, const char* nom, const std::string& cle, const char* legende,
-                     std::function<void()> action) -> ElementMenu& {
+  auto item = [this](ElementMenu* menu, const char* nom, const std::string& cle,
+                     const char* legende, std::function<void()> action) -> ElementMenu& {
     ElementMenu& e = menu->ajouter(nom, cle.empty() ? legende : cle.c_str());
     e.sur_clic = std::move(action);
     items_prevus.push_back({&e, cle});
@@ -394,14 +423,16 @@ void TFicheAppli::creer_menus_prevus() {
   };
   // A help item: its section of the help file.
   auto aide_item = [this, item](const char* nom, const std::string& cle, const std::string& section,
-                                const char* legende = "") { item(Aide1, nom, cle, legende, [section] { aide(section); }); };
+                                const char* legende = "") {
+    item(Aide1, nom, cle, legende, [section] { aide(section); });
+  };
   // Mode: the international federation's mode.
   ChangerModeFIE1 = &a_venir(Mode1, "ChangerModeFIE1", "passerModeFIE");
   // Network.
   a_venir(Communication1, "Configuration", "configuration");
   a_venir(Communication1, "Matchesencours1", "reception_aux");
-  SessioncodeforValdoreSwitch1 =
-      &item(Communication1, "SessioncodeforValdoreSwitch1", "", "Session code for ValdoreSwitch", [this] {
+  SessioncodeforValdoreSwitch1 = &item(
+      Communication1, "SessioncodeforValdoreSwitch1", "", "Session code for ValdoreSwitch", [this] {
         std::string code = code_session_switch, vide;
         bool ok = false;
         lire_champs_gen("string", "", "Session code for ValdoreSwitch", ok, code, vide, "", 80);
@@ -416,26 +447,43 @@ void TFicheAppli::creer_menus_prevus() {
   Tables1->sur_clic = [this] { Tables1Click(); };
   a_venir(Tables1, "TablesDansFenetre1", "tables_dans_fenetre");
   // Documents.
-  for (auto [nom, cle] : {std::pair{"DocuDT1", "DT"}, {"MenuActivitesArbi", "activiteArbitres"},
-                          {"DocSelonModele1", "selon_modele"}, {"DocumentGlobal1", "document_global"},
-                          {"SortieExcept1", "sortie_except"}, {"PoliceDefaut1", "police_defaut"},
-                          {"statsFIE1", "statistiques"}, {"statsabandon1", "stats_abandon"},
+  for (auto [nom, cle] : {std::pair{"DocuDT1", "DT"},
+                          {"MenuActivitesArbi", "activiteArbitres"},
+                          {"DocSelonModele1", "selon_modele"},
+                          {"DocumentGlobal1", "document_global"},
+                          {"SortieExcept1", "sortie_except"},
+                          {"PoliceDefaut1", "police_defaut"},
+                          {"statsFIE1", "statistiques"},
+                          {"statsabandon1", "stats_abandon"},
                           {"MenuAppelsArbi", "appels_video"}}) {
     // The composite document: several documents printed as one, with running page numbers.
-    if (std::string(nom) == "DocumentGlobal1") item(Documents1, nom, cle, "", [] { services_documents().ouvrir_document_global(); });
-    else a_venir(Documents1, nom, cle);
+    if (std::string(nom) == "DocumentGlobal1")
+      item(Documents1, nom, cle, "", [] { services_documents().ouvrir_document_global(); });
+    else
+      a_venir(Documents1, nom, cle);
   }
   // HTML.
-  for (auto [nom, cle] : {std::pair{"HTMLTireurs1", "tireur"}, {"HTMLEquipes1", "equipe"}, {"HTMLFormule1", "formule"},
-                          {"HTMLClasGene1", "clas_gene"}, {"HTMLClasGeneDecale1", "clas_gen_decale"},
-                          {"activitesArbitres1", "activiteArbitres"}, {"HTMLFaireDocument1", "faire_document"},
-                          {"HTMLFaireFichier1", "faire_fichier"}, {"HTMLLangueDoc1", "use_langue_doc"},
-                          {"HTMLNation1", "nation"}, {"HTMLDrapeau1", "drapeau"}, {"HTMLClub1", "club"},
-                          {"HTMLLigue1", "ligue"}, {"HTMLRegion1", "region"}, {"HTMLTitre1", "titre"}})
+  for (auto [nom, cle] : {std::pair{"HTMLTireurs1", "tireur"},
+                          {"HTMLEquipes1", "equipe"},
+                          {"HTMLFormule1", "formule"},
+                          {"HTMLClasGene1", "clas_gene"},
+                          {"HTMLClasGeneDecale1", "clas_gen_decale"},
+                          {"activitesArbitres1", "activiteArbitres"},
+                          {"HTMLFaireDocument1", "faire_document"},
+                          {"HTMLFaireFichier1", "faire_fichier"},
+                          {"HTMLLangueDoc1", "use_langue_doc"},
+                          {"HTMLNation1", "nation"},
+                          {"HTMLDrapeau1", "drapeau"},
+                          {"HTMLClub1", "club"},
+                          {"HTMLLigue1", "ligue"},
+                          {"HTMLRegion1", "region"},
+                          {"HTMLTitre1", "titre"}})
     a_venir(HTML1, nom, cle);
   // Web.
-  for (auto [nom, cle] : {std::pair{"parametresFTP1", "parametresFTP"}, {"FairelesTireursWeb1", "PublierlesTireurs"},
-                          {"PublierEquipes1", "PublierlesEquipes"}, {"FairelaFormuleWeb1", "PublierlaFormule"},
+  for (auto [nom, cle] : {std::pair{"parametresFTP1", "parametresFTP"},
+                          {"FairelesTireursWeb1", "PublierlesTireurs"},
+                          {"PublierEquipes1", "PublierlesEquipes"},
+                          {"FairelaFormuleWeb1", "PublierlaFormule"},
                           {"FaireleclassementgnralWeb1", "PublierClasGene"},
                           {"Fairelesactivitsdesarbitres1", "PublierActiviteArbi"}})
     a_venir(MenuWeb, nom, cle);
@@ -458,13 +506,16 @@ void TFicheAppli::creer_menus_prevus() {
   aide_item("XML2", "XML", "##aide_valdore_xml");
   aide_item("Web2", "web", "##aide_web");
   Aide1->ajouter_separateur("SepAide2");
-  for (auto [nom, cle] : {std::pair{"Apropos1", "apropos"}, {"demonstrations", "demonstrations"},
+  for (auto [nom, cle] : {std::pair{"Apropos1", "apropos"},
+                          {"demonstrations", "demonstrations"},
                           {"SitewebdValdore1", "SitewebdValdore"}})
     a_venir(Aide1, nom, cle);
 }
 
 void TFicheAppli::choisir_langue_menu(int sorte) {
-  const SorteTextes s = sorte == 1 ? SorteTextes::principale : sorte == 2 ? SorteTextes::secondaire : SorteTextes::documents;
+  const SorteTextes s = sorte == 1   ? SorteTextes::principale
+                        : sorte == 2 ? SorteTextes::secondaire
+                                     : SorteTextes::documents;
   std::string code, fichier;
   if (!choisir_langue(dossier_textes_ressources(), false, s, code, fichier)) return;
   if (sorte == 1) {
@@ -493,7 +544,8 @@ void TFicheAppli::choisir_langue_menu(int sorte) {
       }
   traduire_menu_aide();
   // The counts of the status line were written in the former language.
-  for (Etiquette* l : {&consoles_.StatusLabel0, &consoles_.StatusLabel1, &consoles_.StatusLabel2}) l->fixer_legende("");
+  for (Etiquette* l : {&consoles_.StatusLabel0, &consoles_.StatusLabel1, &consoles_.StatusLabel2})
+    l->fixer_legende("");
   if (donnee_courante_ == "accueil") page_.afficher_accueil();
   information(texte("tousLesTextes") + (sorte == 2 ? "\r" + texte("siPasTous") : std::string()));
 }
@@ -507,7 +559,8 @@ void TFicheAppli::Tables1Click() {
     if (!t) continue;
     const std::string legende = t->legende().substr(0, t->legende().find(" - "));
     if (legende.empty()) continue;
-    ElementMenu& e = Tables1->ajouter("Table" + std::to_string(++n), ajouter_raccourci(legende, lettres));
+    ElementMenu& e =
+        Tables1->ajouter("Table" + std::to_string(++n), ajouter_raccourci(legende, lettres));
     e.sur_clic = [this, &e] { showTable(e); };
   }
 }
@@ -529,9 +582,10 @@ Onglet* TFicheAppli::ajouter_onglet(const std::string& suffixe, const std::strin
 
 void TFicheAppli::creer_onglets() {
   const std::pair<const char*, const char*> tabs[] = {
-      {"Accueil", "accueil"}, {"Tireurs", "tireur"}, {"Equipes", "equipe"},   {"Arbitres", "arbitre"},
-      {"Assistants", "assistant"}, {"Clubs", "club"}, {"Ligues", "ligue"},   {"Nations", "nation"},
-      {"Formule", "formule"}, {"Poules", "poules"}, {"Tableaux", "tableaux"}, {"Pistes", "piste"}};
+      {"Accueil", "accueil"},  {"Tireurs", "tireur"},       {"Equipes", "equipe"},
+      {"Arbitres", "arbitre"}, {"Assistants", "assistant"}, {"Clubs", "club"},
+      {"Ligues", "ligue"},     {"Nations", "nation"},       {"Formule", "formule"},
+      {"Poules", "poules"},    {"Tableaux", "tableaux"},    {"Pistes", "piste"}};
   for (const auto& [s, d] : tabs) ajouter_onglet(s, d);
 }
 
@@ -620,9 +674,11 @@ void TFicheAppli::init_captions() {
   Fichier1->fixer_legende(texte_menu("fichier", lettres));
   Mode1->fixer_legende(texte_menu("mode_vld", lettres));
   Communication1->fixer_legende(texte_menu("reseau", lettres));
-  Comptition1->fixer_legende(mode_commondata() ? texte_menu("parametres", lettres) : texte_menu("competition", lettres));
+  Comptition1->fixer_legende(mode_commondata() ? texte_menu("parametres", lettres)
+                                               : texte_menu("competition", lettres));
   Tables1->fixer_legende(ajouter_raccourci(capitale(texte_pluriel("table")), lettres));
-  Documents1->fixer_legende(mode_diapo_ ? texte_menu("affichage", lettres) : texte_menu("document", lettres));
+  Documents1->fixer_legende(mode_diapo_ ? texte_menu("affichage", lettres)
+                                        : texte_menu("document", lettres));
   HTML1->fixer_legende(texte_menu("HTML", lettres));
   MenuWeb->fixer_legende(texte_menu("web", lettres));
   MenuORIS->fixer_legende(ajouter_raccourci("ORIS", lettres));
@@ -633,8 +689,9 @@ void TFicheAppli::init_captions() {
   std::string lettres_fichier = LETTRES_EXCLUES;
   Nouvellecomptition1->fixer_legende(texte_menu("nouvelle_competition", lettres_fichier));
   langue1->fixer_legende(ajouter_raccourci("Language - Langue", lettres_fichier));
-  Quitter1->fixer_legende(
-      ajouter_raccourci(texte("justequitter") + " " + titre_produit_.substr(0, titre_produit_.find('(')), lettres_fichier));
+  Quitter1->fixer_legende(ajouter_raccourci(
+      texte("justequitter") + " " + titre_produit_.substr(0, titre_produit_.find('(')),
+      lettres_fichier));
   legendes_commandes_fichier(*this);
 
   Comptition1Click();
@@ -643,10 +700,17 @@ void TFicheAppli::init_captions() {
   BtnArbitres.fixer_legende(legende_onglet("arbitre"));
 
   std::string lw = LETTRES_EXCLUES;
-  for (auto [e, d] : {std::pair{MenuTireurs, "tireur"}, {MenuEquipes, "equipe"}, {MenuArbitres, "arbitre"},
-                      {MenuAssistants, "assistant"}, {MenuClubs, "club"}, {MenuLigues, "ligue"},
-                      {MenuNations, "nation"}, {MenuPistes, "piste"}, {MenuFormule, "formule"},
-                      {MenuPoules, "poules"}, {MenuTableaux, "tableaux"}})
+  for (auto [e, d] : {std::pair{MenuTireurs, "tireur"},
+                      {MenuEquipes, "equipe"},
+                      {MenuArbitres, "arbitre"},
+                      {MenuAssistants, "assistant"},
+                      {MenuClubs, "club"},
+                      {MenuLigues, "ligue"},
+                      {MenuNations, "nation"},
+                      {MenuPistes, "piste"},
+                      {MenuFormule, "formule"},
+                      {MenuPoules, "poules"},
+                      {MenuTableaux, "tableaux"}})
     e->fixer_legende(ajouter_raccourci(legende_onglet(d), lw));
   for (const auto& o : onglets_) o->panneau.fixer_legende(legende_onglet(o->donnee));
 
@@ -665,15 +729,17 @@ void TFicheAppli::init_captions() {
     if (!lettres_menus.count(menu)) lettres_menus[menu] = LETTRES_EXCLUES;
     std::string& l = lettres_menus[menu];
     std::string t;
-    if (i.cle.empty()) t = ajouter_raccourci(i.element->legende_sans_accelerateur(), l);
-    else if (i.cle == "tireur" || i.cle == "equipe" || i.cle == "ligue" || i.cle == "nation" || i.cle == "club" ||
-             i.cle == "formule")
+    if (i.cle.empty())
+      t = ajouter_raccourci(i.element->legende_sans_accelerateur(), l);
+    else if (i.cle == "tireur" || i.cle == "equipe" || i.cle == "ligue" || i.cle == "nation" ||
+             i.cle == "club" || i.cle == "formule")
       t = ajouter_raccourci(capitale(texte_pluriel(i.cle)), l);
-    else t = texte_menu(i.cle, l);
+    else
+      t = texte_menu(i.cle, l);
     i.element->fixer_legende(t);
   }
-  ChangerModeFIE1->fixer_legende(
-      ajouter_raccourci(texte_maj(mode_FIE() ? "quitterModeFIE" : "passerModeFIE"), lettres_menus[Mode1]));
+  ChangerModeFIE1->fixer_legende(ajouter_raccourci(
+      texte_maj(mode_FIE() ? "quitterModeFIE" : "passerModeFIE"), lettres_menus[Mode1]));
 
   // Visibility by station.
   const bool aux_ou_diapo = mode_auxiliaire() || mode_diapo_;
@@ -684,7 +750,8 @@ void TFicheAppli::init_captions() {
   Nouvellecomptition1->fixer_visible(!aux_ou_diapo);
   // A multi-competition base has no formula, phases, documents or publishing of its own.
   if (mode_multi()) {
-    for (ElementMenu* e : {Comptition1, Documents1, Aide1, MenuEquipes, MenuFormule, MenuPoules, MenuTableaux, MenuPistes}) {
+    for (ElementMenu* e : {Comptition1, Documents1, Aide1, MenuEquipes, MenuFormule, MenuPoules,
+                           MenuTableaux, MenuPistes}) {
       e->fixer_visible(false);
       e->fixer_actif(false);
     }
@@ -744,8 +811,9 @@ void TFicheAppli::maj_badeau() {
     }
     std::string l1;
     if (ouvertDuReseau()) l1 = "(" + nom_ordinateur() + ") ";
-    l1 += get_prop_texte(compe, StrToSym("titre_reduit")) + " - " + titre_ligne_competition(compe, 100) + " - " +
-          texte("identifiant") + ": " + get_prop_texte(compe, StrToSym("id_reseau"));
+    l1 += get_prop_texte(compe, StrToSym("titre_reduit")) + " - " +
+          titre_ligne_competition(compe, 100) + " - " + texte("identifiant") + ": " +
+          get_prop_texte(compe, StrToSym("id_reseau"));
     Label1Bandeau.fixer_legende(l1);
     Label2Bandeau.fixer_legende(ligne_version() + " - " + ordi);
     Label1Bandeau.fixer_position(gauche, 4);
@@ -768,15 +836,18 @@ void TFicheAppli::maj_badeau() {
 void TFicheAppli::Comptition1Click() {
   std::string lc = LETTRES_EXCLUES;
   MenuStatutAbandon->fixer_legende(ajouter_raccourci(
-      texte("status") + ": " + texte("forfait") + " " + texte("abandon") + " " + texte("exclusion"), lc));
-  MenuStatutDNF->fixer_legende(
-      ajouter_raccourci(texte("status") + ": " + texte("dns") + " " + texte("dnf") + " " + texte("exc"), lc));
+      texte("status") + ": " + texte("forfait") + " " + texte("abandon") + " " + texte("exclusion"),
+      lc));
+  MenuStatutDNF->fixer_legende(ajouter_raccourci(
+      texte("status") + ": " + texte("dns") + " " + texte("dnf") + " " + texte("exc"), lc));
   MenuIdReseau->fixer_legende(texte_menu("modif_id_reseau1", lc));
   std::string federation = get_prop_texte(contexte_courant(), StrToSym("federation"));
   if (federation == "Contexte_general") federation = texte("Contexte_general");
   MenuContexte->fixer_legende(ajouter_raccourci(texte("Contexte") + " : " + federation, lc));
   MenuCategories->fixer_legende(ajouter_raccourci(
-      texte("categories") + " : " + majuscules(get_prop_texte(info_categorie_courante(), StrToSym("championnat"))), lc));
+      texte("categories") + " : " +
+          majuscules(get_prop_texte(info_categorie_courante(), StrToSym("championnat"))),
+      lc));
   MenuPlacementEquipes->fixer_legende(texte_menu("PlacementEquipes", lc));
   MenuDT->fixer_legende(texte_menu("DT", lc));
   const bool commun = mode_commondata();
@@ -806,8 +877,10 @@ void TFicheAppli::showTable(const ElementMenu& element) {
     // The formula's tables are shown inside the formula page.
     if (t->classe_table && est_table_formule(t->classe_table)) {
       if (Onglet* o = onglet("formule")) clic_onglet(*o);
-    } else if (t->classe_table) afficher_table(t->classe_table);
-    else t->montrer();
+    } else if (t->classe_table)
+      afficher_table(t->classe_table);
+    else
+      t->montrer();
     return;
   }
 }
@@ -869,10 +942,10 @@ void TFicheAppli::signaler_visibilite() {
     dvpt("signaler_visibilite: no web service address or transport");
     return;
   }
-  const std::string reponse = t.get_direct(base + "/prog/disp_set_display_info.php?System=" +
-                                           encoder_url(w.id_systeme_diffusion()) + "&Computer=" +
-                                           encoder_url(nom_ordinateur()) + "&Session=" +
-                                           encoder_url(w.session_diffusion()) + "&Visible=1");
+  const std::string reponse = t.get_direct(
+      base + "/prog/disp_set_display_info.php?System=" + encoder_url(w.id_systeme_diffusion()) +
+      "&Computer=" + encoder_url(nom_ordinateur()) +
+      "&Session=" + encoder_url(w.session_diffusion()) + "&Visible=1");
   if (reponse.empty() || reponse.find("false") != std::string::npos) attention("ERROR: " + reponse);
 }
 
@@ -933,7 +1006,8 @@ void TFicheAppli::Quitter1Click() {
 // ---- FenetreApplication ----
 
 void TFicheAppli::fixer_titres(const std::string& legende, const std::string& titre_application) {
-  fixer_legende(code_session_switch.empty() ? legende : legende + " Switch: " + code_session_switch);
+  fixer_legende(code_session_switch.empty() ? legende
+                                            : legende + " Switch: " + code_session_switch);
 }
 
 void TFicheAppli::appliquer_etat_menus(const EtatMenus& e) {
@@ -943,7 +1017,8 @@ void TFicheAppli::appliquer_etat_menus(const EtatMenus& e) {
   appliquer(MainMenu1.trouver("OuvrirAuxiliaire"), e.ouvrir_auxiliaire);
   appliquer(MainMenu1.trouver("FaireSVG1"), e.sauvegarde);
   appliquer(MainMenu1.trouver("Fermer1"), e.fermer);
-  for (ElementMenu* m : {MenuTireurs, MenuArbitres, MenuAssistants, MenuClubs, MenuLigues, MenuNations})
+  for (ElementMenu* m :
+       {MenuTireurs, MenuArbitres, MenuAssistants, MenuClubs, MenuLigues, MenuNations})
     appliquer(m, e.fenetres_entites);
   for (ElementMenu* m : {MenuFormule, MenuPoules, MenuTableaux}) appliquer(m, e.fenetres_phases);
   appliquer(MenuEquipes, e.fenetre_equipes);
@@ -995,7 +1070,8 @@ void TFicheAppli::ouvrir_en_auxiliaire(const std::string& chemin) {
   }
 }
 
-void TFicheAppli::ouvrir_client_udp(const std::string& nom, const std::string& adresse, int port, const std::string& id) {
+void TFicheAppli::ouvrir_client_udp(const std::string& nom, const std::string& adresse, int port,
+                                    const std::string& id) {
   if (!mode_diapo_) fixer_mode_auxiliaire(true);
   principal = Principal{nom, adresse, id, port};
   try {
@@ -1011,8 +1087,10 @@ void TFicheAppli::ouvrir_client_udp(const std::string& nom, const std::string& a
   if (mode_diapo_) return;
   init_captions();
   preparer_fenetres();
-  services_reseau().envoyer_udp(adresse, port, "|voicimonipcommeauxiliaire|" + services_reseau().premiere_ip_locale() +
-                                                   ":" + std::to_string(port_udp));
+  services_reseau().envoyer_udp(adresse, port,
+                                "|voicimonipcommeauxiliaire|" +
+                                    services_reseau().premiere_ip_locale() + ":" +
+                                    std::to_string(port_udp));
 }
 
 void TFicheAppli::ouvrir_compe_internet(const std::string& requete) {
@@ -1109,7 +1187,10 @@ void TFicheAppli::aller_a_la_table(const std::string& classe, bool montrer) {
   if (classe == "poules" && services_poules().nb_tours_poules() < 1) return;
   Onglet* o = onglet(classe);
   if (!o) {
-    console("Error SelectPanOnglet, classe non trait\xE9" "e : " + classe);
+    console(
+        "Error SelectPanOnglet, classe non trait\xE9"
+        "e : " +
+        classe);
     return;
   }
   selectionner_onglet(*o, montrer);
@@ -1134,13 +1215,18 @@ void TFicheAppli::clic_onglet(Onglet& o) {
     const bool vide = services_poules().formule_vide();
     const bool accepte = services_poules().formule_nombre_tours_poules();
     if (estPosteSeul() && vide) {
-      if (accepte) services_poules().rafraichir_formule();
-      else selectionner_onglet(*onglet("accueil"), true);
+      if (accepte)
+        services_poules().rafraichir_formule();
+      else
+        selectionner_onglet(*onglet("accueil"), true);
     }
   } else if (d == "poules") {
-    if (services_poules().formule_vide()) information(texte("on_en_est") + " : " + texte("choix_formule"));
-    else if (services_poules().nb_tours_poules() < 1) information(texte("pas_de_poule"));
-    else if (est_equipes_armes_mixtes()) attention("Formula \"Mixed weapons teams\" is not available in poules");
+    if (services_poules().formule_vide())
+      information(texte("on_en_est") + " : " + texte("choix_formule"));
+    else if (services_poules().nb_tours_poules() < 1)
+      information(texte("pas_de_poule"));
+    else if (est_equipes_armes_mixtes())
+      attention("Formula \"Mixed weapons teams\" is not available in poules");
     else {
       selectionner_onglet(o, true);
       services_poules().poules_lancer_poules(false);
@@ -1148,7 +1234,8 @@ void TFicheAppli::clic_onglet(Onglet& o) {
       effacer_statut();
     }
   } else if (d == "tableaux") {
-    if (services_poules().formule_vide()) information(texte("on_en_est") + " : " + texte("choix_formule"));
+    if (services_poules().formule_vide())
+      information(texte("on_en_est") + " : " + texte("choix_formule"));
     else if (services_poules().nb_suites_tableaux() > 0) {
       selectionner_onglet(o, true);
       services_tableaux().tableaux_lancer_tableaux(false);
@@ -1164,12 +1251,15 @@ void TFicheAppli::PanelOngletsResize() {
   std::vector<Onglet*> montres;
   int caches = 0;
   for (const auto& o : onglets_) {
-    if (onglet_montre(*o)) montres.push_back(o.get());
-    else ++caches;
+    if (onglet_montre(*o))
+      montres.push_back(o.get());
+    else
+      ++caches;
   }
   if (montres.empty()) return;
   const int n = static_cast<int>(montres.size());
-  const int c = PanelOnglets.largeur() - caches - (PanelBoutonsTables.visible() ? PanelBoutonsTables.largeur() : 0);
+  const int c = PanelOnglets.largeur() - caches -
+                (PanelBoutonsTables.visible() ? PanelBoutonsTables.largeur() : 0);
   Police p = montres.front()->panneau.police();
   p.taille = 10;
   const MesureurTexte& m = mesureur_texte();
@@ -1187,7 +1277,8 @@ void TFicheAppli::PanelOngletsResize() {
     Police po = o->panneau.police();
     po.taille = p.taille;
     o->panneau.fixer_police(po);
-    o->panneau.fixer_largeur(std::max(2, g + static_cast<int>(m.largeur(po, o->panneau.legende()))));
+    o->panneau.fixer_largeur(
+        std::max(2, g + static_cast<int>(m.largeur(po, o->panneau.legende()))));
   }
   PanelOnglets.disposer();
 }
@@ -1248,8 +1339,10 @@ namespace {
 
 // Registers one job of the main timer.
 void ajouter_tache(MinuteriePrincipale& m, const char* etiquette, Periode p, int phase, int rang,
-                   std::function<bool()> condition, std::function<void()> action, const char* prefixe = "ERROR Ex: ") {
-  m.enregistrer(tache_minuterie(etiquette, p, phase, rang, std::move(condition), std::move(action), prefixe));
+                   std::function<bool()> condition, std::function<void()> action,
+                   const char* prefixe = "ERROR Ex: ") {
+  m.enregistrer(
+      tache_minuterie(etiquette, p, phase, rang, std::move(condition), std::move(action), prefixe));
 }
 
 // The conditions the jobs share: the main computer, the main computer that is no display
@@ -1284,22 +1377,28 @@ void TFicheAppli::installer_taches_tick_200ms() {
   const auto principal = &poste_principal;
   const auto ouverte = &competition_ouverte_tache;
   const auto libre = &competition_libre;
-  ajouter("matchxml_udp_en_attente", Periode::chaque_tick, 0, 10,
-          [=] { return principal() && libre(); }, [] { services_reseau().traiter_flot_udp(); }, "ERROR Ex, traitement: ");
+  ajouter(
+      "matchxml_udp_en_attente", Periode::chaque_tick, 0, 10,
+      [=] { return principal() && libre(); }, [] { services_reseau().traiter_flot_udp(); },
+      "ERROR Ex, traitement: ");
   ajouter("dialogue remis en avant", Periode::ms200, 1, 15, nullptr, [] {
     if (TFicheDialogue* d = dernier_dialogue_ouvert(); d && d->visible()) d->amener_devant();
   });
   ajouter("AfficheCompteursUDP de FicheReception", Periode::ms200, 1, 20, principal,
           [] { services_reseau().maj_compteurs_udp(); });
-  ajouter("traiter_envoi_data", Periode::ms200, 3, 30, [=] { return principal() && !ouvert_internet() && libre(); },
-          [] { services_reseau().servir_demandes_udp(); });
+  ajouter(
+      "traiter_envoi_data", Periode::ms200, 3, 30,
+      [=] { return principal() && !ouvert_internet() && libre(); },
+      [] { services_reseau().servir_demandes_udp(); });
   // The web layer's upload queues.
-  ajouter("EnvoyerHTTPmatchMaintenant", Periode::ms200, 5, 33, ouverte, [] { services_web().pomper_matchs_http(); });
+  ajouter("EnvoyerHTTPmatchMaintenant", Periode::ms200, 5, 33, ouverte,
+          [] { services_web().pomper_matchs_http(); });
   ajouter("faire_action_suivante_pour_envoi_serveur_brivo", Periode::ms200, 5, 36, nullptr,
           [] { services_web().cycle_envoi_brivo(); });
-  ajouter("sauvegarde_immediate no 1", Periode::ms200, 7, 40,
-          [this, ouverte] { return ouverte() && minuterie_.sauvegardes_immediates_en_attente() == 1; },
-          [this] { minuterie_.sauvegarde_immediate("timer"); });
+  ajouter(
+      "sauvegarde_immediate no 1", Periode::ms200, 7, 40,
+      [this, ouverte] { return ouverte() && minuterie_.sauvegardes_immediates_en_attente() == 1; },
+      [this] { minuterie_.sauvegarde_immediate("timer"); });
 }
 
 // The jobs of 400 ms: sending to the main computer, the file uploads, the client's answers, the
@@ -1309,16 +1408,20 @@ void TFicheAppli::installer_taches_400ms() {
   auto ajouter = [&m](auto&&... a) { ajouter_tache(m, std::forward<decltype(a)>(a)...); };
   const auto ouverte = &competition_ouverte_tache;
   const auto libre = &competition_libre;
-  ajouter("sending to Valdore main", Periode::ms400, 1, 50, [=] { return ouverte() && mode_auxiliaire(); },
-          [] { services_reseau().envoyer_au_principal(); });
+  ajouter(
+      "sending to Valdore main", Periode::ms400, 1, 50,
+      [=] { return ouverte() && mode_auxiliaire(); },
+      [] { services_reseau().envoyer_au_principal(); });
   ajouter("EnvoyerHTTPfichierMaintenant", Periode::ms400, 3, 60, ouverte, [this] {
     services_web().pomper_fichiers_http();
-    if (get_prop(competition_courante(), StrToSym("client_serveur_oblige")) == StrToSym("vrai")) return;
+    if (get_prop(competition_courante(), StrToSym("client_serveur_oblige")) == StrToSym("vrai"))
+      return;
     minuterie_.noter_etape("MAJ_fic_etat_pour_aux");
     ecrire_etat_competition(dossier_courant);
   });
-  ajouter("traiter_resultat_du_get_client", Periode::ms400, 5, 70, [=] { return ouvert_client_udp() && libre(); },
-          [this] { traiter_get_client(); });
+  ajouter(
+      "traiter_resultat_du_get_client", Periode::ms400, 5, 70,
+      [=] { return ouvert_client_udp() && libre(); }, [this] { traiter_get_client(); });
   ajouter("mise a jour des memos", Periode::ms400, 7, 80, nullptr, [this] {
     consoles_.vider_console_attente();
     services_web().copier_journaux();
@@ -1330,25 +1433,27 @@ void TFicheAppli::installer_taches_400ms() {
     if (services_web().prendre_demande_republication() && services_web().HTTPhtmlEnvoi_actif())
       services_web().publier_tout_html();
   });
-  ajouter("update display poules", Periode::ms400, 9, 90,
-          [this, ouverte] {
-            return ouverte() &&
-                   ecart_secondes(horloge().maintenant(), dernier_affichage_) > periode_affichage(elements_affiches);
-          },
-          [this] {
-            services_poules().poules_maj_affiche_poules();
-            minuterie_.noter_etape("update display tableaux");
-            services_tableaux().maj_affiche_tableaux();
-            dernier_affichage_ = horloge().maintenant();
-          });
+  ajouter(
+      "update display poules", Periode::ms400, 9, 90,
+      [this, ouverte] {
+        return ouverte() && ecart_secondes(horloge().maintenant(), dernier_affichage_) >
+                                periode_affichage(elements_affiches);
+      },
+      [this] {
+        services_poules().poules_maj_affiche_poules();
+        minuterie_.noter_etape("update display tableaux");
+        services_tableaux().maj_affiche_tableaux();
+        dernier_affichage_ = horloge().maintenant();
+      });
   {
     // The web service's greeting answer; the row has no label of its own.
-    TacheMinuterie t = tache_minuterie("", Periode::ms400, 11, 95,
-                                       [ouverte] {
-                                         return ouverte() && !services_web().demande_hello_en_cours() &&
-                                                services_web().reponse_hello_en_attente();
-                                       },
-                                       [] { services_web().traiter_reponse_hello(); });
+    TacheMinuterie t = tache_minuterie(
+        "", Periode::ms400, 11, 95,
+        [ouverte] {
+          return ouverte() && !services_web().demande_hello_en_cours() &&
+                 services_web().reponse_hello_en_attente();
+        },
+        [] { services_web().traiter_reponse_hello(); });
     t.cle = "traiter_reponse_hello";
     m.enregistrer(std::move(t));
   }
@@ -1362,36 +1467,50 @@ void TFicheAppli::installer_taches_seconde() {
   const auto principal_sur_poste = &principal_sur_poste_seul;
   const auto ouverte = &competition_ouverte_tache;
   const auto libre = &competition_libre;
-  ajouter("sauvegarde_immediate no >=2", Periode::s1, 0, 100,
-          [this, ouverte] { return ouverte() && minuterie_.sauvegardes_immediates_en_attente() >= 2; },
-          [this] { minuterie_.sauvegarde_immediate("timer"); }, "ERROR Timer: ");
-  ajouter("check opened competitions", Periode::s1, 0, 110,
-          [this] {
-            return donnee_courante_ == "accueil" && !competition_ouverte() && !ouverture_en_cours &&
-                   page_.dossier_liste().empty();
-          },
-          [this] { page_.verifier_competitions_ouvertes(); }, "ERROR Timer: ");
-  ajouter("recevoirDonneesXML_fichiers", Periode::s1, 0, 120,
-          [this, principal_sur_poste, libre] { return principal_sur_poste() && libre() && lecture_resultats_active && !dossier_courant.empty(); },
-          [this] {
-            // Results deposited as files by the auxiliary stations, in the folder and in the
-            // permanent copy's folder.
-            services_reseau().lire_fichiers_resultats(joindre_chemin(dossier_courant, "resultats"));
-            if (!dossier_copie.empty()) services_reseau().lire_fichiers_resultats(joindre_chemin(dossier_copie, "resultats"));
-          },
-          "ERROR Timer: ");
-  ajouter("Enregistrer_poules_clas_tab", Periode::s1, 0, 130,
-          [this] { return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours(); },
-          [this] { minuterie_.enregistrer_poules_clas_tab("Timer"); }, "ERROR Timer: ");
+  ajouter(
+      "sauvegarde_immediate no >=2", Periode::s1, 0, 100,
+      [this, ouverte] { return ouverte() && minuterie_.sauvegardes_immediates_en_attente() >= 2; },
+      [this] { minuterie_.sauvegarde_immediate("timer"); }, "ERROR Timer: ");
+  ajouter(
+      "check opened competitions", Periode::s1, 0, 110,
+      [this] {
+        return donnee_courante_ == "accueil" && !competition_ouverte() && !ouverture_en_cours &&
+               page_.dossier_liste().empty();
+      },
+      [this] { page_.verifier_competitions_ouvertes(); }, "ERROR Timer: ");
+  ajouter(
+      "recevoirDonneesXML_fichiers", Periode::s1, 0, 120,
+      [this, principal_sur_poste, libre] {
+        return principal_sur_poste() && libre() && lecture_resultats_active &&
+               !dossier_courant.empty();
+      },
+      [this] {
+        // Results deposited as files by the auxiliary stations, in the folder and in the
+        // permanent copy's folder.
+        services_reseau().lire_fichiers_resultats(joindre_chemin(dossier_courant, "resultats"));
+        if (!dossier_copie.empty())
+          services_reseau().lire_fichiers_resultats(joindre_chemin(dossier_copie, "resultats"));
+      },
+      "ERROR Timer: ");
+  ajouter(
+      "Enregistrer_poules_clas_tab", Periode::s1, 0, 130,
+      [this] {
+        return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours();
+      },
+      [this] { minuterie_.enregistrer_poules_clas_tab("Timer"); }, "ERROR Timer: ");
   {
-    TacheMinuterie t = tache_minuterie("", Periode::s1, 0, 135, [] { return services_web().file_erreurs_libre(); },
-                                       [] { services_web().poster_erreur_suivante(); }, "ERROR Timer: ");
+    TacheMinuterie t = tache_minuterie(
+        "", Periode::s1, 0, 135, [] { return services_web().file_erreurs_libre(); },
+        [] { services_web().poster_erreur_suivante(); }, "ERROR Timer: ");
     t.cle = "poster_erreur_suivante";
     m.enregistrer(std::move(t));
   }
-  ajouter("envoi web", Periode::s1, 0, 138,
-          [libre] { return libre() && (services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif()); },
-          [this] { envoi_web(); }, "ERROR Timer: ");
+  ajouter(
+      "envoi web", Periode::s1, 0, 138,
+      [libre] {
+        return libre() && (services_web().ftp_actif() || services_web().HTTPhtmlEnvoi_actif());
+      },
+      [this] { envoi_web(); }, "ERROR Timer: ");
 }
 
 // The other jobs of 1 s: the state in the memos, the provisional ranking, the automatic backup and
@@ -1400,24 +1519,30 @@ void TFicheAppli::installer_taches_seconde_suite() {
   MinuteriePrincipale& m = minuterie_;
   auto ajouter = [&m](auto&&... a) { ajouter_tache(m, std::forward<decltype(a)>(a)...); };
   const auto ouverte = &competition_ouverte_tache;
-  ajouter("affiche etat dans memo", Periode::s1, 0, 140, ouverte, [this] {
-    Alo *etat = nullptr, *sous = nullptr;
-    int tour = 0;
-    services_poules().etat_formule(etat, sous, tour);
-    const std::string e = etat ? AloToStr(etat) : std::string();
-    minuterie_.noter_etape("display memo poules");
-    if (e == "poules" || donnee_courante_ == "poules") services_poules().poules_calcule_etat_poules();
-    minuterie_.noter_etape("display memo tableaux");
-    if (e == "tableaux" || donnee_courante_ == "tableaux") services_tableaux().tableaux_actualiser_etat();
-  }, "ERROR Timer: ");
+  ajouter(
+      "affiche etat dans memo", Periode::s1, 0, 140, ouverte,
+      [this] {
+        Alo *etat = nullptr, *sous = nullptr;
+        int tour = 0;
+        services_poules().etat_formule(etat, sous, tour);
+        const std::string e = etat ? AloToStr(etat) : std::string();
+        minuterie_.noter_etape("display memo poules");
+        if (e == "poules" || donnee_courante_ == "poules")
+          services_poules().poules_calcule_etat_poules();
+        minuterie_.noter_etape("display memo tableaux");
+        if (e == "tableaux" || donnee_courante_ == "tableaux")
+          services_tableaux().tableaux_actualiser_etat();
+      },
+      "ERROR Timer: ");
   // The provisional ranking of the round being fenced, after a pool changed: in the tick
   // right after the save of the pools and rankings (rank 130); the next save writes it.
-  ajouter("FaireClasPoulesEnCours", Periode::s1, 0, 132,
-          [this] {
-            return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours() &&
-                   services_poules().classement_provisoire_du();
-          },
-          [] { services_poules().calculer_classement_provisoire(); }, "ERROR Timer: ");
+  ajouter(
+      "FaireClasPoulesEnCours", Periode::s1, 0, 132,
+      [this] {
+        return estPosteSeul() && competition_ouverte() && !minuterie_.sauvegarde_en_cours() &&
+               services_poules().classement_provisoire_du();
+      },
+      [] { services_poules().calculer_classement_provisoire(); }, "ERROR Timer: ");
   {
     TacheMinuterie t;
     t.cle = t.etiquette = "faireSauvegarde";
@@ -1430,20 +1555,26 @@ void TFicheAppli::installer_taches_seconde_suite() {
     m.enregistrer(std::move(t));
   }
   // Display station under remote control: the model asked for, and the visibility orders.
-  ajouter("remote_control charger_modele_web_et_appliquer", Periode::s1, 0, 145,
-          [] { return valdore::mode_diapo() && services_web().connecte_diffusion() && services_web().telecommande() &&
-                      services_web().modele_demande_change(); },
-          [] {
-            if (competition_ouverte()) services_documents().charger_modele_web_et_appliquer();
-            else services_web().fermer_outils_photos();
-          },
-          "ERROR Timer: checking remote control | ");
+  ajouter(
+      "remote_control charger_modele_web_et_appliquer", Periode::s1, 0, 145,
+      [] {
+        return valdore::mode_diapo() && services_web().connecte_diffusion() &&
+               services_web().telecommande() && services_web().modele_demande_change();
+      },
+      [] {
+        if (competition_ouverte())
+          services_documents().charger_modele_web_et_appliquer();
+        else
+          services_web().fermer_outils_photos();
+      },
+      "ERROR Timer: checking remote control | ");
   {
     TacheMinuterie t = tache_minuterie(
         "", Periode::s1, 0, 146,
         [this] {
-          return valdore::mode_diapo() && services_web().connecte_diffusion() && services_web().telecommande() &&
-                 services_web().gestion_visibilite() && !dialogue_visibilite_montre_;
+          return valdore::mode_diapo() && services_web().connecte_diffusion() &&
+                 services_web().telecommande() && services_web().gestion_visibilite() &&
+                 !dialogue_visibilite_montre_;
         },
         [this] { appliquer_ordre_visibilite(); }, "ERROR Timer: checking remote control | ");
     t.cle = "ordre_visibilite";
@@ -1460,55 +1591,74 @@ void TFicheAppli::installer_taches_2s() {
   auto ajouter = [&m](auto&&... a) { ajouter_tache(m, std::forward<decltype(a)>(a)...); };
   const auto ouverte = &competition_ouverte_tache;
   const auto libre = &competition_libre;
-  ajouter("Enregistrer_compe_tables_formu", Periode::s2, 0, 160,
-          [this] { return !mode_diapo() && competition_ouverte() && !minuterie_.sauvegarde_en_cours(); },
-          [this] { minuterie_.enregistrer_compe_tables_formule("Timer"); }, "ERROR Timer: ");
-  ajouter("reception of a match from BRIVO", Periode::s2, 0, 162,
-          [libre] { return libre() && services_web().connecte_service_web(); },
-          [this] {
-            if (services_web().resultat_get_en_attente()) services_web().traiter_resultat_get(false);
-            minuterie_.noter_etape("demande_resultats_serveur");
-            if (services_web().reception_brivo_active() && !services_web().requete_en_cours())
-              services_web().demander_resultats_brivo();
-          },
-          "ERROR Timer: ");
+  ajouter(
+      "Enregistrer_compe_tables_formu", Periode::s2, 0, 160,
+      [this] {
+        return !mode_diapo() && competition_ouverte() && !minuterie_.sauvegarde_en_cours();
+      },
+      [this] { minuterie_.enregistrer_compe_tables_formule("Timer"); }, "ERROR Timer: ");
+  ajouter(
+      "reception of a match from BRIVO", Periode::s2, 0, 162,
+      [libre] { return libre() && services_web().connecte_service_web(); },
+      [this] {
+        if (services_web().resultat_get_en_attente()) services_web().traiter_resultat_get(false);
+        minuterie_.noter_etape("demande_resultats_serveur");
+        if (services_web().reception_brivo_active() && !services_web().requete_en_cours())
+          services_web().demander_resultats_brivo();
+      },
+      "ERROR Timer: ");
   {
-    TacheMinuterie t = tache_minuterie("traiter_resultat_du_get_client", Periode::s2, 0, 164,
-                                       [libre] { return ouvert_internet() && libre(); },
-                                       [this] { traiter_get_client(); }, "ERROR Timer: ");
+    TacheMinuterie t = tache_minuterie(
+        "traiter_resultat_du_get_client", Periode::s2, 0, 164,
+        [libre] { return ouvert_internet() && libre(); }, [this] { traiter_get_client(); },
+        "ERROR Timer: ");
     t.cle = "traiter_resultat_du_get_client (web)";
     m.enregistrer(std::move(t));
   }
-  ajouter("onAProposeMAJ", Periode::s2, 0, 166,
-          [this] { return !valdore::mode_diapo() && verification_version_.etat() != EtatVersion::non_obtenu; },
-          [this] { proposer_mise_a_jour(); }, "ERROR Timer: ");
-  ajouter("EtudePassageSecondesEtMinutes", Periode::s2, 0, 170, nullptr, [this] { evenements_secondes_minutes(); },
-          "ERROR Timer: ");
+  ajouter(
+      "onAProposeMAJ", Periode::s2, 0, 166,
+      [this] {
+        return !valdore::mode_diapo() && verification_version_.etat() != EtatVersion::non_obtenu;
+      },
+      [this] { proposer_mise_a_jour(); }, "ERROR Timer: ");
+  ajouter(
+      "EtudePassageSecondesEtMinutes", Periode::s2, 0, 170, nullptr,
+      [this] { evenements_secondes_minutes(); }, "ERROR Timer: ");
   {
     TacheMinuterie t = tache_minuterie(
-        "", Periode::s2, 0, 175, [ouverte] { return ouverte() && services_web().avertissement_frequences_en_attente(); },
+        "", Periode::s2, 0, 175,
+        [ouverte] { return ouverte() && services_web().avertissement_frequences_en_attente(); },
         [] { services_web().verifier_frequences(); }, "ERROR Timer: ");
     t.cle = "verifier_frequences";
     m.enregistrer(std::move(t));
   }
-  ajouter("reading fic_etat_pour_aux", Periode::s2, 0, 180, nullptr, [this] {
-    if (competition_ouverte() && estAuxiliaireOuDiapoSurFichier()) lire_etat_pour_aux(dossier_courant);
-    if (mode_diapo() && competition_ouverte()) {
-      minuterie_.noter_etape("executing script");
-      services_documents().executer_script();
-    }
-  }, "ERROR Timer: ");
-  ajouter("sending competition state to valdore-service", Periode::s2, 0, 185,
-          [libre] { return libre() && services_web().HTTPhtmlEnvoi_actif() && !services_web().requete_en_cours(); },
-          [this] {
-            services_web().publier_etat_compe();
-            minuterie_.noter_etape("sending fencers/teams to valdore-service if needed");
-            Alo *etat = nullptr, *sous = nullptr;
-            int tour = 0;
-            services_poules().etat_formule(etat, sous, tour);
-            if (etat == StrToSym("poules") || etat == StrToSym("tableaux")) services_web().publier_tireurs_si_besoin();
-          },
-          "ERROR Timer: ");
+  ajouter(
+      "reading fic_etat_pour_aux", Periode::s2, 0, 180, nullptr,
+      [this] {
+        if (competition_ouverte() && estAuxiliaireOuDiapoSurFichier())
+          lire_etat_pour_aux(dossier_courant);
+        if (mode_diapo() && competition_ouverte()) {
+          minuterie_.noter_etape("executing script");
+          services_documents().executer_script();
+        }
+      },
+      "ERROR Timer: ");
+  ajouter(
+      "sending competition state to valdore-service", Periode::s2, 0, 185,
+      [libre] {
+        return libre() && services_web().HTTPhtmlEnvoi_actif() &&
+               !services_web().requete_en_cours();
+      },
+      [this] {
+        services_web().publier_etat_compe();
+        minuterie_.noter_etape("sending fencers/teams to valdore-service if needed");
+        Alo *etat = nullptr, *sous = nullptr;
+        int tour = 0;
+        services_poules().etat_formule(etat, sous, tour);
+        if (etat == StrToSym("poules") || etat == StrToSym("tableaux"))
+          services_web().publier_tireurs_si_besoin();
+      },
+      "ERROR Timer: ");
 }
 
 // The display station's jobs of 2 s: the remote control's orders and the channel followed, read
@@ -1521,8 +1671,9 @@ void TFicheAppli::installer_taches_diapo() {
     TacheMinuterie t = tache_minuterie(
         "", Periode::s2, 0, 190,
         [this] {
-          return valdore::mode_diapo() && services_web().connecte_diffusion() && services_web().telecommande() &&
-                 !dialogue_ouvert() && ecart_secondes(horloge().maintenant(), derniere_telecommande_) > 3;
+          return valdore::mode_diapo() && services_web().connecte_diffusion() &&
+                 services_web().telecommande() && !dialogue_ouvert() &&
+                 ecart_secondes(horloge().maintenant(), derniere_telecommande_) > 3;
         },
         [this] {
           derniere_telecommande_ = horloge().maintenant();
@@ -1553,7 +1704,8 @@ void TFicheAppli::installer_taches_diapo() {
     TacheMinuterie t = tache_minuterie(
         "", Periode::s2, 0, 194,
         [] {
-          return valdore::mode_diapo() && services_web().suit_canal() && services_web().changement_canal_en_attente();
+          return valdore::mode_diapo() && services_web().suit_canal() &&
+                 services_web().changement_canal_en_attente();
         },
         [] { services_web().afficher_canal(); }, "ERROR Timer: checking channel | ");
     t.cle = "afficher_canal";

@@ -152,7 +152,8 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   // Opens as an auxiliary station from the file (empty: through the open dialog).
   void ouvrir_en_auxiliaire(const std::string& chemin);
   // Opens as a client of the main computer over the network.
-  void ouvrir_client_udp(const std::string& nom, const std::string& adresse, int port, const std::string& id);
+  void ouvrir_client_udp(const std::string& nom, const std::string& adresse, int port,
+                         const std::string& id);
   // Opens from the web service: "?" asks, "?a" asks as model author, else an identifier.
   void ouvrir_compe_internet(const std::string& requete);
   // The main computer followed by a client station.
@@ -182,7 +183,9 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   // ---- FenetreApplication ----
   std::string titre_produit() override { return titre_produit_; }
   std::string dossier_competition() override { return dossier_courant; }
-  void sauvegarde_immediate(const std::string& appelant) override { minuterie_.sauvegarde_immediate(appelant); }
+  void sauvegarde_immediate(const std::string& appelant) override {
+    minuterie_.sauvegarde_immediate(appelant);
+  }
   void fixer_titres(const std::string& legende, const std::string& titre_application) override;
   void appliquer_etat_menus(const EtatMenus& etat) override;
   void cocher_type_statut(bool abandon) override;
@@ -200,9 +203,9 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   ElementMenu* HTML1 = nullptr;
   ElementMenu* MenuWeb = nullptr;
   ElementMenu* MenuORIS = nullptr;
-  ElementMenu* fenetres1 = nullptr;       // windows
-  ElementMenu* Aide1 = nullptr;           // help
-  ElementMenu* Dvpt1 = nullptr;           // developer menu (development mode)
+  ElementMenu* fenetres1 = nullptr;  // windows
+  ElementMenu* Aide1 = nullptr;      // help
+  ElementMenu* Dvpt1 = nullptr;      // developer menu (development mode)
   // File menu: the competition folder's commands insert their own items (shell/file_commands).
   ElementMenu* Nouvellecomptition1 = nullptr;  // new competition
   ElementMenu* Quitter1 = nullptr;
@@ -214,7 +217,8 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   // for 1 and 2 the whole program's captions follow.
   void choisir_langue_menu(int sorte);
   // Help menu: the general help, contexts, tables and the whole help file as a document.
-  ElementMenu *general1 = nullptr, *contexte1 = nullptr, *tables1 = nullptr, *Documentation1 = nullptr;
+  ElementMenu *general1 = nullptr, *contexte1 = nullptr, *tables1 = nullptr,
+              *Documentation1 = nullptr;
   // Items whose subsystem is still to come (documents, referees and pistes, network, web):
   // each says so in the user's language when chosen. Their captions are set by
   // init_captions from the texts listed with them.
@@ -231,8 +235,10 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   // opens).
   void Tables1Click();
   // Windows menu.
-  ElementMenu *MenuTireurs = nullptr, *MenuEquipes = nullptr, *MenuArbitres = nullptr, *MenuAssistants = nullptr;
-  ElementMenu *MenuClubs = nullptr, *MenuLigues = nullptr, *MenuNations = nullptr, *MenuPistes = nullptr;
+  ElementMenu *MenuTireurs = nullptr, *MenuEquipes = nullptr, *MenuArbitres = nullptr,
+              *MenuAssistants = nullptr;
+  ElementMenu *MenuClubs = nullptr, *MenuLigues = nullptr, *MenuNations = nullptr,
+              *MenuPistes = nullptr;
   ElementMenu *MenuFormule = nullptr, *MenuPoules = nullptr, *MenuTableaux = nullptr;
   // Status wording.
   ElementMenu *MenuStatutAbandon = nullptr, *MenuStatutDNF = nullptr;
@@ -243,8 +249,9 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   // Developer menu.
   ElementMenu *MenuTrace = nullptr, *TraceOpenCompe = nullptr, *Datareceived1 = nullptr;
   ElementMenu *Showdebugmessages1 = nullptr, *Debug1 = nullptr, *Numbersofobjects1 = nullptr;
-  ElementMenu *Uniquestrings1 = nullptr, *Consolinwritemode1 = nullptr, *Writeconsolinafile1 = nullptr;
-  ElementMenu *Afficherletextedecettecle1 = nullptr;
+  ElementMenu *Uniquestrings1 = nullptr, *Consolinwritemode1 = nullptr,
+              *Writeconsolinafile1 = nullptr;
+  ElementMenu* Afficherletextedecettecle1 = nullptr;
 
   Panneau PanelEtat{"PanelEtat"};
   Etiquette Label1Bandeau{"Label1Bandeau"}, Label2Bandeau{"Label2Bandeau"};

@@ -51,7 +51,8 @@ namespace {
 // The competition folder's main file, written by the folder code's own writer.
 bool ecrire_principal(const std::string& dossier) {
   const EcritureCompetition e = ecrire_fichier_competition(dossier);
-  if (!e.ok) attention(texte_maj("echec_enregistrement") + "\r" + dossier + nom_fichier_principal());
+  if (!e.ok)
+    attention(texte_maj("echec_enregistrement") + "\r" + dossier + nom_fichier_principal());
   return e.ok;
 }
 
@@ -66,7 +67,8 @@ std::string championnat_des_categories(const std::string& fichier) {
 
 // The schema folder: the one the creation is given, else the competition folder code's.
 std::string dossier_des_schemas() {
-  return services_creation().dossier_schemas ? services_creation().dossier_schemas() : dossier_schemas();
+  return services_creation().dossier_schemas ? services_creation().dossier_schemas()
+                                             : dossier_schemas();
 }
 
 // The categories choice: a categories file of the schema folder's "categories" folder,
@@ -114,7 +116,8 @@ void valeurs_du_fichier(Alo* c, Alo* i, bool equipes, const std::string& encodag
   copier_lettre(c, "categorie", info(i, "categorie"));
   copier_texte(c, "championnat", info(i, "championnat"));
   copier_date(c, "date", info(i, "date"));
-  copier_date(c, "DateDebut", info(i, "datedebut").empty() ? info(i, "date") : info(i, "datedebut"));
+  copier_date(c, "DateDebut",
+              info(i, "datedebut").empty() ? info(i, "date") : info(i, "datedebut"));
   if (!info(i, "datefin").empty())
     copier_date(c, "dateFin", info(i, "datefin"));
   else
@@ -155,9 +158,11 @@ void valeurs_du_fichier(Alo* c, Alo* i, bool equipes, const std::string& encodag
     copier_texte(c, "encoding_initial", encodage);
   }
   if (trim_espaces(get_prop_texte(c, sym("titre_reduit"))).empty())
-    copier_texte(c, "titre_reduit", majuscules(info(i, "arme")) + majuscules(info(i, "categorie")) + "-" +
-                                        (equipes ? "eq" : "in"));
-  for (const char* k : {"IndexAuto", "PubliPoulesHTTP", "PubliTableauxHTTP"}) put_prop(c, sym_vrai(), sym(k));
+    copier_texte(c, "titre_reduit",
+                 majuscules(info(i, "arme")) + majuscules(info(i, "categorie")) + "-" +
+                     (equipes ? "eq" : "in"));
+  for (const char* k : {"IndexAuto", "PubliPoulesHTTP", "PubliTableauxHTTP"})
+    put_prop(c, sym_vrai(), sym(k));
 }
 
 // The context and categories files of a championship, when they stand in the resource
@@ -171,16 +176,19 @@ void charger_contexte_par_championnat(const std::string& championnat) {
   const std::string chemin = chemin_absolu(repertoire_base()) + "/" + nom;
   if (std::filesystem::exists(chemin)) charger_contexte(chemin, nom, false);
   if (mode_commondata()) return;
-  const std::string categories = officiel ? std::string("categories_fie.txt") : option_texte("info_categorie");
+  const std::string categories =
+      officiel ? std::string("categories_fie.txt") : option_texte("info_categorie");
   const std::string fichier = dossier_des_schemas() + "/categories/" + categories;
-  if (!categories.empty() && std::filesystem::exists(fichier)) charger_categories(fichier, categories, false);
+  if (!categories.empty() && std::filesystem::exists(fichier))
+    charger_categories(fichier, categories, false);
 }
 
 // The folder under the competitions folder: the proposed name, made unique, confirmed or
 // changed by the user (the typed name is made safe as well); empty when cancelled.
 std::string dossier_nouvelle_competition(const std::string& propose) {
-  const std::string base = services_creation().dossier_competitions ? services_creation().dossier_competitions()
-                                                                     : chemin_absolu(dossier_competitions());
+  const std::string base = services_creation().dossier_competitions
+                               ? services_creation().dossier_competitions()
+                               : chemin_absolu(dossier_competitions());
   std::string nom = propose;
   std::string vide;
   bool ok = false;
@@ -188,7 +196,8 @@ std::string dossier_nouvelle_competition(const std::string& propose) {
   if (!ok) return std::string();
   nom = nom_dossier_competition(nom);
   std::string dossier = base + "/" + nom;
-  for (int n = 2; std::filesystem::exists(dossier); ++n) dossier = base + "/" + nom + "_" + std::to_string(n);
+  for (int n = 2; std::filesystem::exists(dossier); ++n)
+    dossier = base + "/" + nom + "_" + std::to_string(n);
   if (!creer_repertoire_avertir(dossier)) return std::string();
   return dossier;
 }
@@ -233,7 +242,8 @@ bool editer_competition(Alo* c, bool suite) {
   if (!est_objet(c) || !est_objet(val_symbole(classe))) return false;
   // The identifier is read-only for the official championships.
   if (Alo* id = description_champ(classe, sym("id_reseau")))
-    put_prop(id, get_prop(c, sym("saisie_id_bloquee")) == sym_vrai() ? sym_vrai() : nullptr, voc().saisie_bloquee);
+    put_prop(id, get_prop(c, sym("saisie_id_bloquee")) == sym_vrai() ? sym_vrai() : nullptr,
+             voc().saisie_bloquee);
   Alo* domaine_avant = get_prop(c, sym("domaine_compe"));
   auto f = creer_fiche_saisie(classe, get_prop(classe, voc().champs_affiches), nullptr,
                               texte(suite ? "suite" : "fermer"), texte("parametres"));
@@ -242,8 +252,8 @@ bool editer_competition(Alo* c, bool suite) {
   if (f->montrer_modal() != resultats::ok) return false;
   Alo* domaine = get_prop(c, sym("domaine_compe"));
   if (!mode_commondata() && domaine != domaine_avant && !egal_alo(domaine, domaine_avant))
-    for (const char* r : {"champs_info_pou_select", "champs_info_tab_select", "champs_feuilles_pou_select",
-                          "champs_feuilles_match_select"})
+    for (const char* r : {"champs_info_pou_select", "champs_info_tab_select",
+                          "champs_feuilles_pou_select", "champs_feuilles_match_select"})
       echanger_affiliation_liste(r, domaine);
   const std::string championnat = minuscules(trim_espaces(get_prop_texte(c, sym("championnat"))));
   if (!mode_commondata() && (championnat == "fie" || championnat == "ffe") &&
@@ -267,14 +277,16 @@ bool creer_common_data(std::string& dossier) {
   dossier.clear();
   // The classes of the common base come from its own schema file alone.
   const Vocabulaire& v = voc();
-  for (Symbole* s : {v.competition, v.formule, v.tour_de_poules, v.suite_tableaux, v.description_tableau,
-                     v.multi_affichage, v.criteres_arbitres, v.matchencours, v.tireur, v.equipe, v.arbitre,
-                     v.assistant, v.club, v.ligue, v.nation, v.piste, v.url_live_video, v.fichier_web})
+  for (Symbole* s :
+       {v.competition, v.formule, v.tour_de_poules, v.suite_tableaux, v.description_tableau,
+        v.multi_affichage, v.criteres_arbitres, v.matchencours, v.tireur, v.equipe, v.arbitre,
+        v.assistant, v.club, v.ligue, v.nation, v.piste, v.url_live_video, v.fichier_web})
     setqq(s, nullptr);
   Symbole* classe = sym("CommonData");
   setqq(classe, nullptr);
   const std::string schema = dossier_des_schemas() + "/SchemaCommon.ptt";
-  if (!charger_definitions(schema, FiltreDefinitions::schema()) || get_prop(classe, v.type) != classe) {
+  if (!charger_definitions(schema, FiltreDefinitions::schema()) ||
+      get_prop(classe, v.type) != classe) {
     erreur_console("ERROR common data: no class CommonData in " + schema);
     setqq(classe, nullptr);
     return false;
@@ -295,7 +307,8 @@ bool creer_common_data(std::string& dossier) {
   auto& editer = services_creation().editer_competition;
   if (!(editer ? editer(c, true) : editer_competition(c, true))) return annuler();
   normaliser_id_reseau(true);
-  dossier = dossier_nouvelle_competition(nom_dossier_competition(get_prop_texte(c, sym("titre_reduit"))));
+  dossier =
+      dossier_nouvelle_competition(nom_dossier_competition(get_prop_texte(c, sym("titre_reduit"))));
   if (dossier.empty()) return annuler();
   DossiersCompetition& d = dossiers_competition();
   d.competition = dossier;
@@ -342,8 +355,10 @@ bool demander_donnees_web(bool& equipes, std::string& codage_web) {
   int numero = CHARSET_INCONNU;
   std::string libelle;
   if (!codage_web.empty()) chercher_codage(codage_web, numero, libelle);
-  if (numero != CHARSET_INCONNU) fixer_codage_choisi(numero, codage_web, libelle);
-  else codage_web.clear();
+  if (numero != CHARSET_INCONNU)
+    fixer_codage_choisi(numero, codage_web, libelle);
+  else
+    codage_web.clear();
   equipes = genre == "par_equipes";
   if (services_creation().retenir_id_web) services_creation().retenir_id_web(identifiant);
   return true;
@@ -382,8 +397,8 @@ bool lire_fichier_xml(DocumentXml& doc, bool& equipes) {
 // The first values of a new competition: its kind, version, the imported file's values, the
 // web service's character set, its date and network identifier; true for an official
 // (FIE or EFC) championship.
-bool remplir_competition_creee(Alo* c, bool equipes, bool avec_xml, DocumentXml& doc, const std::string& codage_web,
-                               bool du_web) {
+bool remplir_competition_creee(Alo* c, bool equipes, bool avec_xml, DocumentXml& doc,
+                               const std::string& codage_web, bool du_web) {
   put_prop(c, IntToEnt(0), sym("NoDerModif"));
   put_prop(c, sym(equipes ? "par_equipes" : "individuelle"), sym("type_compe"));
   put_prop(c, StrToChaine(contexte_logs().ligne_version), sym("version"));
@@ -403,7 +418,8 @@ bool remplir_competition_creee(Alo* c, bool equipes, bool avec_xml, DocumentXml&
     put_prop(c, StrToChaine(id_reseau_hasard()), sym("id_reseau"));
   const std::string ch = minuscules(get_prop_texte(c, sym("championnat")));
   const bool officiel = ch == "fie" || ch == "efc";
-  if (officiel && !get_prop_texte(c, sym("id")).empty()) put_prop(c, sym_vrai(), sym("saisie_id_bloquee"));
+  if (officiel && !get_prop_texte(c, sym("id")).empty())
+    put_prop(c, sym_vrai(), sym("saisie_id_bloquee"));
   return officiel;
 }
 
@@ -455,8 +471,9 @@ bool creer_competition(std::string& dossier, bool& depuis_web) {
   int indice = 1;
   bool ok = false;
   choix(texte_maj("nouv_compe"),
-        texte_accorde("individuelle", "competition") + "\r" + texte_accorde("par_equipes", "competition") + "\r" +
-            texte("a_partir_fic_xml") + "\r" + texte("a_partir_donnes_brivo"),
+        texte_accorde("individuelle", "competition") + "\r" +
+            texte_accorde("par_equipes", "competition") + "\r" + texte("a_partir_fic_xml") + "\r" +
+            texte("a_partir_donnes_brivo"),
         indice, ok);
   if (!ok || indice < 1 || indice > 4) return false;
   if (mode_multi() && (indice == 2 || indice == 4)) {
@@ -477,10 +494,12 @@ bool creer_competition(std::string& dossier, bool& depuis_web) {
   } liberation{doc};
 
   vider_encodages_xml();
-  const std::string schemas = services_creation().dossier_schemas ? services_creation().dossier_schemas() : "";
+  const std::string schemas =
+      services_creation().dossier_schemas ? services_creation().dossier_schemas() : "";
   std::string erreur_schema;
-  if (!charger_dictionnaire_competition(equipes ? SorteCompetition::par_equipes : SorteCompetition::individuelle,
-                                        schemas, &erreur_schema))
+  if (!charger_dictionnaire_competition(
+          equipes ? SorteCompetition::par_equipes : SorteCompetition::individuelle, schemas,
+          &erreur_schema))
     return false;
   verifier_classe_competition();
   Alo* c = nouvel_objet(sym("competition"));
@@ -505,13 +524,15 @@ bool creer_competition(std::string& dossier, bool& depuis_web) {
   put_prop(c, BoolToAlo(officiel), sym("modeFIE"));
   calculer_mode_FIE();
 
-  dossier = dossier_nouvelle_competition(nom_dossier_competition(get_prop_texte(c, sym("titre_reduit"))));
+  dossier =
+      dossier_nouvelle_competition(nom_dossier_competition(get_prop_texte(c, sym("titre_reduit"))));
   if (dossier.empty()) return annuler();
   if (du_web) {
     // What the service sent is written whole into the folder, then stamped to be sent again.
     if (!est_objet(val_symbole(sym("ma_formule")))) nouvelle_formule();
     std::string cible = dossier;
-    if (enregistrer_copie_sauvegarde("enregistrer", "", false, cible)) services_web().marquer_tout_a_envoyer(true);
+    if (enregistrer_copie_sauvegarde("enregistrer", "", false, cible))
+      services_web().marquer_tout_a_envoyer(true);
   }
   if (!ecrire_fichier_sur(dossier + "/etat.txt", dossier + "\r\n")) return annuler();
   if (!du_web) {
@@ -521,8 +542,10 @@ bool creer_competition(std::string& dossier, bool& depuis_web) {
   }
   fixer_competition_ouverte(true);
   if (avec_xml && !importer_entites_xml(doc, c)) return annuler();
-  for (const char* k : {"suite_tableaux", "tour_de_poules"}) put_prop(sym(k), IntToEnt(0), sym("nombre"));
-  for (const char* k : {"HTTPbrivoEnvoi", "HTTPhtmlEnvoi", "HTTPliveEnvoi"}) put_prop(c, sym_vrai(), sym(k));
+  for (const char* k : {"suite_tableaux", "tour_de_poules"})
+    put_prop(sym(k), IntToEnt(0), sym("nombre"));
+  for (const char* k : {"HTTPbrivoEnvoi", "HTTPhtmlEnvoi", "HTTPliveEnvoi"})
+    put_prop(c, sym_vrai(), sym(k));
   for (auto& t : fenetres_tables())
     if (!enregistrerTable(t.get(), dossier)) return annuler();
   auto& enregistrer = services_creation().enregistrer_competition;
@@ -563,7 +586,8 @@ void NouvellecomptitionClick() {
     if (mode_commondata()) {
       if (creer_common_data(dossier)) {
         raz_ecriture_etat();
-        console("========= new " + mot_base_ouverte() + " : " + get_prop_texte(competition_courante(), sym("titre_reduit")));
+        console("========= new " + mot_base_ouverte() + " : " +
+                get_prop_texte(competition_courante(), sym("titre_reduit")));
         console(dossier);
         aller_au_bon_onglet();
       }

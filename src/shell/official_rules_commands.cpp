@@ -82,7 +82,8 @@ std::string invite_autorisation(const std::string& legende, Alo* lignes) {
   return p;
 }
 
-std::string entree_historique_autorisation(const std::string& historique, const std::string& motif) {
+std::string entree_historique_autorisation(const std::string& historique,
+                                           const std::string& motif) {
   std::string h = historique;
   for (const std::string& l : couper_lignes(motif))
     if (!blanc(l)) h += "\r  car : " + l;
@@ -101,14 +102,16 @@ std::vector<std::string> lignes_formulaire_autorisation(Alo* lignes, const std::
   return r;
 }
 
-bool autorisation_action_DT(const std::string& historique, const std::string& legende, Alo* lignes) {
+bool autorisation_action_DT(const std::string& historique, const std::string& legende,
+                            Alo* lignes) {
   TFicheLireMemo& f = fiche_lire_memo();
   std::string motif;
   int r = resultats::annuler;
   {
     std::string invite = invite_autorisation(legende, lignes);
     std::replace(invite.begin(), invite.end(), '\r', '\n');
-    GardeMemoAutorisation garde(f, static_cast<int>(std::count(invite.begin(), invite.end(), '\n')) + 1);
+    GardeMemoAutorisation garde(
+        f, static_cast<int>(std::count(invite.begin(), invite.end(), '\n')) + 1);
     r = lire_memo(f, legende, invite, motif, nullptr);
   }
   if (r != resultats::ok || blanc(motif)) {
@@ -159,8 +162,9 @@ void DT1Click() {
   Alo* c = competition_courante();
   if (!c) return;
   std::string t;
-  const int r = lire_memo(fiche_lire_memo(), texte_maj("DT"), texte_maj("DT") + "\r\r" + texte_maj("fournir_composition"),
-                          t, get_prop(c, sym("dt")));
+  const int r = lire_memo(fiche_lire_memo(), texte_maj("DT"),
+                          texte_maj("DT") + "\r\r" + texte_maj("fournir_composition"), t,
+                          get_prop(c, sym("dt")));
   if (r != resultats::ok) return;
   const std::vector<std::string> lignes = couper_lignes(t);
   liberer_prop_liste(c, sym("dt"));
@@ -190,7 +194,8 @@ void Historique1Click() {
   if (octets)
     for (const std::string& l : couper_lignes(*octets)) t += l + "\r";
   if (!entier)
-    t += " \r### LE FICHIER A ETE DETRUIT OU MODIFIE ###\r### Il est probablement en partie illisible ###\r";
+    t += " \r### LE FICHIER A ETE DETRUIT OU MODIFIE ###\r### Il est probablement en partie "
+         "illisible ###\r";
   t += "\r";
   afficher_texte_aide(t);
 }

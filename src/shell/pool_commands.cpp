@@ -57,7 +57,8 @@ void installer_commandes_poules(TFicheAppli& f) {
   const bool diapo = f.mode_diapo();
   menu.sur_clic = [avant = std::move(menu.sur_clic), &ordre, diapo] {
     if (avant) avant();
-    ordre.fixer_visible(!diapo && competition_ouverte() && est_par_equipes() && !est_equipes_armes_mixtes());
+    ordre.fixer_visible(!diapo && competition_ouverte() && est_par_equipes() &&
+                        !est_equipes_armes_mixtes());
   };
 }
 

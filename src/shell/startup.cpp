@@ -1,6 +1,5 @@
 #include "shell/startup.h"
 
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/errors.h"
@@ -8,6 +7,7 @@
 #include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/action_history.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"
@@ -110,7 +110,8 @@ void installer_ouvreurs_scripts() {
     document_poules_modele(m);
     return true;
   });
-  enregistrer_ouvreur_document("poule_ranking", [](Alo* m) { return document_classement_poules(m); });
+  enregistrer_ouvreur_document("poule_ranking",
+                               [](Alo* m) { return document_classement_poules(m); });
   enregistrer_ouvreur_document("tableau", [](Alo* m) {
     document_tableau(m);
     return true;
@@ -149,8 +150,6 @@ void installer_parties_document_global() {
   installer_actions_document_global(std::move(a));
 }
 
-
-
 namespace {
 
 bool inscriptible(const std::string& dossier) {
@@ -167,14 +166,14 @@ void completer(DossiersAppli& d, bool commondata) {
   if (d.logs.empty()) d.logs = joindre_chemin(d.application, "Logs");
 }
 
-
 }  // namespace
 
 bool trouver_dossiers(const std::string& exe, DossiersAppli& d, bool commondata) {
   d.executable = exe;
   d.base = dossier_existe(joindre_chemin(exe, "Ressources2")) ? exe : dossier_de(exe);
   const std::string parent = dossier_de(d.base);
-  d.application = dossier_existe(joindre_chemin(parent, "Ressources1")) ? parent : dossier_de(parent);
+  d.application =
+      dossier_existe(joindre_chemin(parent, "Ressources1")) ? parent : dossier_de(parent);
   completer(d, commondata);
   return dossier_existe(d.ressources2) && dossier_existe(d.ressources1);
 }
@@ -263,7 +262,9 @@ void installer_services_programme() {
     };
   // What closing a round of pools sets off in the layers above the pools.
   SuitesCloture suites;
-  suites.constitution_en_cours = [] { return composition_poules_en_cours() || constitution_en_cours(); };
+  suites.constitution_en_cours = [] {
+    return composition_poules_en_cours() || constitution_en_cours();
+  };
   suites.classement_general = [] { calculer_clas_gene(false); };
   suites.publier_poules = [](int tour) { services_poules().html_poules_et_publier(tour, true); };
   suites.afficher_premiere_poule = [] { services_poules().poules_actualiser(); };
@@ -272,7 +273,8 @@ void installer_services_programme() {
   // Whether pistes are still connected when the competition ends (the pistes' services).
   suites.pistes_connectees = [] { return services_arbitres().nb_pistes_connectees() > 0; };
   suites.document_global_en_cours = [] { return services_documents().document_global_en_cours(); };
-  suites.lire_version_document = [](const std::string& genre, Alo* objet, int& version, double& date) {
+  suites.lire_version_document = [](const std::string& genre, Alo* objet, int& version,
+                                    double& date) {
     const VersionDocument v = lire_version_document(genre, objet);
     version = v.numero;
     date = v.date;
@@ -318,16 +320,21 @@ ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossi
 
     // The texts before anything can be shown; then the options, which may name another file.
     std::string textes = fichier_textes_demarrage(dossiers);
-    bool charges = charger_fichier_textes(table_principale(), textes, false, SorteTextes::principale);
+    bool charges =
+        charger_fichier_textes(table_principale(), textes, false, SorteTextes::principale);
     if (!charges) {
-      const std::string francais = joindre_chemin(joindre_chemin(dossiers.ressources2, "Textes"), "textes_fra.txt");
-      if (francais != textes) charges = charger_fichier_textes(table_principale(), francais, false, SorteTextes::principale);
+      const std::string francais =
+          joindre_chemin(joindre_chemin(dossiers.ressources2, "Textes"), "textes_fra.txt");
+      if (francais != textes)
+        charges =
+            charger_fichier_textes(table_principale(), francais, false, SorteTextes::principale);
       if (charges) textes = francais;
     }
     r.options = charger_options();
     if (lire_langues_opt().empty() && !option_texte("textes_valdore").empty()) {
       const std::string nomme = fichier_textes_demarrage(dossiers);
-      if (nomme != textes && charger_fichier_textes(table_principale(), nomme, false, SorteTextes::principale)) {
+      if (nomme != textes &&
+          charger_fichier_textes(table_principale(), nomme, false, SorteTextes::principale)) {
         textes = nomme;
         charges = true;
       }
@@ -335,7 +342,8 @@ ResultatDemarrage demarrer_programme(bool mode_diapo, const DossiersAppli& dossi
     if (!charges) {
       erreur_console("ERROR: cannot read the texts file " + textes);
       std::string code, fichier;
-      if (choisir_langue(joindre_chemin(dossiers.ressources2, "Textes"), false, SorteTextes::principale, code, fichier)) {
+      if (choisir_langue(joindre_chemin(dossiers.ressources2, "Textes"), false,
+                         SorteTextes::principale, code, fichier)) {
         fixer_option_texte("Langue", code);
         fixer_option_texte("textes_valdore", fichier);
         textes = joindre_chemin(joindre_chemin(dossiers.ressources2, "Textes"), fichier);
@@ -381,7 +389,10 @@ void installer_enregistreurs(EnregistreursMinuterie& e) {
   // main window's (their subsystems' services).
   if (!e.competition) e.competition = [] { return sauver_fichier_principal(); };
   if (!e.tables) e.tables = [] { return enregistrer_tables(); };
-  if (!e.ensemble) e.ensemble = [](const std::function<bool()>& etapes) { return enregistrer_en_un_ensemble(etapes); };
+  if (!e.ensemble)
+    e.ensemble = [](const std::function<bool()>& etapes) {
+      return enregistrer_en_un_ensemble(etapes);
+    };
   if (!e.supprimer_claspou_prov)
     e.supprimer_claspou_prov = [] {
       if (effacement_classement_provisoire_du()) effacer_fichiers_classement_provisoire();
@@ -392,7 +403,8 @@ void installer_enregistreurs(EnregistreursMinuterie& e) {
       // A file that could not be removed is tried again at the next timed save.
       effacement_clastab_prov_demande() = !services_tableaux().effacer_clastab_prov();
     };
-  if (!e.sauvegarder_maintenant) e.sauvegarder_maintenant = [](const std::string& tag) { return sauvegarder_maintenant(tag); };
+  if (!e.sauvegarder_maintenant)
+    e.sauvegarder_maintenant = [](const std::string& tag) { return sauvegarder_maintenant(tag); };
   if (!e.sauvegarder_memoire)
     e.sauvegarder_memoire = [](const std::string& tag) { return sauvegarder(tag, false); };
 }
@@ -421,11 +433,14 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     fiche.consoles().cacher();
     // Placement on the first monitor.
     const TailleEcran e = taille_ecran();
-    if (fiche.gauche() >= 0 && fiche.gauche() < e.largeur && fiche.haut() >= 0 && fiche.haut() < e.hauteur)
+    if (fiche.gauche() >= 0 && fiche.gauche() < e.largeur && fiche.haut() >= 0 &&
+        fiche.haut() < e.hauteur)
       fiche.fixer_limites(20, 20, std::min(1200, e.largeur - 60), std::min(720, e.hauteur - 60));
     if (!demarrage.trouve) {
-      attention("L'application est mal install\xE9" "e ou dans un mauvais r\xE9pertoire\r\rThe application is not correctly "
-                "installed or in an unsuitable directory");
+      attention(
+          "L'application est mal install\xE9"
+          "e ou dans un mauvais r\xE9pertoire\r\rThe application is not correctly "
+          "installed or in an unsuitable directory");
       fiche.arret_en_cours = true;
       fiche.fermer();
       return;
@@ -483,7 +498,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
       // The pools board forgets the closed competition's pools (the next one starts empty).
       services_poules().poules_vider_listes_affichage();
       TFicheAppli* f = fiche_appli();
-      if (f && (f->donnee_courante() == "poules" || f->donnee_courante() == "tableaux")) f->aller_a_la_table("accueil", true);
+      if (f && (f->donnee_courante() == "poules" || f->donnee_courante() == "tableaux"))
+        f->aller_a_la_table("accueil", true);
     });
     // The document window of the run; flags are drawn from the application's flags folder.
     installer_fenetre_documents();
@@ -496,7 +512,8 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     // The option dialogs of the pools and tables documents, with the header preview and editor.
     installer_dialogues_documents_poules_fenetres();
     installer_dialogues_documents_tableaux_fenetres();
-    installer_entete_dialogues_poules({dessiner_entete, [](Alo* m) { editeur_entete().editer_entete(m); }});
+    installer_entete_dialogues_poules(
+        {dessiner_entete, [](Alo* m) { editeur_entete().editer_entete(m); }});
     // The live window of each piste and the piste-and-time window, behind their seams.
     installer_fenetres_pistes();
     // The referee assignment window, opened by the referees subsystem through its seam.
@@ -509,8 +526,11 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     // The latest program version, asked in the background (nothing without its address).
     fiche.lancer_info_maj();
     // Through the main window in use, which may be gone when an error comes at the end.
-    installer_erreur_niveau_haut([] { return fiche_appli() ? fiche_appli()->ligne_etat(true) : std::string(); });
-    contexte_logs().ligne_etat = [] { return fiche_appli() ? fiche_appli()->ligne_etat(false) : std::string(); };
+    installer_erreur_niveau_haut(
+        [] { return fiche_appli() ? fiche_appli()->ligne_etat(true) : std::string(); });
+    contexte_logs().ligne_etat = [] {
+      return fiche_appli() ? fiche_appli()->ligne_etat(false) : std::string();
+    };
     installer_rechargements_auxiliaire([] { return repertoire_competition(); });
     installer_enregistreurs(fiche.minuterie().enregistreurs);
     fiche.maj_onglets();

@@ -34,14 +34,15 @@ struct DossiersAppli {
   std::string ressources1;   // "options.opt", "langues.opt", context files, banners, flags
   std::string competitions;  // default place of competition folders
   std::string cache_photos, bannieres, drapeaux;
-  std::string logs;          // run logs
+  std::string logs;  // run logs
 };
 
 // The folders as the installation lays them out: the base folder is the executable's folder
 // when it holds "Ressources2", else its parent; the application folder is the base folder's
 // parent when it holds "Ressources1", else the parent of that parent. False when either
 // resource folder is missing.
-bool trouver_dossiers(const std::string& dossier_executable, DossiersAppli& d, bool commondata = false);
+bool trouver_dossiers(const std::string& dossier_executable, DossiersAppli& d,
+                      bool commondata = false);
 
 // The folders of a normal run: those of the installation when they are found and the first
 // resource folder can be written; otherwise the shipped resources of this build and the
@@ -72,7 +73,8 @@ std::string fichier_textes_demarrage(const DossiersAppli& dossiers);
 
 // The steps the main window runs once made (initAppli). Any exception is written to the
 // console as "ERROR during initialization : " + its message and ends the steps.
-void init_appli(TFicheAppli& fiche, const DossiersAppli& dossiers, const ResultatDemarrage& demarrage);
+void init_appli(TFicheAppli& fiche, const DossiersAppli& dossiers,
+                const ResultatDemarrage& demarrage);
 
 // The placeholder entity `nobody`, and the windows that need the texts (also after a change
 // of language).

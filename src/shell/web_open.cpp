@@ -12,7 +12,9 @@ namespace valdore {
 
 std::string encoder_valeur_url(const std::string& valeur) { return encoder_url(valeur); }
 
-std::string adresse_sans_requete(const std::string& adresse) { return adresse.substr(0, adresse.find('?')); }
+std::string adresse_sans_requete(const std::string& adresse) {
+  return adresse.substr(0, adresse.find('?'));
+}
 
 std::string requete_connexion_web(const std::string& prog, const std::string& identifiant,
                                   const std::string& empreinte, int delai_s, bool auteur,
@@ -38,8 +40,10 @@ ReponseConnexionWeb analyser_reponse_connexion(const std::string& reponse, bool 
       debut = p + 1;
     }
     const std::string genre = champs.size() > 2 ? trim_espaces(champs[2]) : std::string();
-    if (genre.rfind("individuel", 0) == 0) r.genre = "individuelle";
-    else if (genre.rfind("par_equipe", 0) == 0) r.genre = "par_equipes";
+    if (genre.rfind("individuel", 0) == 0)
+      r.genre = "individuelle";
+    else if (genre.rfind("par_equipe", 0) == 0)
+      r.genre = "par_equipes";
     if (!r.genre.empty()) {
       r.ok = true;
       r.codage = champs.size() > 3 ? trim_espaces(champs[3]) : std::string();
@@ -52,7 +56,9 @@ ReponseConnexionWeb analyser_reponse_connexion(const std::string& reponse, bool 
   return r;
 }
 
-std::string mot_de_passe_affichage(Reglages& reglages) { return reglages.lire("Web/mot_de_passe_affichage", ""); }
+std::string mot_de_passe_affichage(Reglages& reglages) {
+  return reglages.lire("Web/mot_de_passe_affichage", "");
+}
 
 namespace {
 int& delai_choisi_s() {
@@ -66,7 +72,9 @@ int& delai_charge_serveur_s() {
   return d;
 }
 
-void fixer_delai_lecture_web_s(int secondes) { delai_choisi_s() = secondes >= 1 && secondes <= 60 ? secondes : 0; }
+void fixer_delai_lecture_web_s(int secondes) {
+  delai_choisi_s() = secondes >= 1 && secondes <= 60 ? secondes : 0;
+}
 
 int delai_lecture_web_s(Reglages& reglages) {
   if (delai_choisi_s() > 0) return delai_choisi_s();
@@ -97,7 +105,8 @@ std::string get_direct_http(const std::string& adresse, int delai_s) {
   o.delai_total_ms = 1000L * delai_s;
   const ReponseHttp r = http_get(adresse, o);
   if (r.ok()) return rogner_controles(r.corps);
-  const std::string motif = r.echec == EchecHttp::aucun ? "HTTP " + std::to_string(r.code) : r.erreur;
+  const std::string motif =
+      r.echec == EchecHttp::aucun ? "HTTP " + std::to_string(r.code) : r.erreur;
   dvpt("web GET " + adresse_sans_requete(adresse) + ": " + motif);
   return "false, ERROR|" + motif;
 }
@@ -122,11 +131,15 @@ bool demander_compe_web(std::string& requete, std::string& genre, std::string& c
     std::string mot_de_passe;
     if (demander) {
       bool ok = false;
-      const std::string invite = (diapo ? "&" + texte("ouvrir_internet") : texte("get_data_internet")) + "\r" +
-                                 adresse + "\r" + texte_maj("brivo_id");
+      const std::string invite =
+          (diapo ? "&" + texte("ouvrir_internet") : texte("get_data_internet")) + "\r" + adresse +
+          "\r" + texte_maj("brivo_id");
       std::string inutile;
-      lire_champs("string", diapo ? "" : "pass", invite, ok, identifiant, diapo ? inutile : mot_de_passe,
-                  diapo ? "" : texte("passwd") + " (" + texte("organisme") + " " + texte("ou") + " " + texte("tournoi") + ")");
+      lire_champs("string", diapo ? "" : "pass", invite, ok, identifiant,
+                  diapo ? inutile : mot_de_passe,
+                  diapo ? ""
+                        : texte("passwd") + " (" + texte("organisme") + " " + texte("ou") + " " +
+                              texte("tournoi") + ")");
       if (!ok) return false;
     }
     identifiant = trim_espaces(identifiant);
@@ -146,7 +159,8 @@ bool demander_compe_web(std::string& requete, std::string& genre, std::string& c
       dvpt("web connection: no password digest installed");
       return false;
     }
-    const std::string url = requete_connexion_web(adresse + "/prog", identifiant, empreinte, delai_charge_serveur_s(), auteur, "");
+    const std::string url = requete_connexion_web(adresse + "/prog", identifiant, empreinte,
+                                                  delai_charge_serveur_s(), auteur, "");
     dvpt("web connection: " + adresse_sans_requete(url));
     const ReponseConnexionWeb r = analyser_reponse_connexion(t.get_direct(url), auteur);
     if (r.ok) {
@@ -155,9 +169,12 @@ bool demander_compe_web(std::string& requete, std::string& genre, std::string& c
       codage = r.codage;
       return true;
     }
-    if (r.sans_donnees) information("There are no data for this competition currently");
-    else if (r.mauvais_mot_de_passe) avertissement("BAD PASSWORD");
-    else avertissement(texte("erreur"));
+    if (r.sans_donnees)
+      information("There are no data for this competition currently");
+    else if (r.mauvais_mot_de_passe)
+      avertissement("BAD PASSWORD");
+    else
+      avertissement(texte("erreur"));
     if (!demander) return false;
   }
 }

@@ -35,9 +35,9 @@ std::string requete_connexion_web(const std::string& adresse_prog, const std::st
 
 struct ReponseConnexionWeb {
   bool ok = false;
-  std::string genre;     // individuelle or par_equipes
-  std::string codage;    // the encoding the service names
-  bool sans_donnees = false;    // "true" with another kind: no data yet
+  std::string genre;                  // individuelle or par_equipes
+  std::string codage;                 // the encoding the service names
+  bool sans_donnees = false;          // "true" with another kind: no data yet
   bool mauvais_mot_de_passe = false;  // model-author mode
 };
 // An answer beginning with "true" (a byte-order mark allowed) split at "|": field 3 the

@@ -18,7 +18,9 @@ inline Alo* formule() {
   return est_objet(f) ? f : nullptr;
 }
 inline Alo* tour_de_poules(int n) { return services_poules().tour_de_poules_no(n); }
-inline int poules_du_tour(int n) { return get_prop_entier(tour_de_poules(n), StrToSym("nombre_poules")); }
+inline int poules_du_tour(int n) {
+  return get_prop_entier(tour_de_poules(n), StrToSym("nombre_poules"));
+}
 inline int classes_a_la_fin() { return services_poules().nb_classes_fin(); }
 // Doublings from 1 to reach n (0 for n <= 1).
 inline int doublements(int n) {
@@ -29,6 +31,8 @@ inline int doublements(int n) {
 
 // Stores a ranking of the tables phase through the tables engine's ranking port (the real
 // store stands behind it once the pools layer is installed).
-inline void ranger_classement(const std::string& nom, int tour, Alo* lignes) { stocker_classement(nom, tour, lignes); }
+inline void ranger_classement(const std::string& nom, int tour, Alo* lignes) {
+  stocker_classement(nom, tour, lignes);
+}
 
 }  // namespace valdore::bouts

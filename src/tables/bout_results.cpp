@@ -32,12 +32,15 @@ namespace {
 
 SuitesSaisie suites_installees;
 
-double maintenant() { return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0; }
+double maintenant() {
+  return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0;
+}
 
 char premiere_lettre(const std::string& mot, char defaut) {
   const std::string t = texte(mot);
   for (char c : t)
-    if (std::isalpha(static_cast<unsigned char>(c))) return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (std::isalpha(static_cast<unsigned char>(c)))
+      return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return defaut;
 }
 
@@ -60,7 +63,9 @@ ScoreLu lire_score(const std::string& champ, int nombre_touches) {
   if (c == l.abandon || c == l.exclusion || c == l.forfait) {
     r.statut = true;
     r.symbole = c == l.abandon ? sym("a") : c == l.exclusion ? sym("z") : sym("f");
-    r.valeur = c == l.abandon ? sym("abandon") : c == l.exclusion ? sym("exclusion") : sym("forfait");
+    r.valeur = c == l.abandon     ? sym("abandon")
+               : c == l.exclusion ? sym("exclusion")
+                                  : sym("forfait");
     return r;
   }
   if (c == l.victoire) {
@@ -107,8 +112,8 @@ bool confirmer_vainqueur(Alo* vainqueur, bool apres_statut, bool& garder_en_cour
   if (apres_statut) return question(texte("vainqueur") + " : " + nom, true);
   int indice = 1;
   bool confirme = false;
-  choix(texte_maj("vainqueur") + " : " + nom, texte_maj("vainqueur") + " : " + nom + "\r" + texte_maj("en_cours"), indice,
-        confirme);
+  choix(texte_maj("vainqueur") + " : " + nom,
+        texte_maj("vainqueur") + " : " + nom + "\r" + texte_maj("en_cours"), indice, confirme);
   if (!confirme || indice != 1) garder_en_cours = true;
   return true;
 }
@@ -146,8 +151,8 @@ void installer_suites_saisie(SuitesSaisie suites) {
   suites_installees = std::move(suites);
 }
 
-[[maybe_unused]] const bool instantane_suites_saisie =
-    enregistrer_instantane_couture("installer_suites_saisie", instantane_variable(suites_installees));
+[[maybe_unused]] const bool instantane_suites_saisie = enregistrer_instantane_couture(
+    "installer_suites_saisie", instantane_variable(suites_installees));
 
 LettresSaisie lettres_saisie() {
   LettresSaisie l;
@@ -174,13 +179,15 @@ int touches_limite_tableau() {
 
 void poser_case_poule(Alo* cellule, Alo* symbole, Alo* score) {
   set_nieme_so(cellule, 0, symbole);
-  const bool avec = symbole == sym("v") || symbole == sym("w") || symbole == sym("d") || symbole == sym("c");
+  const bool avec =
+      symbole == sym("v") || symbole == sym("w") || symbole == sym("d") || symbole == sym("c");
   Alo* l = cellule;
   mettre_nieme(l, 1, avec ? score : nullptr);
 }
 
 void remettre_en_cours(Alo* tableau) {
-  if (get_prop(tableau, sym("etat")) == sym("termine")) put_prop(tableau, sym("en_cours"), sym("etat"));
+  if (get_prop(tableau, sym("etat")) == sym("termine"))
+    put_prop(tableau, sym("en_cours"), sym("etat"));
 }
 
 void marquer_match_en_cours(Alo* poule, char c, int a, int b) {
@@ -222,13 +229,16 @@ void poser_arbitres_piste_heure(const EtatSaisie& s, Alo* match) {
 // The winner of a table bout from the two scores read (nobody when both sides are out); false
 // (and told) when the scores cannot stand, the user keeps the bout open or goes to enter the
 // relays first.
-bool decider_vainqueur_tableau(Alo* match, const ScoreLu& a, const ScoreLu& b, Alo* c1, Alo* c2, int limite,
-                               bool& en_cours, Alo*& vainqueur) {
+bool decider_vainqueur_tableau(Alo* match, const ScoreLu& a, const ScoreLu& b, Alo* c1, Alo* c2,
+                               int limite, bool& en_cours, Alo*& vainqueur) {
   const bool vides = a.vide && b.vide;
   bool erreur = false;
-  if (a.statut && b.statut) vainqueur = sym_nobody();
-  else if (a.statut) vainqueur = c2;
-  else if (b.statut) vainqueur = c1;
+  if (a.statut && b.statut)
+    vainqueur = sym_nobody();
+  else if (a.statut)
+    vainqueur = c2;
+  else if (b.statut)
+    vainqueur = c1;
   else if (!vides) {
     // The rules of fencing end a bout of the tables at its touch count: a higher score
     // cannot have been fenced and is refused, as in the pools.
@@ -236,10 +246,14 @@ bool decider_vainqueur_tableau(Alo* match, const ScoreLu& a, const ScoreLu& b, A
       attention(texte("score_trop_grand"));
       return false;
     }
-    if (a.victoire && b.victoire) erreur = true;
-    else if (a.victoire) (a.touches >= b.touches ? vainqueur = c1 : (erreur = true, nullptr));
-    else if (b.victoire) (b.touches >= a.touches ? vainqueur = c2 : (erreur = true, nullptr));
-    else if (!en_cours && a.touches != b.touches) vainqueur = a.touches > b.touches ? c1 : c2;
+    if (a.victoire && b.victoire)
+      erreur = true;
+    else if (a.victoire)
+      (a.touches >= b.touches ? vainqueur = c1 : (erreur = true, nullptr));
+    else if (b.victoire)
+      (b.touches >= a.touches ? vainqueur = c2 : (erreur = true, nullptr));
+    else if (!en_cours && a.touches != b.touches)
+      vainqueur = a.touches > b.touches ? c1 : c2;
   }
   if (vainqueur) en_cours = false;
   if (erreur) {
@@ -268,7 +282,8 @@ bool decider_vainqueur_tableau(Alo* match, const ScoreLu& a, const ScoreLu& b, A
     const int saisis = relais_saisis(match);
     Alo* tireurs = get_prop(match, sym("tireur"));
     if (saisis < attendus && nieme(tireurs, 0) && nieme(tireurs, 1) &&
-        question(texte_maj("pas_detail_assaut") + " (" + std::to_string(attendus - saisis) + ")\r" + texte_maj("modif"),
+        question(texte_maj("pas_detail_assaut") + " (" + std::to_string(attendus - saisis) + ")\r" +
+                     texte_maj("modif"),
                  true))
       return false;
   }
@@ -277,8 +292,8 @@ bool decider_vainqueur_tableau(Alo* match, const ScoreLu& a, const ScoreLu& b, A
 
 // Writes the decided scores of a table bout: the list cut short when both are empty, the
 // competitors' statuses (an exclusion marked), the results and the winner.
-void poser_score_tableau(Alo* match, Alo* liste, const ScoreLu& a, const ScoreLu& b, Alo* c1, Alo* c2,
-                         Alo* vainqueur, std::string& statut1, std::string& statut2) {
+void poser_score_tableau(Alo* match, Alo* liste, const ScoreLu& a, const ScoreLu& b, Alo* c1,
+                         Alo* c2, Alo* vainqueur, std::string& statut1, std::string& statut2) {
   if (a.vide && b.vide) {
     couper_a(liste, 7);
     put_prop(match, nullptr, sym("scores"));
@@ -326,8 +341,8 @@ void envoyer_bout_xml(const EtatSaisie& s, Alo* match, Alo* liste, Alo* c1, Alo*
 }
 
 // Sends the stored table bout to the live page.
-void envoyer_live_tableau(const EtatSaisie& s, Alo* match, Alo* liste, Alo* c1, Alo* c2, const std::string& statut1,
-                          const std::string& statut2) {
+void envoyer_live_tableau(const EtatSaisie& s, Alo* match, Alo* liste, Alo* c1, Alo* c2,
+                          const std::string& statut1, const std::string& statut2) {
   Alo* e = enregistrement_live();
   incr_compte(e);
   poser_prop(e, "piste", get_prop(match, sym("piste_no")));
@@ -363,7 +378,8 @@ bool memoriser_match(EtatSaisie& s) {
   std::vector<StatutAvant> statuts_avant;
   for (int p : {M_TIREUR1, M_TIREUR2}) {
     Alo* c = nieme(liste, p);
-    if (est_competiteur(c)) statuts_avant.push_back({c, get_prop(c, sym("status")), get_prop(c, sym("medical"))});
+    if (est_competiteur(c))
+      statuts_avant.push_back({c, get_prop(c, sym("status")), get_prop(c, sym("medical"))});
   }
   try {
     bool en_cours = s.en_cours;
@@ -377,9 +393,11 @@ bool memoriser_match(EtatSaisie& s) {
     if (!s.scores_fermes && !s.cartons_seuls) {
       lu = true;
       const int limite = touches_limite_tableau();
-      const ScoreLu a = lire_score_tableau(s.score1, limite), b = lire_score_tableau(s.score2, limite);
+      const ScoreLu a = lire_score_tableau(s.score1, limite),
+                    b = lire_score_tableau(s.score2, limite);
       Alo* vainqueur = nullptr;
-      if (!decider_vainqueur_tableau(match, a, b, c1, c2, limite, en_cours, vainqueur)) return false;
+      if (!decider_vainqueur_tableau(match, a, b, c1, c2, limite, en_cours, vainqueur))
+        return false;
       // Written from here on.
       poser_score_tableau(match, liste, a, b, c1, c2, vainqueur, statut1, statut2);
     }
@@ -387,11 +405,15 @@ bool memoriser_match(EtatSaisie& s) {
     auto nuls = [](const Cartons& c) {
       return !c.jaune && !c.rouge && !c.noir && !c.p_jaune && !c.p_rouge && !c.p_noir && !c.coach;
     };
-    if (!nuls(s.cartons1) || consp(nieme(liste, POS_CARTONS_1))) maj_cartons_coach(c1, liste, POS_CARTONS_1, s.cartons1);
-    if (!nuls(s.cartons2) || consp(nieme(liste, POS_CARTONS_2))) maj_cartons_coach(c2, liste, POS_CARTONS_2, s.cartons2);
+    if (!nuls(s.cartons1) || consp(nieme(liste, POS_CARTONS_1)))
+      maj_cartons_coach(c1, liste, POS_CARTONS_1, s.cartons1);
+    if (!nuls(s.cartons2) || consp(nieme(liste, POS_CARTONS_2)))
+      maj_cartons_coach(c2, liste, POS_CARTONS_2, s.cartons2);
     put_prop(match, nouveau_decimal(maintenant()), sym("DateModif"));
     if (mode_auxiliaire()) envoyer_bout_xml(s, match, liste, c1, c2, lu, statut1, statut2);
-    if (!propage_resultat(tableau, s.match.numero, get_prop(competition_courante(), sym("ImpressionImmediateMatch")) != nullptr))
+    if (!propage_resultat(
+            tableau, s.match.numero,
+            get_prop(competition_courante(), sym("ImpressionImmediateMatch")) != nullptr))
       throw std::runtime_error("propage_resultat");
     remettre_en_cours(tableau);
     tableau_modifie(tableau, "memoriser_match");
@@ -399,7 +421,8 @@ bool memoriser_match(EtatSaisie& s) {
     if (!estAuxiliaireOuDiapo()) {
       crochets_tableaux().maj_match_gen(tableau, s.match.numero);
       const bool decide = nieme(liste, M_VAINQUEUR) != nullptr;
-      if (decide != s.decide && suites_installees.etat_auxiliaires_change) suites_installees.etat_auxiliaires_change();
+      if (decide != s.decide && suites_installees.etat_auxiliaires_change)
+        suites_installees.etat_auxiliaires_change();
       if (!s.cartons_seuls && suites_installees.envoyer_match_live)
         envoyer_live_tableau(s, match, liste, c1, c2, statut1, statut2);
     }
@@ -408,7 +431,8 @@ bool memoriser_match(EtatSaisie& s) {
   } catch (const std::exception& e) {
     // Nothing half-stored: the match list is put back and the entry stays as typed.
     avant.remettre(liste);
-    for (const StatutAvant& a : statuts_avant) changer_statut_medical(a.competiteur, a.statut, a.medical);
+    for (const StatutAvant& a : statuts_avant)
+      changer_statut_medical(a.competiteur, a.statut, a.medical);
     propage_resultat(tableau, s.match.numero, false);
     erreur_console("ERROR on exit of match entering | " + std::string(e.what()));
     attention(texte("erreur") + ": " + e.what());
@@ -435,8 +459,8 @@ struct BoutPoule {
 // The outcome of a pool bout from the two scores read: r is 1 when the higher place wins, 2 the
 // lower, -1 both out, 0 none, with the cells' status symbols; false (and told) when the scores
 // cannot stand or the user gives up.
-bool decider_bout_poule(const BoutPoule& p, const ScoreLu& a, const ScoreLu& d, int limite, bool vide, bool& en_cours,
-                        int& r, Alo*& sym1, Alo*& sym2) {
+bool decider_bout_poule(const BoutPoule& p, const ScoreLu& a, const ScoreLu& d, int limite,
+                        bool vide, bool& en_cours, int& r, Alo*& sym1, Alo*& sym2) {
   if (a.statut && d.statut) {
     r = -1;
     sym1 = a.symbole;
@@ -454,13 +478,16 @@ bool decider_bout_poule(const BoutPoule& p, const ScoreLu& a, const ScoreLu& d, 
       attention(texte("score_trop_grand"));
       return false;
     }
-    if ((a.victoire && d.victoire) || (a.victoire && a.touches < d.touches) || (d.victoire && d.touches < a.touches)) {
+    if ((a.victoire && d.victoire) || (a.victoire && a.touches < d.touches) ||
+        (d.victoire && d.touches < a.touches)) {
       attention(texte("erreur"));
       return false;
     }
     if (!en_cours) {
-      if (a.victoire || (!d.victoire && a.touches > d.touches)) r = 1;
-      else if (d.victoire || d.touches > a.touches) r = 2;
+      if (a.victoire || (!d.victoire && a.touches > d.touches))
+        r = 1;
+      else if (d.victoire || d.touches > a.touches)
+        r = 2;
     }
   }
   if (r != 0) en_cours = false;
@@ -503,8 +530,8 @@ bool ramener_dans_la_poule(const EtatSaisie& s, const BoutPoule& p,
 
 // Writes the bout's two cells: victory and defeat, a bout under way, the statuses, or empty;
 // the fencers not out back to normal, and an empty bout no longer under way.
-void poser_cases_bout(const BoutPoule& p, const ScoreLu& a, const ScoreLu& d, int limite, bool vide, bool en_cours,
-                      int r, Alo* sym1, Alo* sym2) {
+void poser_cases_bout(const BoutPoule& p, const ScoreLu& a, const ScoreLu& d, int limite, bool vide,
+                      bool en_cours, int r, Alo* sym1, Alo* sym2) {
   if (r > 0 && !a.statut && !d.statut) {
     Alo* gagnante = r == 1 ? p.cellule1 : p.cellule2;
     Alo* perdante = r == 1 ? p.cellule2 : p.cellule1;
@@ -601,14 +628,17 @@ bool memoriser_match_poule(EtatSaisie& s) {
     for (auto& e : effacees) delete e.second;
     effacees.clear();
     if (!estAuxiliaireOuDiapo() || ouvert_internet()) {
-      if (suites_installees.maj_match_gen_poule) suites_installees.maj_match_gen_poule(poule, toute_la_poule ? -1 : h, toute_la_poule ? -1 : b);
+      if (suites_installees.maj_match_gen_poule)
+        suites_installees.maj_match_gen_poule(poule, toute_la_poule ? -1 : h,
+                                              toute_la_poule ? -1 : b);
       if (!s.cartons_seuls) {
         if (suites_installees.envoyer_match_live) envoyer_live_poule(s, p, port);
         if (!mode_auxiliaire()) port.maj_complete_poule(poule, tour, s.bout.poule);
         if (suites_installees.redessiner_poule) suites_installees.redessiner_poule(poule);
       }
     } else {
-      if (!s.cartons_seuls && suites_installees.redessiner_poule) suites_installees.redessiner_poule(poule);
+      if (!s.cartons_seuls && suites_installees.redessiner_poule)
+        suites_installees.redessiner_poule(poule);
       port.ecrire_matchs_xml(poule, s.bout.poule, s.bout.haute, s.bout.basse);
     }
     return true;

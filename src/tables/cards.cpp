@@ -56,7 +56,8 @@ Cartons cartons_affiches(Alo* competiteur, Alo* liste, int position) {
   return c;
 }
 
-bool maj_cartons_coach(Alo* competiteur, Alo* liste, int position, const Cartons& n, bool sans_dialogue) {
+bool maj_cartons_coach(Alo* competiteur, Alo* liste, int position, const Cartons& n,
+                       bool sans_dialogue) {
   if (!liste) return false;
   const bool tableau = position > 3;
   Cartons v = cartons_de(liste, position);
@@ -72,11 +73,12 @@ bool maj_cartons_coach(Alo* competiteur, Alo* liste, int position, const Cartons
   cible.coach = n.coach;
   Alo* existant = nieme(liste, position);
   if (consp(existant) && cible.jaune == v.jaune && cible.rouge == v.rouge && cible.noir == v.noir &&
-      cible.p_jaune == v.p_jaune && cible.p_rouge == v.p_rouge && cible.p_noir == v.p_noir && cible.coach == v.coach &&
-      longueur(existant) >= 7)
+      cible.p_jaune == v.p_jaune && cible.p_rouge == v.p_rouge && cible.p_noir == v.p_noir &&
+      cible.coach == v.coach && longueur(existant) >= 7)
     return false;
-  Alo* slot = liste7(IntToEnt(cible.jaune), IntToEnt(cible.rouge), IntToEnt(cible.noir), IntToEnt(cible.p_jaune),
-                     IntToEnt(cible.p_rouge), IntToEnt(cible.p_noir), IntToEnt(cible.coach));
+  Alo* slot = liste7(IntToEnt(cible.jaune), IntToEnt(cible.rouge), IntToEnt(cible.noir),
+                     IntToEnt(cible.p_jaune), IntToEnt(cible.p_rouge), IntToEnt(cible.p_noir),
+                     IntToEnt(cible.coach));
   Alo* l = liste;
   set_nieme(l, position, slot);
   if (cible.coach != v.coach && competiteur) {
@@ -84,7 +86,8 @@ bool maj_cartons_coach(Alo* competiteur, Alo* liste, int position, const Cartons
     put_prop(competiteur, oui_non, sym("carton_coach"));
     Alo* classe = get_prop(competiteur, sym_classe());
     marquer_modification(classe, competiteur);
-    std::string texte_msg = texte_maj("carton_coach") + ": " + texte(cible.coach != 0 ? "oui" : "non") + " > ";
+    std::string texte_msg =
+        texte_maj("carton_coach") + ": " + texte(cible.coach != 0 ? "oui" : "non") + " > ";
     const std::string coach = get_prop_texte(competiteur, sym("coach"));
     if (!coach.empty()) {
       texte_msg += coach + "\r";
@@ -98,16 +101,20 @@ bool maj_cartons_coach(Alo* competiteur, Alo* liste, int position, const Cartons
             put_prop(e, oui_non, sym("carton_coach"));
             marquer_modification(classe, e);
           }
-          if (montres < 5) texte_msg += get_prop_texte(e, sym_nom()) + "\r";
-          else if (montres == 5) texte_msg += "...";
+          if (montres < 5)
+            texte_msg += get_prop_texte(e, sym_nom()) + "\r";
+          else if (montres == 5)
+            texte_msg += "...";
           ++montres;
         }
       }
     } else {
       texte_msg += get_prop_texte(competiteur, sym_nom());
     }
-    if (sans_dialogue) console(texte_msg);
-    else information(texte_msg);
+    if (sans_dialogue)
+      console(texte_msg);
+    else
+      information(texte_msg);
   }
   return true;
 }
@@ -143,18 +150,22 @@ void maj_carton(Alo* liste, int position, int premier, int second) {
 }
 
 std::string verifier_appel_video(const std::string& score_temps, const std::string& appelant,
-                                 const std::string& lettres, bool equipes, std::string& texte_appel) {
+                                 const std::string& lettres, bool equipes,
+                                 std::string& texte_appel) {
   const std::string f1 = blancs_reduits(score_temps);
   std::string f2 = majuscules(oter_espaces(appelant));
   const std::string f3 = majuscules(oter_espaces(lettres));
   if (f1.empty() || f2.empty() || f3.empty()) return "Empty value";
   // The stored text separates its fields by "|": a typed "|" would shift them.
-  if (f1.find('|') != std::string::npos || f2.find('|') != std::string::npos || f3.find('|') != std::string::npos)
+  if (f1.find('|') != std::string::npos || f2.find('|') != std::string::npos ||
+      f3.find('|') != std::string::npos)
     return texte("appel_barre_interdite");
   // In team events the score field opens with the relay number, which the referee
   // statistics read to find the referee of that relay.
-  if (equipes && (f1[0] < '1' || f1[0] > '9' || f1.size() < 2 || f1[1] != ' ')) return texte("appel_relais_requis");
-  if (f2 != "FR" && f2 != "FL" && f2 != "REF" && f2 != "VR" && f2 != "DT") return "Caller must be FR FL REF VR DT";
+  if (equipes && (f1[0] < '1' || f1[0] > '9' || f1.size() < 2 || f1[1] != ' '))
+    return texte("appel_relais_requis");
+  if (f2 != "FR" && f2 != "FL" && f2 != "REF" && f2 != "VR" && f2 != "DT")
+    return "Caller must be FR FL REF VR DT";
   if (f3.size() != 3) return "3 letters required for Referee, Videoref, Decision, e.g. RLR";
   const std::string avis = "RLSNA", decision = "RLSN";
   if (avis.find(f3[0]) == std::string::npos) return "Referee's opinion must be R L S N A";
@@ -174,8 +185,11 @@ std::string ligne_appel_video(int numero, const std::string& appel) {
     if (fin == std::string::npos) break;
     debut = fin + 1;
   }
-  auto droite = [](const std::string& t, size_t n) { return t.size() >= n ? t : std::string(n - t.size(), ' ') + t; };
-  return "#" + std::to_string(numero) + " " + droite(champs[0], 12) + "  " + droite(champs[1], 3) + "  " + champs[2];
+  auto droite = [](const std::string& t, size_t n) {
+    return t.size() >= n ? t : std::string(n - t.size(), ' ') + t;
+  };
+  return "#" + std::to_string(numero) + " " + droite(champs[0], 12) + "  " + droite(champs[1], 3) +
+         "  " + champs[2];
 }
 
 namespace {
@@ -189,8 +203,8 @@ const char* const INVITE_LETTRES = "Referee, Videoref, Decision, e.g. RLR";
 std::string demander_appel(std::string f1, std::string f2, std::string f3, bool equipes) {
   for (;;) {
     bool confirme = false;
-    lire_champs_impl("string", "string", "string", equipes ? INVITE_SCORE_EQUIPES : INVITE_SCORE, INVITE_APPELANT,
-                     INVITE_LETTRES, f1, f2, f3, 80, confirme);
+    lire_champs_impl("string", "string", "string", equipes ? INVITE_SCORE_EQUIPES : INVITE_SCORE,
+                     INVITE_APPELANT, INVITE_LETTRES, f1, f2, f3, 80, confirme);
     if (!confirme) return std::string();
     std::string texte_appel;
     const std::string faute = verifier_appel_video(f1, f2, f3, equipes, texte_appel);
@@ -223,7 +237,9 @@ bool modifier_appel_video(std::vector<std::string>& appels, bool equipes) {
   const std::string& ancien = appels[static_cast<size_t>(n - 1)];
   const size_t b1 = ancien.find('|'), b2 = b1 == std::string::npos ? b1 : ancien.find('|', b1 + 1);
   const std::string f1 = ancien.substr(0, b1);
-  const std::string f2 = b1 == std::string::npos ? "" : ancien.substr(b1 + 1, b2 == std::string::npos ? b2 : b2 - b1 - 1);
+  const std::string f2 = b1 == std::string::npos
+                             ? ""
+                             : ancien.substr(b1 + 1, b2 == std::string::npos ? b2 : b2 - b1 - 1);
   const std::string f3 = b2 == std::string::npos ? "" : ancien.substr(b2 + 1);
   const std::string a = demander_appel(f1, f2, f3, equipes);
   if (a.empty()) return false;

@@ -40,7 +40,8 @@ Cartons cartons_de(Alo* liste, int position);
 // competitor of the same coach. The coach change is told in an information, or only logged
 // on the console with `sans_dialogue` (applying received results, which must not stall).
 // True when the slot changed.
-bool maj_cartons_coach(Alo* competiteur, Alo* liste, int position, const Cartons& c, bool sans_dialogue = false);
+bool maj_cartons_coach(Alo* competiteur, Alo* liste, int position, const Cartons& c,
+                       bool sans_dialogue = false);
 // The same from the seven typed texts (a text without number counts 0).
 bool lire_cartons(Alo* competiteur, Alo* liste, int position, const std::string textes[7]);
 // Clears yellow, red and black of the slot at the position (when one is there).

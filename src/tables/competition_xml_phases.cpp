@@ -78,11 +78,15 @@ std::vector<Alo*> trier_entrees(Alo* entites) {
     if (est_objet(car(c))) v.push_back(car(c));
   const bool equipes = est_par_equipes();
   std::stable_sort(v.begin(), v.end(), [equipes](Alo* a, Alo* b) {
-    const std::string a1 = equipes ? AloToTexte(get_prop(a, sym("nation1"))) : get_prop_texte(a, sym_nom());
-    const std::string b1 = equipes ? AloToTexte(get_prop(b, sym("nation1"))) : get_prop_texte(b, sym_nom());
+    const std::string a1 =
+        equipes ? AloToTexte(get_prop(a, sym("nation1"))) : get_prop_texte(a, sym_nom());
+    const std::string b1 =
+        equipes ? AloToTexte(get_prop(b, sym("nation1"))) : get_prop_texte(b, sym_nom());
     if (a1 != b1) return a1 < b1;
-    const std::string a2 = equipes ? get_prop_texte(a, sym_nom()) : get_prop_texte(a, sym("prenom"));
-    const std::string b2 = equipes ? get_prop_texte(b, sym_nom()) : get_prop_texte(b, sym("prenom"));
+    const std::string a2 =
+        equipes ? get_prop_texte(a, sym_nom()) : get_prop_texte(a, sym("prenom"));
+    const std::string b2 =
+        equipes ? get_prop_texte(b, sym_nom()) : get_prop_texte(b, sym("prenom"));
     return a2 < b2;
   });
   return v;
@@ -92,16 +96,19 @@ void entrees_classement(std::string& r, const Contexte& c, Alo* entites, bool ta
   for (Alo* e : trier_entrees(entites)) {
     Alo* g = get_prop(e, sym("groupe"));
     Alo* rang = get_prop(e, sym("rang"));
-    std::string l = blancs(6) + "<" + c.el + " " + ecrire_attribut_xml_toujours("REF", c.ref(e)) +
-                    ecrire_attribut_xml_toujours("RangInitial", txt(get_prop(e, sym("rangInitial"))));
+    std::string l =
+        blancs(6) + "<" + c.el + " " + ecrire_attribut_xml_toujours("REF", c.ref(e)) +
+        ecrire_attribut_xml_toujours("RangInitial", txt(get_prop(e, sym("rangInitial"))));
     std::string statut;
     bool permis = true;
     if (c.avant) {
       statut = lettre_groupe_avant(g);
       if (tableaux) {
         Alo* st = get_prop(e, sym("status"));
-        if (st == sym("forfait")) statut = "F";
-        else if (st == sym("exclusion")) statut = "E";
+        if (st == sym("forfait"))
+          statut = "F";
+        else if (st == sym("exclusion"))
+          statut = "E";
       }
       permis = statut != "E" && statut != "F";
     } else if (g) {
@@ -123,9 +130,11 @@ void entrees_classement(std::string& r, const Contexte& c, Alo* entites, bool ta
         statut = lettre_groupe(g);
       }
     }
-    if (permis && rang && !(est_entier(rang) && EntToInt(rang) == 0)) l += ecrire_attribut_xml("RangFinal", txt(rang));
+    if (permis && rang && !(est_entier(rang) && EntToInt(rang) == 0))
+      l += ecrire_attribut_xml("RangFinal", txt(rang));
     if (!trim_espaces(statut).empty()) l += ecrire_attribut_xml("Statut", statut);
-    if (c.o.etendu) l += ecrire_attribut_xml_toujours("IdOrigine", txt(get_prop(e, sym("id")))) + FIN;
+    if (c.o.etendu)
+      l += ecrire_attribut_xml_toujours("IdOrigine", txt(get_prop(e, sym("id")))) + FIN;
     r += l + "/>" + FIN;
   }
 }
@@ -210,9 +219,11 @@ void ecrire_poule(std::string& r, const Contexte& c, int tour, int numero) {
          ecrire_attribut_xml("NoDansLaPoule", std::to_string(k)) +
          ecrire_attribut_xml("NbVictoires", txt(nieme(ligne, COL_VICTOIRES))) +
          ecrire_attribut_xml("NbMatches", txt(nieme(ligne, COL_TIRES))) +
-         ecrire_attribut_xml("TD", txt(nieme(ligne, COL_TD))) + ecrire_attribut_xml("TR", txt(nieme(ligne, COL_TR))) +
+         ecrire_attribut_xml("TD", txt(nieme(ligne, COL_TD))) +
+         ecrire_attribut_xml("TR", txt(nieme(ligne, COL_TR))) +
          ecrire_attribut_xml("RangPoule", txt(nieme(ligne, COL_RANG_POULE)));
-    if (c.avant && c.o.etendu) r += ecrire_attribut_xml_toujours("IdOrigine", txt(get_prop(e, sym("id")))) + FIN;
+    if (c.avant && c.o.etendu)
+      r += ecrire_attribut_xml_toujours("IdOrigine", txt(get_prop(e, sym("id")))) + FIN;
     r += std::string("/>") + FIN;
   }
   arbitres_poule(r, c, p, 8);
@@ -241,7 +252,9 @@ void ecrire_poule(std::string& r, const Contexte& c, int tour, int numero) {
       if (est_entier(cadr(cellule))) l += ecrire_attribut_xml("Score", txt(cadr(cellule)));
       bool ecrire = false;
       const std::string st = statut_cellule(cellule, e, c.avant, ecrire);
-      if (ecrire) l += c.avant ? ecrire_attribut_xml("Statut", st) : ecrire_attribut_xml_toujours("Statut", st);
+      if (ecrire)
+        l += c.avant ? ecrire_attribut_xml("Statut", st)
+                     : ecrire_attribut_xml_toujours("Statut", st);
       l += ecrire_attribut_xml("Cote", sens);
       r += l + "/>" + FIN;
     };
@@ -254,14 +267,19 @@ void ecrire_poule(std::string& r, const Contexte& c, int tour, int numero) {
 
 void ecrire_tour(std::string& r, const Contexte& c, int n, int dernier) {
   Alo* t = tour_de_poules_no(n);
-  r += blancs(4) + "<TourDePoules " + ecrire_attribut_xml_toujours("PhaseID", "TourPoules" + std::to_string(n)) +
+  r += blancs(4) + "<TourDePoules " +
+       ecrire_attribut_xml_toujours("PhaseID", "TourPoules" + std::to_string(n)) +
        ecrire_attribut_xml_toujours("ID", std::to_string(n)) +
        ecrire_attribut_xml_toujours("NbDePoules", txt(get_prop(t, sym("nombre_poules")))) +
-       ecrire_attribut_xml_toujours("PhaseSuivanteDesQualifies",
-                                    n < dernier ? "TourPoules" + std::to_string(n + 1) : std::string("PhaseTableaux1")) +
+       ecrire_attribut_xml_toujours(
+           "PhaseSuivanteDesQualifies",
+           n < dernier ? "TourPoules" + std::to_string(n + 1) : std::string("PhaseTableaux1")) +
        ecrire_attribut_xml_toujours("NbExemptes", txt(get_prop(t, sym("entites_exemptees")))) +
-       ecrire_attribut_xml_toujours("NbQualifiesParPoule", txt(get_prop(t, sym("qualifies_par_poule")))) +
-       ecrire_attribut_xml_toujours("NbQualifiesParIndice", txt(get_prop(t, sym("qualifies_indice")))) + ">" + FIN;
+       ecrire_attribut_xml_toujours("NbQualifiesParPoule",
+                                    txt(get_prop(t, sym("qualifies_par_poule")))) +
+       ecrire_attribut_xml_toujours("NbQualifiesParIndice",
+                                    txt(get_prop(t, sym("qualifies_indice")))) +
+       ">" + FIN;
   ranger_depuis(c, "claspou_init_" + std::to_string(n), sym("rangInitial"));
   Alo* entites = services_poules().classement_fin_tour(n);
   entrees_classement(r, c, entites, false);
@@ -288,10 +306,13 @@ std::string ligne_competiteur_table(const Contexte& c, Alo* lm, int moi, const c
     Alo* retrait = retrait_de_lettre(res);
     if (retrait) {
       l += ecrire_attribut_xml_toujours("Score", "0");
-      l += ecrire_attribut_xml("Statut", retrait == sym("abandon") ? "A" : retrait == sym("exclusion") ? "E" : "F");
+      l += ecrire_attribut_xml("Statut", retrait == sym("abandon")     ? "A"
+                                         : retrait == sym("exclusion") ? "E"
+                                                                       : "F");
     } else {
       l += ecrire_attribut_xml_toujours("Score", est_entier(res) ? txt(res) : std::string("0"));
-      if (est_competiteur(vainqueur)) l += ecrire_attribut_xml("Statut", vainqueur == e ? "V" : "D");
+      if (est_competiteur(vainqueur))
+        l += ecrire_attribut_xml("Statut", vainqueur == e ? "V" : "D");
     }
     if (c.o.etendu) l += ecrire_attribut_xml("Place", txt(nieme(lm, M_RANG1 + moi)));
     if (deux) l += ecrire_attribut_xml("Cote", sens);
@@ -306,9 +327,12 @@ std::string ligne_competiteur_table(const Contexte& c, Alo* lm, int moi, const c
     l += (premier ? "" : " ") + a;
   };
   if (est_entier(res) && !retrait_de_lettre(res_autre)) ajouter("Score", txt(res), true);
-  if (Alo* retrait = retrait_de_lettre(res)) ajouter("Statut", texte_statut_retrait(e, retrait), false);
-  else if (vainqueur == e) ajouter("Statut", "V", false);
-  else if (est_competiteur(vainqueur)) ajouter("Statut", "D", false);
+  if (Alo* retrait = retrait_de_lettre(res))
+    ajouter("Statut", texte_statut_retrait(e, retrait), false);
+  else if (vainqueur == e)
+    ajouter("Statut", "V", false);
+  else if (est_competiteur(vainqueur))
+    ajouter("Statut", "D", false);
   if (c.o.etendu) ajouter("Place", txt(nieme(lm, M_RANG1 + moi)), false);
   if (deux) ajouter("Cote", sens, false);
   return l + " />" + FIN;
@@ -329,7 +353,8 @@ void assauts_equipe(std::string& r, const Contexte& c, Alo* match) {
     for (int k = 1; k <= 9; ++k) {
       Alo* sc[2] = {nieme(car(scores), k - 1), nieme(cadr(scores), k - 1)};
       if (longueur(car(scores)) < k && longueur(cadr(scores)) < k) break;
-      r += blancs(12) + "<Assaut " + ecrire_attribut_xml_toujours("ID", std::to_string(k)) + ">" + FIN;
+      r += blancs(12) + "<Assaut " + ecrire_attribut_xml_toujours("ID", std::to_string(k)) + ">" +
+           FIN;
       for (int eq = 0; eq < 2; ++eq) {
         Alo* liste = nieme(tireurs, eq);
         const std::string& o = ordre[eq];
@@ -340,7 +365,8 @@ void assauts_equipe(std::string& r, const Contexte& c, Alo* match) {
             o[static_cast<size_t>(k - 1)] == o[static_cast<size_t>(rempl - 1)])
           index = 3;
         Alo* t = nieme(liste, index);
-        r += blancs(14) + "<Tireur " + ecrire_attribut_xml_toujours("REF", est_objet(t) ? c.ref(t) : std::string()) +
+        r += blancs(14) + "<Tireur " +
+             ecrire_attribut_xml_toujours("REF", est_objet(t) ? c.ref(t) : std::string()) +
              ecrire_attribut_xml_toujours("Score", txt(sc[eq])) +
              ecrire_attribut_xml_toujours("Cote", eq == 0 ? "D" : "G") + "/>" + FIN;
       }
@@ -357,7 +383,8 @@ void ecrire_tableau(std::string& r, const Contexte& c, Alo* nom, Alo* date) {
   Alo* d = description_tableau_de(nom);
   std::string destination;
   if (Alo* battus = get_prop(d, sym("destination_battus")))
-    if (Alo* suite = suite_du_tableau(battus)) destination = "SuiteTab_" + majuscule_initiale(txt(get_prop(suite, sym_nom())));
+    if (Alo* suite = suite_du_tableau(battus))
+      destination = "SuiteTab_" + majuscule_initiale(txt(get_prop(suite, sym_nom())));
   r += blancs(8) + "<Tableau " + ecrire_attribut_xml("ID", majuscule_initiale(txt(nom))) +
        ecrire_attribut_xml("Titre", majuscule_initiale(txt(get_prop(d, sym("nom_etendu"))))) +
        ecrire_attribut_xml("Taille", txt(get_prop(t, sym("taille")))) +
@@ -368,13 +395,17 @@ void ecrire_tableau(std::string& r, const Contexte& c, Alo* nom, Alo* date) {
   for (Alo* m = matches_tableau(t); consp(m); m = cdr(m), ++k) {
     Alo* match = car(m);
     Alo* lm = liste_match(match);
-    const bool deux = est_competiteur(nieme(lm, M_TIREUR1)) && est_competiteur(nieme(lm, M_TIREUR2));
+    const bool deux =
+        est_competiteur(nieme(lm, M_TIREUR1)) && est_competiteur(nieme(lm, M_TIREUR2));
     if (c.avant && !c.o.etendu && !deux) continue;
-    r += blancs(10) + "<Match " + ecrire_attribut_xml("ID", std::to_string(k)) + ecrire_attribut_xml("Date", jour) +
+    r += blancs(10) + "<Match " + ecrire_attribut_xml("ID", std::to_string(k)) +
+         ecrire_attribut_xml("Date", jour) +
          ecrire_attribut_xml("Heure", txt(get_prop(match, sym("heure")))) +
-         ecrire_attribut_xml("Piste", majuscule_initiale(txt(get_prop(match, sym("piste_no"))))) + ">" + FIN;
+         ecrire_attribut_xml("Piste", majuscule_initiale(txt(get_prop(match, sym("piste_no"))))) +
+         ">" + FIN;
     arbitres_poule(r, c, match, c.avant ? 12 : 8);
-    const bool garder = !deux || services_poules().garder_cote_tireurs(nieme(lm, M_TIREUR1), nieme(lm, M_TIREUR2));
+    const bool garder =
+        !deux || services_poules().garder_cote_tireurs(nieme(lm, M_TIREUR1), nieme(lm, M_TIREUR2));
     r += ligne_competiteur_table(c, lm, 0, garder ? "D" : "G");
     r += ligne_competiteur_table(c, lm, 1, garder ? "G" : "D");
     if (est_par_equipes() && deux) assauts_equipe(r, c, match);
@@ -385,9 +416,10 @@ void ecrire_tableau(std::string& r, const Contexte& c, Alo* nom, Alo* date) {
 
 void ecrire_suite(std::string& r, const Contexte& c, Alo* suite, Alo* date) {
   Alo* tableaux = get_prop(suite, sym("LesTableaux"));
-  Alo* premier = (!c.avant && get_prop(suite, sym("critere_constitution")) == sym("progression_naturelle"))
-                     ? car(tableaux)
-                     : get_prop(suite, sym("TableauInitial"));
+  Alo* premier =
+      (!c.avant && get_prop(suite, sym("critere_constitution")) == sym("progression_naturelle"))
+          ? car(tableaux)
+          : get_prop(suite, sym("TableauInitial"));
   std::vector<Alo*> ecrits;
   bool vu = false;
   for (Alo* l = tableaux; consp(l); l = cdr(l)) {
@@ -397,11 +429,13 @@ void ecrire_suite(std::string& r, const Contexte& c, Alo* suite, Alo* date) {
   if (!vu)
     for (Alo* l = tableaux; consp(l); l = cdr(l)) ecrits.push_back(car(l));
   std::string dest = txt(get_prop(suite, sym("destination")));
-  r += blancs(6) + "<SuiteDeTableaux " + ecrire_attribut_xml("ID", "SuiteTab_" + txt(get_prop(suite, sym_nom()))) +
+  r += blancs(6) + "<SuiteDeTableaux " +
+       ecrire_attribut_xml("ID", "SuiteTab_" + txt(get_prop(suite, sym_nom()))) +
        ecrire_attribut_xml("Titre", majuscule_initiale(txt(get_prop(suite, sym("nom_etendu"))))) +
        ecrire_attribut_xml("NbDeTableaux", std::to_string(ecrits.size())) +
-       ecrire_attribut_xml("DestinationDesQualifies", dest.empty() ? std::string() : "SuiteTab_" + majuscules(dest)) + ">" +
-       FIN;
+       ecrire_attribut_xml("DestinationDesQualifies",
+                           dest.empty() ? std::string() : "SuiteTab_" + majuscules(dest)) +
+       ">" + FIN;
   for (Alo* nom : ecrits)
     if (est_tableau_actif(nom)) ecrire_tableau(r, c, nom, date);
   r += blancs(6) + "</SuiteDeTableaux>" + FIN;
@@ -416,7 +450,8 @@ void ecrire_phase_tableaux(std::string& r, const Contexte& c, int p, int i) {
     Alo* b = lignes_classement_xml(c.o, "clastab_init_b");
     if (!b) return;
     initialiser_depuis(b, true);
-    ranger_depuis(c, lignes_classement_xml(c.o, "clastab_prov") ? "clastab_prov" : "clas_gene", sym("rang"));
+    ranger_depuis(c, lignes_classement_xml(c.o, "clastab_prov") ? "clastab_prov" : "clas_gene",
+                  sym("rang"));
     if (est_date(date)) date = lendemain = ajouter_jours(date, 1);
   } else {
     if (!initial) return;
@@ -425,15 +460,18 @@ void ecrire_phase_tableaux(std::string& r, const Contexte& c, int p, int i) {
       ranger_depuis(c, "clastab_prov", sym("rang"));
       if (c.avant)
         for (Alo* l = lignes_classement_xml(c.o, "clastab_prov"); consp(l); l = cdr(l))
-          if (est_objet(nieme(car(l), COL_ENTITE))) put_prop(nieme(car(l), COL_ENTITE), sym("elimine1"), sym("groupe"));
+          if (est_objet(nieme(car(l), COL_ENTITE)))
+            put_prop(nieme(car(l), COL_ENTITE), sym("elimine1"), sym("groupe"));
     } else {
       Alo* b = lignes_classement_xml(c.o, "clastab_init_b");
       for (Alo* l = initial; consp(l); l = cdr(l)) {
         Alo* e = nieme(car(l), COL_ENTITE);
         if (!est_objet(e)) continue;
         Alo* g = nullptr;
-        if (txt(nieme(car(l), COL_STATUT)) == "x") g = sym("exempte1");
-        else if (b) g = sym("elimine1");
+        if (txt(nieme(car(l), COL_STATUT)) == "x")
+          g = sym("exempte1");
+        else if (b)
+          g = sym("elimine1");
         put_prop(e, g, sym("groupe"));
       }
       for (Alo* l = b; consp(l); l = cdr(l)) {
@@ -444,19 +482,24 @@ void ecrire_phase_tableaux(std::string& r, const Contexte& c, int p, int i) {
       }
       for (Alo* l = lignes_classement_xml(c.o, "clastab_prov"); consp(l); l = cdr(l)) {
         Alo* e = nieme(car(l), COL_ENTITE);
-        if (est_objet(e) && get_prop(e, sym("groupe")) == sym("elimine1")) put_prop(e, nieme(car(l), COL_RANG), sym("rang"));
+        if (est_objet(e) && get_prop(e, sym("groupe")) == sym("elimine1"))
+          put_prop(e, nieme(car(l), COL_RANG), sym("rang"));
       }
     }
   }
-  std::string l = blancs(4) + "<PhaseDeTableaux " + ecrire_attribut_xml("PhaseID", "PhaseTableaux" + std::to_string(i)) +
+  std::string l = blancs(4) + "<PhaseDeTableaux " +
+                  ecrire_attribut_xml("PhaseID", "PhaseTableaux" + std::to_string(i)) +
                   ecrire_attribut_xml("ID", std::to_string(i));
   if (!c.avant) {
-    if (i < p) l += ecrire_attribut_xml("PhaseSuivanteDesQualifies", "PhaseTableaux" + std::to_string(i + 1));
+    if (i < p)
+      l +=
+          ecrire_attribut_xml("PhaseSuivanteDesQualifies", "PhaseTableaux" + std::to_string(i + 1));
     if (i == 1) {
       Alo* ci = get_prop(entite_ligne(sym("suite_tableaux"), 1), sym("classement_initial"));
       Alo* n = consp(ci) ? car(ci) : ci;
       if (consp(n)) n = car(n);
-      if (est_entier(n) && EntToInt(n) > 1) l += " NBExemptes=\"" + std::to_string(EntToInt(n) - 1) + "\" ";
+      if (est_entier(n) && EntToInt(n) > 1)
+        l += " NBExemptes=\"" + std::to_string(EntToInt(n) - 1) + "\" ";
     }
   }
   r += l + ">" + FIN;
@@ -484,7 +527,9 @@ void EcrirePouleXML(std::string& sortie, int tour, int numero, const OptionsXml&
   ecrire_poule(sortie, Contexte(o), tour, numero);
 }
 
-void EcrireAssautsXML(std::string& sortie, Alo* match, const OptionsXml& o) { assauts_equipe(sortie, Contexte(o), match); }
+void EcrireAssautsXML(std::string& sortie, Alo* match, const OptionsXml& o) {
+  assauts_equipe(sortie, Contexte(o), match);
+}
 
 void EcrirePhaseTableauxXML(std::string& sortie, int p, int i, const OptionsXml& o) {
   ecrire_phase_tableaux(sortie, Contexte(o), p, i);
@@ -498,12 +543,16 @@ void ecrire_phases_xml(std::string& r, const OptionsXml& o) {
   etat_formule(phase, sous, tour);
   const bool constitution = sous == sym("constitution");
   int tours = 0;
-  if (!phase || phase == sym("debut")) tours = 0;
-  else if (phase == sym("poules")) tours = constitution ? tour - 1 : tour;
-  else tours = nb_tours_poules();
+  if (!phase || phase == sym("debut"))
+    tours = 0;
+  else if (phase == sym("poules"))
+    tours = constitution ? tour - 1 : tour;
+  else
+    tours = nb_tours_poules();
   for (int n = 1; n <= tours; ++n) ecrire_tour(r, c, n, tours);
   const int suites = nb_suites_tableaux();
-  const bool passe = (phase == sym("tableaux") && !constitution) || (phase == sym("termine") && suites >= 1);
+  const bool passe =
+      (phase == sym("tableaux") && !constitution) || (phase == sym("termine") && suites >= 1);
   if (!passe) return;
   if (c.avant) {
     ecrire_phase_tableaux(r, c, 1, 1);
@@ -511,8 +560,10 @@ void ecrire_phases_xml(std::string& r, const OptionsXml& o) {
   }
   int p = suites == 0 ? 0 : 1;
   if (suites == 2 &&
-      get_prop(entite_ligne(sym("suite_tableaux"), 1), sym("critere_constitution")) == sym("classement_initial") &&
-      get_prop(entite_ligne(sym("suite_tableaux"), 2), sym("critere_constitution")) == sym("classement_initial"))
+      get_prop(entite_ligne(sym("suite_tableaux"), 1), sym("critere_constitution")) ==
+          sym("classement_initial") &&
+      get_prop(entite_ligne(sym("suite_tableaux"), 2), sym("critere_constitution")) ==
+          sym("classement_initial"))
     p = 2;
   for (int i = 1; i <= p; ++i) ecrire_phase_tableaux(r, c, p, i);
 }
@@ -532,7 +583,8 @@ int ecrire_xml_competition_complete(bool etendu, bool avant_2019) {
 }
 
 int ecrire_xml_competition_complete_vers(const std::string& chemin, bool etendu, bool avant_2019) {
-  return ecrire_xml_competition_vers(chemin, options_completes(etendu, avant_2019), ecrire_phases_xml);
+  return ecrire_xml_competition_vers(chemin, options_completes(etendu, avant_2019),
+                                     ecrire_phases_xml);
 }
 
 }  // namespace valdore

@@ -21,7 +21,8 @@ void ecrire_phases_xml(std::string& sortie, const OptionsXml& options);
 // One Poule element of a round.
 void EcrirePouleXML(std::string& sortie, int tour, int numero, const OptionsXml& options);
 // One PhaseDeTableaux element (phase i of p).
-void EcrirePhaseTableauxXML(std::string& sortie, int nb_phases, int phase, const OptionsXml& options);
+void EcrirePhaseTableauxXML(std::string& sortie, int nb_phases, int phase,
+                            const OptionsXml& options);
 
 // The relay bouts (Assaut elements) of a team match: from its scores, fencer lists, order
 // texts and replacements. A fault ends the relays, not the file.

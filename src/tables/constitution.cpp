@@ -44,7 +44,9 @@ std::string dernier_en_erreur;
 // Ties are ordered by hand (the menu used) rather than drawn.
 bool exaequos_main = false;
 
-Alo* ligne4(Alo* statut, Alo* rang, Alo* entite, Alo* rang_copie) { return liste4(statut, rang, entite, rang_copie); }
+Alo* ligne4(Alo* statut, Alo* rang, Alo* entite, Alo* rang_copie) {
+  return liste4(statut, rang, entite, rang_copie);
+}
 
 std::string nom_entite(Alo* e) { return get_prop_texte(e, sym_nom()); }
 
@@ -83,16 +85,18 @@ void trier_groupe_rang_nom(std::vector<Alo*>& lignes) {
 // The competitor enters the table despite his status, which becomes normal (the message
 // names him by name and first name).
 void statut_a_pour_tableaux(Alo* entite) {
-  information(message_args("a_pour_status", {StrToChaine(nom_prenom_texte(entite)), statut_entite(entite)}) + "\r" +
-              texte("quand_meme_dans_tab") + "\r" + texte("mettre_abandon_match"));
+  information(message_args("a_pour_status",
+                           {StrToChaine(nom_prenom_texte(entite)), statut_entite(entite)}) +
+              "\r" + texte("quand_meme_dans_tab") + "\r" + texte("mettre_abandon_match"));
   changer_statut(entite, TSYM(normal));
 }
 
 // The competitors left out: their lines in the help window, and a warning with their count.
 void statut_non_pris_tableaux(int nombre, const std::string& lignes) {
   afficher_texte_aide(lignes);
-  avertissement(message_args(est_par_equipes() ? "eq_pas_pris" : "tir_pas_pris", {IntToEnt(nombre)}) + "\r" +
-                majuscule_initiale(texte("changer_statut")));
+  avertissement(
+      message_args(est_par_equipes() ? "eq_pas_pris" : "tir_pas_pris", {IntToEnt(nombre)}) + "\r" +
+      majuscule_initiale(texte("changer_statut")));
 }
 
 }  // namespace
@@ -131,7 +135,8 @@ Alo* classement_initial_tableaux(bool& ok) {
     }
     // The qualified of the pools, exempted ones included, after the direct entrants; those
     // who withdrew since are left out (and reported), the ranks closed up behind them.
-    lignes = nconc(lignes, appliquer_statuts_qualifies(classement_stocke("clas_fin_poules"), false, decalage, true));
+    lignes = nconc(lignes, appliquer_statuts_qualifies(classement_stocke("clas_fin_poules"), false,
+                                                       decalage, true));
   } else {
     lignes = classement_origine();
   }
@@ -182,7 +187,8 @@ int qualifies_du_tableau(bool verifier_exaequos, Alo* nom, Alo*& elimines, Alo*&
   bool rangs_lus = false;
   auto rang_initial = [&](Alo* x) -> Alo* {
     if (!rangs_lus) {
-      for (Alo* c = initial; c; c = cdr(c)) rangs_initiaux.emplace(nieme(car(c), 2), nieme(car(c), 1));
+      for (Alo* c = initial; c; c = cdr(c))
+        rangs_initiaux.emplace(nieme(car(c), 2), nieme(car(c), 1));
       rangs_lus = true;
     }
     const auto it = rangs_initiaux.find(x);
@@ -206,7 +212,9 @@ int qualifies_du_tableau(bool verifier_exaequos, Alo* nom, Alo*& elimines, Alo*&
           }
           if (!sorties.count(x)) {
             ++non_pris;
-            rapport += message_args("a_pour_status", {StrToChaine(nom_prenom_texte(x)), statut_entite(x)}) + "\r";
+            rapport += message_args("a_pour_status",
+                                    {StrToChaine(nom_prenom_texte(x)), statut_entite(x)}) +
+                       "\r";
           }
           continue;
         }
@@ -247,14 +255,17 @@ int qualifies_du_tableau(bool verifier_exaequos, Alo* nom, Alo*& elimines, Alo*&
       for (Alo* l : q) rplaca(l, TSYM(q));
       int fin = k;
       const int rang_k = k > 0 ? nieme_entier(q[static_cast<size_t>(k - 1)], 1) : 0;
-      while (k > 0 && fin < static_cast<int>(q.size()) && nieme_entier(q[static_cast<size_t>(fin)], 1) == rang_k) ++fin;
+      while (k > 0 && fin < static_cast<int>(q.size()) &&
+             nieme_entier(q[static_cast<size_t>(fin)], 1) == rang_k)
+        ++fin;
       for (size_t i = static_cast<size_t>(fin); i < q.size(); ++i) {
         rplaca(q[i], TSYM(e));
         cut.push_back(q[i]);
       }
       q.resize(static_cast<size_t>(fin));
       if (verifier_exaequos && fin > k) {
-        information(message_args("prevu_exaequos", {IntToEnt(k), IntToEnt(fin)}) + "\r" + texte("modif_formu"));
+        information(message_args("prevu_exaequos", {IntToEnt(k), IntToEnt(fin)}) + "\r" +
+                    texte("modif_formu"));
         put_prop(serie, IntToEnt(fin), TSYM(qualifies));
         verifier_formule_et_activer(tableaux_actifs());
         crochets_tableaux().rafraichir_grilles_formule("ST");
@@ -273,7 +284,8 @@ bool demander_hasard_par_2() {
   std::string ajout;
   bool defaut = false;
   if (services_poules().championnat_efc()) {
-    ajout = "\rEFC Cadets, U23 : " + texte("non") + "\r" + "EFC Juniors, Seniors : " + texte("oui") + "\r";
+    ajout = "\rEFC Cadets, U23 : " + texte("non") + "\r" +
+            "EFC Juniors, Seniors : " + texte("oui") + "\r";
     const std::string categorie = services_poules().texte_prop_competition();
     defaut = categorie == "senior" || categorie == "junior";
   } else if (services_poules().championnat_fie()) {
@@ -302,9 +314,9 @@ int echanger_par_paires(std::vector<Alo*>& lignes, int de, int a, bool automatiq
     if (automatique) {
       echanger = SourceHasard::commune().entier(2) == 1;
     } else {
-      echanger = question(std::to_string(s) + ") " + texte_affichage(nieme(l1, 2)) + "\r" + std::to_string(s + 1) +
-                              ") " + texte_affichage(nieme(l2, 2)) + "\r\r       " +
-                              majuscules(texte("on_echange")) + " ?",
+      echanger = question(std::to_string(s) + ") " + texte_affichage(nieme(l1, 2)) + "\r" +
+                              std::to_string(s + 1) + ") " + texte_affichage(nieme(l2, 2)) +
+                              "\r\r       " + majuscules(texte("on_echange")) + " ?",
                           true);
     }
     if (echanger) {
@@ -338,8 +350,8 @@ bool sexes_coherents() {
   else if ((gars > 0) != (filles > 0) && mixte)
     t = texte("compe_mixte") + "\r" + texte("cela_signifie") + " " + texte("signifie2_2_2fois");
   if (t.empty()) return true;
-  t = message_args("n_gars", {IntToEnt(gars)}) + " " + message_args("n_filles", {IntToEnt(filles)}) + "\r" + t +
-      "\r" + texte("changer_sexe");
+  t = message_args("n_gars", {IntToEnt(gars)}) + " " +
+      message_args("n_filles", {IntToEnt(filles)}) + "\r" + t + "\r" + texte("changer_sexe");
   if (!question(t, true)) return true;
   crochets_tableaux().parametres_competition();
   return false;
@@ -377,7 +389,8 @@ void controler_compositions(const std::vector<Alo*>& lignes) {
     raison = texte("devrait_categories_fauteuil");
   else
     raison = texte("devrait_2_gars_2_filles");
-  attention(texte("erreur") + ": " + std::to_string(fautives) + " " + libelle_classe_competiteurs() + "\r" + raison);
+  attention(texte("erreur") + ": " + std::to_string(fautives) + " " +
+            libelle_classe_competiteurs() + "\r" + raison);
 }
 
 // Whether tables of the folder are already placed (not empty) while no table is left to
@@ -491,8 +504,10 @@ void noter_constitution(Alo* serie, Alo* tableau, Alo* choisi, const std::vector
                         const std::string& lettre) {
   put_prop(tableau, liste_de(exemptes), TSYM(exempte));
   put_prop(serie, AloToSym(choisi), TSYM(TableauInitial));
-  put_prop(serie, nouveau_decimal(static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0),
-           TSYM(DateDerModifConst));
+  put_prop(
+      serie,
+      nouveau_decimal(static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0),
+      TSYM(DateDerModifConst));
   ajouter_log_compe("TableauConst" + lettre, get_prop_entier(serie, TSYM(NoVersionConst)),
                     texte("tableau_const") + ", " + nom_phase_tableau(choisi),
                     static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0);
@@ -504,8 +519,12 @@ void noter_constitution(Alo* serie, Alo* tableau, Alo* choisi, const std::vector
 void departager_qualifies(Alo* serie, std::vector<Alo*>& qualifies, int d) {
   for (size_t a = 0; a < qualifies.size();) {
     size_t b = a;
-    while (b + 1 < qualifies.size() && nieme_entier(qualifies[b + 1], 1) == nieme_entier(qualifies[a], 1)) ++b;
-    if (b > a) tirage_au_sort(qualifies, static_cast<int>(a), static_cast<int>(b), "tableau creation", exaequos_main);
+    while (b + 1 < qualifies.size() &&
+           nieme_entier(qualifies[b + 1], 1) == nieme_entier(qualifies[a], 1))
+      ++b;
+    if (b > a)
+      tirage_au_sort(qualifies, static_cast<int>(a), static_cast<int>(b), "tableau creation",
+                     exaequos_main);
     a = b + 1;
   }
   // Random swaps by pairs of seeds.
@@ -518,12 +537,15 @@ void departager_qualifies(Alo* serie, std::vector<Alo*>& qualifies, int d) {
       lire_deux_entiers(texte("hasard_par_2") + "\r" + texte("de"), texte("a"), de, a, ok);
       int indice = 1;
       bool choisi_ok = false;
-      if (ok) choix(texte("hasard_par_2"), texte("tirage_auto") + "\r" + texte("tirage_manuel"), indice, choisi_ok);
+      if (ok)
+        choix(texte("hasard_par_2"), texte("tirage_auto") + "\r" + texte("tirage_manuel"), indice,
+              choisi_ok);
       if (ok && choisi_ok && indice >= 1) {
         de = std::max(de, 1);
         a = std::min(a, d);
         const int n = echanger_par_paires(qualifies, de, a, indice == 1);
-        const std::string t = message_args("echange_2", {IntToEnt(n), IntToEnt(std::max(0, (a - de + 1) / 2))});
+        const std::string t =
+            message_args("echange_2", {IntToEnt(n), IntToEnt(std::max(0, (a - de + 1) / 2))});
         information(t);
         console_log("First tableau creation, " + t);
       }
@@ -533,7 +555,8 @@ void departager_qualifies(Alo* serie, std::vector<Alo*>& qualifies, int d) {
 
 // Places the qualified entrants in the table, in seed order (at the constitution, their initial
 // ranks noted on them), the formula's state going to tables under way.
-bool placer_qualifies(Alo* serie, const std::vector<Alo*>& qualifies, Alo* sous_etat, Alo* tableau) {
+bool placer_qualifies(Alo* serie, const std::vector<Alo*>& qualifies, Alo* sous_etat,
+                      Alo* tableau) {
   std::vector<Alo*> entites;
   int seed = 0;
   for (Alo* r : qualifies) {
@@ -545,7 +568,8 @@ bool placer_qualifies(Alo* serie, const std::vector<Alo*>& qualifies, Alo* sous_
     }
   }
   // The competitors' initial ranks belong to their table's file.
-  if (sous_etat == TSYM(constitution) && !qualifies.empty()) marquer_modification_table(table_competiteurs());
+  if (sous_etat == TSYM(constitution) && !qualifies.empty())
+    marquer_modification_table(table_competiteurs());
   Symbole *phase = nullptr, *sous = nullptr;
   int tour = 0;
   etat_formule(phase, sous, tour);
@@ -558,7 +582,8 @@ bool placer_qualifies(Alo* serie, const std::vector<Alo*>& qualifies, Alo* sous_
 }
 
 bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
-  if (services_poules().championnat_fie_ou_efc() && !services_poules().verifier_tireurs_fie(true, true, 0))
+  if (services_poules().championnat_fie_ou_efc() &&
+      !services_poules().verifier_tireurs_fie(true, true, 0))
     return false;
   if (sous_etat == TSYM(constitution)) {
     crochets_tableaux().reinitialiser_pistes();
@@ -567,10 +592,12 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
   Alo* description = description_tableau_de(nom);
   Alo* serie = suite_du_tableau(nom);
   if (!description || !serie) return false;
-  const bool par_groupes = get_prop(serie, TSYM(critere_constitution)) == TSYM(classement_initial_par_groupes);
+  const bool par_groupes =
+      get_prop(serie, TSYM(critere_constitution)) == TSYM(classement_initial_par_groupes);
   Alo* initial = clastab_initial();
   if (!initial) {
-    const std::string l = "ERROR, " + majuscules(texte("il_manque")) + " : " + texte("clas_init_du_tab");
+    const std::string l =
+        "ERROR, " + majuscules(texte("il_manque")) + " : " + texte("clas_init_du_tab");
     erreur_console(l);
     attention(l);
     return false;
@@ -615,9 +642,10 @@ bool constituer_tableau_sur(Alo* nom, Alo* sous_etat) {
   Alo* tableau = get_tableau(choisi);
   if (!tableau) return false;
   noter_constitution(serie, tableau, choisi, exemptes, lettre);
-  const std::string libelle = avec_tableaux_par_niveau()
-                                  ? message_args("tableaux_par_niveau", {IntToEnt(nb_tableaux_par_niveau())})
-                                  : nom_phase_tableau(choisi);
+  const std::string libelle =
+      avec_tableaux_par_niveau()
+          ? message_args("tableaux_par_niveau", {IntToEnt(nb_tableaux_par_niveau())})
+          : nom_phase_tableau(choisi);
   if (!question(texte_il_y_a(d, total, f) + "\r" + libelle, true)) return false;
   departager_qualifies(serie, qualifies, d);
   return placer_qualifies(serie, qualifies, sous_etat, tableau);
@@ -672,7 +700,9 @@ bool constituer(bool exaequos_a_la_main) {
     // The folder holds tables already placed under a phase still at their constitution (a
     // save that an older copy of the program cut short): the user is told, and the phase
     // goes on with the tables as they are.
-    erreur_console("WARNING: tables already constituted while the phase is at the constitution; the phase goes on");
+    erreur_console(
+        "WARNING: tables already constituted while the phase is at the constitution; the phase "
+        "goes on");
     information(texte_maj("tableaux_deja_constitues"));
     fixer_etat_formule(TSYM(tableaux), TSYM(en_cours), tour);
     crochets_tableaux().actualiser_etat_tableaux();

@@ -53,10 +53,11 @@ std::vector<Alo*> liste_du_classement(int code) {
 bool categorie_passe(const ChoixExtraction& c, Alo* e) {
   const std::string cat = minuscules(AloToTexte(valeur_champ_calculee(e, sym("categorie"))));
   if (cat == "veteran")
-    return c.categories.count("veteran1") || c.categories.count("veteran2") || c.categories.count("veteran3") ||
-           c.categories.count("veteran4");
-  static const char* const connues[] = {"veteran4", "veteran3", "veteran2", "veteran1", "senior", "junior",
-                                        "cadet",    "minime",   "benjamin", "pupille",  "poussin"};
+    return c.categories.count("veteran1") || c.categories.count("veteran2") ||
+           c.categories.count("veteran3") || c.categories.count("veteran4");
+  static const char* const connues[] = {"veteran4", "veteran3", "veteran2", "veteran1",
+                                        "senior",   "junior",   "cadet",    "minime",
+                                        "benjamin", "pupille",  "poussin"};
   for (const char* k : connues)
     if (cat == k) return c.categories.count(k) > 0;
   return false;
@@ -88,8 +89,10 @@ std::vector<Alo*> extraire(const ChoixExtraction& c) {
 }
 
 std::string texte_extraction(const std::vector<Alo*>& entites) {
-  std::string t = "---  " + message_nombre("il_y_a", table_competiteurs(), static_cast<int>(entites.size()), nullptr) +
-                  "  ---\r\n";
+  std::string t =
+      "---  " +
+      message_nombre("il_y_a", table_competiteurs(), static_cast<int>(entites.size()), nullptr) +
+      "  ---\r\n";
   for (Alo* e : entites) {
     std::string rang = std::to_string(get_prop_entier(e, sym("rang")));
     while (rang.size() < 3) rang = " " + rang;
@@ -123,7 +126,8 @@ std::vector<std::pair<int, std::string>> classements_extraction(std::string& eta
     etat = texte("compe_finie");
     if (classes > 1) {
       etat += ", " + message_nombre("il_y_a", sym("qualifie"), classes, nullptr);
-      return {{EXTRAIRE_QUALIFIES, services_poules().titre_classement('Q')}, {EXTRAIRE_ELIMINES, eliminees}};
+      return {{EXTRAIRE_QUALIFIES, services_poules().titre_classement('Q')},
+              {EXTRAIRE_ELIMINES, eliminees}};
     }
     return {{EXTRAIRE_CLAS_GENE, texte_maj("clas_gene")}};
   }
@@ -144,8 +148,8 @@ void installer_dialogue_extraction(std::function<void()> montrer) {
   dialogue_extraction() = std::move(montrer);
 }
 
-[[maybe_unused]] const bool instantane_dialogue_extraction =
-    enregistrer_instantane_couture("installer_dialogue_extraction", instantane_stockage(&dialogue_extraction));
+[[maybe_unused]] const bool instantane_dialogue_extraction = enregistrer_instantane_couture(
+    "installer_dialogue_extraction", instantane_stockage(&dialogue_extraction));
 
 void Extraction1Click() {
   Alo* c = competition_courante();
@@ -176,7 +180,8 @@ void Extraction1Click() {
     information(texte_extraction(r));
     return;
   }
-  if (question(texte_extraction(r) + "\r" + texte_maj("enregistrer") + " ?", true)) enregistrer_extraction(r);
+  if (question(texte_extraction(r) + "\r" + texte_maj("enregistrer") + " ?", true))
+    enregistrer_extraction(r);
 }
 
 }  // namespace valdore

@@ -15,14 +15,15 @@
 namespace valdore {
 
 // The ranking codes.
-constexpr int EXTRAIRE_CLAS_GENE = 0, EXTRAIRE_QUALIFIES = 1, EXTRAIRE_EN_LICE = 2, EXTRAIRE_ELIMINES = 3;
+constexpr int EXTRAIRE_CLAS_GENE = 0, EXTRAIRE_QUALIFIES = 1, EXTRAIRE_EN_LICE = 2,
+              EXTRAIRE_ELIMINES = 3;
 
 struct ChoixExtraction {
   int classement = EXTRAIRE_CLAS_GENE;
   int de_rang = 0;
-  int a_rang = 0;       // 0: no upper bound
-  int ajouter = 0;      // added to each kept rank when above 0
-  bool toutes = true;   // every category and sex
+  int a_rang = 0;                    // 0: no upper bound
+  int ajouter = 0;                   // added to each kept rank when above 0
+  bool toutes = true;                // every category and sex
   std::set<std::string> categories;  // veteran4 ... poussin, when not toutes
   bool hommes = true, femmes = true;
 };
@@ -33,7 +34,8 @@ std::vector<Alo*> extraire(const ChoixExtraction& choix);
 std::string texte_extraction(const std::vector<Alo*>& entites);
 // Writes the entity base of exactly those entities (through the save dialog, or to the
 // given path); the writer's result (1, -1, 0).
-int enregistrer_extraction(const std::vector<Alo*>& entites, const std::string& chemin = std::string());
+int enregistrer_extraction(const std::vector<Alo*>& entites,
+                           const std::string& chemin = std::string());
 // The rankings offered, each with its code, and the state text of the competition (finished
 // with its count of ranked competitors, or in progress). A finished competition offers its
 // qualified and eliminated when more than one competitor is ranked at the end, else the

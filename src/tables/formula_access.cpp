@@ -63,7 +63,8 @@ bool avant_tableaux() {
 void verifier_formule_et_activer(const std::vector<Alo*>& actifs) {
   for (Alo* d : descriptions_tableaux()) {
     Alo* nom = get_prop(d, sym_nom());
-    const bool actif = std::any_of(actifs.begin(), actifs.end(), [&](Alo* a) { return memes_noms(a, nom); });
+    const bool actif =
+        std::any_of(actifs.begin(), actifs.end(), [&](Alo* a) { return memes_noms(a, nom); });
     if (!actif) put_prop(d, sym_vrai(), TSYM(inactif));
   }
 }
@@ -117,7 +118,9 @@ Alo* classement_stocke(const std::string& nom) {
   return it == store_interne().end() ? nullptr : it->second;
 }
 
-Alo* classement_origine() { return port().classement_origine ? port().classement_origine() : nullptr; }
+Alo* classement_origine() {
+  return port().classement_origine ? port().classement_origine() : nullptr;
+}
 
 void stocker_classement(const std::string& nom, int tour, Alo* lignes) {
   if (port().enregistrer) {

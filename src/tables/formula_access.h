@@ -17,7 +17,11 @@
 namespace valdore {
 
 // Symbol of a key, interned once per use site.
-#define TSYM(nom) ([]() -> ::valdore::Symbole* { static ::valdore::Symbole* const s = ::valdore::StrToSym(#nom); return s; }())
+#define TSYM(nom)                                                   \
+  ([]() -> ::valdore::Symbole* {                                    \
+    static ::valdore::Symbole* const s = ::valdore::StrToSym(#nom); \
+    return s;                                                       \
+  }())
 
 // ---- the formula rows ----
 

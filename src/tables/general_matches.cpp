@@ -33,7 +33,9 @@ struct Cle {
   int phase;
   Alo* poul_tab;
   int a, b;
-  bool operator==(const Cle& o) const { return phase == o.phase && poul_tab == o.poul_tab && a == o.a && b == o.b; }
+  bool operator==(const Cle& o) const {
+    return phase == o.phase && poul_tab == o.poul_tab && a == o.a && b == o.b;
+  }
 };
 struct HacheCle {
   size_t operator()(const Cle& c) const {
@@ -118,7 +120,9 @@ void retirer_si(const std::function<bool(const Info&)>& condition) {
   for (Alo* o : a_retirer) retirer(o);
 }
 
-void ecrire(Alo* objet, const char* nom, Alo* valeur, bool& change) { put_prop_si_change(objet, valeur, sym(nom), change); }
+void ecrire(Alo* objet, const char* nom, Alo* valeur, bool& change) {
+  put_prop_si_change(objet, valeur, sym(nom), change);
+}
 
 bool hors_combat(Alo* s) { return s && services_poules().est_hors_combat(s); }
 
@@ -145,12 +149,14 @@ int64_t entier_tampon(Alo* t) {
 std::vector<std::pair<int, int>> ordre_fusionne(Alo* poule) {
   std::vector<std::pair<int, int>> r;
   Alo* ordre = ordre_des_matches_de(poule, "*");
-  for (Alo* c = ordre; consp(c) && consp(cdr(c)); c = cddr(c)) r.emplace_back(nieme_entier(c, 0), nieme_entier(c, 1));
+  for (Alo* c = ordre; consp(c) && consp(cdr(c)); c = cddr(c))
+    r.emplace_back(nieme_entier(c, 0), nieme_entier(c, 1));
   if (ordre) liberer(ordre);
   return r;
 }
 
-Alo* creer_objet_poule(Alo* poule, int phase, int numero_poule, bool ordre_connu, int i, int j, int numero) {
+Alo* creer_objet_poule(Alo* poule, int phase, int numero_poule, bool ordre_connu, int i, int j,
+                       int numero) {
   // place1 is the place named first in the order of bouts.
   if (ordre_connu && !i_j_sont_selon_ordre_matchs_poule(poule, i, j)) std::swap(i, j);
   Alo* o = creer_objet();
@@ -199,7 +205,8 @@ void rafraichir_objet_poule(Alo* poule, int i, int j, int64_t tampon, Alo* o) {
     Alo* t = get_prop(element, sym("tireur"));
     ecrire(o, "tireur1", nieme(t, 0), ch);
     ecrire(o, "tireur2", nieme(t, 1), ch);
-    for (const char* k : {"scores", "ordre_des_matches", "remplacement", "avant"}) ecrire(o, k, get_prop(element, sym(k)), ch);
+    for (const char* k : {"scores", "ordre_des_matches", "remplacement", "avant"})
+      ecrire(o, k, get_prop(element, sym(k)), ch);
   }
   if (est_client_envoi_web() && !estPosteSeul()) {
     poser_tampon(o, get_prop(element, sym("date_OED")));
@@ -213,7 +220,8 @@ void rafraichir_objet_poule(Alo* poule, int i, int j, int64_t tampon, Alo* o) {
       put_prop(element, t, sym("date_OED"));
     }
   } else {
-    t = tampon != 0 ? static_cast<Alo*>(StrToChaine(std::to_string(tampon))) : services_reseau().new_date_OED();
+    t = tampon != 0 ? static_cast<Alo*>(StrToChaine(std::to_string(tampon)))
+                    : services_reseau().new_date_OED();
     put_prop(element, t, sym("date_OED"));
   }
   poser_tampon(o, t);
@@ -262,8 +270,9 @@ void rafraichir_objet_tableau(Alo* match, Alo* o, bool& ch) {
   ecrire(o, "round", nieme(l, 10), ch);
   ecrire(o, "unAgauche", nieme(l, 13), ch);
   ecrire(o, "chrono", nieme(l, 14), ch);
-  for (const char* k : {"piste_no", "heure", "arbitre", "arbitreVideo", "arbitres_assauts", "bloque", "appels_video",
-                        "scores", "ordre_des_matches", "remplacement", "avant"})
+  for (const char* k :
+       {"piste_no", "heure", "arbitre", "arbitreVideo", "arbitres_assauts", "bloque",
+        "appels_video", "scores", "ordre_des_matches", "remplacement", "avant"})
     ecrire(o, k, get_prop(match, sym(k)), ch);
 }
 
@@ -359,8 +368,8 @@ bool i_j_sont_selon_ordre_matchs_poule(Alo* poule, int i, int j) {
     }
     if (ordre) liberer(ordre);
     if (!trouve)
-      tracer_dvpt("i_j_sont_selon_ordre_matchs_poule, pas trouv\xe9 " + std::to_string(i) + "-" + std::to_string(j) +
-                  " dans ");
+      tracer_dvpt("i_j_sont_selon_ordre_matchs_poule, pas trouv\xe9 " + std::to_string(i) + "-" +
+                  std::to_string(j) + " dans ");
     return resultat;
   } catch (const std::exception& e) {
     tracer_dvpt("i_j_sont_selon_ordre_matchs_poule, erreur dans cherche place");
@@ -374,7 +383,9 @@ void maj_poule_entiere_TO_match_gen(int tour, int numero, Alo* poule, int64_t ta
     tour = get_prop_entier(poule, sym("nutour"));
     numero = get_prop_entier(poule, sym("numero"));
   }
-  retirer_si([&](const Info& i) { return i.poule && i.cle.phase == tour && i.cle.poul_tab == IntToEnt(numero); });
+  retirer_si([&](const Info& i) {
+    return i.poule && i.cle.phase == tour && i.cle.poul_tab == IntToEnt(numero);
+  });
   if (tampon == 0 && !(est_client_envoi_web() && !estPosteSeul()))
     tampon = entier_tampon(services_reseau().new_date_OED());
   int n = 0;
@@ -407,8 +418,9 @@ bool maj_poule_TO_match_gen(Alo* poule, int i, int j, int64_t tampon) {
       o = creer_objet_poule(poule, tour, numero, true, i, j, n);
       ajouter(o, cle_poule(tour, numero, i + 1, j + 1), true);
     } else {
-      tracer_dvpt("ERROR maj_poule_TO_match_gen, match_gen non trouv\xe9, tour, poule, i, j : " + std::to_string(tour) +
-                  " " + std::to_string(numero) + " " + std::to_string(i) + " " + std::to_string(j));
+      tracer_dvpt("ERROR maj_poule_TO_match_gen, match_gen non trouv\xe9, tour, poule, i, j : " +
+                  std::to_string(tour) + " " + std::to_string(numero) + " " + std::to_string(i) +
+                  " " + std::to_string(j));
       return false;
     }
   }
@@ -451,7 +463,8 @@ void creer_matchs_gen_tableau(Alo* nom, Alo* tableau, int64_t tampon) {
       poser_tampon(o, t);
     } else {
       if (!commun) {
-        commun = tampon != 0 ? static_cast<Alo*>(StrToChaine(std::to_string(tampon))) : services_reseau().new_date_OED();
+        commun = tampon != 0 ? static_cast<Alo*>(StrToChaine(std::to_string(tampon)))
+                             : services_reseau().new_date_OED();
         incr_compte(commun);
       }
       put_prop(match, commun, sym("date_OED"));
@@ -499,14 +512,17 @@ void maj_matchs_gen_tableau(Alo* tableau) {
 
 Alo* champs_oed_poules() {
   static Alo* c = nullptr;
-  return champs_lus(c,
-                    "(nutour numero date_oed les_tir_cons les_tir_feuille ordre_des_matches n_pistes critere_placement "
-                    "plein scores piste_no heure arbitre arbitrevideo complete en_cours cle bloque)");
+  return champs_lus(
+      c,
+      "(nutour numero date_oed les_tir_cons les_tir_feuille ordre_des_matches n_pistes "
+      "critere_placement "
+      "plein scores piste_no heure arbitre arbitrevideo complete en_cours cle bloque)");
 }
 
 Alo* champs_oed_tableaux() {
   static Alo* c = nullptr;
-  return champs_lus(c, "(nom taille etat etatcopie date_oed les_tir exempte plein jour cle d_abord cat_d_abord)");
+  return champs_lus(
+      c, "(nom taille etat etatcopie date_oed les_tir exempte plein jour cle d_abord cat_d_abord)");
 }
 
 Alo* champs_oed_classements() {
@@ -514,8 +530,8 @@ Alo* champs_oed_classements() {
   return champs_lus(c, "(nom nutour date_oed classement cle)");
 }
 
-std::string texte_objets_modifies(const std::string& classe, const std::vector<Alo*>& objets, Alo* champs, int64_t t,
-                                  int64_t& maximum) {
+std::string texte_objets_modifies(const std::string& classe, const std::vector<Alo*>& objets,
+                                  Alo* champs, int64_t t, int64_t& maximum) {
   maximum = t;
   std::string corps;
   for (Alo* o : objets) {
@@ -531,7 +547,8 @@ std::string texte_objets_modifies(const std::string& classe, const std::vector<A
 namespace {
 
 // A change text made by `faire`; false, with the error on the console, when it raised.
-bool texte_sur(const char* appelant, const std::function<std::string()>& faire, std::string& texte) {
+bool texte_sur(const char* appelant, const std::function<std::string()>& faire,
+               std::string& texte) {
   try {
     texte = faire();
     return true;
@@ -543,23 +560,33 @@ bool texte_sur(const char* appelant, const std::function<std::string()>& faire, 
 
 }  // namespace
 
-bool liste_poules_modifiees(const std::vector<Alo*>& poules, int64_t t, std::string& texte, int64_t& maximum) {
-  return texte_sur("liste_poules_modifiees",
-                   [&] { return texte_objets_modifies("poules", poules, champs_oed_poules(), t, maximum); }, texte);
+bool liste_poules_modifiees(const std::vector<Alo*>& poules, int64_t t, std::string& texte,
+                            int64_t& maximum) {
+  return texte_sur(
+      "liste_poules_modifiees",
+      [&] { return texte_objets_modifies("poules", poules, champs_oed_poules(), t, maximum); },
+      texte);
 }
 
 bool liste_tableaux_modifies(int64_t t, std::string& texte, int64_t& maximum) {
-  return texte_sur("liste_tableaux_modifies",
-                   [&] { return texte_objets_modifies("tableaux", cache_tableaux(), champs_oed_tableaux(), t, maximum); },
-                   texte);
+  return texte_sur(
+      "liste_tableaux_modifies",
+      [&] {
+        return texte_objets_modifies("tableaux", cache_tableaux(), champs_oed_tableaux(), t,
+                                     maximum);
+      },
+      texte);
 }
 
 bool liste_classements_modifies(int64_t t, std::string& texte, int64_t& maximum) {
-  return texte_sur("liste_classements_modifies", [&] {
-    std::vector<Alo*> v;
-    for (Alo* c = classements_en_memoire(); consp(c); c = cdr(c)) v.push_back(car(c));
-    return texte_objets_modifies("classements", v, champs_oed_classements(), t, maximum);
-  }, texte);
+  return texte_sur(
+      "liste_classements_modifies",
+      [&] {
+        std::vector<Alo*> v;
+        for (Alo* c = classements_en_memoire(); consp(c); c = cdr(c)) v.push_back(car(c));
+        return texte_objets_modifies("classements", v, champs_oed_classements(), t, maximum);
+      },
+      texte);
 }
 
 bool liste_matchs_gen_modifies(bool poules, int64_t t, std::string& texte, int64_t& maximum) {
@@ -573,7 +600,8 @@ bool liste_matchs_gen_modifies(bool poules, int64_t t, std::string& texte, int64
     auto& ens = r.par_tampon[poules ? 1 : 0];
     if (!ens.empty()) maximum = std::max(maximum, ens.rbegin()->first);
     std::vector<uint64_t> rangs;
-    for (auto it = ens.upper_bound({t, UINT64_MAX}); it != ens.end(); ++it) rangs.push_back(it->second);
+    for (auto it = ens.upper_bound({t, UINT64_MAX}); it != ens.end(); ++it)
+      rangs.push_back(it->second);
     std::sort(rangs.begin(), rangs.end());
     Alo* tous = sym("tous");
     std::string corps;

@@ -78,7 +78,8 @@ void creer_matchs_gen_tableau(Alo* nom_tableau, Alo* tableau, int64_t tampon);
 // gives the match and then the object new stamps and marks the table modified (with
 // `forcer`, even when nothing changed: the stations then take the main computer's result
 // again). `change` tells whether anything changed (or was created).
-Alo* maj_match_gen_tableau_suite(Alo* tableau, int n, bool tamponner, bool& change, bool forcer = false);
+Alo* maj_match_gen_tableau_suite(Alo* tableau, int n, bool tamponner, bool& change,
+                                 bool forcer = false);
 Alo* maj_match_gen_tableau(Alo* tableau, int n);
 void maj_matchs_gen_tableau(Alo* tableau);
 
@@ -93,10 +94,11 @@ Alo* champs_oed_classements();
 // in the given order, written with the selected keys (the symbol tous: every key) under the
 // print options "0R", the whole wrapped as "[" classe " (" objects ")] "; empty when none.
 // `maximum` receives the highest stamp seen (at least t). Non-objects are skipped.
-std::string texte_objets_modifies(const std::string& classe, const std::vector<Alo*>& objets, Alo* champs,
-                                  int64_t t, int64_t& maximum);
+std::string texte_objets_modifies(const std::string& classe, const std::vector<Alo*>& objets,
+                                  Alo* champs, int64_t t, int64_t& maximum);
 // Pools: the pools given (those the pool store holds in memory); false on an error.
-bool liste_poules_modifiees(const std::vector<Alo*>& poules, int64_t t, std::string& texte, int64_t& maximum);
+bool liste_poules_modifiees(const std::vector<Alo*>& poules, int64_t t, std::string& texte,
+                            int64_t& maximum);
 // Tables: the tables of the cache.
 bool liste_tableaux_modifies(int64_t t, std::string& texte, int64_t& maximum);
 // Rankings: the rankings held by the ranking store.

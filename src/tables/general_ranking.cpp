@@ -34,8 +34,8 @@ namespace {
 bool calcul_en_cours = false;
 
 bool hors_combat(Alo* s) {
-  return s == TSYM(abandon) || s == TSYM(forfait) || s == TSYM(exclusion) || s == TSYM(a) || s == TSYM(f) ||
-         s == TSYM(z) || services_poules().est_hors_combat(s);
+  return s == TSYM(abandon) || s == TSYM(forfait) || s == TSYM(exclusion) || s == TSYM(a) ||
+         s == TSYM(f) || s == TSYM(z) || services_poules().est_hors_combat(s);
 }
 
 // The entities of the rows (column 2), to ask whether an entity has a row there without
@@ -102,7 +102,8 @@ void preparer_lignes_classement(Alo* lignes, int premier, char mode) {
     if (precedente) {
       Alo* s1 = nieme(precedente, 0);
       Alo* s2 = nieme(l, 0);
-      if (((hors_combat(s1) && hors_combat(s2)) || egal_alo(s1, s2)) && egal_alo(nieme(precedente, 3), nieme(l, 3)))
+      if (((hors_combat(s1) && hors_combat(s2)) || egal_alo(s1, s2)) &&
+          egal_alo(nieme(precedente, 3), nieme(l, 3)))
         rang = nieme_entier(precedente, 1);
     }
     if (mode == '3' && rang == 4) rang = 3;
@@ -136,8 +137,10 @@ void completer_classement(Alo* lignes, Alo* marque) {
     if (marque == TSYM(t) || (marque == TSYM(p) && nieme(l, 3) != TSYM(t))) set_nieme(l, 3, marque);
     Alo* statut = get_prop(nieme(l, 2), TSYM(status));
     Alo* r = nullptr;
-    if (statut && statut != TSYM(normal)) r = statut;
-    else if (hors_combat(nieme(l, 0))) r = nieme(l, 0);
+    if (statut && statut != TSYM(normal))
+      r = statut;
+    else if (hors_combat(nieme(l, 0)))
+      r = nieme(l, 0);
     else if (nieme(l, 3) == TSYM(t)) {
       if (!retraits_lus) {
         retraits = sorties_par_statut_tableaux();
@@ -224,7 +227,8 @@ Alo* liste_par_rangs(Alo* lignes) { return liste_par_rangs_entre(lignes, nullptr
 
 bool rang_fin_poules(Alo* entite, int tours) {
   for (int n = tours; n >= 1; --n) {
-    Alo* l = chercher_dans_classement(entite, classement_stocke("claspou_fin_" + std::to_string(n)));
+    Alo* l =
+        chercher_dans_classement(entite, classement_stocke("claspou_fin_" + std::to_string(n)));
     if (l && nieme(l, 0) != TSYM(q) && nieme(l, 0) != TSYM(x)) return true;
   }
   return false;
@@ -247,14 +251,18 @@ Alo* clasmt_gene(Alo* modele) {
       }
     // Documents sorted by rank draw a line under the last competitor of each part: the end
     // of the tables part (2), then the end of each round of pools (1).
-    const bool avec_barres = modele && est_individuelle() && get_prop(modele, TSYM(ordre_select)) == TSYM(ordre_rang);
+    const bool avec_barres =
+        modele && est_individuelle() && get_prop(modele, TSYM(ordre_select)) == TSYM(ordre_rang);
     int barre = 2;
     const int tours = nb_tours_poules();
-    auto fin_tour = [](int n) { return get_prop_entier(bouts::tour_de_poules(n), TSYM(entites_fin)); };
+    auto fin_tour = [](int n) {
+      return get_prop_entier(bouts::tour_de_poules(n), TSYM(entites_fin));
+    };
     int r = tours > 0 ? fin_tour(tours) + 1 : 10000;
     std::vector<Alo*> lignes;
     const bool fini = etat == TSYM(termine);
-    if (nb_suites_tableaux() > 0 && ((etat == TSYM(tableaux) && etape != TSYM(constitution)) || fini)) {
+    if (nb_suites_tableaux() > 0 &&
+        ((etat == TSYM(tableaux) && etape != TSYM(constitution)) || fini)) {
       init_si_besoin("clasmt_gene");
       lignes = copie_lignes(clasmt_tab());
       if (!lignes.empty()) r = dernier(lignes) + 1;
@@ -294,7 +302,8 @@ Alo* clasmt_gene(Alo* modele) {
         Alo* st = get_prop(e, TSYM(status));
         if (st == TSYM(exclusion)) continue;
         bool prendre = fini;
-        if (!fini && st && st != TSYM(normal)) prendre = etat == TSYM(tableaux) ? n < tours : n < tour - 1;
+        if (!fini && st && st != TSYM(normal))
+          prendre = etat == TSYM(tableaux) ? n < tours : n < tour - 1;
         if (!prendre) continue;
         Alo* x = copylist(l);
         set_nieme(x, 1, IntToEnt(r));
@@ -335,7 +344,11 @@ Alo* clasmt_gene(Alo* modele) {
         Alo* st = get_prop(e, TSYM(status));
         if (!hors_combat(st) || classees.count(e)) continue;
         classees.insert(e);
-        lignes.push_back(liste3(st == TSYM(abandon) ? TSYM(a) : st == TSYM(forfait) ? TSYM(f) : st == TSYM(exclusion) ? TSYM(z) : st, nullptr, e));
+        lignes.push_back(liste3(st == TSYM(abandon)     ? TSYM(a)
+                                : st == TSYM(forfait)   ? TSYM(f)
+                                : st == TSYM(exclusion) ? TSYM(z)
+                                                        : st,
+                                nullptr, e));
       }
       liberer(presents);
     }
@@ -353,7 +366,8 @@ void convertir_attribut(Alo* entites, Alo* cle_propriete) {
   // An entity without the property keeps none (its short form is nil).
   for (Alo* c = entites; consp(c); c = cdr(c))
     if (est_objet(car(c)))
-      if (Alo* v = get_prop(car(c), cle_propriete)) put_prop(car(c), statut_court(v), cle_propriete);
+      if (Alo* v = get_prop(car(c), cle_propriete))
+        put_prop(car(c), statut_court(v), cle_propriete);
 }
 
 void convertir_attributs(Alo* entites, const std::vector<Symbole*>& cles) {
@@ -388,12 +402,14 @@ void document_classement(Alo* modele, Alo* entites, const std::string& titre) {
     // The subtitle from the texts of a language (the given title for J); the name under which
     // the document keeps its versions (none for the lists of competitors and medals).
     std::string nom_version, code_fie;
-    auto sous_titre_de = [&](const std::function<std::string(const std::string&)>& tx) -> std::string {
+    auto sous_titre_de =
+        [&](const std::function<std::string(const std::string&)>& tx) -> std::string {
       if (t == 'L' || t == 'Q') return tx(est_individuelle() ? "tir_en_lice" : "equi_en_lice");
       if (t == 'J') return titre;
       if (t == 'M') return tx("medailles");
       if (t == 'G' || t == 'K') return tx("clas_gene");
-      if (t == 'T' || t == 'E') return tx("clas_des_tab") + (t == 'E' ? " - " + tx("elimines") : "");
+      if (t == 'T' || t == 'E')
+        return tx("clas_des_tab") + (t == 'E' ? " - " + tx("elimines") : "");
       return tx("clas_init_du_tab");
     };
     std::string sous_titre = sous_titre_de([](const std::string& k) { return texte(k); });
@@ -414,15 +430,18 @@ void document_classement(Alo* modele, Alo* entites, const std::string& titre) {
     if (mode_FIE() && !docs.document_global_en_cours()) {
       if (!nom_version.empty()) {
         Alo* compe = competition_courante();
-        if (gerer_version_document(nom_version, compe, nom_version, sous_titre, sous_titre)) marquer_modifiee();
+        if (gerer_version_document(nom_version, compe, nom_version, sous_titre, sous_titre))
+          marquer_modifiee();
         version = lire_version_document(nom_version, compe);
       }
     } else {
       code_fie.clear();
     }
     if (seconde_langue_documents() && t != 'J')
-      sous_titre += "|" + sous_titre_de([](const std::string& k) { return texte_seconde_langue(k); });
-    if (get_prop(competition_courante(), TSYM(type_rep_statut)) != TSYM(abandon)) convertir_attribut(entites, TSYM(statut_clas));
+      sous_titre +=
+          "|" + sous_titre_de([](const std::string& k) { return texte_seconde_langue(k); });
+    if (get_prop(competition_courante(), TSYM(type_rep_statut)) != TSYM(abandon))
+      convertir_attribut(entites, TSYM(statut_clas));
     services_poules().copier_formats_document("champs_clas_tab", "", "ordres_clas", modele);
     put_prop(modele, entites, TSYM(les_entites_a_imp));
     put_prop(modele, table_competiteurs(), TSYM(classeDeBase));
@@ -430,7 +449,9 @@ void document_classement(Alo* modele, Alo* entites, const std::string& titre) {
     put_prop(modele, StrToChaine(sous_titre), TSYM(le_sous_titre));
     put_prop(modele, TSYM(ordres_clas), TSYM(ordre));
     put_prop(modele, IntToEnt(version.numero), TSYM(NoVersion));
-    put_prop(modele, version.numero > 0 ? static_cast<Alo*>(nouveau_decimal(version.date)) : IntToEnt(0), TSYM(DateVersion));
+    put_prop(modele,
+             version.numero > 0 ? static_cast<Alo*>(nouveau_decimal(version.date)) : IntToEnt(0),
+             TSYM(DateVersion));
     put_prop(modele, nullptr, TSYM(legende));
     put_prop(modele, code_fie.empty() ? nullptr : StrToChaine(code_fie), TSYM(fe_fie));
     docs.document_new(modele);

@@ -57,8 +57,8 @@ void installer_port_poules_saisie(PortPoulesSaisie port) {
   port_installe = std::move(port);
 }
 
-[[maybe_unused]] const bool instantane_port_poules_saisie =
-    enregistrer_instantane_couture("installer_port_poules_saisie", instantane_variable(port_installe));
+[[maybe_unused]] const bool instantane_port_poules_saisie = enregistrer_instantane_couture(
+    "installer_port_poules_saisie", instantane_variable(port_installe));
 
 PortPoulesSaisie& port_poules_saisie() {
   static PortPoulesSaisie p;
@@ -67,7 +67,8 @@ PortPoulesSaisie& port_poules_saisie() {
     p.get_poule = [](int tour, int numero, const std::string& appelant) {
       return services_poules().get_poule(tour, numero, appelant);
     };
-  if (!p.grille_poule) p.grille_poule = [](Alo* poule) { return services_poules().grille_poule(poule); };
+  if (!p.grille_poule)
+    p.grille_poule = [](Alo* poule) { return services_poules().grille_poule(poule); };
   if (!p.nb_poules_courant)
     p.nb_poules_courant = [] {
       Symbole *etat, *etape;
@@ -118,7 +119,8 @@ CodeMatch decode_code_match(const std::string& texte) {
     lettre = t[0];
     numero = t.substr(1, 20);
   }
-  if (!std::isalpha(static_cast<unsigned char>(serie)) || lettre < 'A' || lettre > 'I' || !chiffres(numero))
+  if (!std::isalpha(static_cast<unsigned char>(serie)) || lettre < 'A' || lettre > 'I' ||
+      !chiffres(numero))
     return r;
   r.valide = true;
   r.serie = serie;
@@ -129,7 +131,9 @@ CodeMatch decode_code_match(const std::string& texte) {
 
 // ---- pool bout codes ----
 
-char caractere_place(int place) { return place <= 9 ? static_cast<char>('0' + place) : static_cast<char>(55 + place); }
+char caractere_place(int place) {
+  return place <= 9 ? static_cast<char>('0' + place) : static_cast<char>(55 + place);
+}
 
 std::string code_match_poule(int poule, int a, int b) {
   const int haute = a > b ? a : b, basse = a > b ? b : a;
@@ -154,7 +158,8 @@ CodePoule decode_code_match_poule(const std::string& t) {
   const std::string tete = t.substr(0, t.size() - 2);
   if (!chiffres(tete)) return r;
   int a = 0, b = 0;
-  if (!valeur_caractere_place(t[t.size() - 2], a) || !valeur_caractere_place(t[t.size() - 1], b)) return r;
+  if (!valeur_caractere_place(t[t.size() - 2], a) || !valeur_caractere_place(t[t.size() - 1], b))
+    return r;
   r.valide = true;
   r.poule = entier_tete(tete);
   r.haute = a > b ? a : b;
@@ -162,7 +167,9 @@ CodePoule decode_code_match_poule(const std::string& t) {
   return r;
 }
 
-int numero_rencontre_poule(int poule, int haute, int basse) { return poule * 100 + haute * 10 + basse; }
+int numero_rencontre_poule(int poule, int haute, int basse) {
+  return poule * 100 + haute * 10 + basse;
+}
 
 // ---- checks ----
 
@@ -210,11 +217,13 @@ MatchCharge decode_match_et_verifie(const std::string& code, Alo* sorte) {
     if (r.decide && !estAuxiliaireOuDiapo()) {
       Alo* serie = suite_tableaux_de(get_prop(description, sym("suite")));
       if (serie) {
-        const double maintenant = static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0;
+        const double maintenant =
+            static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0;
         put_prop(serie, nouveau_decimal(maintenant), sym("DateDerModifConst"));
         ajouter_log_compe("TableauResu" + AloToTexte(get_prop(serie, sym_nom())),
                           get_prop_entier(serie, sym("NoVersionConst")),
-                          texte("modif_resu_tab") + ", " + nom_phase_tableau(c.tableau), maintenant);
+                          texte("modif_resu_tab") + ", " + nom_phase_tableau(c.tableau),
+                          maintenant);
       }
     }
   }
@@ -242,7 +251,8 @@ BoutCharge decode_match_pou_et_verifie(const std::string& code) {
     information(std::to_string(c.poule) + " : " + texte("pas_bon_no_pou"));
     return r;
   }
-  if (mode_auxiliaire() && get_prop_entier(r.objet, sym("plein")) == 100 && get_prop_entier(r.objet, sym("bloque")) > 0) {
+  if (mode_auxiliaire() && get_prop_entier(r.objet, sym("plein")) == 100 &&
+      get_prop_entier(r.objet, sym("bloque")) > 0) {
     information(texte_maj("poule_bloquee"));
     return r;
   }

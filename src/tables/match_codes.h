@@ -83,7 +83,7 @@ struct MatchCharge {
   Alo* liste = nullptr;    // its match list
   int nb_matches = 0;
   int numero = 0;
-  int touches = 0;         // touch count of table bouts
+  int touches = 0;  // touch count of table bouts
 };
 // Decodes and checks a table match code for entry (kind match, arbitre or piste); every
 // refusal is shown as an information and leaves valide false. Opening a decided match for
@@ -99,7 +99,7 @@ struct BoutCharge {
   int touches = 0;           // touch count of pool bouts
   Alo* objet = nullptr;      // the pool
   Alo* grille = nullptr;
-  Alo* tireurs = nullptr;    // les_tir_feuille
+  Alo* tireurs = nullptr;  // les_tir_feuille
 };
 BoutCharge decode_match_pou_et_verifie(const std::string& code);
 

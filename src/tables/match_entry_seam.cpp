@@ -20,7 +20,7 @@ void installer_saisie_match(OuvertureSaisieMatch ouverture) {
   ouverture_installee() = std::move(ouverture);
 }
 
-[[maybe_unused]] const bool instantane_saisie_match =
-    enregistrer_instantane_couture("installer_saisie_match", instantane_stockage(&ouverture_installee));
+[[maybe_unused]] const bool instantane_saisie_match = enregistrer_instantane_couture(
+    "installer_saisie_match", instantane_stockage(&ouverture_installee));
 
 }  // namespace valdore

@@ -15,7 +15,8 @@ namespace valdore {
 
 // Shows the entry window modally; returns when it is closed.
 void saisir_match(Alo* sorte, bool cartons_seuls, const std::string& code);
-using OuvertureSaisieMatch = std::function<void(Alo* sorte, bool cartons_seuls, const std::string& code)>;
+using OuvertureSaisieMatch =
+    std::function<void(Alo* sorte, bool cartons_seuls, const std::string& code)>;
 // Installs the window's opening (an empty function puts the do-nothing one back).
 void installer_saisie_match(OuvertureSaisieMatch ouverture);
 

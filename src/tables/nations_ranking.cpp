@@ -26,7 +26,8 @@ struct Entree {
   std::string classement, nation, nom;
 };
 
-LigneNation& ligne_de(std::vector<LigneNation>& lignes, const std::string& code, size_t competitions) {
+LigneNation& ligne_de(std::vector<LigneNation>& lignes, const std::string& code,
+                      size_t competitions) {
   for (LigneNation& l : lignes)
     if (l.code == code) return l;
   lignes.push_back(LigneNation{code, 0, 0, std::vector<std::vector<int>>(competitions)});
@@ -56,7 +57,8 @@ int points_fie_equipe(int r) {
   return 0;
 }
 
-ClassementNations classer_nations(const std::vector<std::string>& fichiers, MethodeNations methode, int n) {
+ClassementNations classer_nations(const std::vector<std::string>& fichiers, MethodeNations methode,
+                                  int n) {
   ClassementNations c;
   if (n < 1 || n > 10) {
     c.rapport.push_back("Mauvais nombre de tireurs, mettre entre 1 et 10");
@@ -75,7 +77,8 @@ ClassementNations classer_nations(const std::vector<std::string>& fichiers, Meth
       liberer_cellules(classes);
       const std::string type = d.doctype ? minuscules(d.doctype->nom) : std::string();
       if (type != "competitionindividuelle" && type != "competitionparequipes") {
-        c.rapport.push_back(chemin + " : DOCTYPE est ni CompetitionIndividuelle ni CompetitionParEquipes");
+        c.rapport.push_back(chemin +
+                            " : DOCTYPE est ni CompetitionIndividuelle ni CompetitionParEquipes");
         liberer_document_xml(d);
         continue;
       }
@@ -84,7 +87,8 @@ ClassementNations classer_nations(const std::vector<std::string>& fichiers, Meth
       titre = get_prop_texte(info_document(d), StrToSym("titrecourt"));
       Alo* l = elements_document(d, StrToSym(classe.c_str()));
       for (Alo* e = l; consp(e); e = cdr(e))
-        entrees.push_back({get_prop_texte(car(e), StrToSym("classement")), get_prop_texte(car(e), StrToSym("nation")),
+        entrees.push_back({get_prop_texte(car(e), StrToSym("classement")),
+                           get_prop_texte(car(e), StrToSym("nation")),
                            get_prop_texte(car(e), sym_nom())});
       liberer_cellules(l);
       liberer_document_xml(d);
@@ -99,8 +103,10 @@ ClassementNations classer_nations(const std::vector<std::string>& fichiers, Meth
       return a.classement < b.classement;
     });
     absents[i] = static_cast<int>(entrees.size()) + 1;
-    std::string ligne = std::to_string(i + 1) + ") " + titre + " " + classe + " : " + std::to_string(entrees.size());
-    if (methode == MethodeNations::rangs) ligne += " - points des absents : " + std::to_string(absents[i]);
+    std::string ligne = std::to_string(i + 1) + ") " + titre + " " + classe + " : " +
+                        std::to_string(entrees.size());
+    if (methode == MethodeNations::rangs)
+      ligne += " - points des absents : " + std::to_string(absents[i]);
     c.rapport.push_back(ligne);
     for (const Entree& e : entrees) {
       if (e.classement.empty()) {
@@ -112,7 +118,9 @@ ClassementNations classer_nations(const std::vector<std::string>& fichiers, Meth
         console("Pas de classement pour : " + e.nom);
         continue;
       }
-      const int valeur = methode == MethodeNations::points ? (equipes ? points_fie_equipe(r) : points_fie_individuel(r)) : r;
+      const int valeur = methode == MethodeNations::points
+                             ? (equipes ? points_fie_equipe(r) : points_fie_individuel(r))
+                             : r;
       LigneNation& ln = ligne_de(c.lignes, majuscules(e.nation), nb);
       std::vector<int>& v = ln.valeurs[i];
       if (methode == MethodeNations::medailles) {
@@ -127,7 +135,8 @@ ClassementNations classer_nations(const std::vector<std::string>& fichiers, Meth
   if (methode == MethodeNations::rangs)
     for (LigneNation& l : c.lignes)
       for (size_t i = 0; i < nb; ++i)
-        while (static_cast<int>(l.valeurs[i].size()) < n && absents[i] > 0) l.valeurs[i].push_back(absents[i]);
+        while (static_cast<int>(l.valeurs[i].size()) < n && absents[i] > 0)
+          l.valeurs[i].push_back(absents[i]);
   for (LigneNation& l : c.lignes) {
     l.total = 0;
     for (const std::vector<int>& v : l.valeurs) {
@@ -138,10 +147,13 @@ ClassementNations classer_nations(const std::vector<std::string>& fichiers, Meth
       }
     }
   }
-  std::stable_sort(c.lignes.begin(), c.lignes.end(), [](const LigneNation& a, const LigneNation& b) { return a.total < b.total; });
+  std::stable_sort(c.lignes.begin(), c.lignes.end(),
+                   [](const LigneNation& a, const LigneNation& b) { return a.total < b.total; });
   if (methode != MethodeNations::rangs) std::reverse(c.lignes.begin(), c.lignes.end());
   for (size_t k = 0; k < c.lignes.size(); ++k)
-    c.lignes[k].rang = (k > 0 && c.lignes[k].total == c.lignes[k - 1].total) ? c.lignes[k - 1].rang : static_cast<int>(k) + 1;
+    c.lignes[k].rang = (k > 0 && c.lignes[k].total == c.lignes[k - 1].total)
+                           ? c.lignes[k - 1].rang
+                           : static_cast<int>(k) + 1;
   c.rapport.push_back("");
   for (const LigneNation& l : c.lignes) {
     std::string t = "(" + l.code + " " + std::to_string(l.total) + " " + std::to_string(l.rang);
@@ -177,19 +189,27 @@ std::string page_classement_nations(const ClassementNations& c, MethodeNations m
   const char* const FIN = "\r\n";
   auto x = [](const std::string& t) { return echapper_xml(t); };
   std::string r = "<?xml version=\"1.0\" encoding=\"" + codage_pour_xml() + "\"?>" + FIN;
-  r += std::string("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-                   "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">") + FIN;
+  r += std::string(
+           "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+           "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">") +
+       FIN;
   r += std::string("<html xmlns=\"http://www.w3.org/1999/xhtml\">") + FIN + "<head>" + FIN;
-  r += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + codage_pour_xml() + "\" />" + FIN;
-  r += std::string("<title>Classement des nations</title>") + FIN + "</head>" + FIN + FIN + "<body>" + FIN;
+  r += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + codage_pour_xml() +
+       "\" />" + FIN;
+  r += std::string("<title>Classement des nations</title>") + FIN + "</head>" + FIN + FIN +
+       "<body>" + FIN;
   r += std::string("<div style=\"font-size:18px; margin-left:40px; margin-top:40px;\">") + FIN;
   for (size_t i = 0; i < titres.size(); ++i)
     r += (i < 2 ? "<h3><b>" + x(titres[i]) + "</b></h3>" : "<h3>" + x(titres[i]) + "</h3>") + FIN;
-  r += std::string("<table style=\"text-align: left;\" border=\"1\" cellpadding=\"4\" cellspacing=\"0\">") + FIN;
-  r += std::string(" <tr>") + FIN + "  <th>&nbsp;Rank&nbsp;</th>" + FIN + "  <th>&nbsp;Flag&nbsp;</th>" + FIN +
-       "  <th>&nbsp;Nation&nbsp;</th>" + FIN;
+  r += std::string(
+           "<table style=\"text-align: left;\" border=\"1\" cellpadding=\"4\" cellspacing=\"0\">") +
+       FIN;
+  r += std::string(" <tr>") + FIN + "  <th>&nbsp;Rank&nbsp;</th>" + FIN +
+       "  <th>&nbsp;Flag&nbsp;</th>" + FIN + "  <th>&nbsp;Nation&nbsp;</th>" + FIN;
   if (methode == MethodeNations::medailles)
-    r += std::string("  <th>&nbsp;Gold&nbsp;</th><th>&nbsp;Silver&nbsp;</th><th>&nbsp;Bronze&nbsp;</th>") + FIN;
+    r += std::string(
+             "  <th>&nbsp;Gold&nbsp;</th><th>&nbsp;Silver&nbsp;</th><th>&nbsp;Bronze&nbsp;</th>") +
+         FIN;
   else if (methode == MethodeNations::points)
     r += std::string("  <th>&nbsp;Points&nbsp;</th>") + FIN;
   else
@@ -198,13 +218,13 @@ std::string page_classement_nations(const ClassementNations& c, MethodeNations m
   for (const LigneNation& l : c.lignes) {
     if (l.total <= 0) continue;
     r += std::string(" <tr>") + FIN + "  <td>&nbsp;" + std::to_string(l.rang) + "&nbsp;</td>" + FIN;
-    r += "  <td>&nbsp; <img src=\"../../../../drapeauxpng/" + x(l.code) + "_dp.png\" alt=\"" + x(l.code) +
-         "\" />&nbsp;</td>" + FIN;
+    r += "  <td>&nbsp; <img src=\"../../../../drapeauxpng/" + x(l.code) + "_dp.png\" alt=\"" +
+         x(l.code) + "\" />&nbsp;</td>" + FIN;
     r += "  <td>&nbsp;" + x(nom_nation_page(l.code)) + "&nbsp;</td>" + FIN;
     if (methode == MethodeNations::medailles)
       r += "  <td>&nbsp;" + std::to_string(l.total / 10000) + "&nbsp;</td><td>&nbsp;" +
-           std::to_string((l.total % 10000) / 100) + "&nbsp;</td><td>&nbsp;" + std::to_string(l.total % 100) +
-           "&nbsp;</td>" + FIN;
+           std::to_string((l.total % 10000) / 100) + "&nbsp;</td><td>&nbsp;" +
+           std::to_string(l.total % 100) + "&nbsp;</td>" + FIN;
     else
       r += "  <td>&nbsp;" + std::to_string(l.total) + "&nbsp;</td>" + FIN;
     r += std::string(" </tr>") + FIN;
@@ -217,18 +237,23 @@ std::vector<std::string> fichiers_resultats(const std::string& dossier) {
   std::vector<std::string> r;
   for (const std::string& nom : lister_fichiers(dossier, "*")) {
     const std::string n = minuscules(nom_de_fichier(nom));
-    if (n.size() >= 4 && n.substr(n.size() - 4) == ".xml") r.push_back(chemin_dans(dossier, nom_de_fichier(nom)));
+    if (n.size() >= 4 && n.substr(n.size() - 4) == ".xml")
+      r.push_back(chemin_dans(dossier, nom_de_fichier(nom)));
   }
   std::reverse(r.begin(), r.end());
   return r;
 }
 
-std::vector<std::string> titres_classement_nations(std::vector<std::string> t, MethodeNations methode, int n,
-                                                   int fichiers) {
+std::vector<std::string> titres_classement_nations(std::vector<std::string> t,
+                                                   MethodeNations methode, int n, int fichiers) {
   while (t.size() < 5) t.emplace_back();
-  if (methode == MethodeNations::points) t[1] = n == 4 ? "GRAND PRIX DES NATIONS" : "Nations ranking according to points (" + std::to_string(n) + " fencers)";
-  else if (methode == MethodeNations::medailles) t[1] = "MEDAL RANKING";
-  else t[1] = "Nations ranking according to ranks (" + std::to_string(n) + " fencers)";
+  if (methode == MethodeNations::points)
+    t[1] = n == 4 ? "GRAND PRIX DES NATIONS"
+                  : "Nations ranking according to points (" + std::to_string(n) + " fencers)";
+  else if (methode == MethodeNations::medailles)
+    t[1] = "MEDAL RANKING";
+  else
+    t[1] = "Nations ranking according to ranks (" + std::to_string(n) + " fencers)";
   t[2] = "Temporary ranging after " + std::to_string(fichiers) + " competitions";
   return t;
 }

@@ -37,7 +37,8 @@ int points_fie_equipe(int rang);
 
 // Ranks the nations over the files (competition i is the i-th file). N from 1 to 10, else
 // the rapport holds the refusal alone.
-ClassementNations classer_nations(const std::vector<std::string>& fichiers, MethodeNations methode, int n);
+ClassementNations classer_nations(const std::vector<std::string>& fichiers, MethodeNations methode,
+                                  int n);
 // The nation's short name for the page: the second field after the code on the line of
 // "Nations.csv" holding ";" code ";", or the code itself.
 std::string nom_nation_page(const std::string& code);
@@ -45,8 +46,8 @@ std::string nom_nation_page(const std::string& code);
 std::string page_classement_nations(const ClassementNations& c, MethodeNations methode,
                                     const std::vector<std::string>& titres);
 // The titles of the page for the method, N and the number of files (at least five lines).
-std::vector<std::string> titres_classement_nations(std::vector<std::string> titres, MethodeNations methode, int n,
-                                                   int fichiers);
+std::vector<std::string> titres_classement_nations(std::vector<std::string> titres,
+                                                   MethodeNations methode, int n, int fichiers);
 // The result XML files of a folder ("*.xml" in any case), in the reverse order of the
 // folder listing.
 std::vector<std::string> fichiers_resultats(const std::string& dossier);

@@ -33,7 +33,8 @@ bool sur_piste(Alo* match, const std::string& piste_min) {
 }  // namespace
 
 bool match_a_tirer(Alo* l) {
-  return !est_nobody(nieme(l, M_TIREUR1)) && !est_nobody(nieme(l, M_TIREUR2)) && !vainqueur_match(l);
+  return !est_nobody(nieme(l, M_TIREUR1)) && !est_nobody(nieme(l, M_TIREUR2)) &&
+         !vainqueur_match(l);
 }
 
 const JourTableaux& jour_tableaux() { return jour_garde(); }
@@ -61,8 +62,8 @@ const JourTableaux& calculer_jour_courant() {
   return jour_garde();
 }
 
-bool prochain_match_piste(const std::string& piste, Alo*& nom_tableau, Alo*& match, bool& piste_utilisee,
-                          int& numero) {
+bool prochain_match_piste(const std::string& piste, Alo*& nom_tableau, Alo*& match,
+                          bool& piste_utilisee, int& numero) {
   nom_tableau = nullptr;
   match = nullptr;
   piste_utilisee = false;
@@ -74,7 +75,9 @@ bool prochain_match_piste(const std::string& piste, Alo*& nom_tableau, Alo*& mat
   Alo* meilleure_heure = nullptr;
   for (Alo* nom : tableaux_actifs()) {
     Alo* t = get_tableau(nom);
-    if (!t || get_prop_entier(t, sym("jour")) != jour.jour_courant || get_prop(t, sym("etat")) != sym("en_cours")) continue;
+    if (!t || get_prop_entier(t, sym("jour")) != jour.jour_courant ||
+        get_prop(t, sym("etat")) != sym("en_cours"))
+      continue;
     int n = 0;
     for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
       ++n;
@@ -145,7 +148,9 @@ std::vector<Alo*> tableaux_par_jour(bool avec_heures, bool sans_arbitres, int jo
     for (Alo* c = tableaux_suite(serie); consp(c); c = cdr(c)) {
       Alo* nom = car(c);
       Alo* d = description_tableau_de(nom);
-      if (!d || get_prop(d, sym("inactif")) == sym_vrai() || get_prop(d, sym("inactif")) == sym("oui")) continue;
+      if (!d || get_prop(d, sym("inactif")) == sym_vrai() ||
+          get_prop(d, sym("inactif")) == sym("oui"))
+        continue;
       Alo* t = get_tableau(nom);
       if (!t || get_prop(t, sym("etat")) == sym("termine")) continue;
       if (heure) {
@@ -154,7 +159,8 @@ std::vector<Alo*> tableaux_par_jour(bool avec_heures, bool sans_arbitres, int jo
         if (jour != -1 && get_prop_entier(t, sym("jour")) != jour) continue;
         bool arbitre = false;
         for (Alo* m = matches_tableau(t); consp(m); m = cdr(m))
-          if (get_prop(car(m), sym("arbitre")) || get_prop(car(m), sym("arbitreVideo"))) arbitre = true;
+          if (get_prop(car(m), sym("arbitre")) || get_prop(car(m), sym("arbitreVideo")))
+            arbitre = true;
         if (sans_arbitres && arbitre) continue;
         r.push_back(nom);
         continue;

@@ -37,8 +37,8 @@ bool match_a_tirer(Alo* liste);
 // hours keep the first met; without hours the last met). On an auxiliary station a match
 // whose result waits for acknowledgement is left out. piste_utilisee tells whether some
 // match of those tables is on the piste. False when there is none (outputs cleared).
-bool prochain_match_piste(const std::string& piste, Alo*& nom_tableau, Alo*& match, bool& piste_utilisee,
-                          int& numero);
+bool prochain_match_piste(const std::string& piste, Alo*& nom_tableau, Alo*& match,
+                          bool& piste_utilisee, int& numero);
 // The matches in progress on the piste (two real competitors, no winner), each given
 // numero and nomtab; a new list of borrowed match objects.
 Alo* matchs_en_cours_piste(const std::string& piste);

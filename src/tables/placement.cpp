@@ -74,7 +74,8 @@ void affecteEtDecale(int n, const std::vector<Alo*>& entrants, const std::vector
       int indice = 1;
       bool ok = false;
       choix(message1("pour_les_tir", IntToEnt(b)),
-            message1("on_dec_pas_plus", IntToEnt(b)) + "\r" + message1("on_dec_plus", IntToEnt(b)), indice, ok);
+            message1("on_dec_pas_plus", IntToEnt(b)) + "\r" + message1("on_dec_plus", IntToEnt(b)),
+            indice, ok);
       if (ok && indice == 1) {
         restreint = true;
         for (int s = b + 1; s <= n; ++s) reserve[static_cast<size_t>(place_de(s))] = 1;
@@ -96,7 +97,8 @@ void affecteEtDecale(int n, const std::vector<Alo*>& entrants, const std::vector
     if (q > 0)
       for (int k = 0; k < 4; ++k)
         for (Alo* autre : quarts[static_cast<size_t>(k)])
-          conflit[static_cast<size_t>(k)] = std::max(conflit[static_cast<size_t>(k)], nb_criteres_communs(criteres, e, autre));
+          conflit[static_cast<size_t>(k)] =
+              std::max(conflit[static_cast<size_t>(k)], nb_criteres_communs(criteres, e, autre));
     const int m = *std::min_element(conflit.begin(), conflit.end());
     while (s <= n && !libre(place_de(s))) ++s;
     if (s > n) erreur("affecteEtDecale, débordement de tab");
@@ -215,7 +217,8 @@ bool placer_tableau(Alo* serie, const std::vector<Alo*>& entrants_donnes, Alo* t
   const std::vector<int> ordre = ordre_placement_par_niveau(n);
   const std::vector<Alo*> criteres = criteres_decalage(serie);
   Alo* liste_criteres = nullptr;
-  for (auto it = criteres.rbegin(); it != criteres.rend(); ++it) liste_criteres = cons(*it, liste_criteres);
+  for (auto it = criteres.rbegin(); it != criteres.rend(); ++it)
+    liste_criteres = cons(*it, liste_criteres);
   put_prop(serie, liste_criteres, TSYM(critere));
   std::vector<Alo*> entrants = entrants_donnes;
   std::vector<Alo*> places;
@@ -229,7 +232,8 @@ bool placer_tableau(Alo* serie, const std::vector<Alo*>& entrants_donnes, Alo* t
       int deja = 0;
       std::string lignes;
       for (int k = 1; 2 * k <= n; ++k) {
-        const std::string r = deja_rencontres(places[static_cast<size_t>(2 * k - 1)], places[static_cast<size_t>(2 * k)]);
+        const std::string r = deja_rencontres(places[static_cast<size_t>(2 * k - 1)],
+                                              places[static_cast<size_t>(2 * k)]);
         if (r.empty()) continue;
         ++deja;
         lignes += (lignes.empty() ? "" : "\r") + majuscule_initiale(texte("deja_tire")) + " : " + r;
@@ -260,7 +264,8 @@ bool placer_tableau(Alo* serie, const std::vector<Alo*>& entrants_donnes, Alo* t
   Alo* nom = get_prop(tableau, sym_nom());
   if (!propage_rangs(nom, tableau, nb_tableaux_par_niveau())) console_log("Error: propage_rangs");
   for (SorteTransfert s : {SorteTransfert::battus, SorteTransfert::vainqueurs})
-    if (Alo* d = tableau_destination(s, tableau)) crochets_tableaux().creer_matchs_gen_tableau(d, -1);
+    if (Alo* d = tableau_destination(s, tableau))
+      crochets_tableaux().creer_matchs_gen_tableau(d, -1);
   return true;
 }
 

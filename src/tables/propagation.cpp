@@ -22,7 +22,7 @@ constexpr int PROFONDEUR_MAX = 100;
 Alo* nom_destination(SorteTransfert sorte, Alo* nom) {
   Alo* d = description_tableau_de(nom);
   Alo* dest = get_prop(d, sorte == SorteTransfert::vainqueurs ? TSYM(destination_vainqueurs)
-                                                               : TSYM(destination_battus));
+                                                              : TSYM(destination_battus));
   if (!dest) return nullptr;
   if (sorte == SorteTransfert::vainqueurs &&
       memes_noms(suite_du_nom_tableau(dest), suite_du_nom_tableau(nom)))
@@ -77,7 +77,8 @@ void marquer_destination(Alo* destination) {
   crochets_tableaux().signaler_modification(get_prop(destination, sym_nom()), -1);
 }
 
-int propager_tableau(SorteTransfert sorte, Alo* tableau, bool ecraser, int profondeur, bool forcer) {
+int propager_tableau(SorteTransfert sorte, Alo* tableau, bool ecraser, int profondeur,
+                     bool forcer) {
   if (profondeur >= PROFONDEUR_MAX) {
     console("ERROR, " + texte("circu_tab"));
     return 0;
@@ -111,7 +112,8 @@ bool propage_resultat_profondeur(Alo* tableau, int numero, bool montrer, int pro
   }
   Alo* dv = nullptr;
   int ev = 0;
-  if (!propager_un(SorteTransfert::vainqueurs, tableau, numero, montrer, profondeur, dv, ev)) return false;
+  if (!propager_un(SorteTransfert::vainqueurs, tableau, numero, montrer, profondeur, dv, ev))
+    return false;
   return propager_un(SorteTransfert::battus, tableau, numero, montrer, profondeur, dv, ev);
 }
 
@@ -182,7 +184,8 @@ void reinitialiser_match_objet(Alo* match) {
 }
 
 void reinitialiser_matches_tableau(Alo* tableau) {
-  for (Alo* c = matches_tableau(tableau); c; c = cdr(c)) reinitialiser_match_place(liste_match(car(c)));
+  for (Alo* c = matches_tableau(tableau); c; c = cdr(c))
+    reinitialiser_match_place(liste_match(car(c)));
 }
 
 int transfert_les_vains(SorteTransfert sorte, Alo* source, Alo* destination, bool forcer,
@@ -229,7 +232,8 @@ int propager_tous_tableaux(bool ecraser, bool forcer) {
 bool propage_rangs(Alo* nom, Alo* tableau, int nombre) {
   Alo* dest = tableau_destination(SorteTransfert::vainqueurs, tableau);
   const int taille = get_prop_entier(tableau, TSYM(taille));
-  if (!dest || !memes_noms(suite_du_nom_tableau(get_prop(dest, sym_nom())), suite_du_nom_tableau(nom)) ||
+  if (!dest ||
+      !memes_noms(suite_du_nom_tableau(get_prop(dest, sym_nom())), suite_du_nom_tableau(nom)) ||
       get_prop_entier(dest, TSYM(taille)) * 2 != taille)
     return true;
   Alo* source = matches_tableau(tableau);

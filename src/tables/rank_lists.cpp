@@ -55,7 +55,8 @@ void trier_rang_nom(std::vector<Alo*>& v) {
   });
 }
 
-bool ecrire_ou_signaler(const std::string& chemin, const std::string& texte, const std::string& cle_echec) {
+bool ecrire_ou_signaler(const std::string& chemin, const std::string& texte,
+                        const std::string& cle_echec) {
   if (ecrire_fichier_sur(chemin, texte)) return true;
   if (!cle_echec.empty()) erreur_console("ERROR " + cle_echec + " - " + chemin);
   return dire_ecriture_impossible(chemin);
@@ -84,8 +85,10 @@ Alo* liste_classement_courant() {
   if (phase == sym("poules")) {
     if (!(tour == 1 && constitution)) nom = "claspou_init_" + std::to_string(tour);
   } else if (phase == sym("tableaux")) {
-    if (!constitution) nom = "clastab_initial";
-    else if (nb_tours_poules() > 0) nom = "clas_fin_poules";
+    if (!constitution)
+      nom = "clastab_initial";
+    else if (nb_tours_poules() > 0)
+      nom = "clas_fin_poules";
   }
   Alo* stockees = nom.empty() ? nullptr : classement_stocke(nom);
   if (!consp(stockees)) return nullptr;
@@ -95,7 +98,8 @@ Alo* liste_classement_courant() {
   if (!consp(lignes)) return nullptr;
   marquer_dans_compe();
   std::set<Alo*> sortis;
-  for (Alo* l = classement_stocke("clas_gene"); consp(l); l = cdr(l)) sortis.insert(nieme(car(l), COL_ENTITE));
+  for (Alo* l = classement_stocke("clas_gene"); consp(l); l = cdr(l))
+    sortis.insert(nieme(car(l), COL_ENTITE));
   std::vector<Alo*> r;
   Alo* rang_precedent = nullptr;
   int compte = 0, rang = 0;
@@ -165,13 +169,15 @@ void exporter_liste_rangs(int sorte) {
     int a = get_prop_entier(v.front(), sym("rang")), b = get_prop_entier(v.back(), sym("rang"));
     services_poules().raz_rangs_entites();
     bool ok = false;
-    lire_deux_entiers(message_nombre("il_y_a", table_competiteurs(), static_cast<int>(v.size()), nullptr) +
-                          "\r\r" + majuscules(texte("rang")) + " :\r\r" + texte("depuis"),
-                      texte("jusqua"), a, b, ok);
+    lire_deux_entiers(
+        message_nombre("il_y_a", table_competiteurs(), static_cast<int>(v.size()), nullptr) +
+            "\r\r" + majuscules(texte("rang")) + " :\r\r" + texte("depuis"),
+        texte("jusqua"), a, b, ok);
     if (!ok) return;
     int nouveau = a;
     Alo* args = cons(StrToChaine(texte("rang")), cons(IntToEnt(a), nullptr));
-    const std::string m = message("premier_est", args) + "\r\r" + message("premier_doit_etre", car(args));
+    const std::string m =
+        message("premier_est", args) + "\r\r" + message("premier_doit_etre", car(args));
     liberer_cellules(args);
     lire_entier(m, nouveau, ok);
     if (!ok) return;
@@ -202,7 +208,8 @@ const std::vector<std::string>& lignes_nations() {
   std::vector<std::string>& v = nations_chargees();
   if (!v.empty()) return v;
   std::string chemin = chemin_nations();
-  if (chemin.empty()) chemin = chemin_dans(repertoire_de(dossier_textes_ressources()), "Nations.csv");
+  if (chemin.empty())
+    chemin = chemin_dans(repertoire_de(dossier_textes_ressources()), "Nations.csv");
   std::vector<std::string> lignes;
   if (!fichier_existe(chemin)) return v;
   if (!lire_lignes(chemin, lignes)) {
@@ -223,7 +230,8 @@ std::string nom_tv_pays(const std::string& code) {
   for (const std::string& l : lignes_nations()) {
     std::vector<std::string> champs;
     size_t d = 0;
-    for (size_t p; (p = l.find(';', d)) != std::string::npos; d = p + 1) champs.push_back(l.substr(d, p - d));
+    for (size_t p; (p = l.find(';', d)) != std::string::npos; d = p + 1)
+      champs.push_back(l.substr(d, p - d));
     // The fourth field must be followed by a ";".
     if (champs.size() < 4 || champs[1].size() != 3) continue;
     if (majuscules(champs[1]) == c) return champs[3].substr(0, 18);
@@ -251,7 +259,8 @@ std::string texte_fichier_television(bool creer) {
     Alo* dossard = get_prop(e, sym("dossard"));
     const std::string nation = AloToTexte(get_prop(e, sym("nation1")));
     r += f(dossard ? AloToStr(dossard) : std::string("()")) + ";" + f(nom_prenom_texte(e)) + ";" +
-         f(majuscules_mots(nom_tronque(e, 18, false))) + ";" + f(nation) + ";" + f(nom_tv_pays(nation)) + "\r\n";
+         f(majuscules_mots(nom_tronque(e, 18, false))) + ";" + f(nation) + ";" +
+         f(nom_tv_pays(nation)) + "\r\n";
   }
   liberer_cellules(l);
   return r;
@@ -272,23 +281,28 @@ bool ecrire_fichier_television(const std::string& chemin, bool creer) {
     }
     t = ancien + t;
   }
-  if (!ecrire_ou_signaler(chemin, t, creer ? "Le fichier n'a pas pu \xEAtre cr\xE9\xE9" : "Le fichier n'a pas pu \xEAtre compl\xE9t\xE9"))
+  if (!ecrire_ou_signaler(chemin, t,
+                          creer ? "Le fichier n'a pas pu \xEAtre cr\xE9\xE9"
+                                : "Le fichier n'a pas pu \xEAtre compl\xE9t\xE9"))
     return false;
   information(texte_maj("done"));
   return true;
 }
 
 void creer_fichier_television() {
-  const std::string chemin = choisir_fichier_enregistrement("Cr\xE9" "ation d'un fichier pour la t\xE9l\xE9vision",
-                                                            fenetre_application().dossier_competition(), "Athletes.csv", "csv");
+  const std::string chemin = choisir_fichier_enregistrement(
+      "Cr\xE9"
+      "ation d'un fichier pour la t\xE9l\xE9vision",
+      fenetre_application().dossier_competition(), "Athletes.csv", "csv");
   if (chemin.empty() || lignes_nations().empty()) return;
   if (!confirmer_ecrasement(chemin)) return;
   ecrire_fichier_television(chemin, true);
 }
 
 void completer_fichier_television() {
-  const std::string chemin = choisir_fichier_enregistrement("Ajout \xE0 un fichier pour la t\xE9l\xE9vision",
-                                                            fenetre_application().dossier_competition(), "", "csv");
+  const std::string chemin =
+      choisir_fichier_enregistrement("Ajout \xE0 un fichier pour la t\xE9l\xE9vision",
+                                     fenetre_application().dossier_competition(), "", "csv");
   if (chemin.empty() || lignes_nations().empty()) return;
   ecrire_fichier_television(chemin, false);
 }
@@ -311,8 +325,9 @@ std::string chiffre_arme() {
 
 std::string ligne_n(Alo* t) {
   auto f = [](const std::string& v) { return champ_sans_separateur(v, '|'); };
-  return "N|" + std::string(get_prop(t, sym_sexe()) == sym_feminin() ? "1" : "0") + "|" + dossard_4(t) + "|" +
-         f(trim_espaces(nom_sur_10(t, false))) + "|" + f(code_nation(t)) + "|" + chiffre_arme() + "\r\n";
+  return "N|" + std::string(get_prop(t, sym_sexe()) == sym_feminin() ? "1" : "0") + "|" +
+         dossard_4(t) + "|" + f(trim_espaces(nom_sur_10(t, false))) + "|" + f(code_nation(t)) +
+         "|" + chiffre_arme() + "\r\n";
 }
 
 bool a_dossard(Alo* e) {
@@ -330,8 +345,9 @@ std::vector<std::pair<std::string, std::string>> textes_chronometrage() {
                : liste_classement_courant();
   std::vector<Alo*> v = vecteur(l);
   liberer_cellules(l);
-  std::stable_sort(v.begin(), v.end(),
-                   [](Alo* a, Alo* b) { return get_prop_entier(a, sym("dossard")) < get_prop_entier(b, sym("dossard")); });
+  std::stable_sort(v.begin(), v.end(), [](Alo* a, Alo* b) {
+    return get_prop_entier(a, sym("dossard")) < get_prop_entier(b, sym("dossard"));
+  });
   std::vector<std::pair<std::string, std::string>> r;
   auto f = [](const std::string& x) { return champ_sans_separateur(x, '|'); };
   if (!est_par_equipes()) {
@@ -345,7 +361,8 @@ std::vector<std::pair<std::string, std::string>> textes_chronometrage() {
       if (!a_dossard(e)) continue;
       std::string nom = sans_accents(get_prop_texte(e, sym_nom())).substr(0, 10);
       nom.resize(10, ' ');
-      const std::string lt = "T|" + dossard_4(e) + "|" + f(nom) + "|" + f(code_nation(e)) + "|" + chiffre_arme() + "\r\n";
+      const std::string lt = "T|" + dossard_4(e) + "|" + f(nom) + "|" + f(code_nation(e)) + "|" +
+                             chiffre_arme() + "\r\n";
       info += lt;
       std_ += lt;
       int d = 0, fe = 0, h = 0;
@@ -377,11 +394,14 @@ std::string nom_fichier_chronometrage(const std::string& chemin, const std::stri
 
 void fichier_chronometrage() {
   if (!competition_courante()) return;
-  const std::string chemin = choisir_fichier_enregistrement(
-      "SwissTiming", fenetre_application().dossier_competition(), est_par_equipes() ? "Equipes" : "Tireurs", "sl");
+  const std::string chemin =
+      choisir_fichier_enregistrement("SwissTiming", fenetre_application().dossier_competition(),
+                                     est_par_equipes() ? "Equipes" : "Tireurs", "sl");
   if (chemin.empty() || !confirmer_ecrasement(chemin)) return;
   for (const auto& [suffixe, texte_fichier] : textes_chronometrage())
-    if (!ecrire_ou_signaler(nom_fichier_chronometrage(chemin, suffixe), texte_fichier, std::string())) return;
+    if (!ecrire_ou_signaler(nom_fichier_chronometrage(chemin, suffixe), texte_fichier,
+                            std::string()))
+      return;
 }
 
 }  // namespace valdore

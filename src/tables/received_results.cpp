@@ -49,7 +49,9 @@ bool& garde() {
   return g;
 }
 
-std::string champ(Alo* e, const char* nom) { return trim_espaces(AloToTexte(get_prop(e, sym(nom)))); }
+std::string champ(Alo* e, const char* nom) {
+  return trim_espaces(AloToTexte(get_prop(e, sym(nom))));
+}
 
 std::string expediteur(Alo* e) { return champ(e, "ip") + ":" + champ(e, "port"); }
 
@@ -59,7 +61,9 @@ class Refus : public erreur_gene {
   Refus(RefusRecu c, const std::string& raison) : erreur_gene(raison), code(c) {}
   RefusRecu code;
 };
-[[noreturn]] void refuser(const std::string& raison, RefusRecu code = RefusRecu::autre) { throw Refus(code, raison); }
+[[noreturn]] void refuser(const std::string& raison, RefusRecu code = RefusRecu::autre) {
+  throw Refus(code, raison);
+}
 
 // An integer text, or nothing for an empty text; refused otherwise.
 std::optional<int> entier_champ(const std::string& t, const char* nom) {
@@ -67,7 +71,8 @@ std::optional<int> entier_champ(const std::string& t, const char* nom) {
   size_t i = t[0] == '-' ? 1 : 0;
   if (i >= t.size() || t.size() > 9) refuser(std::string("bad ") + nom + " : " + t);
   for (; i < t.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) refuser(std::string("bad ") + nom + " : " + t);
+    if (!std::isdigit(static_cast<unsigned char>(t[i])))
+      refuser(std::string("bad ") + nom + " : " + t);
   return std::stoi(t);
 }
 
@@ -90,8 +95,10 @@ std::vector<int> entiers_liste(const std::string& t, size_t maximum, const std::
     while (i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i])) && chiffres < 10)
       v = v * 10 + (t[i++] - '0'), ++chiffres;
     const bool fin_mot = i + 1 >= t.size() || t[i] == ' ' || t[i] == '\t';
-    if (chiffres == 0 || chiffres > 9 || !fin_mot || r.size() >= maximum) ok = false;
-    else r.push_back(v);
+    if (chiffres == 0 || chiffres > 9 || !fin_mot || r.size() >= maximum)
+      ok = false;
+    else
+      r.push_back(v);
   }
   if (!ok) refuser("bad " + nom + " : " + t, code);
   return r;
@@ -109,8 +116,10 @@ std::vector<std::string> textes_liste(const std::string& t) {
   Alo* v = StrToAloSur(t);
   bool ok = !v || consp(v);
   for (Alo* c = v; ok && consp(c); c = cdr(c)) {
-    if (!car(c) || car(c)->genre() != Genre::chaine) ok = false;
-    else r.push_back(AloToTexte(car(c)));
+    if (!car(c) || car(c)->genre() != Genre::chaine)
+      ok = false;
+    else
+      r.push_back(AloToTexte(car(c)));
   }
   if (v && compte(v) == 0) liberer(v);
   if (!ok) refuser("bad appels_video : " + t);
@@ -124,7 +133,9 @@ Alo* copie_profonde(Alo* v) {
   return cons(copie_profonde(car(v)), copie_profonde(cdr(v)));
 }
 
-double maintenant() { return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0; }
+double maintenant() {
+  return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0;
+}
 
 bool bloque(Alo* match) {
   Alo* b = get_prop(match, sym("bloque"));
@@ -151,23 +162,29 @@ struct ChampsMatch {
 // The result of the element, the same for a table match and a pool bout: no negative score;
 // unless a side withdrew, one winner at most, who has not fewer touches than the loser and
 // is the side that StatutMatch names.
-void verifier_resultat_recu(const ChampsMatch& c, const std::string& nom1, const std::string& nom2) {
+void verifier_resultat_recu(const ChampsMatch& c, const std::string& nom1,
+                            const std::string& nom2) {
   for (int s = 0; s < 2; ++s)
     if (c.score[s] && *c.score[s] < 0)
-      refuser("bad Score" + std::to_string(s + 1) + " : " + std::to_string(*c.score[s]), RefusRecu::score_negatif);
-  auto retrait = [](const std::string& st) { return st == "a" || st == "f" || st == "z" || st == "e" || st == "m"; };
+      refuser("bad Score" + std::to_string(s + 1) + " : " + std::to_string(*c.score[s]),
+              RefusRecu::score_negatif);
+  auto retrait = [](const std::string& st) {
+    return st == "a" || st == "f" || st == "z" || st == "e" || st == "m";
+  };
   if (retrait(c.statut[0]) || retrait(c.statut[1])) return;
   auto gagne = [](const std::string& st) { return st == "v" || st == "w"; };
   const bool g1 = gagne(c.statut[0]), g2 = gagne(c.statut[1]);
   const bool contredit = (c.statut_match == "1" && (g2 || c.statut[0] == "d")) ||
                          (c.statut_match == "2" && (g1 || c.statut[1] == "d"));
   if ((g1 && g2) || contredit)
-    refuser("combinaison statut1 statut2 incorrecte : " + (c.statut[0].empty() ? "()" : c.statut[0]) + " " +
-                (c.statut[1].empty() ? "()" : c.statut[1]),
-            RefusRecu::deux_vainqueurs);
+    refuser(
+        "combinaison statut1 statut2 incorrecte : " + (c.statut[0].empty() ? "()" : c.statut[0]) +
+            " " + (c.statut[1].empty() ? "()" : c.statut[1]),
+        RefusRecu::deux_vainqueurs);
   const int vainqueur = g1 ? 0 : g2 ? 1 : -1;
   if (vainqueur >= 0 && c.score[0] && c.score[1] && *c.score[vainqueur] < *c.score[1 - vainqueur])
-    refuser("le vainqueur a le score le plus faible : " + nom1 + " " + nom2, RefusRecu::vainqueur_moins_de_touches);
+    refuser("le vainqueur a le score le plus faible : " + nom1 + " " + nom2,
+            RefusRecu::vainqueur_moins_de_touches);
 }
 
 ChampsMatch lire_champs_match(Alo* ma) {
@@ -178,7 +195,8 @@ ChampsMatch lire_champs_match(Alo* ma) {
   c.priorite = entier_champ(champ(ma, "priorite"), "Priorite").value_or(0);
   c.un_a_gauche = entier_champ(champ(ma, "unagauche"), "unAgauche").value_or(0);
   c.statut_match = champ(ma, "statutmatch");
-  for (char& ch : c.statut_match) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (char& ch : c.statut_match)
+    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   if (!c.statut_match.empty() && std::string("0123i").find(c.statut_match) == std::string::npos)
     refuser("bad StatutMatch : " + c.statut_match);
   for (int s = 0; s < 2; ++s) {
@@ -190,7 +208,8 @@ ChampsMatch lire_champs_match(Alo* ma) {
     if (!st.empty() && (st.size() != 1 || std::string("afzemvdcw").find(st) == std::string::npos))
       refuser("bad Statut" + n + " : " + st);
     c.statut[s] = st;
-    c.cartons[s] = entiers_liste(champ(ma, ("cartons" + n).c_str()), 7, "Cartons" + n, RefusRecu::cartons_malformes);
+    c.cartons[s] = entiers_liste(champ(ma, ("cartons" + n).c_str()), 7, "Cartons" + n,
+                                 RefusRecu::cartons_malformes);
     c.lampes[s] = entiers_liste(champ(ma, ("lampes" + n).c_str()), 2, "Lampes" + n);
     if (!c.lampes[s].empty() && c.lampes[s].size() != 2) refuser("bad Lampes" + n);
   }
@@ -211,7 +230,9 @@ ChampsMatch lire_champs_match(Alo* ma) {
   const std::string ch = champ(ma, "chrono");
   if (!ch.empty()) c.chrono = lire_temps('C', ch);
   if (c.chrono) incr_compte(c.chrono);
-  c.compte = !c.statut[0].empty() && !c.statut[1].empty() && c.statut[0] != "c" && c.statut[1] != "c" ? 1 : 0;
+  c.compte =
+      !c.statut[0].empty() && !c.statut[1].empty() && c.statut[0] != "c" && c.statut[1] != "c" ? 1
+                                                                                               : 0;
   return c;
 }
 
@@ -221,7 +242,8 @@ ChampsMatch lire_champs_match(Alo* ma) {
 int examiner_remplacement(Alo* match, int n, int s, const std::string& k) {
   const std::string ordre = AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), s));
   if (ordre.empty()) return -1;
-  if (n < 1 || n > static_cast<int>(ordre.size())) refuser(texte_maj("bad_num_match") + " : " + std::to_string(n));
+  if (n < 1 || n > static_cast<int>(ordre.size()))
+    refuser(texte_maj("bad_num_match") + " : " + std::to_string(n));
   Alo* liste = liste_match(match);
   if (cle_de(nieme(liste, s)) == k) return -1;
   Alo* composition = nieme(get_prop(match, sym("tireur")), s);
@@ -243,8 +265,9 @@ int examiner_remplacement(Alo* match, int n, int s, const std::string& k) {
     // replaced, and leaves for good when the titular comes back.
     const int autre = est_equipes_mixtes() ? nieme_entier(r, filles ? s : s + 4) : 0;
     const int retour = nieme_entier(r, place + 2);
-    const bool hors_regles = autre > 0 || (debut > 0 && ((retour > 0 && n >= retour) ||
-                                                          c != ordre[static_cast<size_t>(debut - 1)]));
+    const bool hors_regles =
+        autre > 0 ||
+        (debut > 0 && ((retour > 0 && n >= retour) || c != ordre[static_cast<size_t>(debut - 1)]));
     if (hors_regles) refuser(texte_maj("remplacement_hors_regles"));
   }
   return debut > 0 ? -1 : place;
@@ -267,8 +290,8 @@ struct Sauvegarde {
       if (v) incr_compte(v);
       liste.push_back(v);
     }
-    for (const char* k : {"arbitre", "arbitres_assauts", "arbitreVideo", "appels_video", "scores", "remplacement",
-                          "DateModif", "tireur", "ordre_des_matches"}) {
+    for (const char* k : {"arbitre", "arbitres_assauts", "arbitreVideo", "appels_video", "scores",
+                          "remplacement", "DateModif", "tireur", "ordre_des_matches"}) {
       Alo* v = get_prop(m, sym(k));
       if (v) {
         v = copie_profonde(v);
@@ -278,7 +301,8 @@ struct Sauvegarde {
     }
     for (int p : {M_TIREUR1, M_TIREUR2}) {
       Alo* e = nieme(liste_match(m), p);
-      if (est_competiteur(e)) statuts.push_back({e, get_prop(e, sym("status")), get_prop(e, sym("medical"))});
+      if (est_competiteur(e))
+        statuts.push_back({e, get_prop(e, sym("status")), get_prop(e, sym("medical"))});
     }
   }
   void remettre() {
@@ -308,19 +332,24 @@ void appliquer_rencontre(Alo* re, Alo* match) {
       if (*v && compte(*v) == 0) liberer(*v);
   };
   std::string faute;
-  if (tireurs && (!consp(tireurs) || longueur(tireurs) != 2)) faute = "list of fencers with bad structure";
+  if (tireurs && (!consp(tireurs) || longueur(tireurs) != 2))
+    faute = "list of fencers with bad structure";
   for (Alo* c = tireurs; faute.empty() && consp(c); c = cdr(c))
     for (Alo* k = car(c); consp(k); k = cdr(k))
       if (car(k) && !est_entier(car(k))) faute = "list of fencers with bad structure";
   const int n = nombre_relais();
   if (faute.empty() && !est_equipes_armes_mixtes()) {
-    if (!ordre) faute = "match order is empty";
-    else if (!consp(ordre) || longueur(ordre) != 2) faute = "match order with bad structure";
+    if (!ordre)
+      faute = "match order is empty";
+    else if (!consp(ordre) || longueur(ordre) != 2)
+      faute = "match order with bad structure";
     for (Alo* c = ordre; faute.empty() && consp(c); c = cdr(c))
-      if (!car(c) || car(c)->genre() != Genre::chaine || static_cast<int>(AloToTexte(car(c)).size()) != n)
+      if (!car(c) || car(c)->genre() != Genre::chaine ||
+          static_cast<int>(AloToTexte(car(c)).size()) != n)
         faute = "match order with bad structure";
   }
-  if (faute.empty() && scores && (!consp(scores) || longueur(scores) != 2)) faute = "scores with bad structure";
+  if (faute.empty() && scores && (!consp(scores) || longueur(scores) != 2))
+    faute = "scores with bad structure";
   if (faute.empty() && remplacement && !consp(remplacement)) faute = "scores with bad structure";
   if (!faute.empty()) {
     liberer_tout();
@@ -353,7 +382,8 @@ void poser_score_relais(Alo* match, int n, Alo* score1, Alo* score2) {
 void signaler_erreur_reception(ResultatRecu& r, Alo* element, const std::string& texte) {
   r.applique = false;
   r.erreur = texte;
-  const std::string ligne = "ERROR : " + texte + " (" + texte_maj("expediteur") + " " + expediteur(element) + ")";
+  const std::string ligne =
+      "ERROR : " + texte + " (" + texte_maj("expediteur") + " " + expediteur(element) + ")";
   console(ligne);
   console_log(ligne);
 }
@@ -379,8 +409,8 @@ struct IssueRecue {
 };
 
 // Applies a received team encounter to its match, the match put back as it was when it fails.
-ResultatRecu appliquer_rencontre_recue(ResultatRecu r, Alo* re, Alo* match, Alo* tableau, Alo* nom, int numero,
-                                       bool principal) {
+ResultatRecu appliquer_rencontre_recue(ResultatRecu r, Alo* re, Alo* match, Alo* tableau, Alo* nom,
+                                       int numero, bool principal) {
   Sauvegarde avant(match);
   try {
     appliquer_rencontre(re, match);
@@ -402,11 +432,12 @@ void verifier_assaut_recu(const ChampsMatch& f, Alo* match, Alo* nom, int numero
     for (int s = 0; s < 2; ++s) {
       const std::string ordre = AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), s));
       if (!ordre.empty() && f.assaut > static_cast<int>(ordre.size()))
-        refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") + " : " +
-                std::to_string(f.assaut));
+        refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") +
+                " : " + std::to_string(f.assaut));
     }
   } else if (relais && f.assaut > nombre_relais()) {
-    refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") + " : " + std::to_string(f.assaut));
+    refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_num_match") +
+            " : " + std::to_string(f.assaut));
   }
 }
 
@@ -432,19 +463,25 @@ IssueRecue poser_issue_recue(const ChampsMatch& f, Alo* liste, Alo* const c[2], 
     for (int s = 0; s < 2; ++s) {
       if (hors(statut[s])) {
         resultats[s] = statut_de_lettre(statut[s]);
-        changer_statut_medical(c[s], statut_de_lettre(statut[s]), medical[s] ? sym("oui") : nullptr);
+        changer_statut_medical(c[s], statut_de_lettre(statut[s]),
+                               medical[s] ? sym("oui") : nullptr);
       } else {
         changer_statut(c[s], sym("normal"));
       }
     }
-    if (hors(statut[0]) && hors(statut[1])) vainqueur = sym_nobody();
-    else vainqueur = hors(statut[0]) ? c[1] : c[0];
+    if (hors(statut[0]) && hors(statut[1]))
+      vainqueur = sym_nobody();
+    else
+      vainqueur = hors(statut[0]) ? c[1] : c[0];
   } else {
     for (int s = 0; s < 2; ++s) changer_statut_medical(c[s], sym("normal"), nullptr);
     if (!statut[0] || !statut[1]) statut[0] = statut[1] = sym("c");
-    for (int s = 0; s < 2; ++s) resultats[s] = f.score[s] ? static_cast<Alo*>(IntToEnt(*f.score[s])) : nullptr;
-    if (f.statut_match == "1") vainqueur = c[0];
-    else if (f.statut_match == "2") vainqueur = c[1];
+    for (int s = 0; s < 2; ++s)
+      resultats[s] = f.score[s] ? static_cast<Alo*>(IntToEnt(*f.score[s])) : nullptr;
+    if (f.statut_match == "1")
+      vainqueur = c[0];
+    else if (f.statut_match == "2")
+      vainqueur = c[1];
   }
   i.inconnu = f.statut_match == "i";
   const bool inconnu = i.inconnu;
@@ -455,17 +492,20 @@ IssueRecue poser_issue_recue(const ChampsMatch& f, Alo* liste, Alo* const c[2], 
     poser(liste, M_RESULTAT1, resultats[0]);
     poser(liste, M_RESULTAT2, resultats[1]);
   }
-  if (!(inconnu && relais && f.assaut >= 2)) poser(liste, M_VAINQUEUR, inconnu ? nullptr : vainqueur);
+  if (!(inconnu && relais && f.assaut >= 2))
+    poser(liste, M_VAINQUEUR, inconnu ? nullptr : vainqueur);
   return i;
 }
 
 // The details of a received result set on the match: cards, priority, relay bout, lamps,
 // the side on the left, the clock, the date, the referees and the video calls.
-void poser_details_recus(const ChampsMatch& f, Alo* match, Alo* liste, Alo* const c[2], bool relais) {
+void poser_details_recus(const ChampsMatch& f, Alo* match, Alo* liste, Alo* const c[2],
+                         bool relais) {
   Cartons cartons[2];
   for (int s = 0; s < 2; ++s) {
-    int* champs[7] = {&cartons[s].jaune, &cartons[s].rouge, &cartons[s].noir, &cartons[s].p_jaune,
-                      &cartons[s].p_rouge, &cartons[s].p_noir, &cartons[s].coach};
+    int* champs[7] = {&cartons[s].jaune,   &cartons[s].rouge,   &cartons[s].noir,
+                      &cartons[s].p_jaune, &cartons[s].p_rouge, &cartons[s].p_noir,
+                      &cartons[s].coach};
     for (size_t k = 0; k < f.cartons[s].size(); ++k) *champs[k] = f.cartons[s][k];
     if (!f.cartons[s].empty() || consp(nieme(liste, POS_CARTONS_1 + s)))
       maj_cartons_coach(c[s], liste, POS_CARTONS_1 + s, cartons[s], true);
@@ -494,8 +534,8 @@ void poser_details_recus(const ChampsMatch& f, Alo* match, Alo* liste, Alo* cons
 }
 
 // Sends the received match to the live page.
-void envoyer_match_live_recu(const ChampsMatch& f, Alo* match, Alo* liste, Alo* nom, int numero, bool relais,
-                             const IssueRecue& i, Alo* const tireurs_assaut[2]) {
+void envoyer_match_live_recu(const ChampsMatch& f, Alo* match, Alo* liste, Alo* nom, int numero,
+                             bool relais, const IssueRecue& i, Alo* const tireurs_assaut[2]) {
   Alo* const* statut = i.statut;
   Alo* e = creer_objet();
   incr_compte(e);
@@ -535,12 +575,14 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
   r.tableau = tableau;
   const int numero = entier_champ(champ(e, "numero"), "Numero").value_or(0);
   const int nb = longueur(matches_tableau(tableau));
-  if (numero < 1 || numero > nb) refuser(AloToTexte(nom) + " : " + texte("bad_num_match") + " : " + std::to_string(numero));
+  if (numero < 1 || numero > nb)
+    refuser(AloToTexte(nom) + " : " + texte("bad_num_match") + " : " + std::to_string(numero));
   Alo* match = match_no(tableau, numero);
   Alo* liste = liste_match(match);
   Alo* c[2] = {nieme(liste, M_TIREUR1), nieme(liste, M_TIREUR2)};
   if (!c[0] || !c[1])
-    refuser("Le match du r\xe9sultat recu n'est pas pr\xeat " + AloToTexte(nom) + " " + std::to_string(numero));
+    refuser("Le match du r\xe9sultat recu n'est pas pr\xeat " + AloToTexte(nom) + " " +
+            std::to_string(numero));
   const bool principal = !estAuxiliaireOuDiapo();
 
   if (re) return appliquer_rencontre_recue(r, re, match, tableau, nom, numero, principal);
@@ -569,12 +611,13 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
   if (!relais) {
     for (int s = 0; s < 2; ++s)
       if (f.tireur[s] != cle_de(c[s]))
-        refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_cle_tir") + " " + f.tireur[s] + "/" +
-                cle_de(c[s]));
+        refuser(AloToTexte(nom) + " " + std::to_string(numero) + " : " + texte("bad_cle_tir") +
+                " " + f.tireur[s] + "/" + cle_de(c[s]));
   }
   int remplacements[2] = {-1, -1};
   if (relais)
-    for (int s = 0; s < 2; ++s) remplacements[s] = examiner_remplacement(match, f.assaut, s, f.tireur[s]);
+    for (int s = 0; s < 2; ++s)
+      remplacements[s] = examiner_remplacement(match, f.assaut, s, f.tireur[s]);
 
   // ---- applied as one unit ----
   Sauvegarde avant(match);
@@ -586,11 +629,12 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
     poser_details_recus(f, match, liste, c, relais);
     Alo* tireurs_assaut[2] = {c[0], c[1]};
     if (relais) {
-      poser_score_relais(match, f.assaut, inconnu ? nullptr : resultats[0], inconnu ? nullptr : resultats[1]);
+      poser_score_relais(match, f.assaut, inconnu ? nullptr : resultats[0],
+                         inconnu ? nullptr : resultats[1]);
       for (int s = 0; s < 2; ++s) {
-        const std::string ordre =
-            ordre_relais_avec_remplacements(AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), s)),
-                                            get_prop(match, sym("remplacement")), s);
+        const std::string ordre = ordre_relais_avec_remplacements(
+            AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), s)),
+            get_prop(match, sym("remplacement")), s);
         if (f.assaut <= static_cast<int>(ordre.size()))
           tireurs_assaut[s] = tireur_du_caractere(nieme(get_prop(match, sym("tireur")), s),
                                                   ordre[static_cast<size_t>(f.assaut - 1)]);
@@ -605,8 +649,9 @@ ResultatRecu appliquer(Alo* ma, Alo* re) {
     }
     crochets_tableaux().signaler_modification(nom, numero);
     if (suites().ajouter_match_recu)
-      suites().ajouter_match_recu(nom_phase_tableau(nom), numero, relais ? f.assaut : 0, nieme(liste, M_RESULTAT2),
-                                  nieme(liste, M_RESULTAT1), f.statut_match, tireurs_assaut[1], tireurs_assaut[0]);
+      suites().ajouter_match_recu(nom_phase_tableau(nom), numero, relais ? f.assaut : 0,
+                                  nieme(liste, M_RESULTAT2), nieme(liste, M_RESULTAT1),
+                                  f.statut_match, tireurs_assaut[1], tireurs_assaut[0]);
     if (suites().envoyer_match_live)
       envoyer_match_live_recu(f, match, liste, nom, numero, relais, issue, tireurs_assaut);
   } catch (...) {
@@ -665,7 +710,8 @@ namespace {
 
 // Runs one application under the guard: refused while another runs; a raised refusal is
 // reported with the sender and makes the result "not applied".
-ResultatRecu sous_garde(const char* nom, Alo* element, const std::function<ResultatRecu()>& appliquer_element) {
+ResultatRecu sous_garde(const char* nom, Alo* element,
+                        const std::function<ResultatRecu()>& appliquer_element) {
   ResultatRecu r;
   if (garde()) {
     console(std::string("### ") + nom + " appel\xe9 quand XML_to_tableau_en_cours=true");
@@ -704,7 +750,6 @@ namespace {
 ResultatRecu appliquer_poule(Alo* ma) {
   ResultatRecu r;
   {
-
     ChampsMatch f = lire_champs_match(ma);
     if (f.chrono) dereferencer(f.chrono);
     r.compte = f.compte;
@@ -723,8 +768,10 @@ ResultatRecu appliquer_poule(Alo* ma) {
     const int n = longueur(feuille);
     if (p1 < 1 || p2 < 1 || p1 > n || p2 > n || p1 == p2)
       refuser(std::to_string(numero_poule) + " : " + texte("bad_num_match"));
-    if (cle_de(nieme(feuille, p1 - 1)) != f.tireur[0] || cle_de(nieme(feuille, p2 - 1)) != f.tireur[1])
-      refuser(std::to_string(numero_poule) + " : " + texte("bad_cle_tir") + " " + f.tireur[0] + "/" + f.tireur[1]);
+    if (cle_de(nieme(feuille, p1 - 1)) != f.tireur[0] ||
+        cle_de(nieme(feuille, p2 - 1)) != f.tireur[1])
+      refuser(std::to_string(numero_poule) + " : " + texte("bad_cle_tir") + " " + f.tireur[0] +
+              "/" + f.tireur[1]);
     EtatSaisie s;
     s.sorte = sym("matchPoule");
     s.bout.valide = true;
@@ -750,7 +797,8 @@ ResultatRecu appliquer_poule(Alo* ma) {
     s.score2 = champ_score(haute_d_abord ? 1 : 0);
     if (!memoriser_match_poule(s)) refuser("memoriser_match_poule");
     r.applique = true;
-    noter_applique(ma, "Match poule " + std::to_string(numero_poule) + " " + std::to_string(p1) + "-" + std::to_string(p2));
+    noter_applique(ma, "Match poule " + std::to_string(numero_poule) + " " + std::to_string(p1) +
+                           "-" + std::to_string(p2));
   }
   return r;
 }

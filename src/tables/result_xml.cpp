@@ -29,9 +29,13 @@ Symbole* cle_poule(int poule) { return StrToSym(std::to_string(poule)); }
 // The file declares ISO-8859-1: what it lacks goes as references.
 std::string echappe(const std::string& t) { return echapper_balisage(t, "iso-8859-1"); }
 
-std::string attr(const std::string& nom, const std::string& valeur) { return nom + "=\"" + echappe(valeur) + "\""; }
+std::string attr(const std::string& nom, const std::string& valeur) {
+  return nom + "=\"" + echappe(valeur) + "\"";
+}
 
-std::string texte_competition(const char* k) { return AloToTexte(get_prop(competition_courante(), sym(k))); }
+std::string texte_competition(const char* k) {
+  return AloToTexte(get_prop(competition_courante(), sym(k)));
+}
 
 std::string trim(const std::string& t) {
   size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
@@ -45,11 +49,15 @@ std::string liste_cles(Alo* l) {
   return r + ")";
 }
 
-std::string champ(Alo* e, const char* nom) { return AloToTexte(valeur_champ_calculee(e, sym(nom))); }
+std::string champ(Alo* e, const char* nom) {
+  return AloToTexte(valeur_champ_calculee(e, sym(nom)));
+}
 
 std::string entier_ou_vide(int n) { return n < -1 ? std::string() : std::to_string(n); }
 
-int valeur_score(Alo* r) { return r && r->genre() == Genre::entier ? static_cast<Entier*>(r)->valeur : 0; }
+int valeur_score(Alo* r) {
+  return r && r->genre() == Genre::entier ? static_cast<Entier*>(r)->valeur : 0;
+}
 
 std::string texte_statut_resultat(Alo* r, const std::string& donne) {
   if (!donne.empty() || !r || r->genre() != Genre::symbole) return donne;
@@ -79,17 +87,20 @@ Alo* remplacant(Alo* match, int cote) {
 std::string entete_xml_rivirer(const std::string& famille) {
   std::string r = "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\r\n";
   r += "<!DOCTYPE " + famille + "Ravuder>\r\n";
-  r += "<" + famille + "Ravuder " + attr("Competition", id_reseau_courant()) + " " + attr("Date", texte_competition("date")) +
-       " " + attr("Nature", est_par_equipes() ? "ParEquipes" : "Individuelle") + " " + attr("Arme", texte_competition("arme")) +
-       " " + attr("Sexe", texte_competition("sexe")) + " " +
-       attr("Categorie", minuscules(trim(texte_competition("categorie")))) + "\r\n";
-  r += "      " + attr("TitreCourt", texte_competition("titre_reduit")) + " " + attr("NoPhase", std::to_string(no_phase())) +
-       " >\r\n";
+  r += "<" + famille + "Ravuder " + attr("Competition", id_reseau_courant()) + " " +
+       attr("Date", texte_competition("date")) + " " +
+       attr("Nature", est_par_equipes() ? "ParEquipes" : "Individuelle") + " " +
+       attr("Arme", texte_competition("arme")) + " " + attr("Sexe", texte_competition("sexe")) +
+       " " + attr("Categorie", minuscules(trim(texte_competition("categorie")))) + "\r\n";
+  r += "      " + attr("TitreCourt", texte_competition("titre_reduit")) + " " +
+       attr("NoPhase", std::to_string(no_phase())) + " >\r\n";
   r += "  <" + famille + ">\r\n";
   return r;
 }
 
-std::string fin_xml_rivirer(const std::string& famille) { return "  </" + famille + ">\r\n</" + famille + "Ravuder>\r\n"; }
+std::string fin_xml_rivirer(const std::string& famille) {
+  return "  </" + famille + ">\r\n</" + famille + "Ravuder>\r\n";
+}
 
 std::string statut_match_xml(Alo* liste) {
   Alo* v = nieme(liste, M_VAINQUEUR);
@@ -102,32 +113,39 @@ std::string statut_match_xml(Alo* liste) {
 }
 
 std::string match_en_xml(const BoutXml& b, const std::string& statut_match) {
-  const std::string k1 = AloToTexte(get_prop(b.tireur1, sym_cle())), k2 = AloToTexte(get_prop(b.tireur2, sym_cle()));
+  const std::string k1 = AloToTexte(get_prop(b.tireur1, sym_cle())),
+                    k2 = AloToTexte(get_prop(b.tireur2, sym_cle()));
   if (k1.empty() || k2.empty()) {
     console("### UnMatchEnFichierXML, " + texte("bad_cle_tir") + " \"" + k1 + "/" + k2 + "\"");
     return std::string();
   }
   const std::string poul_tab = b.nom_tableau ? AloToTexte(b.nom_tableau) : std::to_string(b.poule);
-  const std::string s1 = texte_statut_resultat(b.resultat1, b.statut1), s2 = texte_statut_resultat(b.resultat2, b.statut2);
+  const std::string s1 = texte_statut_resultat(b.resultat1, b.statut1),
+                    s2 = texte_statut_resultat(b.resultat2, b.statut2);
   auto cote = [&](int n, Alo* t) {
     return attr("Tireur" + std::to_string(n), AloToTexte(get_prop(t, sym_cle()))) + " " +
-           attr("Nom" + std::to_string(n), champ(t, "nom")) + " " + attr("Prenom" + std::to_string(n), champ(t, "prenom")) +
-           " " + attr("Equipe" + std::to_string(n), champ(t, "equipe")) + " " +
+           attr("Nom" + std::to_string(n), champ(t, "nom")) + " " +
+           attr("Prenom" + std::to_string(n), champ(t, "prenom")) + " " +
+           attr("Equipe" + std::to_string(n), champ(t, "equipe")) + " " +
            attr("Affiliation" + std::to_string(n), champ(t, "nation1"));
   };
-  auto details = [&](int n, int place, const std::string& statut, Alo* resultat, Alo* cartons, int pos_lampes) {
+  auto details = [&](int n, int place, const std::string& statut, Alo* resultat, Alo* cartons,
+                     int pos_lampes) {
     Alo* r = b.match ? remplacant(b.match, n - 1) : nullptr;
     const std::string sn = std::to_string(n);
     return attr("Remp" + sn, r ? AloToTexte(get_prop(r, sym_cle())) : "") + " " +
-           attr("NomRemp" + sn, r ? champ(r, "nom") : "") + " " + attr("PrenomRemp" + sn, r ? champ(r, "prenom") : "") +
-           " " + attr("Place" + sn, std::to_string(place)) + " " + attr("Statut" + sn, statut) + " " +
-           attr("Score" + sn, std::to_string(valeur_score(resultat))) + " " + attr("Cartons" + sn, imprime(cartons)) + " " +
+           attr("NomRemp" + sn, r ? champ(r, "nom") : "") + " " +
+           attr("PrenomRemp" + sn, r ? champ(r, "prenom") : "") + " " +
+           attr("Place" + sn, std::to_string(place)) + " " + attr("Statut" + sn, statut) + " " +
+           attr("Score" + sn, std::to_string(valeur_score(resultat))) + " " +
+           attr("Cartons" + sn, imprime(cartons)) + " " +
            attr("Lampes" + sn, imprime(nieme(b.liste, pos_lampes)));
   };
-  std::string r = "    <Match " + attr("IP", services_reseau().premiere_ip_locale()) + " " + attr("Port", "") + " " +
-                  attr("PoulTab", poul_tab) + " " + attr("Numero", entier_ou_vide(b.numero)) + " " +
-                  attr("NumAssaut", entier_ou_vide(b.num_assaut)) + " " + attr("Piste", b.piste) + " " +
-                  attr("Heure", b.heure) + "\r\n";
+  std::string r = "    <Match " + attr("IP", services_reseau().premiere_ip_locale()) + " " +
+                  attr("Port", "") + " " + attr("PoulTab", poul_tab) + " " +
+                  attr("Numero", entier_ou_vide(b.numero)) + " " +
+                  attr("NumAssaut", entier_ou_vide(b.num_assaut)) + " " + attr("Piste", b.piste) +
+                  " " + attr("Heure", b.heure) + "\r\n";
   r += "        " + attr("Arbitres", liste_cles(get_prop(b.match, sym("arbitre")))) + " " +
        attr("ArbitresVideo", liste_cles(get_prop(b.match, sym("arbitreVideo")))) + " " +
        attr("ArbitresAssauts", liste_cles(get_prop(b.match, sym("arbitres_assauts")))) + " " +
@@ -154,30 +172,37 @@ std::string xml_match(const BoutXml& b) {
   ServicesReseau& reseau = services_reseau();
   reseau.envoyer_resultat_au_principal(document);
   if (!reseau.envoi_resultats_udp()) return document;
-  if ((statut == "1" || statut == "2" || statut == "3") && !nieme(b.liste, M_VAINQUEUR) && b.liste) {
+  if ((statut == "1" || statut == "2" || statut == "3") && !nieme(b.liste, M_VAINQUEUR) &&
+      b.liste) {
     console("ERROR MessagesTermineEnvoyesPpalUDP match dit terminé sans vainqueur");
     return document;
   }
   // Every result, decided or not, waits for its acknowledgement: a result cleared or put
   // back in progress must reach the main computer as surely as a decided one, and it
   // replaces the bout's older document.
-  if (b.nom_tableau) attendre_accuse_tableau(document, b.nom_tableau, b.numero);
-  else xml_match_tableau(document, b.poule, b.place1, b.place2);
+  if (b.nom_tableau)
+    attendre_accuse_tableau(document, b.nom_tableau, b.numero);
+  else
+    xml_match_tableau(document, b.poule, b.place1, b.place2);
   return document;
 }
 
 std::string xml_rencontre(Alo* match, Alo* nom_tableau, int numero) {
   Alo* tireurs = get_prop(match, sym("tireur"));
-  std::string e = "\r\n    <Rencontre " + attr("PoulTab", AloToTexte(nom_tableau)) + " " + attr("Numero", std::to_string(numero)) + "\r\n";
-  e += "        " + attr("ListeTireurs", "(" + liste_cles(nieme(tireurs, 0)) + " " + liste_cles(nieme(tireurs, 1)) + ")") + " " +
-       attr("Ordre_des_matches", imprime(get_prop(match, sym("ordre_des_matches")))) + "\r\n";
+  std::string e = "\r\n    <Rencontre " + attr("PoulTab", AloToTexte(nom_tableau)) + " " +
+                  attr("Numero", std::to_string(numero)) + "\r\n";
+  e += "        " +
+       attr("ListeTireurs",
+            "(" + liste_cles(nieme(tireurs, 0)) + " " + liste_cles(nieme(tireurs, 1)) + ")") +
+       " " + attr("Ordre_des_matches", imprime(get_prop(match, sym("ordre_des_matches")))) + "\r\n";
   e += "        " + attr("Scores", imprime(get_prop(match, sym("scores")))) + " " +
        attr("Remplacement", imprime(get_prop(match, sym("remplacement")))) + "\r\n";
   e += " " + attr("Arbitre", liste_cles(get_prop(match, sym("arbitre")))) + " " +
        attr("ArbitreVideo", liste_cles(get_prop(match, sym("arbitreVideo")))) + " " +
        attr("Arbitres_assauts", liste_cles(get_prop(match, sym("arbitres_assauts")))) + ">\r\n";
   e += "    </Rencontre>\r\n";
-  const std::string document = entete_xml_rivirer("Rencontres") + e + fin_xml_rivirer("Rencontres") + "\r\n";
+  const std::string document =
+      entete_xml_rivirer("Rencontres") + e + fin_xml_rivirer("Rencontres") + "\r\n";
   services_reseau().envoyer_resultat_au_principal(document);
   return document;
 }
@@ -218,7 +243,9 @@ void oter_non_acquitte_registre(Alo* k, Alo* entree) {
   put_prop(registre, TListToListe(restes), k);
 }
 
-bool est_non_acquitte(Alo* k, Alo* entree) { return member(entree, cdr(get_prop(registre, k))) != nullptr; }
+bool est_non_acquitte(Alo* k, Alo* entree) {
+  return member(entree, cdr(get_prop(registre, k))) != nullptr;
+}
 
 void attendre_accuse_tableau(const std::string& document, Alo* nom, int numero) {
   noter_non_acquitte(nom, IntToEnt(numero));
@@ -242,6 +269,8 @@ void xml_match_poule(int poule, int a, int b) {
   services_reseau().oter_non_acquitte_places(0, poule, a, b);
 }
 
-bool test_code_poule(int poule, int a, int b) { return est_non_acquitte(cle_poule(poule), cle_places(a, b)); }
+bool test_code_poule(int poule, int a, int b) {
+  return est_non_acquitte(cle_poule(poule), cle_places(a, b));
+}
 
 }  // namespace valdore

@@ -24,14 +24,14 @@ namespace valdore {
 struct BoutXml {
   Alo* nom_tableau = nullptr;  // nil for a pool bout
   int poule = 0;
-  Alo* match = nullptr;        // match object (referees, appeals), may be nil
-  Alo* liste = nullptr;        // match list (winner, priority, lamps ...), may be nil
+  Alo* match = nullptr;  // match object (referees, appeals), may be nil
+  Alo* liste = nullptr;  // match list (winner, priority, lamps ...), may be nil
   int numero = 0;
-  int num_assaut = -2;         // below -1: empty
+  int num_assaut = -2;  // below -1: empty
   int place1 = 1, place2 = 2;
   Alo* tireur1 = nullptr;
   Alo* tireur2 = nullptr;
-  Alo* resultat1 = nullptr;    // touches or a status word
+  Alo* resultat1 = nullptr;  // touches or a status word
   Alo* resultat2 = nullptr;
   std::string statut1, statut2, chrono, piste, heure, action;
   Alo* cartons1 = nullptr;

@@ -65,7 +65,8 @@ void borner_tableaux_actifs(Alo*& premier, Alo*& dernier) {
     premier = dernier = nullptr;
     return;
   }
-  while (premier && !est_tableau_actif(premier) && premier != dernier) premier = tableau_suivant(premier);
+  while (premier && !est_tableau_actif(premier) && premier != dernier)
+    premier = tableau_suivant(premier);
   if (!premier || !est_tableau_actif(premier)) {
     premier = dernier = nullptr;
     return;
@@ -93,10 +94,13 @@ void document_tableau(Alo* m) {
     mauvais_modele();
     return;
   }
-  const std::string champs = get_prop_entier(m, sym("lignes")) != 0 ? "champs_info_tab_et_clas" : "champs_info_tab";
+  const std::string champs =
+      get_prop_entier(m, sym("lignes")) != 0 ? "champs_info_tab_et_clas" : "champs_info_tab";
   copier_formats_document(champs, "", "", m);
-  if (get_prop(m, sym("diaporama"))) construire_document_tableau(m);
-  else definir_modele_tableau(m);
+  if (get_prop(m, sym("diaporama")))
+    construire_document_tableau(m);
+  else
+    definir_modele_tableau(m);
 }
 
 void definir_modele_tableau(Alo* modele) {
@@ -123,8 +127,10 @@ bool construire_document_tableau(Alo* m) {
     return false;
   }
   try {
-    const bool arbitres = get_prop(m, sym("arbitre")) != nullptr && get_prop(m, sym("arbitre")) != sym_faux();
-    const std::string champs = get_prop_entier(m, sym("lignes")) != 0 ? "champs_info_tab_et_clas" : "champs_info_tab";
+    const bool arbitres =
+        get_prop(m, sym("arbitre")) != nullptr && get_prop(m, sym("arbitre")) != sym_faux();
+    const std::string champs =
+        get_prop_entier(m, sym("lignes")) != 0 ? "champs_info_tab_et_clas" : "champs_info_tab";
     put_prop(m, get_prop(m, sym("arbitre")), sym("nomMatch"));
     int n = get_prop_entier(m, sym("NombreMatches"));
     if (n == 0) n = mode_diapo() ? 4 : 1000;
@@ -137,7 +143,9 @@ bool construire_document_tableau(Alo* m) {
       const int zones = (taille / 2) / n;
       int page = get_prop_entier(m, sym("NumeroPage"));
       if (zones > 1) {
-        const std::string libelle = zones == 2 ? texte("moitie") : zones == 4 ? texte("quart") : "1/" + std::to_string(zones);
+        const std::string libelle = zones == 2   ? texte("moitie")
+                                    : zones == 4 ? texte("quart")
+                                                 : "1/" + std::to_string(zones);
         if (page == 0) {
           bool confirme = false;
           page = 1;
@@ -154,7 +162,8 @@ bool construire_document_tableau(Alo* m) {
       put_prop(m, nullptr, sym("premierMatch"));
       put_prop(m, nullptr, sym("ZoneFixe"));
     }
-    for (const char* k : {"nomsTableauxGauche1", "nomsTableauxDessous1", "nomsTableauxDessousGauche1"})
+    for (const char* k :
+         {"nomsTableauxGauche1", "nomsTableauxDessous1", "nomsTableauxDessousGauche1"})
       put_prop(m, nullptr, sym(k));
     if (!arbitres) {
       Alo* dessous = a == de ? nullptr : destination_battus_du_precedent(de, a);
@@ -170,7 +179,8 @@ bool construire_document_tableau(Alo* m) {
         }
         put_prop(m, liste_noms(course(g1, g2)), sym("nomsTableauxGauche1"));
         if (!arbitres && g1 != g2)
-          if (Alo* dg = destination_battus_du_precedent(g1, g2)) put_prop(m, liste1(dg), sym("nomsTableauxDessousGauche1"));
+          if (Alo* dg = destination_battus_du_precedent(g1, g2))
+            put_prop(m, liste1(dg), sym("nomsTableauxDessousGauche1"));
       } else {
         put_prop(m, liste1(de), sym("nomsTableauxGauche1"));
       }
@@ -200,12 +210,14 @@ bool construire_document_tableau(Alo* m) {
       if (!services_documents().document_global_en_cours()) {
         Alo* description = description_tableau_de(de);
         version = lire_version_document(genre, description);
-        if (gerer_version_document(genre, description, (arbitres ? "TableauConst" : "TableauResu") + AloToStr(de),
+        if (gerer_version_document(genre, description,
+                                   (arbitres ? "TableauConst" : "TableauResu") + AloToStr(de),
                                    sous_titre, titre))
           rafraichir_grilles_formule("T");
         version = lire_version_document(genre, description);
       }
-      if (seconde_langue_documents()) sous_titre += "|" + titre + " (" + texte_seconde_langue(cle_texte) + ")";
+      if (seconde_langue_documents())
+        sous_titre += "|" + titre + " (" + texte_seconde_langue(cle_texte) + ")";
     }
     put_prop(m, StrToChaine(sous_titre), sym("le_sous_titre"));
     put_prop(m, IntToEnt(version.numero), sym("NoVersion"));
@@ -229,7 +241,8 @@ void document_plusieurs_tableaux(Alo* m) {
   try {
     copier_formats_document("champs_info_tab", "", "", m);
     put_prop(m, IntToEnt(1000), sym("NombreMatches"));
-    for (const char* k : {"avec_nom", "tab_battus", "avec_prem_tab_gauche"}) put_prop(m, sym_vrai(), sym(k));
+    for (const char* k : {"avec_nom", "tab_battus", "avec_prem_tab_gauche"})
+      put_prop(m, sym_vrai(), sym(k));
     int n = 0;
     for (Alo* b = get_prop(m, sym("liste_tab_a_imp")); consp(b); b = cdr(b)) {
       ++n;
@@ -246,8 +259,10 @@ void document_plusieurs_tableaux(Alo* m) {
       const std::string s = std::to_string(n);
       put_prop(m, d1 ? liste_noms(course(d1, a1)) : nullptr, StrToSym("lesNomstableaux" + s));
       put_prop(m, g1 ? liste_noms(course(g1, g2)) : nullptr, StrToSym("nomsTableauxGauche" + s));
-      put_prop(m, td && est_tableau_actif(td) ? liste1(td) : nullptr, StrToSym("nomsTableauxDessous" + s));
-      put_prop(m, tg && est_tableau_actif(tg) ? liste1(tg) : nullptr, StrToSym("nomsTableauxDessousGauche" + s));
+      put_prop(m, td && est_tableau_actif(td) ? liste1(td) : nullptr,
+               StrToSym("nomsTableauxDessous" + s));
+      put_prop(m, tg && est_tableau_actif(tg) ? liste1(tg) : nullptr,
+               StrToSym("nomsTableauxDessousGauche" + s));
     }
     Alo* premier = car(get_prop(m, sym("lesNomstableaux1")));
     if (!premier) {

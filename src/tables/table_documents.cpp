@@ -123,7 +123,8 @@ void qui_commence_doc() {
 void placement_doc() {
   int indice = 2;
   bool confirme = false;
-  choix(texte(texte_qui_1_4()), texte("choix_tableau") + "\r" + texte("tous_tableaux"), indice, confirme);
+  choix(texte(texte_qui_1_4()), texte("choix_tableau") + "\r" + texte("tous_tableaux"), indice,
+        confirme);
   if (!confirme) return;
   Alo* tableau = nullptr;
   if (indice == 1) {
@@ -131,7 +132,8 @@ void placement_doc() {
     if (!tableau) return;
   }
   std::vector<Alo*> l;
-  for (const std::string& t : texte_placement_equipes_tableaux(tableau)) l.push_back(StrToChaine(t));
+  for (const std::string& t : texte_placement_equipes_tableaux(tableau))
+    l.push_back(StrToChaine(t));
   Alo* lignes = TListToListe(l);
   Alo* d = nouvelle_demande_document(true, texte(texte_qui_1_4()), lignes, false);
   if (!d) {
@@ -157,7 +159,8 @@ void rencontre_en_cours() {
     return;
   }
   if (!dialogues().choisir_rencontres(m)) return;
-  AfficherRencontresEncours(m, nullptr, get_prop_entier(m, sym("a")), get_prop_entier(m, sym("de")));
+  AfficherRencontresEncours(m, nullptr, get_prop_entier(m, sym("a")),
+                            get_prop_entier(m, sym("de")));
 }
 
 void plusieurs_rencontres_en_cours() {
@@ -167,8 +170,8 @@ void plusieurs_rencontres_en_cours() {
   const int n = nombre_matchs(t);
   int de = 1, a = n;
   bool confirme = false;
-  lire_deux_entiers(nom_phase_tableau(nom) + "\r" + texte("rencontres") + "\r" + texte("de"), texte("a"), de, a,
-                    confirme);
+  lire_deux_entiers(nom_phase_tableau(nom) + "\r" + texte("rencontres") + "\r" + texte("de"),
+                    texte("a"), de, a, confirme);
   if (!confirme) return;
   de = std::max(1, de);
   a = std::min(n, std::max(de, a));
@@ -182,17 +185,20 @@ void matches_en_cours() {
   put_prop(m, sym("champs_doc_diapo"), sym("champs"));
   put_prop(m, sym("matchEnCours"), sym("classeDeBase"));
   std::string titre = texte_maj("matches_en_cours");
-  if (seconde_langue_documents()) titre += "|" + premiere_majuscule(texte_seconde_langue("matches_en_cours"));
+  if (seconde_langue_documents())
+    titre += "|" + premiere_majuscule(texte_seconde_langue("matches_en_cours"));
   put_prop(m, StrToChaine(titre), sym("le_sous_titre"));
   services_documents().document_new(m);
 }
 
 // ---- HTML menu ----
 
-void page_tableaux(const std::vector<Alo*>& premiers, const std::vector<Alo*>& derniers, bool arbitres) {
+void page_tableaux(const std::vector<Alo*>& premiers, const std::vector<Alo*>& derniers,
+                   bool arbitres) {
   if (premiers.empty()) return;
   const PageHtml p = tableau_en_html(premiers, derniers, arbitres);
-  sortie_page_menu(p, crochets_tableaux().dossier_competition(), nom_fichier_defaut(nom_phase_tableau(premiers.front())) + ".htm",
+  sortie_page_menu(p, crochets_tableaux().dossier_competition(),
+                   nom_fichier_defaut(nom_phase_tableau(premiers.front())) + ".htm",
                    "tableau_en_fichier_HTML");
 }
 
@@ -289,17 +295,20 @@ const std::map<std::string, CommandeModele>& commandes_modele() {
 
 // The HTML option items are those of the pools window's HTML menu.
 bool option_html(const std::string& n) {
-  static const char* const noms[] = {"Faireundocument1", "Faireunfichier1", "UseLangueDoc1", "nation1", "drapeau1",
-                                     "club1", "ligue1", "CID1", "region1", "avectitre1"};
+  static const char* const noms[] = {
+      "Faireundocument1", "Faireunfichier1", "UseLangueDoc1", "nation1",
+      "drapeau1",         "club1",           "ligue1",        "CID1",
+      "region1",          "avectitre1"};
   for (const char* x : noms)
     if (n == x) return true;
   return false;
 }
 
 bool sans_document(const std::string& n) {
-  return n == "MenuAvecVideo" || n == "MenuAvecVideo1" || n == "chargerpistesetheures1" || n == "fichier_kabcom" ||
-         n == "EnvoiDesTableauxWeb" || n == "constituerlesfichiersWeb" || n == "FaireTableauxSansPublier" ||
-         n.find("HTML") != std::string::npos || n.find("html") != std::string::npos || n.find("ORIS") != std::string::npos ||
+  return n == "MenuAvecVideo" || n == "MenuAvecVideo1" || n == "chargerpistesetheures1" ||
+         n == "fichier_kabcom" || n == "EnvoiDesTableauxWeb" || n == "constituerlesfichiersWeb" ||
+         n == "FaireTableauxSansPublier" || n.find("HTML") != std::string::npos ||
+         n.find("html") != std::string::npos || n.find("ORIS") != std::string::npos ||
          n == "EnvoyerResultatsUnTableau1" || n == "Sendresultsofamatch1";
 }
 
@@ -313,12 +322,14 @@ void installer_dialogues_documents_tableaux(DialoguesDocumentsTableaux d) {
 }
 
 [[maybe_unused]] const bool instantane_dialogues_documents_tableaux =
-    enregistrer_instantane_couture("installer_dialogues_documents_tableaux", instantane_stockage(&dialogues));
+    enregistrer_instantane_couture("installer_dialogues_documents_tableaux",
+                                   instantane_stockage(&dialogues));
 
 DialoguesDocumentsTableaux& dialogues_documents_tableaux() { return dialogues(); }
 
 Alo* choisir_un_tableau(const std::string& titre, int taille_min, int taille_max) {
-  if (dialogues().choisir_tableau) return dialogues().choisir_tableau(titre, taille_min, taille_max);
+  if (dialogues().choisir_tableau)
+    return dialogues().choisir_tableau(titre, taille_min, taille_max);
   std::vector<Alo*> noms;
   std::vector<std::string> textes;
   for (Alo* n : tableaux_actifs()) {
@@ -371,7 +382,8 @@ bool commande_document_tableaux(const std::string& nom) {
     // The same items as the pools window's HTML menu, where two are named with a lower-case
     // first letter.
     std::string n = nom;
-    if (!est_commande_pages_poules(n)) n[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(n[0])));
+    if (!est_commande_pages_poules(n))
+      n[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(n[0])));
     commande_pages_poules(n);
     return true;
   }
@@ -475,14 +487,17 @@ void impression_immediate_match(Alo* tableau, int numero, Alo* autre_tableau, in
   int facteur = 1;
   Alo* autre = autre_tableau ? match_no(autre_tableau, autre_numero) : nullptr;
   if (autre && match_a_deux_tireurs(liste_match(autre)) &&
-      minuscule_trim(get_prop_texte(autre, sym("piste_no"))) == minuscule_trim(get_prop_texte(match, sym("piste_no"))))
+      minuscule_trim(get_prop_texte(autre, sym("piste_no"))) ==
+          minuscule_trim(get_prop_texte(match, sym("piste_no"))))
     facteur = 2;
   const double jours = maintenant_jours() + facteur * d / (24.0 * 60.0);
-  const long long minutes = static_cast<long long>((jours - static_cast<long long>(jours)) * 24 * 60 + 0.5);
+  const long long minutes =
+      static_cast<long long>((jours - static_cast<long long>(jours)) * 24 * 60 + 0.5);
   put_prop(match, nouveau_moment((minutes / 60) % 24, minutes % 60), sym("heure"));
   tableau_modifie(tableau, "impression_immediate_match");
   Alo* m = modele_partage("feuille_match");
-  put_prop(m, liste1(StrToChaine(code_match(get_prop(tableau, sym("nom")), numero))), sym("les_entites_a_imp"));
+  put_prop(m, liste1(StrToChaine(code_match(get_prop(tableau, sym("nom")), numero))),
+           sym("les_entites_a_imp"));
   information(texte("ImprImmediate"));
   document_feuilles_match(m);
 }
@@ -509,7 +524,9 @@ void document_classement_tableaux(Alo* m) {
     lignes = clastab_initial();
   } else if (k == 'J') {
     const std::string serie = get_prop_texte(m, sym("nomSuite"));
-    titre = message_args("clas_init_du", {StrToChaine(nom_phase_tableau(premier_tableau_actif_de_suite(StrToSym(serie))))});
+    titre = message_args(
+        "clas_init_du",
+        {StrToChaine(nom_phase_tableau(premier_tableau_actif_de_suite(StrToSym(serie))))});
     lignes = get_fic_clas("clastab_init_" + serie + ".txt");
   }
   if (!lignes) {
@@ -523,7 +540,8 @@ Alo* classement_general_tableaux(bool general, int premier, int dernier) {
   if (etat_courant() != sym("termine") && etat_courant() != sym("tableaux")) return nullptr;
   if (dernier == 0) dernier = 10000;
   std::vector<Alo*> r;
-  for (Alo* c = get_fic_clas(general ? "clas_gene.txt" : "clastab_prov.txt"); consp(c); c = cdr(c)) {
+  for (Alo* c = get_fic_clas(general ? "clas_gene.txt" : "clastab_prov.txt"); consp(c);
+       c = cdr(c)) {
     const int rang = EntToInt(nieme(car(c), COL_RANG));
     if (rang < premier) continue;
     if (rang > dernier) break;
@@ -559,7 +577,9 @@ std::vector<std::string> lignes_document_qui_commence() {
     if (!ouvert) continue;
     Alo* d = get_prop(t, sym("d_abord"));
     std::string l = nom_phase_tableau(nom) + " : " +
-                    (d == sym_feminin() ? texte("filles_commencent") : d == sym_masculin() ? texte("garcons_commencent") : "???");
+                    (d == sym_feminin()    ? texte("filles_commencent")
+                     : d == sym_masculin() ? texte("garcons_commencent")
+                                           : "???");
     if (est_equipes_armes_mixtes() && d)
       l += ", Category " + majuscules(get_prop_texte(t, sym("cat_d_abord"))) + " first";
     r.push_back(l);
@@ -640,7 +660,8 @@ Alo* preparer_feuilles_rencontres(Alo* m, bool demander, bool avec_score) {
   a = std::min(n, a);
   if (a < de) return nullptr;
   const bool mixtes = est_equipes_armes_mixtes();
-  if (mixtes && !get_prop(t, sym("d_abord")) && !qui_commence_tableau(nom, true, false, true)) return nullptr;
+  if (mixtes && !get_prop(t, sym("d_abord")) && !qui_commence_tableau(nom, true, false, true))
+    return nullptr;
   std::vector<Alo*> entrees;
   int reponse = -1;  // -1 not asked, 0 no, 1 yes
   for (int k = de; k <= a; ++k) {
@@ -730,13 +751,15 @@ void feuilles_rencontre_poules(bool avec_score) {
   }
   if (tour <= 0) return;
   if (tour > 1) {
-    tour = choisir_tour_document(tour_en_composition(), texte(avec_score ? "detail_rencontres" : "Feuille_rencontre"));
+    tour = choisir_tour_document(tour_en_composition(),
+                                 texte(avec_score ? "detail_rencontres" : "Feuille_rencontre"));
     if (tour <= 0) return;
   }
   const int n = nb_poules_tour(tour);
   int de = 1, a = n;
   bool confirme = false;
-  lire_deux_entiers(texte_maj("imp_rencontre") + "\r" + texte("de_poule"), texte("a_poule"), de, a, confirme);
+  lire_deux_entiers(texte_maj("imp_rencontre") + "\r" + texte("de_poule"), texte("a_poule"), de, a,
+                    confirme);
   if (!confirme) return;
   // The range is kept within the round's pools.
   de = std::max(1, de);
@@ -767,7 +790,8 @@ void feuilles_rencontre_poules(bool avec_score) {
         if (!pris) continue;
         Alo* ij = get_prop(match, sym("i_j_ind_prem"));
         const int i = EntToInt(car(ij)), j = EntToInt(cadr(ij));
-        entrees.push_back(liste4(IntToEnt(tour * 1000 + p), match, StrToChaine(code_match_poule(p, i, j)), IntToEnt(p)));
+        entrees.push_back(liste4(IntToEnt(tour * 1000 + p), match,
+                                 StrToChaine(code_match_poule(p, i, j)), IntToEnt(p)));
       }
   }
   if (entrees.empty()) {
@@ -840,8 +864,10 @@ void installer_documents_tableaux() {
       information(texte("partie_pas_encore_disponible"));
       return;
     }
-    if (n == "placement_equipes_doc") placement_equipes_poules_doc();
-    else feuilles_rencontre_poules(n == "MenuRencontresPoulesResuADefinir");
+    if (n == "placement_equipes_doc")
+      placement_equipes_poules_doc();
+    else
+      feuilles_rencontre_poules(n == "MenuRencontresPoulesResuADefinir");
   };
   e.heures_pistes_tableaux = [](bool arbitres, const std::string& debut, const std::string& fin) {
     std::vector<HeurePisteTableau> r;

@@ -22,7 +22,9 @@ Symbole* sym_nobody() { return TSYM(nobody); }
 
 Alo* matches_tableau(Alo* tableau) { return get_prop(tableau, TSYM(les_matches)); }
 
-Alo* match_no(Alo* tableau, int n) { return n >= 1 ? nieme(matches_tableau(tableau), n - 1) : nullptr; }
+Alo* match_no(Alo* tableau, int n) {
+  return n >= 1 ? nieme(matches_tableau(tableau), n - 1) : nullptr;
+}
 
 Alo* liste_match(Alo* match) { return get_prop(match, TSYM(match)); }
 
@@ -206,7 +208,8 @@ EtatTableau calcul_etat_tableau(Alo* tableau, bool stocker) {
 }
 
 Alo* etat_tableau(Alo* nom_ou_description) {
-  Alo* nom = est_objet(nom_ou_description) ? get_prop(nom_ou_description, sym_nom()) : nom_ou_description;
+  Alo* nom =
+      est_objet(nom_ou_description) ? get_prop(nom_ou_description, sym_nom()) : nom_ou_description;
   return get_prop(get_tableau(nom), TSYM(etat));
 }
 
@@ -253,7 +256,8 @@ bool dans_max_min(Alo* objet, int n) {
 std::vector<Alo*> tableaux_actifs() {
   if (ouvertDuReseau()) {
     std::vector<Alo*> r;
-    for (Alo* c = get_prop(competition_courante(), TSYM(tableauxActifs)); c; c = cdr(c)) r.push_back(car(c));
+    for (Alo* c = get_prop(competition_courante(), TSYM(tableauxActifs)); c; c = cdr(c))
+      r.push_back(car(c));
     return r;
   }
   if (donnees().actifs.empty()) charger_suites_tableaux(0);
@@ -305,7 +309,8 @@ void charger_suites_tableaux(int n) {
     std::string liste;
     for (const std::string& i : incoherents) liste += (liste.empty() ? "" : " ") + i;
     const std::string l1 = "ERROR, " + texte("incoherence_formule") + " : " + liste;
-    const std::string l2 = "### >>> " + texte(avant_tableaux() ? "charger_nouv_formule" : "retour_poule_par_svg");
+    const std::string l2 =
+        "### >>> " + texte(avant_tableaux() ? "charger_nouv_formule" : "retour_poule_par_svg");
     erreur_console(l1);
     console(l2);
     afficher_texte_aide_rouge(l1 + "\r" + l2);
@@ -328,7 +333,8 @@ bool initialisation_donnees_tableaux(const std::string& appelant) {
     donnees().tous.push_back(nom);
     if (inactif(d)) continue;
     bool cree = false;
-    Alo* t = get_tableau_via_cache_suite(nom, 300, appelant + " initialisation_donnees_tableaux", cree);
+    Alo* t =
+        get_tableau_via_cache_suite(nom, 300, appelant + " initialisation_donnees_tableaux", cree);
     if (cree) {
       cree_global = true;
       dvpt("initialisation_donnees_tableaux, création spéciale du tableau " + nom_majuscule(nom));

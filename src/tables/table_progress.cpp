@@ -85,12 +85,14 @@ int deroulement_tableaux() {
   }
   if (estAuxiliaireOuDiapoSurFichier()) return 1;
   const bool reseau = ouvertDuReseau();
-  bool etat_change = false, nouveau_termine = false, fini_change = false, vient_de_finir = false, marque = false;
+  bool etat_change = false, nouveau_termine = false, fini_change = false, vient_de_finir = false,
+       marque = false;
   bool tous_vides = true, tous_termines = true;
   std::vector<Alo*> en_cours;
   if (etat == sym("tableaux") || etat == sym("termine")) {
     const std::vector<Alo*> actifs = tableaux_actifs();
-    const int l_max = avec_tableaux_par_niveau() ? bouts::doublements(nb_tableaux_par_niveau()) : 100;
+    const int l_max =
+        avec_tableaux_par_niveau() ? bouts::doublements(nb_tableaux_par_niveau()) : 100;
     int vus = 0;
     for (Alo* nom : actifs) {
       if (vus++ >= l_max) break;
@@ -127,7 +129,8 @@ int deroulement_tableaux() {
     stocker_noms("tableaux_a_faire", a_faire);
     if (!reseau) {
       if (!en_cours.empty() || !a_faire.empty()) {
-        fixer_etat_formule(sym("tableaux"), tous_vides ? sym("constitution") : sym("en_cours"), nb_tours_poules() + 1);
+        fixer_etat_formule(sym("tableaux"), tous_vides ? sym("constitution") : sym("en_cours"),
+                           nb_tours_poules() + 1);
       } else if (etat != sym("termine")) {
         fixer_etat_formule(sym("termine"), etape, tour);
         vient_de_finir = true;
@@ -139,15 +142,19 @@ int deroulement_tableaux() {
         if (suites.publier) suites.publier();
       }
       etat_formule(etat, etape, tour);
-      if (nouveau_termine && etat != sym("termine") && suites.sauvegarder) suites.sauvegarder("sauvegardeAuto");
+      if (nouveau_termine && etat != sym("termine") && suites.sauvegarder)
+        suites.sauvegarder("sauvegardeAuto");
     }
   }
   // The progress text.
   etat_formule(etat, etape, tour);
   std::string t;
-  if (est_equipes_mixtes()) t = texte("compe_mixte");
-  else if (est_equipes_armes_mixtes()) t = "The competition is MIXED WEAPONS";
-  else if (avec_tableaux_par_niveau()) t = texte("tableaux_par_niveau");
+  if (est_equipes_mixtes())
+    t = texte("compe_mixte");
+  else if (est_equipes_armes_mixtes())
+    t = "The competition is MIXED WEAPONS";
+  else if (avec_tableaux_par_niveau())
+    t = texte("tableaux_par_niveau");
   statut_courant.clear();
   if (etat == sym("termine")) {
     t += " - " + capitale(texte("compe_finie"));
@@ -158,7 +165,8 @@ int deroulement_tableaux() {
     }
     if (!tous_termines)
       for (Alo* premier : premiers_tableaux_des_suites())
-        if (etat_tableau(premier) == sym("vide")) t += "\r" + texte("tableau_non_utilise") + ": " + nom_phase_tableau(premier);
+        if (etat_tableau(premier) == sym("vide"))
+          t += "\r" + texte("tableau_non_utilise") + ": " + nom_phase_tableau(premier);
   } else if (etat == sym("tableaux")) {
     std::vector<Alo*> a_imprimer;
     bool ecrit = false;
@@ -179,21 +187,25 @@ int deroulement_tableaux() {
       }
       bool tout_place = true;
       for (Alo* c = matches_tableau(tab); c; c = cdr(c))
-        if (!nieme(liste_match(car(c)), M_TIREUR1) || !nieme(liste_match(car(c)), M_TIREUR2)) tout_place = false;
+        if (!nieme(liste_match(car(c)), M_TIREUR1) || !nieme(liste_match(car(c)), M_TIREUR2))
+          tout_place = false;
       // Mixed teams: who starts must be settled once every place of the table is known.
       if (est_equipes_mixtes() && tout_place && !get_prop(tab, sym("d_abord")))
         t += " - " + nom_phase_tableau(nom) + " : " + texte("deter_qui_commence");
       else
-        t += " - " + nom_phase_tableau(nom) + ", " + message1("matches_a_saisir", IntToEnt(nb)) + " : " + codes + "\r";
+        t += " - " + nom_phase_tableau(nom) + ", " + message1("matches_a_saisir", IntToEnt(nb)) +
+             " : " + codes + "\r";
       ecrit = true;
     }
-    if (!en_cours.empty()) statut_courant = nom_phase_tableau(en_cours[0]) + " - " + capitale(texte("sais_matches"));
+    if (!en_cours.empty())
+      statut_courant = nom_phase_tableau(en_cours[0]) + " - " + capitale(texte("sais_matches"));
     if (!mode_diapo()) {
       marque |= stocker_noms("matches_a_imp", a_imprimer);
       if (!est_equipes_mixtes() && !a_imprimer.empty()) {
         std::string codes;
         for (Alo* c : a_imprimer) codes += (codes.empty() ? "" : " ") + AloToTexte(c);
-        std::string titre = message1("matches_a_imp", IntToEnt(static_cast<int>(a_imprimer.size())));
+        std::string titre =
+            message1("matches_a_imp", IntToEnt(static_cast<int>(a_imprimer.size())));
         for (char& ch : titre) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         t += titre + " : " + codes;
       }
@@ -202,9 +214,12 @@ int deroulement_tableaux() {
     if (!a_faire.empty()) {
       if (ecrit) t += "\r" + std::string(39, '=') + "\r";
       std::string quoi;
-      if (etape == sym("constitution")) quoi = texte("creation_1er_tab");
+      if (etape == sym("constitution"))
+        quoi = texte("creation_1er_tab");
       else
-        for (Alo* n : a_faire) quoi += (quoi.empty() ? "" : " - ") + message1("creation_de", StrToChaine(nom_phase_tableau(n)));
+        for (Alo* n : a_faire)
+          quoi += (quoi.empty() ? "" : " - ") +
+                  message1("creation_de", StrToChaine(nom_phase_tableau(n)));
       t += " - " + capitale(texte("on_en_est")) + " : " + quoi;
       statut_courant = quoi;
     }

@@ -28,11 +28,12 @@ namespace valdore {
 namespace {
 
 bool hors_combat(Alo* s) {
-  return s == TSYM(abandon) || s == TSYM(forfait) || s == TSYM(exclusion) || services_poules().est_hors_combat(s);
+  return s == TSYM(abandon) || s == TSYM(forfait) || s == TSYM(exclusion) ||
+         services_poules().est_hors_combat(s);
 }
 bool abandon_ou_forfait(Alo* s) {
-  return s == TSYM(abandon) || s == TSYM(forfait) || s == TSYM(a) || s == TSYM(f) || s == TSYM(abandon1) ||
-         s == TSYM(forfait1);
+  return s == TSYM(abandon) || s == TSYM(forfait) || s == TSYM(a) || s == TSYM(f) ||
+         s == TSYM(abandon1) || s == TSYM(forfait1);
 }
 
 using Lignes = std::vector<Alo*>;
@@ -81,7 +82,8 @@ void trier(Lignes& l) { std::stable_sort(l.begin(), l.end(), avant_groupe); }
 // third place is fenced.
 void numeroter_groupe(Alo* g, Lignes& lignes, Alo* abandons, int r) {
   int p = r;
-  const bool trois = get_prop(competition_courante(), TSYM(Svainqueur)) && !get_prop(competition_courante(), TSYM(troisieme_place));
+  const bool trois = get_prop(competition_courante(), TSYM(Svainqueur)) &&
+                     !get_prop(competition_courante(), TSYM(troisieme_place));
   for (Alo* l : lignes) {
     int rang = p;
     if (trois && rang == 4) rang = 3;
@@ -103,7 +105,8 @@ struct Groupe {
   Lignes lignes;
 };
 
-void classer_groupe(std::vector<Groupe>& groupes, Alo* g, int r, Lignes a, Lignes b, Alo* abandons) {
+void classer_groupe(std::vector<Groupe>& groupes, Alo* g, int r, Lignes a, Lignes b,
+                    Alo* abandons) {
   for (Lignes* v : {&a, &b})
     for (Alo* l : *v) {
       Alo* x = l;
@@ -165,7 +168,8 @@ Alo* clasmt_tab_par_niveau() {
         g.push_back(liste4(sym(vainqueurs ? "q" : "e"), r, e, r));
       }
       trier(g);
-      if (tour == 0) groupes.push_back(std::move(g));
+      if (tour == 0)
+        groupes.push_back(std::move(g));
       else {
         const size_t pos = std::min(groupes.size(), static_cast<size_t>(k * (tour + 1)));
         groupes.insert(groupes.begin() + static_cast<long>(pos), std::move(g));
@@ -202,7 +206,8 @@ Alo* clasmt_tab_par_niveau() {
   }
   Alo* lignes = TListToListe(tout);
   completer_classement(lignes, TSYM(t));
-  if (!estAuxiliaireOuDiapo() || mode_envoi_aux()) bouts::ranger_classement("clastab_prov", 100, lignes);
+  if (!estAuxiliaireOuDiapo() || mode_envoi_aux())
+    bouts::ranger_classement("clastab_prov", 100, lignes);
   return lignes;
 }
 
@@ -288,15 +293,18 @@ Alo* clasmt_tab() {
       x = d;
     }
     Alo* nom_x = get_prop(x, sym_nom());
-    if (memes_noms(nom_x, nom) || !get_prop(x, TSYM(groupe_clasmt_battus)) || etat_tableau(nom_x) != TSYM(termine))
+    if (memes_noms(nom_x, nom) || !get_prop(x, TSYM(groupe_clasmt_battus)) ||
+        etat_tableau(nom_x) != TSYM(termine))
       continue;
     Alo* tx = get_tableau(nom_x);
     for (Alo* c = matches_tableau(get_tableau(nom)); c; c = cdr(c)) {
       Alo* l = liste_match(car(c));
       if (!match_a_deux_tireurs(l)) continue;
       for (int p : {0, 1})
-        if (abandon_ou_forfait(nieme(l, p + 2)) && !memq(nieme(l, p), get_prop(tx, TSYM(AbandonClasserIci))))
-          put_prop(tx, add(copylist(get_prop(tx, TSYM(AbandonClasserIci))), nieme(l, p)), TSYM(AbandonClasserIci));
+        if (abandon_ou_forfait(nieme(l, p + 2)) &&
+            !memq(nieme(l, p), get_prop(tx, TSYM(AbandonClasserIci))))
+          put_prop(tx, add(copylist(get_prop(tx, TSYM(AbandonClasserIci))), nieme(l, p)),
+                   TSYM(AbandonClasserIci));
     }
   }
   std::vector<Groupe> groupes;
@@ -311,7 +319,9 @@ Alo* clasmt_tab() {
     if (etat_tableau(nom) != TSYM(termine)) continue;
     Alo *el, *cu, *qu, *ex;
     qualifies_du_tableau(false, nom, el, cu, qu, ex, true);
-    if (gv) classer_groupe(groupes, gv, get_prop_entier(d, TSYM(rang_premier_vainqueur)), prendre(ex), prendre(qu), nullptr);
+    if (gv)
+      classer_groupe(groupes, gv, get_prop_entier(d, TSYM(rang_premier_vainqueur)), prendre(ex),
+                     prendre(qu), nullptr);
     else {
       liberer(ex);
       liberer(qu);
@@ -362,11 +372,13 @@ Alo* clasmt_tab() {
   Symbole *etat, *etape;
   int tour;
   etat_formule(etat, etape, tour);
-  if (etat == TSYM(termine) && !ranges.empty()) preparer_lignes_classement(lignes, nieme_entier(ranges.front(), 1), 'T');
+  if (etat == TSYM(termine) && !ranges.empty())
+    preparer_lignes_classement(lignes, nieme_entier(ranges.front(), 1), 'T');
   lignes = nconc(lignes, TListToListe(autres));
   dereferencer(temp);
   completer_classement(lignes, TSYM(t));
-  if (!estAuxiliaireOuDiapo() || mode_envoi_aux()) bouts::ranger_classement("clastab_prov", 100, lignes);
+  if (!estAuxiliaireOuDiapo() || mode_envoi_aux())
+    bouts::ranger_classement("clastab_prov", 100, lignes);
   return lignes;
 }
 

@@ -61,8 +61,9 @@ void vider_tableau(Alo* t, bool effacer_d_abord) {
     Alo* l = liste_match(m);
     for (int k = M_TIREUR1; k <= M_VAINQUEUR; ++k) poser(l, k, nullptr);
     if (longueur(l) > M_CARTONS1) tronquer(l, M_CARTONS1);
-    for (const char* cle : {"arbitre", "arbitreVideo", "arbitres_assauts", "appels_video", "tireur",
-                            "ordre_des_matches", "DateModif", "scores", "remplacement", "imprime", "avant"})
+    for (const char* cle :
+         {"arbitre", "arbitreVideo", "arbitres_assauts", "appels_video", "tireur",
+          "ordre_des_matches", "DateModif", "scores", "remplacement", "imprime", "avant"})
       if (get_prop(m, sym(cle))) put_prop(m, nullptr, sym(cle));
   }
   put_prop(t, nullptr, sym("exempte"));
@@ -78,12 +79,13 @@ void vider_tableau_et_suites(Alo* t, bool effacer_d_abord) {
 bool confirmer_perte_tableaux(Alo* nom) {
   std::string q = texte("perdre_tab");
   for (Alo* t : tableaux_en_aval(get_tableau(nom)))
-    if (get_prop(t, sym("etat")) != sym("vide")) q += "\r" + nom_phase_tableau(get_prop(t, sym_nom()));
+    if (get_prop(t, sym("etat")) != sym("vide"))
+      q += "\r" + nom_phase_tableau(get_prop(t, sym_nom()));
   return question_rouge(q, false);
 }
 
-void choisir_tableau_liste(const std::string& titre, const std::vector<Alo*>& noms, int& indice, bool& ok,
-                           Alo*& nom) {
+void choisir_tableau_liste(const std::string& titre, const std::vector<Alo*>& noms, int& indice,
+                           bool& ok, Alo*& nom) {
   std::vector<std::string> lignes;
   for (Alo* n : noms) lignes.push_back(nom_phase_tableau(n));
   const std::optional<int> choisi = choix_parmi(titre, lignes, indice);
@@ -123,7 +125,8 @@ void remplissageEquipe(Alo* nom_tableau, Alo* match, Alo* e0, Alo* e1) {
   bool filles = false;
   if (mixte) filles = qui_commence_tableau(nom_tableau, false, true, false) == sym("feminin");
   const auto ordres = ordres_relais(filles);
-  put_prop(match, liste2(StrToChaine(ordres.first), StrToChaine(ordres.second)), sym("ordre_des_matches"));
+  put_prop(match, liste2(StrToChaine(ordres.first), StrToChaine(ordres.second)),
+           sym("ordre_des_matches"));
   put_prop(match, copytree(scores_relais_simules()), sym("scores"));
 }
 
@@ -219,13 +222,15 @@ int remplissageauto1Click() {
   }
   int remplis = 0;
   for (Alo* nom : en_cours) {
-    if (!question_rouge(texte("remplissageauto") + "\r" + nom_phase_tableau(nom) + "\r" + texte("simu"), false))
+    if (!question_rouge(
+            texte("remplissageauto") + "\r" + nom_phase_tableau(nom) + "\r" + texte("simu"), false))
       continue;
     if (!remplir_tableau_simule(nom)) continue;
     ++remplis;
     Alo* t = get_tableau(nom);
     for (SorteTransfert sorte : {SorteTransfert::vainqueurs, SorteTransfert::battus})
-      if (Alo* d = tableau_destination(sorte, t)) crochets_tableaux().creer_matchs_gen_tableau(d, -1);
+      if (Alo* d = tableau_destination(sorte, t))
+        crochets_tableaux().creer_matchs_gen_tableau(d, -1);
     if (est_equipes_armes_mixtes()) break;
   }
   actualiser_etat();

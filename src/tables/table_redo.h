@@ -30,8 +30,8 @@ void vider_tableau_et_suites(Alo* tableau, bool effacer_d_abord);
 bool confirmer_perte_tableaux(Alo* nom);
 // A choice among the names (display names one a line) titled titre, the index preselected
 // (0-based; -1 none): ok false when cancelled; the chosen index and name.
-void choisir_tableau_liste(const std::string& titre, const std::vector<Alo*>& noms, int& indice, bool& ok,
-                           Alo*& nom);
+void choisir_tableau_liste(const std::string& titre, const std::vector<Alo*>& noms, int& indice,
+                           bool& ok, Alo*& nom);
 
 // Made-up results in every match of the table that has two competitors and no winner: the
 // winner is competitor 0 (competitor 1 when 0 is the bye), with the table's touches (45 in

@@ -91,7 +91,9 @@ class ServicesTableauxMoteur : public ServicesTableaux {
   void tableaux_actualiser_etat() override { actualiser_etat(); }
   bool relire_tous_tableaux() override { return valdore::relire_tous_tableaux(); }
   bool sauver_tableaux_modifies() override { return valdore::sauver_tableaux_modifies(); }
-  bool tableau_en_cache_par_nom(const std::string& dossier) override { return sauver_tous_tableaux_dans(dossier); }
+  bool tableau_en_cache_par_nom(const std::string& dossier) override {
+    return sauver_tous_tableaux_dans(dossier);
+  }
 
   // ---- the tables window ----
   void maj_affiche_tableaux() override { appeler(port_fenetre().maj_affiche); }
@@ -121,8 +123,8 @@ void installer_port_fenetre_tableaux(FenetreTableauxPort port) {
   port_fenetre() = std::move(port);
 }
 
-[[maybe_unused]] const bool instantane_port_fenetre_tableaux =
-    enregistrer_instantane_couture("installer_port_fenetre_tableaux", instantane_stockage(&port_fenetre));
+[[maybe_unused]] const bool instantane_port_fenetre_tableaux = enregistrer_instantane_couture(
+    "installer_port_fenetre_tableaux", instantane_stockage(&port_fenetre));
 
 void installer_services_tableaux_moteur() {
   static ServicesTableauxMoteur moteur;
@@ -147,7 +149,9 @@ void installer_poules_saisie() {
   };
   port.grille_poule = [](Alo* poule) { return grille_poule(poule); };
   port.nb_poules_courant = [] { return nb_poules_courant(); };
-  port.marquer_modifie = [](Alo* poule, const std::string& appelant) { marquer_modifie(poule, appelant); };
+  port.marquer_modifie = [](Alo* poule, const std::string& appelant) {
+    marquer_modifie(poule, appelant);
+  };
   port.maj_complete_poule = [](Alo* poule, Alo* tour, int numero) {
     return maj_complete_poule(poule, tour, numero);
   };
@@ -155,7 +159,9 @@ void installer_poules_saisie() {
   port.ecrire_matchs_xml = [](Alo* poule, int numero, int i, int j) {
     ecrire_matchs_xml(poule, false, numero, i, j);
   };
-  port.numero_match_poule = [](Alo* poule, int i, int j) { return numero_match_poule(poule, i, j); };
+  port.numero_match_poule = [](Alo* poule, int i, int j) {
+    return numero_match_poule(poule, i, j);
+  };
   installer_port_poules_saisie(std::move(port));
 }
 

@@ -11,13 +11,13 @@ namespace valdore {
 // What the tables window answers behind the window entries of the tables services (the
 // engine's do nothing until the window installs them).
 struct FenetreTableauxPort {
-  std::function<void()> maj_affiche;              // the periodic refresh
-  std::function<void()> actualiser;               // redraw now, adjusted, search emptied
-  std::function<void()> raz_affichage;            // every display list forgotten
-  std::function<void()> redessiner;               // full redraw (the tables tab, the engine)
-  std::function<void(bool)> lancer;               // the tables tab opened (go home flag)
-  std::function<void()> maj_boutons;              // the phase commands' state
-  std::function<void(Alo*, int)> signaler;        // a table changed (name, match or -1)
+  std::function<void()> maj_affiche;        // the periodic refresh
+  std::function<void()> actualiser;         // redraw now, adjusted, search emptied
+  std::function<void()> raz_affichage;      // every display list forgotten
+  std::function<void()> redessiner;         // full redraw (the tables tab, the engine)
+  std::function<void(bool)> lancer;         // the tables tab opened (go home flag)
+  std::function<void()> maj_boutons;        // the phase commands' state
+  std::function<void(Alo*, int)> signaler;  // a table changed (name, match or -1)
 };
 void installer_port_fenetre_tableaux(FenetreTableauxPort port);
 

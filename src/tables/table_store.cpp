@@ -64,7 +64,8 @@ bool fichier_present(const std::string& chemin) {
 }
 
 // An integer key in a list position resolved into its entity.
-void resoudre_position(Alo* liste, int position, Alo* classe, Alo*& travail, int& objets, int& crees) {
+void resoudre_position(Alo* liste, int position, Alo* classe, Alo*& travail, int& objets,
+                       int& crees) {
   Alo* v = nieme(liste, position);
   if (!est_entier(v)) return;
   if (Alo* e = objet_de_cle(classe, travail, v, objets, crees, true)) poser(liste, position, e);
@@ -88,11 +89,13 @@ void resoudre_cles_tableau(Alo* t) {
   int objets = 0, crees = 0;
   Alo* travail = nullptr;
   if (Alo* l = get_prop(t, TSYM(les_tir))) resoudre_cles_liste_simple(l, classe, objets, crees);
-  for (Alo* c = get_prop(t, TSYM(exempte)); c; c = cdr(c)) resoudre_position(car(c), 2, classe, travail, objets, crees);
+  for (Alo* c = get_prop(t, TSYM(exempte)); c; c = cdr(c))
+    resoudre_position(car(c), 2, classe, travail, objets, crees);
   for (Alo* c = matches_tableau(t); c; c = cdr(c)) {
     Alo* m = car(c);
     Alo* l = liste_match(m);
-    for (int p : {M_TIREUR1, M_TIREUR2, M_VAINQUEUR}) resoudre_position(l, p, classe, travail, objets, crees);
+    for (int p : {M_TIREUR1, M_TIREUR2, M_VAINQUEUR})
+      resoudre_position(l, p, classe, travail, objets, crees);
     for (Symbole* k : {TSYM(arbitre), TSYM(arbitreVideo), TSYM(arbitres_assauts)})
       if (get_prop(m, k)) resoudre_prop(m, k, arbitres, travail, objets, crees);
     for (Alo* e = get_prop(m, TSYM(tireur)); e; e = cdr(e))
@@ -221,7 +224,8 @@ Alo* lire_fichier_tableau(Alo* nom, bool relire, bool reessayer, bool& illisible
   Alo* t = nullptr;
   int essais = reessayer && !relire ? 3 : 1;
   // A line beyond reason is never parsed: the file is unreadable.
-  if (const std::optional<std::string> octets = lire_fichier(chemin); octets && !raison_ligne_trop_longue(*octets).empty())
+  if (const std::optional<std::string> octets = lire_fichier(chemin);
+      octets && !raison_ligne_trop_longue(*octets).empty())
     essais = 0;
   for (int i = 0; i < essais && !t; ++i) {
     if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -333,12 +337,14 @@ Alo* get_tableau_via_cache_suite(Alo* nom, int age_max, const std::string& appel
     if (en_cache) {
       // A station that follows the files notes the check, so that it does not read again at
       // every access while the file cannot be read.
-      if (lire && sur_fichier) put_prop(en_cache, nouveau_decimal(maintenant_jours()), TSYM(readTime));
+      if (lire && sur_fichier)
+        put_prop(en_cache, nouveau_decimal(maintenant_jours()), TSYM(readTime));
       return en_cache;
     }
     if (illisible) {
       // Never replace a table whose file exists: the next access reads it again.
-      Alo* arg = liste1(StrToChaine(chemin_fichier_tableau(nom, crochets_tableaux().dossier_competition())));
+      Alo* arg = liste1(
+          StrToChaine(chemin_fichier_tableau(nom, crochets_tableaux().dossier_competition())));
       erreur_console("ERROR E03 " + message("peux_pas_lire", arg));
       liberer(arg);
       return nullptr;
@@ -376,10 +382,10 @@ Alo* get_tableau_via_cache_suite(Alo* nom, int age_max, const std::string& appel
 }
 
 bool change_de_resultat(const std::string& appelant) {
-  static const char* const resultats[] = {"memoriser_match", "memoriserRencontre", "rencontre",
-                                          "propagation",     "propager_tableau",   "propage_rangs",
-                                          "XML_to_tableau_", "vider_tableau",      "remplir_tableau_simule",
-                                          "placer_tableau",  "creer_tableau"};
+  static const char* const resultats[] = {
+      "memoriser_match",        "memoriserRencontre", "rencontre",       "propagation",
+      "propager_tableau",       "propage_rangs",      "XML_to_tableau_", "vider_tableau",
+      "remplir_tableau_simule", "placer_tableau",     "creer_tableau"};
   for (const char* r : resultats)
     if (appelant == r) return true;
   return false;
@@ -388,7 +394,8 @@ bool change_de_resultat(const std::string& appelant) {
 void tableau_modifie(Alo* tableau, const std::string& appelant) {
   if (estAuxiliaireOuDiapo()) return;
   Alo* t = tableau;
-  if (est_objet(t) && get_prop(t, sym_classe()) == TSYM(description_tableau)) t = get_prop(t, sym_nom());
+  if (est_objet(t) && get_prop(t, sym_classe()) == TSYM(description_tableau))
+    t = get_prop(t, sym_nom());
   if (!est_objet(t)) {
     Alo* nom = t;
     t = tableau_en_cache(nom);
@@ -404,7 +411,8 @@ void tableau_modifie(Alo* tableau, const std::string& appelant) {
     Symbole *phase = nullptr, *sous = nullptr;
     int tour = 0;
     etat_formule(phase, sous, tour);
-    if (phase == TSYM(tableaux) || phase == TSYM(termine)) fixer_etat_formule(TSYM(tableaux), TSYM(en_cours), tour);
+    if (phase == TSYM(tableaux) || phase == TSYM(termine))
+      fixer_etat_formule(TSYM(tableaux), TSYM(en_cours), tour);
   }
   crochets_tableaux().tableau_change(t);
   put_prop(t, IntToEnt(1), TSYM(preparation));
@@ -439,7 +447,8 @@ bool sauver_tableaux_modifies() {
         continue;
       }
       if (get_prop_entier(t, TSYM(numSave)) > 0) sauver_et_diffuser(false, t, dossier, 0);
-      if (copie && get_prop_entier(t, TSYM(numSaveCopie)) > 0) sauver_et_diffuser(false, t, dossier_copie, 1);
+      if (copie && get_prop_entier(t, TSYM(numSaveCopie)) > 0)
+        sauver_et_diffuser(false, t, dossier_copie, 1);
       if (get_prop_entier(t, TSYM(numSave)) > 0) ok = false;
     }
   } catch (...) {

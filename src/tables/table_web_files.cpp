@@ -107,7 +107,8 @@ void tableaux_web_par_defaut() {
     if (!dernier) continue;
     Alo* e = creer_objet();
     put_prop(e, sym("Fichier_web"), sym_classe());
-    put_prop(e, StrToChaine("tableau" + AloToStr(suite_du_nom_tableau(premier)) + ".htm"), sym("fichier"));
+    put_prop(e, StrToChaine("tableau" + AloToStr(suite_du_nom_tableau(premier)) + ".htm"),
+             sym("fichier"));
     put_prop(e, StrToChaine(AloToStr(premier)), sym("depuis"));
     put_prop(e, StrToChaine(AloToStr(dernier)), sym("jusqua"));
     put_prop(e, IntToEnt(1), sym("rang"));
@@ -135,7 +136,8 @@ Alo* heure_du_jour(const std::string& t) {
   while (n < 3) {
     size_t chiffres = 0;
     int v = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9' && chiffres < 3) v = v * 10 + (t[i++] - '0'), ++chiffres;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9' && chiffres < 3)
+      v = v * 10 + (t[i++] - '0'), ++chiffres;
     if (chiffres == 0 || chiffres > 2) return nullptr;
     valeurs[n++] = v;
     if (i == t.size()) break;
@@ -160,17 +162,22 @@ std::vector<std::string> descriptions_fichiers_web(bool tous) {
   std::vector<std::string> r;
   try {
     for (const LigneWeb& w : lignes_web()) {
-      const std::vector<Alo*> reste = w.depuis ? suite_depuis_tableau(w.depuis) : std::vector<Alo*>{};
+      const std::vector<Alo*> reste =
+          w.depuis ? suite_depuis_tableau(w.depuis) : std::vector<Alo*>{};
       const bool depuis_ok = w.depuis && dans(reste, w.depuis);
       const bool jusqua_ok = w.jusqua && dans(reste, w.jusqua);
       // A page file name becomes a path in the web folder: only a plain name is accepted.
       const bool fichier_ok = nom_page_valide(w.fichier);
       if (!fichier_ok || !depuis_ok || !jusqua_ok) {
         if (etat_web().demande) {
-          std::string t = "WARN: " + premiere_majuscule(texte("bad_descri_fic_web")) + ", " + w.fichier + " : ";
-          if (!fichier_ok) t += texte("fichier") + " >>> " + w.fichier + " <<<";
-          else if (!depuis_ok) t += texte("depuis") + " >>> " + (w.depuis ? AloToStr(w.depuis) : "") + " <<<";
-          else t += texte("jusqua") + " >>> " + (w.jusqua ? AloToStr(w.jusqua) : "") + " <<<";
+          std::string t =
+              "WARN: " + premiere_majuscule(texte("bad_descri_fic_web")) + ", " + w.fichier + " : ";
+          if (!fichier_ok)
+            t += texte("fichier") + " >>> " + w.fichier + " <<<";
+          else if (!depuis_ok)
+            t += texte("depuis") + " >>> " + (w.depuis ? AloToStr(w.depuis) : "") + " <<<";
+          else
+            t += texte("jusqua") + " >>> " + (w.jusqua ? AloToStr(w.jusqua) : "") + " <<<";
           erreur_console(t);
         }
         continue;
@@ -202,12 +209,13 @@ int numero_page_tableau(Alo* nom) {
   return 100 * (lettre + 10) + 50 - log2_superieur(taille);
 }
 
-PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Alo*>& derniers, bool avec_arbitres,
-                         Alo** premier) {
+PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Alo*>& derniers,
+                         bool avec_arbitres, Alo** premier) {
   PageHtml p;
   if (premier) *premier = nullptr;
   std::string corps;
-  const std::string affiliation = get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
+  const std::string affiliation =
+      get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
   static Symbole* const numero = sym("numero");
   for (size_t k = 0; k < premiers.size() && k < derniers.size(); ++k) {
     if (!premiers[k] || !derniers[k]) continue;
@@ -220,8 +228,9 @@ PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Al
         p.titre = (c.empty() ? std::string() : c + " - ") + nom_affiche(nom);
       }
       corps += "<h2>" + echapper_xml(nom_affiche(nom)) + "</h2>\n<table>\n";
-      std::vector<std::string> tete{"#", texte_maj("nom"), texte_maj("affiliation"), "", texte_maj("nom"),
-                                    texte_maj("affiliation"), ""};
+      std::vector<std::string> tete{"#", texte_maj("nom"), texte_maj("affiliation"),
+                                    "",  texte_maj("nom"), texte_maj("affiliation"),
+                                    ""};
       if (avec_arbitres) tete.push_back(texte_maj("arbitre"));
       ajouter_ligne_xhtml(corps, tete, true);
       // Each bout's row written straight on the page (one buffer for the page).
@@ -271,7 +280,8 @@ bool faire_fichiers_web_tableaux(bool publier, bool force) {
       if (!change) return false;
     }
     if (etat_courant() == sym("termine")) force = true;
-    if (!force && maintenant_jours() * 86400.0 - etat_web().derniere < w.delai_min_html_s()) return false;
+    if (!force && maintenant_jours() * 86400.0 - etat_web().derniere < w.delai_min_html_s())
+      return false;
   } else {
     dossier = crochets_tableaux().dossier_competition();
     if (dossier.empty()) return false;
@@ -302,8 +312,10 @@ bool faire_fichiers_web_tableaux(bool publier, bool force) {
     premiers_dessines.emplace_back(f, premier);
   }
   if (!publier) {
-    if (ecrits.empty()) information(premiere_majuscule(texte("liste_vide")));
-    else lancer(dossier, "", dossier);
+    if (ecrits.empty())
+      information(premiere_majuscule(texte("liste_vide")));
+    else
+      lancer(dossier, "", dossier);
     return false;
   }
   if (ecrits.empty()) return false;
@@ -314,7 +326,8 @@ bool faire_fichiers_web_tableaux(bool publier, bool force) {
   etat_web().derniere = maintenant_jours() * 86400.0;
   bool nouvelle = false;
   for (const auto& [f, premier] : premiers_dessines)
-    if (premier) nouvelle |= w.enregistrer_page_publiee(f, numero_page_tableau(premier), nom_affiche(premier));
+    if (premier)
+      nouvelle |= w.enregistrer_page_publiee(f, numero_page_tableau(premier), nom_affiche(premier));
   return nouvelle;
 }
 
@@ -354,7 +367,8 @@ bool charger_pistes_heures(const std::string& chemin) {
           numero = 1;
         }
       } else {
-        attention(message_args("pas_tableau_actif", {StrToChaine(l.size() > 7 ? trim_espaces(l.substr(7)) : "")}));
+        attention(message_args("pas_tableau_actif",
+                               {StrToChaine(l.size() > 7 ? trim_espaces(l.substr(7)) : "")}));
       }
       continue;
     }
@@ -366,11 +380,13 @@ bool charger_pistes_heures(const std::string& chemin) {
     std::string piste;
     if (barre != std::string::npos) {
       const size_t fin = l.find('|', barre + 1);
-      piste = trim_espaces(l.substr(barre + 1, fin == std::string::npos ? std::string::npos : fin - barre - 1));
+      piste = trim_espaces(
+          l.substr(barre + 1, fin == std::string::npos ? std::string::npos : fin - barre - 1));
     }
     Alo* h = heure.empty() ? nullptr : heure_du_jour(heure);
     if (!heure.empty() && !h) {
-      refusees += "\r" + message_args("ligne_de_fichier", {IntToEnt(numero_ligne), StrToChaine(trim_espaces(ligne))});
+      refusees += "\r" + message_args("ligne_de_fichier",
+                                      {IntToEnt(numero_ligne), StrToChaine(trim_espaces(ligne))});
       ++numero;
       continue;
     }
@@ -385,7 +401,7 @@ bool charger_pistes_heures(const std::string& chemin) {
 
 void chargerpistesetheures1Click() {
   const std::string chemin = choisir_fichier(premiere_majuscule(texte("charger_pistes_heures")),
-                                              crochets_tableaux().dossier_competition(), "*.txt");
+                                             crochets_tableaux().dossier_competition(), "*.txt");
   if (chemin.empty()) return;
   charger_pistes_heures(chemin);
 }
@@ -419,8 +435,9 @@ std::string texte_fichier_kabcom(Alo* tableau) {
       std::string nom = reel ? nom_tronque(e, 15, false) : std::string();
       nom.resize(15, ' ');
       const bool femme = reel && get_prop(e, sym_sexe()) == sym_feminin();
-      r += "N|" + chiffres(rang, 4) + "|" + champ_fichier_barres(nom) + "|" + champ_fichier_barres(nation) + "|" +
-           chiffres(rang, 3) + "|" + arme + "|" + (femme ? "1" : "0") + "\r\n";
+      r += "N|" + chiffres(rang, 4) + "|" + champ_fichier_barres(nom) + "|" +
+           champ_fichier_barres(nation) + "|" + chiffres(rang, 3) + "|" + arme + "|" +
+           (femme ? "1" : "0") + "\r\n";
     }
   }
   return r;
@@ -447,8 +464,8 @@ void fichier_kabcom() {
   if (!nom) return;
   Alo* t = get_tableau(nom);
   if (!t) return;
-  const std::string chemin =
-      choisir_fichier_enregistrement("Kabcom", crochets_tableaux().dossier_competition(), "Tireurs", "lst");
+  const std::string chemin = choisir_fichier_enregistrement(
+      "Kabcom", crochets_tableaux().dossier_competition(), "Tireurs", "lst");
   if (chemin.empty() || !confirmer_ecrasement(chemin)) return;
   ecrire_fichier_kabcom(t, chemin);
 }

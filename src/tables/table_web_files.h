@@ -31,8 +31,8 @@ bool nom_page_valide(const std::string& nom);
 std::vector<std::string> descriptions_fichiers_web(bool tous);
 // The page of runs of tables (parallel lists of first and last table names); the title
 // empty when no table of the runs gives anything; the first table drawn into premier.
-PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Alo*>& derniers, bool avec_arbitres,
-                         Alo** premier = nullptr);
+PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Alo*>& derniers,
+                         bool avec_arbitres, Alo** premier = nullptr);
 // The page number of the table in the list of published pages: 100 x (series letter's
 // position + 10) + 50 - log2(size) rounded up (A64 1144, B32 1245).
 int numero_page_tableau(Alo* nom);

@@ -95,7 +95,8 @@ std::string texte_rempla(Alo* equipe) {
 
 }  // namespace
 
-std::string ordre_relais_avec_remplacements(const std::string& relais, Alo* remplacement, int cote) {
+std::string ordre_relais_avec_remplacements(const std::string& relais, Alo* remplacement,
+                                            int cote) {
   if (est_equipes_armes_mixtes()) return "0";
   std::string t = relais;
   const bool mixte = est_equipes_mixtes();
@@ -122,8 +123,12 @@ SaisieRencontre::~SaisieRencontre() {
 
 void SaisieRencontre::fixer_remplacement(Alo* liste) { tenir(remplacement_, liste); }
 
-int SaisieRencontre::debut(int cote, bool filles) const { return nieme_entier(remplacement_, cote + (filles ? 4 : 0)); }
-int SaisieRencontre::retour(int cote, bool filles) const { return nieme_entier(remplacement_, cote + (filles ? 6 : 2)); }
+int SaisieRencontre::debut(int cote, bool filles) const {
+  return nieme_entier(remplacement_, cote + (filles ? 4 : 0));
+}
+int SaisieRencontre::retour(int cote, bool filles) const {
+  return nieme_entier(remplacement_, cote + (filles ? 6 : 2));
+}
 
 std::string SaisieRencontre::relais(int cote) const {
   return AloToTexte(nieme(get_prop(match, sym("ordre_des_matches")), cote));
@@ -148,9 +153,9 @@ std::string SaisieRencontre::nom_ligne(int cote, int r) const {
   return t;
 }
 
-bool preparer_saisie_rencontre(SaisieRencontre& s, const std::string& code, const std::string& entete,
-                               bool arbitres_seuls, int numero, Alo* match, int numero_poule, Alo* nom_tableau,
-                               Alo* sorte) {
+bool preparer_saisie_rencontre(SaisieRencontre& s, const std::string& code,
+                               const std::string& entete, bool arbitres_seuls, int numero,
+                               Alo* match, int numero_poule, Alo* nom_tableau, Alo* sorte) {
   s.code = code;
   s.entete = entete;
   s.arbitres_seuls = arbitres_seuls;
@@ -170,8 +175,10 @@ bool preparer_saisie_rencontre(SaisieRencontre& s, const std::string& code, cons
     // A mixed-weapons match fences the line-ups that the table's who-starts decides: a table
     // match gets them now; a pool match cannot.
     if (s.armes_mixtes && tireurs_non_definis(match)) {
-      if (nom_tableau) completer_tireurs_armes_mixtes(match, get_tableau(nom_tableau));
-      else console("saisir_rencontre, error, pas pret pour les poules");
+      if (nom_tableau)
+        completer_tireurs_armes_mixtes(match, get_tableau(nom_tableau));
+      else
+        console("saisir_rencontre, error, pas pret pour les poules");
     }
     if (tireurs_non_definis(match)) {
       attention(texte_maj("Feuille_rencontre_non_faite"));
@@ -204,7 +211,8 @@ bool preparer_saisie_rencontre(SaisieRencontre& s, const std::string& code, cons
     for (int k = 0; k < s.n; ++k)
       if (Alo* v = nieme(l, k)) s.scores[c][static_cast<size_t>(k)] = AloToTexte(v);
   }
-  s.inverse = !services_poules().garder_cote_tireurs(s.equipes[s.cote_droit], s.equipes[s.cote_gauche]);
+  s.inverse =
+      !services_poules().garder_cote_tireurs(s.equipes[s.cote_droit], s.equipes[s.cote_gauche]);
   s.arbitres.clear();
   for (Alo* a = get_prop(match, sym("arbitre")); consp(a); a = cdr(a)) s.arbitres.push_back(car(a));
   s.arbitre_choisi.assign(static_cast<size_t>(s.n), -1);
@@ -250,7 +258,8 @@ bool demander_remplacement(SaisieRencontre& s, int cote, bool filles) {
     }
     if (s.mixte) {
       const std::string relais = s.relais(cote);
-      const char c = b <= static_cast<int>(relais.size()) ? relais[static_cast<size_t>(b - 1)] : ' ';
+      const char c =
+          b <= static_cast<int>(relais.size()) ? relais[static_cast<size_t>(b - 1)] : ' ';
       if (std::string(filles ? "3478" : "1256").find(c) == std::string::npos) {
         information(texte("erreur_gars_fille"));
         return false;
@@ -305,7 +314,8 @@ void memoriser_rencontre(SaisieRencontre& s) {
       }
       Alo* paire = liste2(cotes[0], cotes[1]);
       // Nothing typed is the same as no scores at all.
-      if (egal_souple_alo(paire, s.scores_initiaux) || (sans_valeur(paire) && sans_valeur(s.scores_initiaux))) {
+      if (egal_souple_alo(paire, s.scores_initiaux) ||
+          (sans_valeur(paire) && sans_valeur(s.scores_initiaux))) {
         liberer(paire);
       } else {
         put_prop(s.match, paire, sym("scores"));
@@ -317,14 +327,20 @@ void memoriser_rencontre(SaisieRencontre& s) {
     std::vector<Alo*> arbitres;
     bool un = false;
     for (int k = 0; k < s.n; ++k) {
-      const int i = k < static_cast<int>(s.arbitre_choisi.size()) ? s.arbitre_choisi[static_cast<size_t>(k)] : -1;
-      Alo* a = i >= 0 && i < static_cast<int>(s.arbitres.size()) ? s.arbitres[static_cast<size_t>(i)] : nullptr;
+      const int i = k < static_cast<int>(s.arbitre_choisi.size())
+                        ? s.arbitre_choisi[static_cast<size_t>(k)]
+                        : -1;
+      Alo* a = i >= 0 && i < static_cast<int>(s.arbitres.size())
+                   ? s.arbitres[static_cast<size_t>(i)]
+                   : nullptr;
       if (a) un = true;
       arbitres.push_back(a);
     }
     Alo* l = un ? TListToListe(arbitres) : nullptr;
-    if (!egal_alo(l, s.arbitres_initiaux)) put_prop(s.match, l, sym("arbitres_assauts"));
-    else if (l) liberer(l);
+    if (!egal_alo(l, s.arbitres_initiaux))
+      put_prop(s.match, l, sym("arbitres_assauts"));
+    else if (l)
+      liberer(l);
     if (s.nom_tableau && !estAuxiliaireOuDiapo()) {
       if (Alo* t = get_tableau(s.nom_tableau)) {
         tableau_modifie(t, "memoriserRencontre");
@@ -332,19 +348,22 @@ void memoriser_rencontre(SaisieRencontre& s) {
       }
     }
     if (mode_auxiliaire()) {
-      if (s.nom_tableau) xml_rencontre(s.match, s.nom_tableau, s.numero);
-      else if (s.numero_poule > 0) xml_rencontre(s.match, IntToEnt(s.numero_poule), s.numero);
+      if (s.nom_tableau)
+        xml_rencontre(s.match, s.nom_tableau, s.numero);
+      else if (s.numero_poule > 0)
+        xml_rencontre(s.match, IntToEnt(s.numero_poule), s.numero);
     }
   } catch (const std::exception& e) {
     tracer_dvpt("ERROR memoriserRencontre " + std::string(e.what()));
   }
 }
 
-bool saisir_rencontre(const std::string& code, const std::string& entete, bool arbitres_seuls, int numero, Alo* match,
-                      int numero_poule, Alo* nom_tableau, Alo* sorte) {
+bool saisir_rencontre(const std::string& code, const std::string& entete, bool arbitres_seuls,
+                      int numero, Alo* match, int numero_poule, Alo* nom_tableau, Alo* sorte) {
   SaisieRencontre s;
   try {
-    if (!preparer_saisie_rencontre(s, code, entete, arbitres_seuls, numero, match, numero_poule, nom_tableau, sorte))
+    if (!preparer_saisie_rencontre(s, code, entete, arbitres_seuls, numero, match, numero_poule,
+                                   nom_tableau, sorte))
       return false;
     if (MontrerSaisieRencontre m = montreur()) m(s);
   } catch (const std::exception& e) {

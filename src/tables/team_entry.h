@@ -51,10 +51,10 @@ class SaisieRencontre {
   bool scores_changes = false;  // result: the scores were stored
   Alo* nom_tableau = nullptr;   // nil for a team pool
   Alo* match = nullptr;
-  Alo* sorte = nullptr;         // match or matchPoule
+  Alo* sorte = nullptr;  // match or matchPoule
   int numero_poule = 0, numero = 0;
   int cote_droit = 0, cote_gauche = 1;
-  int n = 9;                    // bouts
+  int n = 9;  // bouts
   // Per side index (0, 1): the typed running scores of the n bouts, the line-up, the team.
   std::vector<std::string> scores[2];
   Alo* equipes[2] = {nullptr, nullptr};
@@ -86,9 +86,9 @@ class SaisieRencontre {
 // Fills the entry from the match (steps of the opening and the filling); false, after the
 // warning, when the window must not open: incomplete line-ups ("Feuille_rencontre_non_faite")
 // or a first relay string of the wrong length ("erreur" "ordre_matches").
-bool preparer_saisie_rencontre(SaisieRencontre& s, const std::string& code, const std::string& entete,
-                               bool arbitres_seuls, int numero, Alo* match, int numero_poule, Alo* nom_tableau,
-                               Alo* sorte);
+bool preparer_saisie_rencontre(SaisieRencontre& s, const std::string& code,
+                               const std::string& entete, bool arbitres_seuls, int numero,
+                               Alo* match, int numero_poule, Alo* nom_tableau, Alo* sorte);
 
 // The substitution dialogs of a side (the side index, boys or girls): the bout typed in the
 // integer dialog, checked; true when the working list changed.
@@ -103,8 +103,8 @@ void memoriser_rencontre(SaisieRencontre& s);
 
 // Opens the detailed entry of a team match modally; the scores-changed flag. Nothing (false)
 // until the window is installed, or when the match is not ready.
-bool saisir_rencontre(const std::string& code, const std::string& entete, bool arbitres_seuls, int numero,
-                      Alo* match, int numero_poule, Alo* nom_tableau, Alo* sorte);
+bool saisir_rencontre(const std::string& code, const std::string& entete, bool arbitres_seuls,
+                      int numero, Alo* match, int numero_poule, Alo* nom_tableau, Alo* sorte);
 // The window's showing of a prepared entry (modal; it stores on closing).
 using MontrerSaisieRencontre = std::function<void(SaisieRencontre& s)>;
 void installer_saisie_rencontre(MontrerSaisieRencontre montrer);

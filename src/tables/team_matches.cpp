@@ -48,8 +48,10 @@ Alo* composition_typee(const std::vector<std::string>& rangs, const std::vector<
     const std::string t = nettoye(rangs[row]);
     if (t.empty() || !tireurs[row]) continue;
     int indice;
-    if (t[0] == 'R') indice = est_equipes_mixtes() && row >= 4 ? k + 1 : k;
-    else indice = (t[0] - '1') % k;
+    if (t[0] == 'R')
+      indice = est_equipes_mixtes() && row >= 4 ? k + 1 : k;
+    else
+      indice = (t[0] - '1') % k;
     if (indice >= 0 && indice < k + 2) places[static_cast<size_t>(indice)] = tireurs[row];
   }
   while (!places.empty() && !places.back()) places.pop_back();
@@ -68,8 +70,9 @@ int titulaires_equipe() { return est_equipes_mixtes() || est_equipes_armes_mixte
 
 std::pair<std::string, std::string> ordres_relais(bool filles_d_abord) {
   if (est_equipes_armes_mixtes()) return {};
-  if (est_equipes_mixtes()) return filles_d_abord ? std::make_pair(std::string("32413142"), std::string("75868576"))
-                                                  : std::make_pair(std::string("23141324"), std::string("57685867"));
+  if (est_equipes_mixtes())
+    return filles_d_abord ? std::make_pair(std::string("32413142"), std::string("75868576"))
+                          : std::make_pair(std::string("23141324"), std::string("57685867"));
   return {"312132123", "654645465"};
 }
 
@@ -89,7 +92,8 @@ std::string rang_affiche(Alo* composition, int indice, bool cote_haut) {
   return std::to_string(base + indice);
 }
 
-std::string verifier_rangs_equipe(const std::vector<std::string>& rangs, Alo* equipe, std::vector<std::string>* fautes_out) {
+std::string verifier_rangs_equipe(const std::vector<std::string>& rangs, Alo* equipe,
+                                  std::vector<std::string>* fautes_out) {
   const bool mixte = est_equipes_mixtes();
   const int k = titulaires_equipe();
   const std::string autorises = std::string(mixte ? "12345678" : "123456") + "R";
@@ -125,8 +129,10 @@ std::string verifier_rangs_equipe(const std::vector<std::string>& rangs, Alo* eq
     return true;
   };
   std::string ensemble = dans(bas) ? bas : dans(haut) ? haut : std::string();
-  if (ensemble.empty()) fautes.push_back("### " + texte(mixte ? "melange_rang_mixte" : "melange_rang"));
-  else if (static_cast<int>(pris.size()) < k) fautes.push_back("### " + texte("rangs_manquants"));
+  if (ensemble.empty())
+    fautes.push_back("### " + texte(mixte ? "melange_rang_mixte" : "melange_rang"));
+  else if (static_cast<int>(pris.size()) < k)
+    fautes.push_back("### " + texte("rangs_manquants"));
   if (!fautes.empty()) {
     console(texte_maj("erreur_equipe") + " " + get_prop_texte(equipe, sym_nom()));
     for (const std::string& f : fautes) console(f);
@@ -136,9 +142,9 @@ std::string verifier_rangs_equipe(const std::vector<std::string>& rangs, Alo* eq
   return ensemble;
 }
 
-FeuilleRencontre charger_feuille_rencontre(Alo* sorte, const std::string& code,
-                                           const std::function<std::vector<Alo*>(Alo* equipe)>& presents,
-                                           bool& valide) {
+FeuilleRencontre charger_feuille_rencontre(
+    Alo* sorte, const std::string& code,
+    const std::function<std::vector<Alo*>(Alo* equipe)>& presents, bool& valide) {
   FeuilleRencontre f;
   valide = false;
   Alo* equipes[2] = {nullptr, nullptr};
@@ -242,7 +248,8 @@ bool valider_feuille_rencontre(FeuilleRencontre& f) {
   // A team pool keeps element 0 for its higher place: the pair turns when the first team
   // holds the lower one.
   if (f.poule && f.place_i < f.place_j) std::swap(ordres.first, ordres.second);
-  Alo* ordre = ordres.first.empty() ? nullptr : liste2(new Chaine(ordres.first), new Chaine(ordres.second));
+  Alo* ordre =
+      ordres.first.empty() ? nullptr : liste2(new Chaine(ordres.first), new Chaine(ordres.second));
   const bool meme_composition = egal_alo(paire, ancien_tireurs);
   const bool meme_ordre = egal_alo(ordre, get_prop(match, sym("ordre_des_matches")));
   put_prop(match, paire, sym("tireur"));
@@ -274,7 +281,8 @@ RencontrePoule rencontre_de_grille(Alo* poule, int numero_poule, int i, int j) {
   r.match = element_grille(r.grille, i - 1, j - 1);
   Alo* ijf = get_prop(r.match, sym("i_j_ind_prem"));
   const int a = nieme_entier(ijf, 0), b = nieme_entier(ijf, 1);
-  if (!((a == i && b == j) || (a == j && b == i))) console("ERROR, renconte, grille_plus, BAD NUMBERS");
+  if (!((a == i && b == j) || (a == j && b == i)))
+    console("ERROR, renconte, grille_plus, BAD NUMBERS");
   r.premier = nieme_entier(ijf, 2);
   // f = 1: the lower-numbered place is named first in the order of bouts.
   const int haute = i > j ? i : j, basse = i > j ? j : i;
@@ -326,8 +334,8 @@ namespace {
 // The choice dialog of who starts: the first two items, then the draw (preset); automatic
 // takes the draw. 1 or 2 for the first or second item, 0 for the draw below 50 and 3 above,
 // -1 when cancelled with cancelling allowed.
-int choisir_qui_commence(const std::string& titre, const std::string& premier, const std::string& second,
-                         bool annulable, bool automatique) {
+int choisir_qui_commence(const std::string& titre, const std::string& premier,
+                         const std::string& second, bool annulable, bool automatique) {
   int indice = 3;
   if (!automatique) {
     const std::string lignes = premier + "\r" + second + "\r" + texte("tirage_auto");
@@ -347,19 +355,21 @@ int choisir_qui_commence(const std::string& titre, const std::string& premier, c
 }  // namespace
 
 Alo* qui_commence_sexe(bool annulable, bool automatique) {
-  const int c = choisir_qui_commence(texte_maj("qui_commence"), texte("filles"), texte("garcons"), annulable,
-                                     automatique);
+  const int c = choisir_qui_commence(texte_maj("qui_commence"), texte("filles"), texte("garcons"),
+                                     annulable, automatique);
   if (c < 0) return nullptr;
   return c <= 1 ? sym("feminin") : sym("masculin");
 }
 
 Alo* qui_commence_categorie(bool annulable, bool automatique) {
-  const int c = choisir_qui_commence("Which weelchair category first", "A", "B", annulable, automatique);
+  const int c =
+      choisir_qui_commence("Which weelchair category first", "A", "B", annulable, automatique);
   if (c < 0) return nullptr;
   return c <= 1 ? StrToSym("A") : StrToSym("B");
 }
 
-Alo* qui_commence_tableau(Alo* nom_tableau, bool annulable, bool automatique, bool montrer, Alo** categorie) {
+Alo* qui_commence_tableau(Alo* nom_tableau, bool annulable, bool automatique, bool montrer,
+                          Alo** categorie) {
   Alo* tableau = get_tableau(nom_tableau);
   if (categorie) *categorie = get_prop(tableau, sym("cat_d_abord"));
   if (!tableau) return nullptr;
@@ -392,13 +402,16 @@ std::pair<std::string, std::string> rangs_cote(int avant) {
 }
 
 std::string texte_qui_1_4() { return texte(est_equipes_mixtes() ? "qui_1-4_5-8" : "qui_1-3_4-6"); }
-std::string texte_deter_qui_1_4() { return texte(est_equipes_mixtes() ? "deter_qui_1-4_5-8" : "deter_qui_1-3_4-6"); }
+std::string texte_deter_qui_1_4() {
+  return texte(est_equipes_mixtes() ? "deter_qui_1-4_5-8" : "deter_qui_1-3_4-6");
+}
 
 namespace {
 
 // "name : the girls start" (with the category of a mixed-weapon event).
 std::string texte_qui_commence(Alo* nom, Alo* d, Alo* categorie) {
-  std::string t = nom_phase_tableau(nom) + " : " + texte(d == sym("feminin") ? "filles_commencent" : "garcons_commencent");
+  std::string t = nom_phase_tableau(nom) + " : " +
+                  texte(d == sym("feminin") ? "filles_commencent" : "garcons_commencent");
   if (est_equipes_armes_mixtes()) t += ", Category " + majuscules(AloToTexte(categorie)) + " first";
   return t;
 }
@@ -414,8 +427,8 @@ bool tirer_avant(Alo* match) {
 // "team : ranks  -  team : ranks" of a match whose first team is `premier`.
 std::string ligne_rangs(Alo* premier, Alo* second, Alo* match) {
   const auto r = rangs_cote(get_prop_entier(match, sym("avant")));
-  return get_prop_texte(premier, sym_nom()) + " : " + r.first + "  -  " + get_prop_texte(second, sym_nom()) + " : " +
-         r.second;
+  return get_prop_texte(premier, sym_nom()) + " : " + r.first + "  -  " +
+         get_prop_texte(second, sym_nom()) + " : " + r.second;
 }
 
 bool match_a_tirer(Alo* liste) {
@@ -502,8 +515,8 @@ void determiner_qui_commence(const std::vector<Alo*>& noms, bool meme_pour_tous,
     int indice = 1;
     bool confirme = false;
     std::string lettre;
-    choix_gen(texte_maj("qui_commence"), texte("tirage_auto") + "\r" + texte("tirage_manuel"), true, confirme, lettre,
-              indice);
+    choix_gen(texte_maj("qui_commence"), texte("tirage_auto") + "\r" + texte("tirage_manuel"), true,
+              confirme, lettre, indice);
     automatique = !confirme || indice != 2;
   }
   afficher_texte_aide(texte("qui_commence"));
@@ -528,14 +541,17 @@ void determiner_qui_commence(const std::vector<Alo*>& noms, bool meme_pour_tous,
       premier_cat = get_prop(t, sym("cat_d_abord"));
     }
     ajouter_texte_aide("");
-    ajouter_texte_aide(texte_qui_commence(noms[i], get_prop(t, sym("d_abord")), get_prop(t, sym("cat_d_abord"))));
+    ajouter_texte_aide(
+        texte_qui_commence(noms[i], get_prop(t, sym("d_abord")), get_prop(t, sym("cat_d_abord"))));
   }
   for (Alo* nom : noms) {
     Alo* t = get_tableau(nom);
     if (!t) continue;
     if (est_equipes_armes_mixtes()) {
-      for (Alo* m = matches_tableau(t); consp(m); m = cdr(m)) completer_tireurs_armes_mixtes(car(m), t);
-    } else if (calculer_mode_FIE() || question(nom_phase_tableau(nom) + " : " + texte_deter_qui_1_4(), true)) {
+      for (Alo* m = matches_tableau(t); consp(m); m = cdr(m))
+        completer_tireurs_armes_mixtes(car(m), t);
+    } else if (calculer_mode_FIE() ||
+               question(nom_phase_tableau(nom) + " : " + texte_deter_qui_1_4(), true)) {
       choisir_qui_est_1_4_tableaux(nom);
     }
     tableau_modifie(t, "determiner_qui_commence");
@@ -609,7 +625,8 @@ bool valider_qui_commence(const std::vector<LigneQuiCommence>& cochees) {
   }
   if (!pas_prets.empty() && !question(pas_prets + "\r" + texte("on_effectue"), false)) return false;
   bool meme = true;
-  if (noms.size() >= 2) meme = question(message("meme_tirage_tabs", IntToEnt(static_cast<int>(noms.size()))), true);
+  if (noms.size() >= 2)
+    meme = question(message("meme_tirage_tabs", IntToEnt(static_cast<int>(noms.size()))), true);
   determiner_qui_commence(noms, meme, false);
   return true;
 }
@@ -623,8 +640,8 @@ void installer_dialogue_qui_commence(std::function<void()> montrer) {
   dialogue_qui_commence() = std::move(montrer);
 }
 
-[[maybe_unused]] const bool instantane_dialogue_qui_commence =
-    enregistrer_instantane_couture("installer_dialogue_qui_commence", instantane_stockage(&dialogue_qui_commence));
+[[maybe_unused]] const bool instantane_dialogue_qui_commence = enregistrer_instantane_couture(
+    "installer_dialogue_qui_commence", instantane_stockage(&dialogue_qui_commence));
 
 namespace {
 
@@ -645,7 +662,7 @@ void installer_saisie_ordre_rencontre(OuvertureFeuilleRencontre ouverture) {
   ouverture_feuille() = std::move(ouverture);
 }
 
-[[maybe_unused]] const bool instantane_saisie_ordre_rencontre =
-    enregistrer_instantane_couture("installer_saisie_ordre_rencontre", instantane_stockage(&ouverture_feuille));
+[[maybe_unused]] const bool instantane_saisie_ordre_rencontre = enregistrer_instantane_couture(
+    "installer_saisie_ordre_rencontre", instantane_stockage(&ouverture_feuille));
 
 }  // namespace valdore

@@ -44,7 +44,7 @@ std::string verifier_rangs_equipe(const std::vector<std::string>& rangs, Alo* eq
 struct FeuilleRencontre {
   Alo* match = nullptr;
   int premier = 0;
-  bool poule = false;       // a team pool match
+  bool poule = false;            // a team pool match
   int place_i = 0, place_j = 0;  // pool: place i named first in the order of bouts
   bool filles_d_abord = false;
   std::vector<std::string> rangs[2];
@@ -65,9 +65,9 @@ struct FeuilleRencontre {
 // present fencers (given by `presents`, boys before girls) on its rows (in mixed events the
 // girls from row 4), and the ranks shown from the stored line-ups. valide false when the code
 // is refused or a team has no fencer.
-FeuilleRencontre charger_feuille_rencontre(Alo* sorte, const std::string& code,
-                                           const std::function<std::vector<Alo*>(Alo* equipe)>& presents,
-                                           bool& valide);
+FeuilleRencontre charger_feuille_rencontre(
+    Alo* sorte, const std::string& code,
+    const std::function<std::vector<Alo*>(Alo* equipe)>& presents, bool& valide);
 // Checks and stores the sheet; true when valid. Nothing is stored when both teams are left
 // blank; the recorded substitutions are kept when the line-ups and relay strings come out
 // unchanged.
@@ -125,7 +125,8 @@ std::string texte_deter_qui_1_4();
 // keeps it unless `rechoisir`; with `meme_pour_tous` only the first table is drawn or asked
 // and the others take its choice. Then the line-ups of a mixed-weapon event are completed,
 // or the low-ranks draw of each table follows (asked first, except in official-rules mode).
-void determiner_qui_commence(const std::vector<Alo*>& noms_tableaux, bool meme_pour_tous, bool rechoisir);
+void determiner_qui_commence(const std::vector<Alo*>& noms_tableaux, bool meme_pour_tous,
+                             bool rechoisir);
 // Who starts of one table again, after confirmation (twice when it is already set).
 void redeterminer_qui_commence(Alo* nom_tableau);
 // The low ranks (avant) drawn for the undecided matches of one table (nil: of every table in

@@ -108,7 +108,8 @@ std::unique_ptr<TFicheDialogue> ouvrir_dialogue(Couleur couleur, const std::stri
 void refuser_dialogue(const std::string& titre, const std::string& message) {
   Registre& r = registre();
   ++r.refus_de_suite;
-  console("Warn: too many dialogs open, dialog refused: " + titre + " - " + tronquer_points(message, 200));
+  console("Warn: too many dialogs open, dialog refused: " + titre + " - " +
+          tronquer_points(message, 200));
   if (r.refus_de_suite >= REFUS_EMBALLEMENT && !r.arret_en_cours) arret_trop_de_dialogues();
 }
 
@@ -138,12 +139,14 @@ std::unique_ptr<TFicheDialogue> ouvrir_dialogue(Couleur couleur, const std::stri
     std::string lettres = " -_'\".,;:!*";
     f->btnOUI.fixer_legende(texte_menu("oui", lettres));
     f->btnNON.fixer_legende(texte_menu("non", lettres));
-    for (Bouton* b : std::initializer_list<Bouton*>{&f->btnOk, &f->btnOUI, &f->btnNON, &f->BtnCancel, &f->BtnVoir})
+    for (Bouton* b : std::initializer_list<Bouton*>{&f->btnOk, &f->btnOUI, &f->btnNON,
+                                                    &f->BtnCancel, &f->BtnVoir})
       b->fixer_visible(false);
     f->RadioGroupChoix.fixer_visible(false);
     f->mot_de_passe_montre = false;
 
-    f->pas_ligne = static_cast<int>(3 * static_cast<int>(mesureur_texte().hauteur(f->police())) / 2);
+    f->pas_ligne =
+        static_cast<int>(3 * static_cast<int>(mesureur_texte().hauteur(f->police())) / 2);
     f->haut_courant = 0;
     f->avec_mot_de_passe = false;
     f->composants.clear();
@@ -166,8 +169,8 @@ std::unique_ptr<TFicheDialogue> ouvrir_dialogue(Couleur couleur, const std::stri
 // The dialog of an operation: raises the program error with the operation's text when it
 // cannot be made; nullptr when it is refused.
 std::unique_ptr<TFicheDialogue> dialogue_ou_erreur(Couleur couleur, const std::string& titre,
-                                                   const std::string& message, const std::string& texte_erreur,
-                                                   bool& refuse) {
+                                                   const std::string& message,
+                                                   const std::string& texte_erreur, bool& refuse) {
   Ouverture etat = Ouverture::echec;
   auto f = ouvrir_dialogue(couleur, titre, message, etat);
   refuse = etat == Ouverture::refusee;
@@ -194,14 +197,16 @@ void enregistrer_affiche(TFicheDialogue& f, const std::string& mots) {
 
 // ---- information dialogs ----
 
-void information_couleur(const std::string& message, Couleur couleur, const std::string& cle_titre) {
+void information_couleur(const std::string& message, Couleur couleur,
+                         const std::string& cle_titre) {
   if (services_documents().diaporama_sans_surveillance()) {
     console((couleur == couleurs_dialogue::rouge ? "### " : "") + message);
     return;
   }
   vider_console_attente();
   bool refuse = false;
-  auto f = dialogue_ou_erreur(couleur, texte(cle_titre), message, "creation information form / " + message, refuse);
+  auto f = dialogue_ou_erreur(couleur, texte(cle_titre), message,
+                              "creation information form / " + message, refuse);
   if (!f) return;
   try {
     ajouter_texte_dialogue(*f, message, 0);
@@ -248,7 +253,8 @@ bool lire_entier_texte(const std::string& t, int& valeur) {
   }
 }
 
-void lire_entier_gen(const std::string& message, int& valeur, bool& confirme, const std::string& mots) {
+void lire_entier_gen(const std::string& message, int& valeur, bool& confirme,
+                     const std::string& mots) {
   confirme = false;
   bool refuse = false;
   auto f = dialogue_ou_erreur(couleurs_dialogue::aqua, texte("question"), message,
@@ -319,8 +325,8 @@ TFicheDialogue::TFicheDialogue() : Fiche("TFicheDialogue") {
     int resultat;
   };
   for (const Place& pl : {Place{&btnOk, 20, resultats::ok}, Place{&btnOUI, 20, resultats::oui},
-                          Place{&btnNON, 110, resultats::non}, Place{&BtnCancel, 200, resultats::annuler},
-                          Place{&BtnVoir, 110, 0}}) {
+                          Place{&btnNON, 110, resultats::non},
+                          Place{&BtnCancel, 200, resultats::annuler}, Place{&BtnVoir, 110, 0}}) {
     Panel1.ajouter(*pl.b);
     pl.b->fixer_limites(pl.gauche, 0, 75, hauteur_bouton);
     pl.b->resultat_modal = pl.resultat;
@@ -490,14 +496,12 @@ void KillDialog(std::unique_ptr<TFicheDialogue>& f) {
 
 // ---- the dialogs ----
 
-
-
-
 bool avertissement_fenetre(const std::string& entree) {
   std::string titre, message;
   titre_et_message(entree, 100, texte("avertissement"), titre, message);
   bool refuse = false;
-  auto f = dialogue_ou_erreur(couleurs_dialogue::aqua, titre, message, "creation affirmation form", refuse);
+  auto f = dialogue_ou_erreur(couleurs_dialogue::aqua, titre, message, "creation affirmation form",
+                              refuse);
   if (!f) return false;
   bool r = false;
   try {
@@ -510,13 +514,8 @@ bool avertissement_fenetre(const std::string& entree) {
   return r;
 }
 
-
-
-
-
-
-void choix_gen_fenetre(const std::string& entree, const std::string& choix, bool avec_annuler, bool& confirme,
-               std::string& lettre, int& indice) {
+void choix_gen_fenetre(const std::string& entree, const std::string& choix, bool avec_annuler,
+                       bool& confirme, std::string& lettre, int& indice) {
   confirme = false;
   Couleur couleur = couleurs_dialogue::aqua;
   std::string texte_message = entree;
@@ -564,19 +563,17 @@ void choix_gen_fenetre(const std::string& entree, const std::string& choix, bool
   KillDialog(f);
 }
 
-
-
-
-
-
-void lire_champs_fenetre(const std::string& genre1, const std::string& genre2, const std::string& genre3,
-                      const std::string& entree, const std::string& libelle2, const std::string& libelle3,
-                      std::string& texte1, std::string& texte2, std::string& texte3, int largeur, bool& confirme) {
+void lire_champs_fenetre(const std::string& genre1, const std::string& genre2,
+                         const std::string& genre3, const std::string& entree,
+                         const std::string& libelle2, const std::string& libelle3,
+                         std::string& texte1, std::string& texte2, std::string& texte3, int largeur,
+                         bool& confirme) {
   confirme = false;
   std::string titre, message;
   titre_et_message(entree, 100, texte("question"), titre, message);
   bool refuse = false;
-  auto f = dialogue_ou_erreur(couleurs_dialogue::aqua, titre, message, "creation form read string form", refuse);
+  auto f = dialogue_ou_erreur(couleurs_dialogue::aqua, titre, message,
+                              "creation form read string form", refuse);
   if (!f) return;
   try {
     f->avec_mot_de_passe = genre1 == "pass" || genre2 == "pass";
@@ -619,8 +616,8 @@ void lire_champs_fenetre(const std::string& genre1, const std::string& genre2, c
   KillDialog(f);
 }
 
-void lire_deux_entiers_fenetre(const std::string& message, const std::string& libelle2, int& entier1, int& entier2,
-                       bool& confirme) {
+void lire_deux_entiers_fenetre(const std::string& message, const std::string& libelle2,
+                               int& entier1, int& entier2, bool& confirme) {
   std::string t1 = entier1 < 0 ? std::string() : std::to_string(entier1);
   std::string t2 = entier2 < 0 ? std::string() : std::to_string(entier2);
   lire_champs("int", "int", message, confirme, t1, t2, libelle2);
@@ -639,8 +636,8 @@ void lire_date(const std::string& message, Alo*& date, bool& confirme) {
   remplacer_valeur(date, StrToDate(t));
 }
 
-void lire_deux_moments(const std::string& message, const std::string& libelle2, Alo*& moment1, Alo*& moment2,
-                       bool& confirme) {
+void lire_deux_moments(const std::string& message, const std::string& libelle2, Alo*& moment1,
+                       Alo*& moment2, bool& confirme) {
   std::string t1 = AloToTexte(moment1);
   std::string t2 = AloToTexte(moment2);
   lire_champs("time", "time", message, confirme, t1, t2, libelle2);
@@ -656,8 +653,8 @@ namespace {
 char caractere_interdit(const std::string& t) {
   const std::string signes = SIGNES_MOT_DE_PASSE;
   for (char c : t) {
-    const bool permis = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        signes.find(c) != std::string::npos;
+    const bool permis = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || signes.find(c) != std::string::npos;
     if (!permis) return c == 0 ? ' ' : c;
   }
   return 0;
@@ -666,15 +663,16 @@ char caractere_interdit(const std::string& t) {
 }  // namespace
 
 std::string message_caractere_interdit(char c) {
-  return texte("car_interdit") + " : " + (c == ' ' ? std::string("blank") : std::string(1, c)) + "\r" +
-         texte_maj("utiliser") + " a-z A-Z 0-9 " + SIGNES_MOT_DE_PASSE;
+  return texte("car_interdit") + " : " + (c == ' ' ? std::string("blank") : std::string(1, c)) +
+         "\r" + texte_maj("utiliser") + " a-z A-Z 0-9 " + SIGNES_MOT_DE_PASSE;
 }
 
-void saisir_mot_de_passe_fenetre(const std::string& invite, std::string& mot_de_passe, bool& confirme) {
+void saisir_mot_de_passe_fenetre(const std::string& invite, std::string& mot_de_passe,
+                                 bool& confirme) {
   std::string message = "&" + texte_maj("passwd") + "\r";
   if (!invite.empty()) message += "\r" + invite;
-  message += "\r" + texte_maj("au_moins_6") + "\r" + texte_maj("utiliser") + " a-z A-Z 0-9 " + SIGNES_MOT_DE_PASSE +
-             "\r\r" + texte_maj("passwd");
+  message += "\r" + texte_maj("au_moins_6") + "\r" + texte_maj("utiliser") + " a-z A-Z 0-9 " +
+             SIGNES_MOT_DE_PASSE + "\r\r" + texte_maj("passwd");
   std::string essai;
   confirme = false;
   for (;;) {
@@ -700,8 +698,8 @@ void saisir_mot_de_passe_fenetre(const std::string& invite, std::string& mot_de_
   confirme = true;
 }
 
-int lire_memo(TFicheLireMemo& f, const std::string& legende, const std::string& libelle, std::string& texte_sortie,
-              Alo* lignes) {
+int lire_memo(TFicheLireMemo& f, const std::string& legende, const std::string& libelle,
+              std::string& texte_sortie, Alo* lignes) {
   f.fixer_legende(legende);
   f.BtnOk.fixer_legende(texte_maj("ok"));
   f.BtnAnnuler.fixer_legende(texte_maj("annuler"));
@@ -761,7 +759,9 @@ void arreter_programme(int code) {
   std::_Exit(code);
 }
 
-void fixer_dossier_derniere_competition(const std::string& dossier) { dossier_derniere_competition() = dossier; }
+void fixer_dossier_derniere_competition(const std::string& dossier) {
+  dossier_derniere_competition() = dossier;
+}
 
 void fixer_vidage_console(std::function<void()> vidage) { vidage_console() = std::move(vidage); }
 
@@ -780,9 +780,10 @@ void arret_trop_de_dialogues() {
     const std::string dossier = dossier_de(chemin);
     if (!dossier_existe(dossier)) creer_dossier(dossier);
     const std::string tirets(36, '-');
-    const std::string note = "\r\n" + tirets + "\r\nSorry, Valdore stopped because of too many dialog windows\r\n" +
-                             "Desole, Valdore s'est arrete a cause d'un trog grand nombre de fenetres de dialogue\r\n" +
-                             tirets + "\r\n\r\n";
+    const std::string note =
+        "\r\n" + tirets + "\r\nSorry, Valdore stopped because of too many dialog windows\r\n" +
+        "Desole, Valdore s'est arrete a cause d'un trog grand nombre de fenetres de dialogue\r\n" +
+        tirets + "\r\n\r\n";
     if (ecrire_fichier_sur(chemin, note)) lancer(chemin, "", dossier);
   } catch (...) {
     noter_exception_avalee("arret_trop_de_dialogues: the crash note");
@@ -790,7 +791,6 @@ void arret_trop_de_dialogues() {
   arreter_programme(3);
   r.arret_en_cours = false;
 }
-
 
 // ---- the interaction port shown through this window ----
 
@@ -800,37 +800,45 @@ class InteractionFenetre : public Interaction {
  public:
   void message(SorteMessage genre, const std::string& texte) override {
     switch (genre) {
-      case SorteMessage::information: information_couleur(texte, couleurs_dialogue::vert, "information"); break;
-      case SorteMessage::information_jaune: information_couleur(texte, couleurs_dialogue::jaune, "information"); break;
-      case SorteMessage::attention: information_couleur(texte, couleurs_dialogue::rouge, "attention"); break;
+      case SorteMessage::information:
+        information_couleur(texte, couleurs_dialogue::vert, "information");
+        break;
+      case SorteMessage::information_jaune:
+        information_couleur(texte, couleurs_dialogue::jaune, "information");
+        break;
+      case SorteMessage::attention:
+        information_couleur(texte, couleurs_dialogue::rouge, "attention");
+        break;
     }
   }
   bool avertissement(const std::string& texte) override { return avertissement_fenetre(texte); }
   bool question(SorteQuestion genre, const std::string& texte, bool defaut) override {
-    const Couleur c = genre == SorteQuestion::rouge  ? couleurs_dialogue::rouge
+    const Couleur c = genre == SorteQuestion::rouge   ? couleurs_dialogue::rouge
                       : genre == SorteQuestion::jaune ? couleurs_dialogue::jaune
                                                       : couleurs_dialogue::aqua;
     return question_couleur(texte, defaut, c);
   }
-  void choix_gen(const std::string& texte, const std::string& choix, bool avec_annuler, bool& confirme,
-                 std::string& lettre, int& indice) override {
+  void choix_gen(const std::string& texte, const std::string& choix, bool avec_annuler,
+                 bool& confirme, std::string& lettre, int& indice) override {
     choix_gen_fenetre(texte, choix, avec_annuler, confirme, lettre, indice);
   }
-  void lire_entier(const std::string& texte, int& valeur, bool& confirme, bool avec_annuler) override {
+  void lire_entier(const std::string& texte, int& valeur, bool& confirme,
+                   bool avec_annuler) override {
     lire_entier_gen(texte, valeur, confirme, avec_annuler ? "ok-esc" : "ok");
   }
   void lire_champs(const std::string& genre1, const std::string& genre2, const std::string& genre3,
-                   const std::string& texte, const std::string& libelle2, const std::string& libelle3,
-                   std::string& texte1, std::string& texte2, std::string& texte3, int largeur,
-                   bool& confirme) override {
-    lire_champs_fenetre(genre1, genre2, genre3, texte, libelle2, libelle3, texte1, texte2, texte3, largeur,
-                        confirme);
+                   const std::string& texte, const std::string& libelle2,
+                   const std::string& libelle3, std::string& texte1, std::string& texte2,
+                   std::string& texte3, int largeur, bool& confirme) override {
+    lire_champs_fenetre(genre1, genre2, genre3, texte, libelle2, libelle3, texte1, texte2, texte3,
+                        largeur, confirme);
   }
-  void lire_deux_entiers(const std::string& texte, const std::string& libelle2, int& entier1, int& entier2,
-                         bool& confirme) override {
+  void lire_deux_entiers(const std::string& texte, const std::string& libelle2, int& entier1,
+                         int& entier2, bool& confirme) override {
     lire_deux_entiers_fenetre(texte, libelle2, entier1, entier2, confirme);
   }
-  void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe, bool& confirme) override {
+  void saisir_mot_de_passe(const std::string& invite, std::string& mot_de_passe,
+                           bool& confirme) override {
     saisir_mot_de_passe_fenetre(invite, mot_de_passe, confirme);
   }
   // File names through the platform's file dialogs.
@@ -849,11 +857,21 @@ class InteractionFenetre : public Interaction {
   // Reports and help in the help window.
   void rapport(SorteRapport sorte, const std::string& texte) override {
     switch (sorte) {
-      case SorteRapport::nouveau: afficher_texte_aide_fenetre(texte); break;
-      case SorteRapport::nouveau_rouge: afficher_texte_aide_rouge_fenetre(texte); break;
-      case SorteRapport::ajout: ajouter_texte_aide_fenetre(texte); break;
-      case SorteRapport::montrer: fiche_aide().montrer(); break;
-      case SorteRapport::cacher: fiche_aide().cacher(); break;
+      case SorteRapport::nouveau:
+        afficher_texte_aide_fenetre(texte);
+        break;
+      case SorteRapport::nouveau_rouge:
+        afficher_texte_aide_rouge_fenetre(texte);
+        break;
+      case SorteRapport::ajout:
+        ajouter_texte_aide_fenetre(texte);
+        break;
+      case SorteRapport::montrer:
+        fiche_aide().montrer();
+        break;
+      case SorteRapport::cacher:
+        fiche_aide().cacher();
+        break;
     }
   }
   void aide(const std::string& cle) override { aide_fenetre(cle); }
@@ -878,7 +896,8 @@ namespace {
 // Presses the visible button of the modal result, or gives the form that result.
 void presser(Fiche& f, int resultat) {
   if (auto* d = dynamic_cast<TFicheDialogue*>(&f)) {
-    for (Bouton* b : std::initializer_list<Bouton*>{&d->btnOk, &d->btnOUI, &d->btnNON, &d->BtnCancel})
+    for (Bouton* b :
+         std::initializer_list<Bouton*>{&d->btnOk, &d->btnOUI, &d->btnNON, &d->BtnCancel})
       if (b->resultat_modal == resultat && b->visible()) {
         b->cliquer();
         return;

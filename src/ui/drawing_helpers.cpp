@@ -9,9 +9,13 @@ namespace valdore {
 
 namespace {
 
-int largeur_de(Canevas& c, const std::string& t) { return static_cast<int>(std::ceil(c.largeur_texte(t))); }
+int largeur_de(Canevas& c, const std::string& t) {
+  return static_cast<int>(std::ceil(c.largeur_texte(t)));
+}
 
-std::string joindre(const std::string& nom, const std::string& prenom) { return trim_espaces(nom + " " + prenom); }
+std::string joindre(const std::string& nom, const std::string& prenom) {
+  return trim_espaces(nom + " " + prenom);
+}
 
 bool finit_par_blanc(const std::string& t) { return !t.empty() && t.back() == ' '; }
 
@@ -37,8 +41,8 @@ int ecrire_nom_style(SurfaceImage& image, bool dessiner, int x, int y, Couleur c
 
 }  // namespace
 
-int ecrire_nom_ajuste(SurfaceImage& image, bool dessiner, int x, int y, int largeur, const std::string& nom_entier,
-                      const std::string& prenom_entier) {
+int ecrire_nom_ajuste(SurfaceImage& image, bool dessiner, int x, int y, int largeur,
+                      const std::string& nom_entier, const std::string& prenom_entier) {
   Canevas& c = image.canevas();
   std::string nom = nom_entier, prenom = prenom_entier;
   std::string t = joindre(nom, prenom);
@@ -52,7 +56,8 @@ int ecrire_nom_ajuste(SurfaceImage& image, bool dessiner, int x, int y, int larg
       else
         couper_nom = prenom.size() <= 3 || largeur_de(c, nom) >= largeur_de(c, prenom);
       if (couper_nom && nom.empty()) couper_nom = false;
-      if (!couper_nom && (prenom.empty() || (prenom.size() <= 3 && !nom.empty()))) couper_nom = true;
+      if (!couper_nom && (prenom.empty() || (prenom.size() <= 3 && !nom.empty())))
+        couper_nom = true;
       std::string& part = couper_nom ? nom : prenom;
       if (part.empty()) break;
       part.pop_back();
@@ -63,8 +68,8 @@ int ecrire_nom_ajuste(SurfaceImage& image, bool dessiner, int x, int y, int larg
   return largeur_de(c, t);
 }
 
-int ecrire_nom_italique(SurfaceImage& image, bool dessiner, int x, int y, Couleur couleur, int largeur,
-                        const std::string& nom, const std::string& prenom) {
+int ecrire_nom_italique(SurfaceImage& image, bool dessiner, int x, int y, Couleur couleur,
+                        int largeur, const std::string& nom, const std::string& prenom) {
   return ecrire_nom_style(image, dessiner, x, y, couleur, largeur, nom, prenom, true);
 }
 
@@ -112,7 +117,8 @@ void remplir_image(SurfaceImage& image, Couleur couleur) {
 
 void decaler_image(SurfaceImage& image, int n) { image.decaler(n); }
 
-void graphe_defilant(SurfaceImage& image, int n, double pourcent1, double pourcent2, Couleur couleur) {
+void graphe_defilant(SurfaceImage& image, int n, double pourcent1, double pourcent2,
+                     Couleur couleur) {
   if (n <= 0) return;
   image.decaler(n);
   Canevas& c = image.canevas();
@@ -138,6 +144,8 @@ std::string nom_type(int genre) {
   return t;
 }
 
-int largeur_nom_type(SurfaceImage& image, int genre) { return largeur_de(image.canevas(), nom_type(genre)); }
+int largeur_nom_type(SurfaceImage& image, int genre) {
+  return largeur_de(image.canevas(), nom_type(genre));
+}
 
 }  // namespace valdore

@@ -17,11 +17,11 @@ namespace valdore {
 // with a blank or the first name is empty, the first name when it ends with a blank, else the
 // wider of the two; a first name of 3 characters or fewer is never shortened. The text's
 // width.
-int ecrire_nom_ajuste(SurfaceImage& image, bool dessiner, int x, int y, int largeur, const std::string& nom,
-                      const std::string& prenom);
+int ecrire_nom_ajuste(SurfaceImage& image, bool dessiner, int x, int y, int largeur,
+                      const std::string& nom, const std::string& prenom);
 // The same in the colour and in italic (or bold); the font is restored afterwards.
-int ecrire_nom_italique(SurfaceImage& image, bool dessiner, int x, int y, Couleur couleur, int largeur,
-                        const std::string& nom, const std::string& prenom);
+int ecrire_nom_italique(SurfaceImage& image, bool dessiner, int x, int y, Couleur couleur,
+                        int largeur, const std::string& nom, const std::string& prenom);
 int ecrire_nom_gras(SurfaceImage& image, bool dessiner, int x, int y, Couleur couleur, int largeur,
                     const std::string& nom, const std::string& prenom);
 
@@ -39,7 +39,8 @@ void decaler_image(SurfaceImage& image, int n);
 // (white first), a bar of the colour between two heights from the bottom given as
 // percentages of the picture's height (in either order); a bar of height 0 is a 1-pixel line
 // at the bottom.
-void graphe_defilant(SurfaceImage& image, int n, double pourcent1, double pourcent2, Couleur couleur);
+void graphe_defilant(SurfaceImage& image, int n, double pourcent1, double pourcent2,
+                     Couleur couleur);
 
 // The width, in the picture's current font, of a sample long entry used to size name columns:
 // a surname in capitals with a compound and a second first name (27 characters), then the

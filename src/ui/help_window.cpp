@@ -27,7 +27,9 @@ std::string& dossier_aides_fixe() {
 }
 
 // A line as lines of help files are compared: lower case, runs of blanks reduced, trimmed.
-std::string forme_comparee(const std::string& ligne) { return trim_espaces(minuscules(reduire_espaces(ligne))); }
+std::string forme_comparee(const std::string& ligne) {
+  return trim_espaces(minuscules(reduire_espaces(ligne)));
+}
 
 // The lines of a help file; a missing one is no error (the help files are optional).
 bool lire_aide(const std::string& chemin, std::vector<std::string>& lignes) {
@@ -39,7 +41,9 @@ std::string option_texte(const char* nom) {
   return v ? AloToTexte(v) : std::string();
 }
 
-bool commence(const std::string& t, const std::string& debut) { return t.compare(0, debut.size(), debut) == 0; }
+bool commence(const std::string& t, const std::string& debut) {
+  return t.compare(0, debut.size(), debut) == 0;
+}
 
 }  // namespace
 
@@ -120,7 +124,8 @@ std::string dossier_aides() {
 void fixer_dossier_aides(const std::string& dossier) { dossier_aides_fixe() = dossier; }
 
 std::string fichier_aides() {
-  const std::string nom = commence(option_texte("textes_valdore"), "textes_fra") ? "aides_fra.txt" : "aides_eng.txt";
+  const std::string nom =
+      commence(option_texte("textes_valdore"), "textes_fra") ? "aides_fra.txt" : "aides_eng.txt";
   return joindre_chemin(dossier_aides(), nom);
 }
 
@@ -183,7 +188,8 @@ void aide_fenetre(const std::string& cle) {
   const std::string arriere = option_texte("aide_valdore_arriere");
   if (!arriere.empty()) {
     // A plain file name is in the texts folder; a path is taken as it stands.
-    const std::string chemin = nom_sans_chemin(arriere) ? joindre_chemin(dossier_aides(), arriere) : arriere;
+    const std::string chemin =
+        nom_sans_chemin(arriere) ? joindre_chemin(dossier_aides(), arriere) : arriere;
     if (afficher_aide_fichier(chemin, cle)) return;
   }
   information(texte("pas_aide") + " : " + cle);
@@ -218,7 +224,9 @@ void afficher_texte_aide_rouge_fenetre(const std::string& t) {
   fiche_aide().montrer();
 }
 
-void ajouter_texte_aide_fenetre(const std::string& t) { remplir_memo(fiche_aide().MemoAide, t, false, false, false); }
+void ajouter_texte_aide_fenetre(const std::string& t) {
+  remplir_memo(fiche_aide().MemoAide, t, false, false, false);
+}
 
 // ---- documents ----
 

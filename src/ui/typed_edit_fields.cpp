@@ -84,9 +84,13 @@ void Tedit1::fixer_info_champ(Alo* description) {
   if (ancien) dereferencer(ancien);
 }
 
-Alo* Tedit1::type_champ() const { return info_champ_ ? get_prop(info_champ_, voc().type) : nullptr; }
+Alo* Tedit1::type_champ() const {
+  return info_champ_ ? get_prop(info_champ_, voc().type) : nullptr;
+}
 
-Alo* Tedit1::style_champ() const { return info_champ_ ? get_prop(info_champ_, voc().style) : nullptr; }
+Alo* Tedit1::style_champ() const {
+  return info_champ_ ? get_prop(info_champ_, voc().style) : nullptr;
+}
 
 bool Tedit1::saisie_bloquee() const {
   return info_champ_ && get_prop(info_champ_, voc().saisie_bloquee) != nullptr;
@@ -274,12 +278,15 @@ void Tedit_pass_affi::dblclique() {
 
 Alo* Tedit_pass_affi::resultat() { return StrToChaine(saisie()); }
 
-Alo* Tedit_enumere::entrees() const { return info_champ() ? get_prop(info_champ(), voc().enumere) : nullptr; }
+Alo* Tedit_enumere::entrees() const {
+  return info_champ() ? get_prop(info_champ(), voc().enumere) : nullptr;
+}
 
 bool Tedit_enumere::bloque_ou_statut() {
   if (saisie_bloquee()) return true;
   TformSais* f = formulaire();
-  if (f && f->est_formulaire_saisie() && get_prop(info_champ(), voc().nomchamp) == StrToSym("status")) {
+  if (f && f->est_formulaire_saisie() &&
+      get_prop(info_champ(), voc().nomchamp) == StrToSym("status")) {
     const std::string r = f->changer_statut(*this);
     if (!r.empty()) fixer_saisie(r);
     f->afficher_etat("");
@@ -307,7 +314,8 @@ void Tedit_enumere::dblclique() {
   if (bloque_ou_statut()) return;
   Alo* l = entrees();
   if (!consp(l)) return;
-  Alo* courante = !lalettre.empty() ? chercher_lettre_enumere(lalettre, l) : chercher_texte_enumere(saisie(), l);
+  Alo* courante = !lalettre.empty() ? chercher_lettre_enumere(lalettre, l)
+                                    : chercher_texte_enumere(saisie(), l);
   Alo* suivante = car(l);
   for (Alo* c = l; consp(c); c = cdr(c))
     if (car(c) == courante) {
@@ -353,7 +361,8 @@ std::unique_ptr<Controle> creer_edit_champ(Alo* description, TformSais& fiche) {
   std::unique_ptr<Tedit1> e;
   if (tt == v.enumere) {
     preparer_enumere(type, description, &fiche);
-    if (option_active("avecboitechoix") && !bloquee && !memq(StrToSym("abandon"), valeurs_enumere(type))) {
+    if (option_active("avecboitechoix") && !bloquee &&
+        !memq(StrToSym("abandon"), valeurs_enumere(type))) {
       auto c = std::make_unique<TComboBox1>();
       TComboBox1* cb = c.get();
       cb->fiche = &fiche;
@@ -404,7 +413,8 @@ std::unique_ptr<Controle> creer_edit_champ(Alo* description, TformSais& fiche) {
     e->fixer_longueur_max(6);
 
   int caracteres = e->longueur_max();
-  if (Alo* tc = get_prop(description, v.taillecar); est_entier(tc)) caracteres = std::max(caracteres, EntToInt(tc));
+  if (Alo* tc = get_prop(description, v.taillecar); est_entier(tc))
+    caracteres = std::max(caracteres, EntToInt(tc));
   const int par_car = get_prop(description, v.style) == v.majuscule ? 9 : 7;
   e->fixer_largeur(std::min(par_car * caracteres + 10, taille_ecran().largeur * 3 / 4));
 
@@ -420,12 +430,20 @@ std::unique_ptr<Controle> creer_edit_champ(Alo* description, TformSais& fiche) {
   return e;
 }
 
-std::unique_ptr<Tedit_entier> creer_edit_entier(Fiche* fiche) { return edit_nu<Tedit_entier>(fiche); }
-std::unique_ptr<Tedit_alphanum> creer_edit_alphanum(Fiche* fiche) { return edit_nu<Tedit_alphanum>(fiche); }
+std::unique_ptr<Tedit_entier> creer_edit_entier(Fiche* fiche) {
+  return edit_nu<Tedit_entier>(fiche);
+}
+std::unique_ptr<Tedit_alphanum> creer_edit_alphanum(Fiche* fiche) {
+  return edit_nu<Tedit_alphanum>(fiche);
+}
 std::unique_ptr<Tedit_pass> creer_edit_pass(Fiche* fiche) { return edit_nu<Tedit_pass>(fiche); }
-std::unique_ptr<Tedit_chaine> creer_edit_chaine(Fiche* fiche) { return edit_nu<Tedit_chaine>(fiche); }
+std::unique_ptr<Tedit_chaine> creer_edit_chaine(Fiche* fiche) {
+  return edit_nu<Tedit_chaine>(fiche);
+}
 std::unique_ptr<Tedit_date> creer_edit_date(Fiche* fiche) { return edit_nu<Tedit_date>(fiche); }
-std::unique_ptr<Tedit_moment> creer_edit_moment(Fiche* fiche) { return edit_nu<Tedit_moment>(fiche); }
+std::unique_ptr<Tedit_moment> creer_edit_moment(Fiche* fiche) {
+  return edit_nu<Tedit_moment>(fiche);
+}
 
 // ---- helpers ----
 
@@ -454,7 +472,8 @@ void preparer_enumere(Alo* type, Alo* description, Fiche* fiche) {
   int numero = 0;
   for (Alo* l = valeurs_enumere(type); consp(l); l = cdr(l)) {
     Alo* valeur = car(l);
-    const std::string affiche = est_symbole(valeur) ? texte_accorde(texte_atome(valeur), marque) : AloToTexte(valeur);
+    const std::string affiche =
+        est_symbole(valeur) ? texte_accorde(texte_atome(valeur), marque) : AloToTexte(valeur);
     ++numero;
     std::string lettre;
     if (latin)

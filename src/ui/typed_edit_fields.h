@@ -45,13 +45,13 @@ class TformSais : public Fiche {
   explicit TformSais(std::string nom) : Fiche(std::move(nom)) {}
 
   // Each may be absent (nullptr); the form does not own them.
-  Etiquette* barre_etat = nullptr;           // the status line
+  Etiquette* barre_etat = nullptr;  // the status line
   Panneau* panneau_affiliation = nullptr;
   Panneau* panneau_mot_de_passe = nullptr;
   ElementMenu* element_affiliation = nullptr;
-  Alo* entite = nullptr;          // the entity being edited
-  Alo* classe = nullptr;          // its class symbol
-  Alo* champs = nullptr;          // the list of field names shown
+  Alo* entite = nullptr;                 // the entity being edited
+  Alo* classe = nullptr;                 // its class symbol
+  Alo* champs = nullptr;                 // the list of field names shown
   class Tedit1* premier_edit = nullptr;  // the first editable control
   Controle* controle_courant = nullptr;  // the control last entered
 

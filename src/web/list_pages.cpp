@@ -134,7 +134,8 @@ struct CouleursLignes {
 std::string echapper_cellule(std::string t) {
   for (char ch : t) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c > 0x7E || ch == '"' || ch == '&' || ch == '\'' || ch == '<' || ch == '>' || ch == '\\')
+    if (c < 0x20 || c > 0x7E || ch == '"' || ch == '&' || ch == '\'' || ch == '<' || ch == '>' ||
+        ch == '\\')
       return echapper_html(t);
   }
   return t;
@@ -149,7 +150,8 @@ struct ColonneHtml {
 
 // The text of one cell (escaped but for the affiliation), from the field's value `v`; the
 // affiliation by the pages' kind `genre`.
-std::string texte_cellule(Alo* e, const ColonneHtml& c, Alo* v, bool web, const std::string& genre) {
+std::string texte_cellule(Alo* e, const ColonneHtml& c, Alo* v, bool web,
+                          const std::string& genre) {
   static Symbole* const exempte1 = sym("exempte1");
   if (c.affiliation) return texte_affiliation_html(e, web, true, genre);
   std::string t;
@@ -183,8 +185,8 @@ void lignes_membres(Alo* equipe, std::string& r) {
 
 // The table of the page, written on at the end of `r` (one buffer for the whole page; the
 // class description is read once per column, not once per cell).
-void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool web, bool membres_equipe,
-                   int mode, const std::string& h3) {
+void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool web,
+                   bool membres_equipe, int mode, const std::string& h3) {
   std::vector<ColonneHtml> colonnes;
   const std::optional<DescriptionClasse> d = classe_installee(classe);
   {
@@ -233,8 +235,9 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
     premier = true;
     const bool de_la_classe = est_objet(e) && get_prop(e, sym_classe()) == classe;
     auto valeur = [&](const ColonneHtml& c) {
-      return de_la_classe && est_symbole(c.champ) ? valeur_decrite(c.description, e, static_cast<Symbole*>(c.champ))
-                                                  : valeur_champ_calculee(e, c.champ);
+      return de_la_classe && est_symbole(c.champ)
+                 ? valeur_decrite(c.description, e, static_cast<Symbole*>(c.champ))
+                 : valeur_champ_calculee(e, c.champ);
     };
     for (const ColonneHtml& c : colonnes) {
       Alo* v = c.affiliation ? nullptr : valeur(c);
@@ -305,7 +308,8 @@ bool liste_html(bool ecrire, const std::string& chemin, char marqueur, std::stri
   Alo* colonnes = champs_ajustes(champs, avec_statut);
   try {
     if (get_prop(competition_courante(), sym("type_rep_statut")) != sym("abandon")) {
-      static const std::vector<Symbole*> convertis = {sym("statut_clas"), sym("vic_match"), sym("groupe")};
+      static const std::vector<Symbole*> convertis = {sym("statut_clas"), sym("vic_match"),
+                                                      sym("groupe")};
       convertir_attributs(entites, convertis);
     }
     copier_feuilles_style(chemin);

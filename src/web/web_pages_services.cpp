@@ -32,7 +32,9 @@ bool ServicesWebPages::entete_html(bool ecrire, const std::string& chemin, const
   return !texte.empty();
 }
 
-std::string ServicesWebPages::adresse_service_web() { return url_service_web(Reglages::utilisateur()); }
+std::string ServicesWebPages::adresse_service_web() {
+  return url_service_web(Reglages::utilisateur());
+}
 
 void installer_services_web_pages() {
   static ServicesWebPages pages;

@@ -10,15 +10,15 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace valdore {
@@ -29,15 +29,18 @@ namespace fs = std::filesystem;
 // The program started with pipes on its standard input and output.
 class Programme {
  public:
-  Programme(const std::string& exe, const std::vector<std::string>& args, const std::string& config) {
+  Programme(const std::string& exe, const std::vector<std::string>& args,
+            const std::string& config) {
     int entree[2], sortie[2];
     if (pipe(entree) != 0 || pipe(sortie) != 0) return;
     // Its environment: this one, with its configuration folder, the offscreen screen and no
     // leak report at its end (the test reads what it shows, not how it quits).
-    std::vector<std::string> env{"XDG_CONFIG_HOME=" + config, "QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<std::string> env{"XDG_CONFIG_HOME=" + config, "QT_QPA_PLATFORM=offscreen",
+                                 "ASAN_OPTIONS=detect_leaks=0"};
     for (char** e = environ; *e; ++e) {
       const std::string v = *e;
-      if (v.rfind("XDG_CONFIG_HOME=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("ASAN_OPTIONS=", 0) != 0)
+      if (v.rfind("XDG_CONFIG_HOME=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+          v.rfind("ASAN_OPTIONS=", 0) != 0)
         env.push_back(v);
     }
     std::vector<char*> envp, argv{const_cast<char*>(exe.c_str())};
@@ -51,7 +54,8 @@ class Programme {
     posix_spawn_file_actions_adddup2(&actions, sortie[1], 1);
     posix_spawn_file_actions_addclose(&actions, entree[1]);
     posix_spawn_file_actions_addclose(&actions, sortie[0]);
-    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+      pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(entree[0]);
     close(sortie[1]);
@@ -90,7 +94,8 @@ class Programme {
         tampon_.erase(0, p + 1);
         if (lignes.back().rfind(debut, 0) == 0) return true;
       }
-      const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - std::chrono::steady_clock::now());
+      const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(
+          fin - std::chrono::steady_clock::now());
       if (reste.count() <= 0) return false;
       pollfd f{sortie_, POLLIN, 0};
       if (poll(&f, 1, static_cast<int>(reste.count())) <= 0) continue;
@@ -118,35 +123,42 @@ TEST(DiapoValdoreProcessus, TheSlideShowFollowsItsScriptAndAPageCommand) {
   const std::string config = d / "config";
   const std::string modeles = config + "/Valdore/Ressources1/diapomodels";
   // The script: the fencers' list shown once through, then the clubs' list.
-  poser(modeles + "/scripts/salle.txt", "((if (state start) then (show list fencers.txt 1) (show list clubs.txt 1)))\r\n");
+  poser(modeles + "/scripts/salle.txt",
+        "((if (state start) then (show list fencers.txt 1) (show list clubs.txt 1)))\r\n");
   const std::string liste =
-      " [champs champs_doc] [selection selections_doc] [ordre ordres_doc] [ordre_select ordre_alpha]"
+      " [champs champs_doc] [selection selections_doc] [ordre ordres_doc] [ordre_select "
+      "ordre_alpha]"
       " [selection_select tous] [tempo 3]";
-  poser(modeles + "/list/fencers.txt", "{[type list] [classedebase tireur]" + liste +
-                                           " [champs_info_select (marge_gche nomprenom club1 marge_dte)]}\r\n");
-  poser(modeles + "/list/clubs.txt",
-        "{[type list] [classedebase club]" + liste + " [champs_info_select (marge_gche nom marge_dte)]}\r\n");
+  poser(modeles + "/list/fencers.txt",
+        "{[type list] [classedebase tireur]" + liste +
+            " [champs_info_select (marge_gche nomprenom club1 marge_dte)]}\r\n");
+  poser(modeles + "/list/clubs.txt", "{[type list] [classedebase club]" + liste +
+                                         " [champs_info_select (marge_gche nom marge_dte)]}\r\n");
   const std::string compe = d / "Coupe";
   poser(compe + "/competition.vdw",
         "(def ma_competition\r\n titre_reduit \"Coupe\"\r\n titre_diapo \"Coupe de Valdore\"\r\n"
-        " type_compe individuelle\r\n arme epee\r\n sexe masculin\r\n id_reseau \"coupe01\"\r\n date ~12/4/2026\r\n)"
+        " type_compe individuelle\r\n arme epee\r\n sexe masculin\r\n id_reseau \"coupe01\"\r\n "
+        "date ~12/4/2026\r\n)"
         "  \r\n\r\n");
   for (const char* t : {"nation", "ligue", "club", "arbitre"})
     fs::copy_file(std::string(VALDORE_TEST_DATA_DIR) + "/entities/data/competition/" + t + ".txt",
                   compe + "/" + t + ".txt");
   std::string tireurs;
   for (int i = 1; i <= 100; ++i)
-    tireurs += "{[cle " + std::to_string(i) + "] [classe tireur] [nom \"NOM" + std::to_string(100 + i) +
-               "\"] [prenom \"Prenom\"] [sexe masculin] [presence present] [club1 " + std::to_string(1 + i % 3) +
-               "] [nation1 1] [status normal]} \r\n";
+    tireurs += "{[cle " + std::to_string(i) + "] [classe tireur] [nom \"NOM" +
+               std::to_string(100 + i) +
+               "\"] [prenom \"Prenom\"] [sexe masculin] [presence present] [club1 " +
+               std::to_string(1 + i % 3) + "] [nation1 1] [status normal]} \r\n";
   poser(compe + "/tireur.txt", tireurs + "\r\n");
   const std::string photos = d / "photos";
   fs::create_directories(photos);
 
   Programme p(VALDORE_DIAPOVALDORE,
-              {"--competition", compe + "/competition.vdw", "--script", "salle.txt", "--page-commands", "--report", photos},
+              {"--competition", compe + "/competition.vdw", "--script", "salle.txt",
+               "--page-commands", "--report", photos},
               config);
-  ASSERT_TRUE(p.attendre("shown list fencers.txt page 1/", 60000)) << ::testing::PrintToString(p.lignes);
+  ASSERT_TRUE(p.attendre("shown list fencers.txt page 1/", 60000))
+      << ::testing::PrintToString(p.lignes);
   // The window placed on the screen lays the document out again to its size a moment later.
   p.attendre("-", 1500);
   const std::string premiere = p.lignes.back();
@@ -157,11 +169,13 @@ TEST(DiapoValdoreProcessus, TheSlideShowFollowsItsScriptAndAPageCommand) {
   // The display selector's command: page 3 at the next tick, well before the next turn.
   p.ecrire("SetPage_3");
   EXPECT_TRUE(p.attendre("Ok_3", 2000)) << ::testing::PrintToString(p.lignes);
-  EXPECT_TRUE(p.attendre("shown list fencers.txt page 3" + sur, 2000)) << ::testing::PrintToString(p.lignes);
+  EXPECT_TRUE(p.attendre("shown list fencers.txt page 3" + sur, 2000))
+      << ::testing::PrintToString(p.lignes);
   EXPECT_EQ(p.lignes.back(), "shown list fencers.txt page 3" + sur);
   // From there the pages turn on their own to the last one, then the script moves on to the
   // clubs.
-  ASSERT_TRUE(p.attendre("shown list clubs.txt page 1/1", 60000)) << ::testing::PrintToString(p.lignes);
+  ASSERT_TRUE(p.attendre("shown list clubs.txt page 1/1", 60000))
+      << ::testing::PrintToString(p.lignes);
   std::vector<std::string> vues;
   bool apres = false;
   for (const std::string& l : p.lignes) {
@@ -169,7 +183,8 @@ TEST(DiapoValdoreProcessus, TheSlideShowFollowsItsScriptAndAPageCommand) {
     if (apres && l.rfind("shown ", 0) == 0) vues.push_back(l);
   }
   std::vector<std::string> attendues;
-  for (int n = 3; n <= pages; ++n) attendues.push_back("shown list fencers.txt page " + std::to_string(n) + sur);
+  for (int n = 3; n <= pages; ++n)
+    attendues.push_back("shown list fencers.txt page " + std::to_string(n) + sur);
   attendues.push_back("shown list clubs.txt page 1/1");
   EXPECT_EQ(vues, attendues);
   for (const char* photo : {"fencers_page_1.png", "fencers_page_3.png", "clubs_page_1.png"}) {

@@ -2,24 +2,24 @@
 // photographed offscreen (the pictures land in the test output folder).
 #include "base/texts.h"
 #include "display_selector/selector_window.h"
+#include "display_support/display_dialogs.h"
 #include "piste_display/piste_display_window.h"
 #include "platform/canvas.h"
 #include "platform/os.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "shell/main_window.h"
-#include "support/screenshots.h"
 #include "support/modal_window.h"
+#include "support/screenshots.h"
 #include "support/temp_folder.h"
-#include "display_support/display_dialogs.h"
 
-#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <set>
@@ -42,7 +42,9 @@ void verifier_accelerateurs(const Menu& m) {
     const std::string& l = e->legende();
     const size_t p = l.find('&');
     ASSERT_TRUE(p != std::string::npos && p + 1 < l.size()) << l;
-    EXPECT_TRUE(vues.insert(static_cast<char>(std::tolower(static_cast<unsigned char>(l[p + 1])))).second) << l;
+    EXPECT_TRUE(
+        vues.insert(static_cast<char>(std::tolower(static_cast<unsigned char>(l[p + 1])))).second)
+        << l;
   }
 }
 
@@ -51,9 +53,10 @@ TEST(FenetreValdore, CaptionAndTopLevelMenusOfAMainStation) {
   EXPECT_EQ(f.legende(), "Valdore");
   EXPECT_EQ(f.titre_produit(), "Valdore");
   // Without language texts loaded, every caption shows its key.
-  EXPECT_EQ(legendes_visibles(f.MainMenu1),
-            (std::vector<std::string>{"?fichier?", "?mode_vld?", "?reseau?", "?competition?", "?table?",
-                                      "?document?", "?HTML?", "ORIS", "?FENETRE?", "?aide?"}));
+  EXPECT_EQ(
+      legendes_visibles(f.MainMenu1),
+      (std::vector<std::string>{"?fichier?", "?mode_vld?", "?reseau?", "?competition?", "?table?",
+                                "?document?", "?HTML?", "ORIS", "?FENETRE?", "?aide?"}));
   verifier_accelerateurs(f.MainMenu1);
   EXPECT_EQ(f.Quitter1->legende_sans_accelerateur(), "?justequitter? Valdore");
   // No competition is open: its menus are off.
@@ -85,14 +88,15 @@ TEST(FenetreValdore, DisplayStationIsTheSameWindowInDisplayMode) {
 }
 
 TEST(FenetreValdore, CaptionsComeFromTheShippedLanguageTexts) {
-  ASSERT_TRUE(charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_eng.txt", false,
+  ASSERT_TRUE(charger_fichier_textes(table_principale(),
+                                     dossier_textes_ressources() + "/textes_eng.txt", false,
                                      SorteTextes::principale));
   TFicheAppli f(false);
   TFicheAppli d(true);
   liberer_textes(table_principale());
   EXPECT_EQ(legendes_visibles(f.MainMenu1),
-            (std::vector<std::string>{"File", "Mode", "Network", "Competition", "Tables", "Document", "HTML", "ORIS",
-                                      "WINDOWS", "Help"}));
+            (std::vector<std::string>{"File", "Mode", "Network", "Competition", "Tables",
+                                      "Document", "HTML", "ORIS", "WINDOWS", "Help"}));
   verifier_accelerateurs(f.MainMenu1);
   EXPECT_EQ(f.Quitter1->legende_sans_accelerateur(), "Quit Valdore");
   EXPECT_EQ(d.Quitter1->legende_sans_accelerateur(), "Quit DiapoValdore");
@@ -104,7 +108,8 @@ TEST(FenetreLumora, TitleScreenCaptionAndMenuButton) {
   EXPECT_EQ(f.legende(), "Affichage");
   essai::DossierTemporaire d;
   f.Initialiser(d.chemin());
-  const std::string debut = "Lumora 1.4 - 8/3/2022 - " + nom_ordinateur() + " - IP: " + texte_adresses_locales();
+  const std::string debut =
+      "Lumora 1.4 - 8/3/2022 - " + nom_ordinateur() + " - IP: " + texte_adresses_locales();
   EXPECT_EQ(f.legende(), debut + " Port: NIL");
   f.reglages.port_udp = 50101;
   f.reglages.code_session = "ABC";
@@ -147,11 +152,15 @@ TEST(FenetreLumora, TitleScreenCaptionAndMenuButton) {
   installer_dialogues(&dialogues_qt);
   EXPECT_TRUE(essai::agir_sur_fenetre<affichage::TFicheDialogue>(
       [&] { fen.action_de(*f.Quitter1)->trigger(); },
-      [](DialogueFicheQt& d, affichage::TFicheDialogue& q) { essai::cliquer_bouton(d, q.btnNON); }));
+      [](DialogueFicheQt& d, affichage::TFicheDialogue& q) {
+        essai::cliquer_bouton(d, q.btnNON);
+      }));
   EXPECT_TRUE(fen.isVisible());
   EXPECT_TRUE(essai::agir_sur_fenetre<affichage::TFicheDialogue>(
       [&] { fen.action_de(*f.Quitter1)->trigger(); },
-      [](DialogueFicheQt& d, affichage::TFicheDialogue& q) { essai::cliquer_bouton(d, q.btnOUI); }));
+      [](DialogueFicheQt& d, affichage::TFicheDialogue& q) {
+        essai::cliquer_bouton(d, q.btnOUI);
+      }));
   EXPECT_FALSE(fen.isVisible());
   installer_service_fenetres(nullptr);
   installer_dialogues(&dialogues_avant);
@@ -160,8 +169,9 @@ TEST(FenetreLumora, TitleScreenCaptionAndMenuButton) {
 TEST(FenetreSelecteur, CaptionAndOptionsMenu) {
   TFicheSelectApp f;
   EXPECT_EQ(f.legende(), "AppToShow: Select the Valdore appl to show");
-  EXPECT_EQ(TFicheSelectApp::titre_selecteur(50180),
-            "ValdoreSwitch version 1.05 (22/04/2021) - Port: 50180 - Select the Valdore app to show");
+  EXPECT_EQ(
+      TFicheSelectApp::titre_selecteur(50180),
+      "ValdoreSwitch version 1.05 (22/04/2021) - Port: 50180 - Select the Valdore app to show");
   f.fixer_port_reception(-1);
   EXPECT_EQ(f.legende(), "ValdoreSwitch version 1.05 (22/04/2021) - NO ACTIVE RECEPTION PORT");
   EXPECT_EQ(f.largeur(), 985);

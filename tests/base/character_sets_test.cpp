@@ -188,10 +188,13 @@ TEST_F(JeuxCaracteres, MarkupTextKeepsEveryCharacterTheFileCanHoldAndRefersToThe
       {"\x8C\x80\x93\x94\x85 \xE9", "iso-8859-1", "&#338;&#8364;&#8220;&#8221;&#8230; \xE9"},
       {"\x8C\x80\x93\x94\x85 \xE9", "us-ascii", "&#338;&#8364;&#8220;&#8221;&#8230; &#233;"},
       {"\x8C\x80 \xE9", "windows-1252", "\x8C\x80 \xE9"},
-      {"a\x01" "b\x7F\x81\x9D\tc\r\nd", "iso-8859-1", "ab&#9;c\r\nd"},
+      {"a\x01"
+       "b\x7F\x81\x9D\tc\r\nd",
+       "iso-8859-1", "ab&#9;c\r\nd"},
       {"\x8C\x81", "windows-1252", "\x8C"},
   };
-  for (const Cas& c : occidental) EXPECT_EQ(echapper_balisage(c.texte, c.fichier), c.attendu) << c.fichier;
+  for (const Cas& c : occidental)
+    EXPECT_EQ(echapper_balisage(c.texte, c.fichier), c.attendu) << c.fichier;
   // The Cyrillic page: its own bytes in a file of that page, references elsewhere.
   fixer_codage_choisi(204, "windows-1251", "Cyrillic encoding");
   const Cas cyrillique[] = {
@@ -199,7 +202,8 @@ TEST_F(JeuxCaracteres, MarkupTextKeepsEveryCharacterTheFileCanHoldAndRefersToThe
       {"\xC8\x80", "iso-8859-1", "&#1048;&#1026;"},
       {"\xC8 \xA0", "us-ascii", "&#1048; &#160;"},
   };
-  for (const Cas& c : cyrillique) EXPECT_EQ(echapper_balisage(c.texte, c.fichier), c.attendu) << c.fichier;
+  for (const Cas& c : cyrillique)
+    EXPECT_EQ(echapper_balisage(c.texte, c.fichier), c.attendu) << c.fichier;
 }
 
 TEST_F(JeuxCaracteres, InvalidUtf8StrictAndLenient) {

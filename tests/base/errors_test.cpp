@@ -28,9 +28,8 @@ std::string message_de(void (*lever)(const std::string&), const std::string& m) 
 
 bool trace_contient(const std::string& texte) {
   const std::vector<std::string> lignes = lignes_console();
-  return std::any_of(lignes.begin(), lignes.end(), [&](const std::string& l) {
-    return l.find(texte) != std::string::npos;
-  });
+  return std::any_of(lignes.begin(), lignes.end(),
+                     [&](const std::string& l) { return l.find(texte) != std::string::npos; });
 }
 
 TEST(Errors, MessageRules) {

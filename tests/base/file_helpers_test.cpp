@@ -26,9 +26,8 @@ using essai::poser;
 
 bool console_contient(const std::string& texte) {
   const std::vector<std::string> lignes = lignes_console();
-  return std::any_of(lignes.begin(), lignes.end(), [&](const std::string& l) {
-    return l.find(texte) != std::string::npos;
-  });
+  return std::any_of(lignes.begin(), lignes.end(),
+                     [&](const std::string& l) { return l.find(texte) != std::string::npos; });
 }
 
 // Makes every write beyond a few bytes fail (EFBIG) while it lives, even for root.
@@ -184,7 +183,8 @@ TEST_F(FileHelpers, UnfinishedOrFailedWritesKeepTheOldFile) {
   EXPECT_FALSE(ferme);
   EXPECT_EQ(lire(f), "old");
   EXPECT_EQ(contenu_dossier(), (std::vector<std::string>{"tableauA.txt"}));
-  EXPECT_TRUE(console_contient("ERROR " + std::to_string(EFBIG) + " while closing file tableauA.txt"));
+  EXPECT_TRUE(
+      console_contient("ERROR " + std::to_string(EFBIG) + " while closing file tableauA.txt"));
 
   // The lock file's close failures are not reported.
   vider_lignes_console();
@@ -231,8 +231,8 @@ TEST_F(FileHelpers, OpenFailuresAreReportedThenRaised) {
     bool competition;
     bool erreur_console;
   } cas[] = {
-      {"options.opt", false, false},  {"droit.txt", true, false},    {"etat.txt", true, false},
-      {"compe.vdw", false, false},    {"compe.vdw", true, true},     {"tireurs.txt", false, true},
+      {"options.opt", false, false}, {"droit.txt", true, false}, {"etat.txt", true, false},
+      {"compe.vdw", false, false},   {"compe.vdw", true, true},  {"tireurs.txt", false, true},
   };
   for (const Cas& c : cas) {
     ouvrir_competition(c.competition);
@@ -272,10 +272,8 @@ TEST_F(FileHelpers, PathParts) {
   struct Cas {
     std::string chemin, repertoire, nom;
   } cas[] = {
-      {"C:\\a\\b.txt", "C:\\a", "b.txt"},
-      {"b.txt", "", "b.txt"},
-      {"/home/x/y.vdw", "/home/x", "y.vdw"},
-      {"a\\b/c", "a\\b", "c"},
+      {"C:\\a\\b.txt", "C:\\a", "b.txt"},    {"b.txt", "", "b.txt"},
+      {"/home/x/y.vdw", "/home/x", "y.vdw"}, {"a\\b/c", "a\\b", "c"},
       {"dossier\\", "dossier", ""},
   };
   for (const Cas& c : cas) {
@@ -310,7 +308,8 @@ TEST_F(FileHelpers, RelativeAndAbsolutePaths) {
             "/opt/Valdore/Competitions/a.vdw");
 
   ouvrir_competition(true, "/data/Valdore/COMPETITIONS/Paris2024/sub");
-  EXPECT_EQ(chemin_absolu_competitions("Paris2024-BAK"), "/data/Valdore/COMPETITIONS/Paris2024-BAK");
+  EXPECT_EQ(chemin_absolu_competitions("Paris2024-BAK"),
+            "/data/Valdore/COMPETITIONS/Paris2024-BAK");
   EXPECT_EQ(chemin_absolu_competitions("a\\b"), "/data/Valdore/COMPETITIONS/a/b");
   EXPECT_EQ(chemin_absolu_competitions("/abs/x"), "/abs/x");
   ouvrir_competition(true, "/data/MyCompetitionsX/Paris");
@@ -324,10 +323,20 @@ TEST_F(FileHelpers, DataBuiltNamesStayInTheirFolder) {
     std::string nom;
     bool accepte;
   } cas[] = {
-      {"tableauA1.txt", true}, {"poule 3.txt", true}, {"..x", true},     {"a..b", true},
-      {"..", false},           {".", false},          {"", false},       {"../etat.txt", false},
-      {"a/b", false},          {"a\\b", false},       {"c:x", false},    {"a\tb", false},
-      {"a\nb", false},         {std::string("a\0b", 3), false},
+      {"tableauA1.txt", true},
+      {"poule 3.txt", true},
+      {"..x", true},
+      {"a..b", true},
+      {"..", false},
+      {".", false},
+      {"", false},
+      {"../etat.txt", false},
+      {"a/b", false},
+      {"a\\b", false},
+      {"c:x", false},
+      {"a\tb", false},
+      {"a\nb", false},
+      {std::string("a\0b", 3), false},
   };
   for (const Cas& c : cas) {
     EXPECT_EQ(nom_sans_chemin(c.nom), c.accepte) << c.nom;
@@ -372,7 +381,8 @@ TEST_F(FileHelpers, LaunchesThroughTheDesktopNeverAShell) {
 
   // Each part is limited to 255 characters.
   EXPECT_TRUE(lancer(programme, std::string(300, 'p'), dossier_));
-  EXPECT_EQ(bureau_test.processus()[1].arguments, (std::vector<std::string>{std::string(255, 'p')}));
+  EXPECT_EQ(bureau_test.processus()[1].arguments,
+            (std::vector<std::string>{std::string(255, 'p')}));
   EXPECT_FALSE(lancer("", "", ""));
 }
 
@@ -383,7 +393,7 @@ TEST_F(FileHelpers, PurgeOfOldRunLogs) {
     std::string nom;
     bool supprime;
   } cas[] = {
-      {"ValdoreXX20240101_10-00.log", true},   // the run logs' own name
+      {"ValdoreXX20240101_10-00.log", true},  // the run logs' own name
       {"valdore20240101_10-00_Cyrano.log", true},
       {"VALDOREXX20240213_23-59_Aux.log", true},
       {"ValdoreXX20240214_08-00.log", false},  // exactly 30 days old

@@ -55,15 +55,27 @@ TEST_F(ListageEnsembleTest, TheAnswersFollowWhatChangedInTheFolderSinceTheListin
     const char* attendu;  // the name found, "" for none
   };
   const Cas cas[] = {
-      {"renamed", [](const essai::DossierTemporaire& d) { ASSERT_TRUE(renommer_fichier(d / "Un.TXT", d / "Quatre.TXT")); },
+      {"renamed",
+       [](const essai::DossierTemporaire& d) {
+         ASSERT_TRUE(renommer_fichier(d / "Un.TXT", d / "Quatre.TXT"));
+       },
        "quatre.txt", "Quatre.TXT"},
       {"renamed away", [](const essai::DossierTemporaire&) {}, "un.txt", ""},
-      {"copied", [](const essai::DossierTemporaire& d) { ASSERT_TRUE(copier_fichier(d / "Deux.TXT", d / "Cinq.TXT", false)); },
+      {"copied",
+       [](const essai::DossierTemporaire& d) {
+         ASSERT_TRUE(copier_fichier(d / "Deux.TXT", d / "Cinq.TXT", false));
+       },
        "cinq.txt", "Cinq.TXT"},
-      {"removed", [](const essai::DossierTemporaire& d) { ASSERT_TRUE(supprimer_fichier(d / "Deux.TXT")); }, "deux.txt", ""},
-      {"removed by another program", [](const essai::DossierTemporaire& d) { fs::remove(d / "Trois.TXT"); }, "trois.txt", ""},
-      {"folder created", [](const essai::DossierTemporaire& d) { ASSERT_TRUE(creer_dossier(d / "Sous")); }, "sous", "Sous"},
-      {"written directly", [](const essai::DossierTemporaire& d) {
+      {"removed",
+       [](const essai::DossierTemporaire& d) { ASSERT_TRUE(supprimer_fichier(d / "Deux.TXT")); },
+       "deux.txt", ""},
+      {"removed by another program",
+       [](const essai::DossierTemporaire& d) { fs::remove(d / "Trois.TXT"); }, "trois.txt", ""},
+      {"folder created",
+       [](const essai::DossierTemporaire& d) { ASSERT_TRUE(creer_dossier(d / "Sous")); }, "sous",
+       "Sous"},
+      {"written directly",
+       [](const essai::DossierTemporaire& d) {
          FichierTexte f;
          ouvrir_ecriture_fichier(f, d / "Six.TXT", ModeEcriture::directe);
          ASSERT_TRUE(fermer_fichier(f, "Six.TXT"));

@@ -29,7 +29,9 @@ std::string contenu(const std::string& dossier) {
   return r;
 }
 
-bool ecrire(const std::string& chemin, const std::string& octets) { return ecrire_fichier_sur(chemin, octets); }
+bool ecrire(const std::string& chemin, const std::string& octets) {
+  return ecrire_fichier_sur(chemin, octets);
+}
 
 class EnsembleTest : public ::testing::Test {
  protected:
@@ -124,8 +126,8 @@ TEST_F(EnsembleTest, ASetThatFailsKeepsItsFilesForTheNextSetAndANewerWriteWins) 
 // A journal as a stop leaves it, beside the temporary files it names.
 struct Arret {
   std::string journal;
-  bool termine;            // the set is finished (else dropped)
-  std::string attendu;     // the folder afterwards
+  bool termine;         // the set is finished (else dropped)
+  std::string attendu;  // the folder afterwards
 };
 
 TEST_F(EnsembleTest, AFolderLeftWithAJournalIsFinishedOrDroppedAsAWhole) {
@@ -188,7 +190,8 @@ TEST_F(EnsembleTest, AJournalNeverMovesAFileOutsideItsFolderNorOneThatIsNotOurs)
 TEST_F(EnsembleTest, ACommittedSetLeavesNoJournalAndNoTemporaryFile) {
   {
     EnsembleFichiers e({d.chemin(), ""});
-    for (int i = 0; i < 20; ++i) ASSERT_TRUE(ecrire(d / ("f" + std::to_string(i) + ".txt"), std::to_string(i)));
+    for (int i = 0; i < 20; ++i)
+      ASSERT_TRUE(ecrire(d / ("f" + std::to_string(i) + ".txt"), std::to_string(i)));
     EXPECT_TRUE(e.valider());
   }
   int n = 0;
@@ -270,9 +273,10 @@ TEST_F(EnsembleTest, ARemovalIsDoneByTheNextSetOfItsFolderAndUndoneWhenNoneCommi
 }
 
 TEST_F(EnsembleTest, AFolderLeftWithRemovalsHoldsTheSaveBeforeOrTheSaveAfterNeverAMix) {
-  const std::string ta = ".a.txt.tmp-AAAAAA", ct = ".tableaua8.txt.del-CCCCCC", cp = ".clastab_prov.txt.del-DDDDDD";
-  const std::string complet = "ensemble 1\n" + ta + "\ta.txt\nsupprimer\t" + ct + "\ttableaua8.txt\nsupprimer\t" + cp +
-                              "\tclastab_prov.txt\nfin 3\n";
+  const std::string ta = ".a.txt.tmp-AAAAAA", ct = ".tableaua8.txt.del-CCCCCC",
+                    cp = ".clastab_prov.txt.del-DDDDDD";
+  const std::string complet = "ensemble 1\n" + ta + "\ta.txt\nsupprimer\t" + ct +
+                              "\ttableaua8.txt\nsupprimer\t" + cp + "\tclastab_prov.txt\nfin 3\n";
   const std::string avant = "a.txt=a1;clastab_prov.txt=p;tableaua8.txt=t8;";
   struct Cas {
     const char* nom;
@@ -284,7 +288,8 @@ TEST_F(EnsembleTest, AFolderLeftWithRemovalsHoldsTheSaveBeforeOrTheSaveAfterNeve
       {"complete", complet, false, "a.txt=a2;"},
       {"complete, one removal made", complet, true, "a.txt=a2;"},
       {"cut in its removals", complet.substr(0, complet.find("supprimer\t" + cp)), false, avant},
-      {"count short of the removals", "ensemble 1\n" + ta + "\ta.txt\nsupprimer\t" + ct + "\ttableaua8.txt\nfin 1\n", false,
+      {"count short of the removals",
+       "ensemble 1\n" + ta + "\ta.txt\nsupprimer\t" + ct + "\ttableaua8.txt\nfin 1\n", false,
        avant},
       {"no journal: killed between the removal and the save", "", false, avant},
   };
@@ -312,15 +317,17 @@ TEST_F(EnsembleTest, AFolderLeftWithRemovalsHoldsTheSaveBeforeOrTheSaveAfterNeve
 TEST_F(EnsembleTest, AJournalRemovesOnlyTheProgramsOwnDataFilesOfItsFolder) {
   essai::DossierTemporaire dehors;
   essai::poser(dehors / "tableaua8.txt", "dehors");
-  const std::vector<std::string> poses = {".tireur.txt.del-AAAAAA", ".notes.doc.del-BBBBBB", ".tableaua8.txt.del-CC",
-                                          "tableaua4.txt"};
+  const std::vector<std::string> poses = {".tireur.txt.del-AAAAAA", ".notes.doc.del-BBBBBB",
+                                          ".tableaua8.txt.del-CC", "tableaua4.txt"};
   for (const std::string& n : poses) essai::poser(d / n, n);
-  const std::string journal = "ensemble 1\nsupprimer\t.tireur.txt.del-AAAAAA\ttireur.txt\n"
-                              "supprimer\t.notes.doc.del-BBBBBB\tnotes.doc\n"
-                              "supprimer\t.tableaua8.txt.del-CC\ttableaua8.txt\n"
-                              "supprimer\ttableaua4.txt\ttableaua4.txt\n"
-                              "supprimer\t../" + nom_de(dehors.chemin()) + "/tableaua8.txt\t../" + nom_de(dehors.chemin()) +
-                              "/tableaua8.txt\nfin 5\n";
+  const std::string journal =
+      "ensemble 1\nsupprimer\t.tireur.txt.del-AAAAAA\ttireur.txt\n"
+      "supprimer\t.notes.doc.del-BBBBBB\tnotes.doc\n"
+      "supprimer\t.tableaua8.txt.del-CC\ttableaua8.txt\n"
+      "supprimer\ttableaua4.txt\ttableaua4.txt\n"
+      "supprimer\t../" +
+      nom_de(dehors.chemin()) + "/tableaua8.txt\t../" + nom_de(dehors.chemin()) +
+      "/tableaua8.txt\nfin 5\n";
   essai::poser(d / FICHIER_JOURNAL_ENSEMBLE, journal);
   const RepriseEnsemble r = reprendre_ensemble_interrompu(d.chemin());
   EXPECT_TRUE(r.complet);
@@ -330,11 +337,13 @@ TEST_F(EnsembleTest, AJournalRemovesOnlyTheProgramsOwnDataFilesOfItsFolder) {
   EXPECT_EQ(essai::lire(dehors / "tableaua8.txt"), "dehors");
   // The names a set may remove.
   const std::pair<const char*, bool> noms[] = {
-      {"tableaua8.txt", true}, {"TableauB16.TXT", true}, {"clastab_prov.txt", true}, {"pouleT1P2.txt", true},
-      {"tireur.txt", false},   {"competition.vdw", false}, {".tableaua8.txt", false}, {"a/tableaua8.txt", false},
-      {"tableaua8.doc", false}, {"../tableaua8.txt", false},
+      {"tableaua8.txt", true},     {"TableauB16.TXT", true},   {"clastab_prov.txt", true},
+      {"pouleT1P2.txt", true},     {"tireur.txt", false},      {"competition.vdw", false},
+      {".tableaua8.txt", false},   {"a/tableaua8.txt", false}, {"tableaua8.doc", false},
+      {"../tableaua8.txt", false},
   };
-  for (const auto& [n, attendu] : noms) EXPECT_EQ(fichier_supprimable_par_ensemble(n), attendu) << n;
+  for (const auto& [n, attendu] : noms)
+    EXPECT_EQ(fichier_supprimable_par_ensemble(n), attendu) << n;
 }
 
 }  // namespace

@@ -43,9 +43,8 @@ TEST(NumberHelpers, DecimalsReadFromAPosition) {
     double valeur;
     int apres;
   } cas[] = {
-      {"12.5x", 12.5, 5}, {".5", 0.5, 3},   {"5.", 5.0, 3},     {"abc", 0.0, 1},
-      {"", 0.0, 1},       {"1.2.3", 0.0, 6}, {"3.14.15.9", 0.0, 8}, {".", 0.0, 2},
-      {"0042", 42.0, 5},
+      {"12.5x", 12.5, 5}, {".5", 0.5, 3},        {"5.", 5.0, 3}, {"abc", 0.0, 1},   {"", 0.0, 1},
+      {"1.2.3", 0.0, 6},  {"3.14.15.9", 0.0, 8}, {".", 0.0, 2},  {"0042", 42.0, 5},
   };
   for (const Cas& c : cas) {
     int p = 1;
@@ -83,14 +82,14 @@ TEST(NumberHelpers, WritingNumbers) {
   struct Cas {
     int64_t n;
     std::string texte;
-  } milles[] = {{1234567, "1 234 567"}, {999, "999"},   {1000, "1 000"},
-                {0, "0"},               {-1234, "-1 234"}, {100000, "100 000"}};
+  } milles[] = {{1234567, "1 234 567"}, {999, "999"},       {1000, "1 000"}, {0, "0"},
+                {-1234, "-1 234"},      {100000, "100 000"}};
   for (const Cas& c : milles) EXPECT_EQ(milliers(c.n), c.texte) << c.n;
 
   struct Pour {
     int64_t n, total;
     std::string texte;
-  } pour[] = {{1, 20, "0.5"}, {3, 20, "1"}, {0, 5, "0"},   {5, 0, "0"},
+  } pour[] = {{1, 20, "0.5"}, {3, 20, "1"},   {0, 5, "0"},      {5, 0, "0"},
               {1, 1000, "0"}, {20, 20, "10"}, {199, 1000, "1"}, {7, 7000, "0"}};
   for (const Pour& p : pour) EXPECT_EQ(pourcentage(p.n, p.total), p.texte) << p.n << "/" << p.total;
 
@@ -106,13 +105,13 @@ TEST(NumberHelpers, TwoDigitYearsSlideWithTheCurrentYear) {
   struct Cas {
     int annee, courante, attendue;
   } cas[] = {
-      {0, 2025, 0},       {1, 2025, 2001},  {25, 2025, 2025}, {26, 2025, 2026},
-      {27, 2025, 1927},   {99, 2025, 1999}, {19, 2025, 2019}, {20, 2025, 2020},
-      {100, 2025, 100},   {2019, 2025, 2019}, {-5, 2025, -5},
-      {99, 2098, 2099},   {50, 2049, 2050}, {51, 2049, 1951},
+      {0, 2025, 0},     {1, 2025, 2001},  {25, 2025, 2025}, {26, 2025, 2026}, {27, 2025, 1927},
+      {99, 2025, 1999}, {19, 2025, 2019}, {20, 2025, 2020}, {100, 2025, 100}, {2019, 2025, 2019},
+      {-5, 2025, -5},   {99, 2098, 2099}, {50, 2049, 2050}, {51, 2049, 1951},
   };
   for (const Cas& c : cas)
-    EXPECT_EQ(annee_sur_quatre_chiffres(c.annee, c.courante), c.attendue) << c.annee << " in " << c.courante;
+    EXPECT_EQ(annee_sur_quatre_chiffres(c.annee, c.courante), c.attendue)
+        << c.annee << " in " << c.courante;
 
   // The current year is the clock's.
   HorlogeManuelle h(DateHeure{2022, 6, 1, 12, 0, 0, 0});
@@ -127,7 +126,9 @@ TEST(NumberHelpers, DifferencesOfDateTimes) {
   auto plus_ms = [](const DateHeure& d, int64_t ms) {
     return DateHeure::depuis_millisecondes(d.en_millisecondes() + ms);
   };
-  auto plus_jours = [&](const DateHeure& d, int64_t jours) { return plus_ms(d, jours * 86400000LL); };
+  auto plus_jours = [&](const DateHeure& d, int64_t jours) {
+    return plus_ms(d, jours * 86400000LL);
+  };
   const DateHeure a = plus_ms(b, 1500);
   EXPECT_EQ(ecart_secondes(a, b), 2);  // rounded to the nearest
   EXPECT_EQ(ecart_secondes(b, a), -2);

@@ -23,8 +23,8 @@ class Scrambler : public ::testing::Test {
 TEST_F(Scrambler, ShiftsStayWithinTheirRange) {
   // Key "B": a shift of 34.
   int position = 1;
-  EXPECT_EQ(coder_pos("B", position, "A"), "c");                      // 32 + (33 + 34)
-  EXPECT_EQ(coder("B", "~"), "@");                                     // 32 + (94 + 34) mod 96
+  EXPECT_EQ(coder_pos("B", position, "A"), "c");  // 32 + (33 + 34)
+  EXPECT_EQ(coder("B", "~"), "@");                // 32 + (94 + 34) mod 96
   EXPECT_EQ(coder("B", octets({200, 255, 128})), octets({234, 161, 162}));
   EXPECT_EQ(decoder("B", "@"), "~");
   EXPECT_EQ(decoder("B", octets({161})), octets({255}));

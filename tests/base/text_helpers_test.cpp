@@ -86,13 +86,15 @@ TEST_F(TextHelpers, Padding) {
 TEST_F(TextHelpers, RecasingAndAccents) {
   verifier({
       {"majuscules_mots", majuscules_mots, "jean-PIERRE o'neil", "Jean-Pierre O'Neil"},
-      {"majuscules_mots", majuscules_mots, "élodie_de la tour.x;y:z!w*v\"u,t", "Élodie_De La Tour.X;Y:Z!W*V\"U,T"},
+      {"majuscules_mots", majuscules_mots, "élodie_de la tour.x;y:z!w*v\"u,t",
+       "Élodie_De La Tour.X;Y:Z!W*V\"U,T"},
       {"majuscules_mots", majuscules_mots, "", ""},
       {"majuscule_initiale", majuscule_initiale, "écrire TOUT", "Écrire TOUT"},
       {"majuscules_auto", majuscules_auto, "Ève dupont-œil", "ÈVE DUPONT-ŒIL"},
       {"sans_accents", sans_accents, "ŠŒšœŸÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖÙÚÛÜÝ",
        "SOsoYAAAAAAACEEEEIIIIDNOOOOOUUUUY"},
-      {"sans_accents", sans_accents, "àáâãäåæçèéêëìíîïñòóôõöùúûüýÿ", "aaaaaaaceeeeiiiinooooouuuuyy"},
+      {"sans_accents", sans_accents, "àáâãäåæçèéêëìíîïñòóôõöùúûüýÿ",
+       "aaaaaaaceeeeiiiinooooouuuuyy"},
       // Letters without a plain form in the table stay as they are.
       {"sans_accents", sans_accents, "ØøÞþßð×÷Žž", "ØøÞþßð×÷Žž"},
   });
@@ -108,9 +110,9 @@ TEST_F(TextHelpers, LanguageSettingsLeaveTextsAlone) {
 
   fixer_majuscules_automatiques(true);
   fixer_alphabet_latin(false);
-  const Transformation L[] = {sans_espaces,  trim_espaces,       trim_guillemets,  majuscules_mots,
-                              majuscule_initiale, majuscules_auto, sans_accents, alphanum_seul,
-                              gauche5,       droite5};
+  const Transformation L[] = {
+      sans_espaces,    trim_espaces, trim_guillemets, majuscules_mots, majuscule_initiale,
+      majuscules_auto, sans_accents, alphanum_seul,   gauche5,         droite5};
   for (Transformation f : L) EXPECT_EQ(f(t), t);
   // The helpers not marked for the language still work.
   EXPECT_EQ(oter_espaces(t), cp("élodiedupont"));
@@ -158,9 +160,10 @@ TEST_F(TextHelpers, SousChaine) {
   struct Cas {
     int de, a;
     std::string attendu;
-  } cas[] = {{2, 4, "bcd"}, {0, 2, "ab"}, {-3, 1, "a"}, {5, 10, "ef"}, {6, 6, "f"},
-             {7, 9, ""},    {4, 3, ""},   {1, 0, ""}};
-  for (const Cas& c : cas) EXPECT_EQ(sous_chaine("abcdef", c.de, c.a), c.attendu) << c.de << ".." << c.a;
+  } cas[] = {{2, 4, "bcd"}, {0, 2, "ab"}, {-3, 1, "a"}, {5, 10, "ef"},
+             {6, 6, "f"},   {7, 9, ""},   {4, 3, ""},   {1, 0, ""}};
+  for (const Cas& c : cas)
+    EXPECT_EQ(sous_chaine("abcdef", c.de, c.a), c.attendu) << c.de << ".." << c.a;
   EXPECT_EQ(sous_chaine("", 1, 1), "");
 }
 
@@ -310,10 +313,9 @@ TEST_F(TextHelpers, PhoneticKey) {
   struct Cas {
     std::string nom, cle;
   } cas[] = {
-      {"Philippe", "filipe"}, {"Quentin", "centin"},   {"Mathieu", "matiu"},
-      {"Kévin", "cevin"},     {"Jean-Luc", "jeanluc"}, {"Wyzz", "viss"},
-      {"QUENTIN", "centin"},  {"Aaron", "aron"},       {"Zoé", "so"},
-      {"Daniele", "danile"},  {"Maëlle", "male"},      {"", ""},
+      {"Philippe", "filipe"},  {"Quentin", "centin"}, {"Mathieu", "matiu"},  {"Kévin", "cevin"},
+      {"Jean-Luc", "jeanluc"}, {"Wyzz", "viss"},      {"QUENTIN", "centin"}, {"Aaron", "aron"},
+      {"Zoé", "so"},           {"Daniele", "danile"}, {"Maëlle", "male"},    {"", ""},
   };
   for (const Cas& c : cas) EXPECT_EQ(cle_phonetique(cp(c.nom)), c.cle) << c.nom;
   // Spellings that sound alike meet.

@@ -3,8 +3,8 @@
 // The keys are collected from the source: every call of the text lookups and message
 // functions whose first argument is a string literal. A key added to the code must be added
 // to textes_fra.txt and textes_eng.txt (resources/Ressources2/Textes).
-#include "build_paths.h"
 #include "base/texts.h"
+#include "build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,17 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::set<std::string> FONCTIONS = {
-    "texte",          "texte_maj",       "texte_menu",         "texte_pluriel",
-    "texte_accorde",  "texte_accorde_brut", "texte_selon_nombre", "texte_brut",
-    "texte_pourcent", "message",         "message_nombre",
+    "texte",
+    "texte_maj",
+    "texte_menu",
+    "texte_pluriel",
+    "texte_accorde",
+    "texte_accorde_brut",
+    "texte_selon_nombre",
+    "texte_brut",
+    "texte_pourcent",
+    "message",
+    "message_nombre",
 };
 
 bool car_identifiant(char c) {
@@ -39,7 +47,8 @@ void cles_du_source(const std::string& source, const std::string& fichier,
     while (debut > 0 && car_identifiant(source[debut - 1])) --debut;
     if (debut == fin || !FONCTIONS.count(source.substr(debut, fin - debut))) continue;
     // A member or a declaration of the same name is no lookup: "x.texte(", "std::string texte(".
-    if (debut > 0 && (source[debut - 1] == '.' || source[debut - 1] == '>' || source[debut - 1] == ':'))
+    if (debut > 0 &&
+        (source[debut - 1] == '.' || source[debut - 1] == '>' || source[debut - 1] == ':'))
       continue;
     size_t q = p + 1;
     while (q < source.size() && (source[q] == ' ' || source[q] == '\n')) ++q;
@@ -49,8 +58,9 @@ void cles_du_source(const std::string& source, const std::string& fichier,
     if (f >= source.size() || source[f] != '"') continue;
     std::string cle = source.substr(q + 1, f - q - 1);
     size_t ligne = static_cast<size_t>(std::count(source.begin(), source.begin() + q, '\n')) + 1;
-    std::transform(cle.begin(), cle.end(), cle.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(cle.begin(), cle.end(), cle.begin(), [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     cles.emplace(cle, fichier + ":" + std::to_string(ligne));
   }
 }
@@ -90,7 +100,8 @@ TEST(ClesDeTextes, TheScannerFindsLiteralKeysOnly) {
   cles_du_source(
       "x = texte(\"Annuler\") + texte_maj (\"ok\");\n"
       "message(\"fic_pas_charge\", a); texte_menu(\"fichier\", l);\n"
-      "texte(cle); mon_texte(\"non\"); d.texte(\"non\"); std::string texte(const std::string& c);\n",
+      "texte(cle); mon_texte(\"non\"); d.texte(\"non\"); std::string texte(const std::string& "
+      "c);\n",
       "f.cpp", cles);
   std::set<std::string> vues;
   for (const auto& [c, ou] : cles) vues.insert(c);

@@ -59,9 +59,8 @@ class Textes : public ::testing::Test {
   // Loads lines (after the French header) into the main table.
   bool charger(const std::string& lignes, SorteTextes sorte = SorteTextes::principale) {
     std::string p = dossier_.ecrire("textes_tst.txt", "#textes_valdore=Test/TST;x\r\n" + lignes);
-    return charger_fichier_textes(sorte == SorteTextes::documents ? table_documents()
-                                                                  : table_principale(),
-                                  p, false, sorte);
+    return charger_fichier_textes(
+        sorte == SorteTextes::documents ? table_documents() : table_principale(), p, false, sorte);
   }
   essai::GardeServices garde_;
   essai::InteractionScriptee& port_ = essai::port_scripte();
@@ -69,17 +68,19 @@ class Textes : public ::testing::Test {
 };
 
 TEST_F(Textes, EntryLinesGiveKeysAndTexts) {
-  ASSERT_TRUE(charger(
-      "#Fichier$= &Fichier\r\n"
-      "#  Ouvrir  =  Ouvrir un fichier  \r\n"
-      "#vide=\r\n"
-      "#deux=Tom & Jerry\r\n"
-      "#=pas une entree\r\n"
-      "ligne ignoree=oui\r\n"
-      "#long=" + std::string(300, 'x') + "\r\n"
-      "#Double=premier\r\n"
-      "#autre=texte\r\n"
-      "#DOUBLE=second\r\n"));
+  ASSERT_TRUE(
+      charger("#Fichier$= &Fichier\r\n"
+              "#  Ouvrir  =  Ouvrir un fichier  \r\n"
+              "#vide=\r\n"
+              "#deux=Tom & Jerry\r\n"
+              "#=pas une entree\r\n"
+              "ligne ignoree=oui\r\n"
+              "#long=" +
+              std::string(300, 'x') +
+              "\r\n"
+              "#Double=premier\r\n"
+              "#autre=texte\r\n"
+              "#DOUBLE=second\r\n"));
   struct Cas {
     const char* cle;
     std::string texte;
@@ -119,7 +120,8 @@ TEST_F(Textes, EveryLineEndIsALineEnd) {
   for (const Cas& c : cas) {
     liberer_textes(table_principale());
     const std::string p = dossier_.ecrire(std::string(c.nom) + ".txt", c.contenu);
-    ASSERT_TRUE(charger_fichier_textes(table_principale(), p, false, SorteTextes::principale)) << c.nom;
+    ASSERT_TRUE(charger_fichier_textes(table_principale(), p, false, SorteTextes::principale))
+        << c.nom;
     EXPECT_EQ(table_principale().taille(), 3u) << c.nom;
     EXPECT_EQ(texte("a"), "un") << c.nom;
     EXPECT_EQ(texte("b"), "deux") << c.nom;
@@ -198,14 +200,14 @@ TEST_F(Textes, LookupForms) {
 }
 
 TEST_F(Textes, MarkupIsResolvedOnLookupAndAgreement) {
-  ASSERT_TRUE(charger(
-      "#equipe=(f)\xE9quipe[|s]\r\n"
-      "#sans_barre=tireur[s]\r\n"
-      "#feminin_pluriel=(f+)fleurettistes\r\n"
-      "#salle=Salle (f)\r\n"
-      "#joueur=[joueur/joueuse][|s]\r\n"
-      "#libre=joueur/joueuse\r\n"
-      "#long=(note importante) ok\r\n"));
+  ASSERT_TRUE(
+      charger("#equipe=(f)\xE9quipe[|s]\r\n"
+              "#sans_barre=tireur[s]\r\n"
+              "#feminin_pluriel=(f+)fleurettistes\r\n"
+              "#salle=Salle (f)\r\n"
+              "#joueur=[joueur/joueuse][|s]\r\n"
+              "#libre=joueur/joueuse\r\n"
+              "#long=(note importante) ok\r\n"));
   struct Cas {
     const char* cle;
     const char* vu;
@@ -214,7 +216,7 @@ TEST_F(Textes, MarkupIsResolvedOnLookupAndAgreement) {
       {"equipe", "\xE9quipe", "\xE9quipes"},
       {"sans_barre", "tireurs", "tireurs"},  // no "|": the whole content stays
       {"feminin_pluriel", "fleurettistes", "fleurettistes"},
-      {"salle", "Salle ", "Salle "},          // a closing marker goes whole
+      {"salle", "Salle ", "Salle "},  // a closing marker goes whole
       {"joueur", "joueur", "joueurs"},
       {"libre", "joueur/joueuse", "joueur/joueuse"},  // alternatives outside brackets stay
   };
@@ -242,10 +244,10 @@ TEST_F(Textes, GenderAndNumberOfATextWithInference) {
       {"x (f)", false, '?', '?'},  // only a marker at the start counts
       {"x", false, '?', '?'},
       {"x", true, 'm', '0'},
-      {"x[|s]", true, 'm', '?'},          // a number alternative stays to be chosen
-      {"[a/b]", true, '?', '0'},          // a gender alternative stays to be chosen
+      {"x[|s]", true, 'm', '?'},  // a number alternative stays to be chosen
+      {"[a/b]", true, '?', '0'},  // a gender alternative stays to be chosen
       {"[1|a/b|c/d]", true, '?', '?'},
-      {"a/b [1|x]", true, 'm', '?'},      // the "/" before the bound bracket does not count
+      {"a/b [1|x]", true, 'm', '?'},  // the "/" before the bound bracket does not count
   };
   for (const Cas& c : cas) {
     GenreNombre gn = lire_genre_nombre(c.texte, c.inferer);
@@ -314,19 +316,26 @@ TEST_F(Textes, MenuAccelerators) {
 }
 
 TEST_F(Textes, ChoosingALanguageListsTextFilesAndLoadsTheChoice) {
-  dossier_.ecrire("textes_fra.txt", "#textes_valdore=Fran\xE7" "ais/fra;v1\r\n#oui=oui\r\n");
+  dossier_.ecrire("textes_fra.txt",
+                  "#textes_valdore=Fran\xE7"
+                  "ais/fra;v1\r\n#oui=oui\r\n");
   dossier_.ecrire("textes_eng.txt", "#textes_valdore=English/ENG\r\n#oui=yes\r\n");
-  dossier_.ecrire("aides_fra.txt", "#aides_valdore=Fran\xE7" "ais/fra;Aide\r\n");
+  dossier_.ecrire("aides_fra.txt",
+                  "#aides_valdore=Fran\xE7"
+                  "ais/fra;Aide\r\n");
   dossier_.ecrire("notes.txt", "pas un fichier de textes\r\n");
   port_.ajouter_reponse(essai::ReponseScriptee::choisir(1));
   std::string code, fichier;
   ASSERT_TRUE(choisir_langue(dossier_.chemin(), false, SorteTextes::principale, code, fichier));
   ASSERT_FALSE(port_.posees().empty());
-  EXPECT_EQ(port_.derniere().texte.rfind("&Langue principale - Main language\r", 0), 0u);  // the title
+  EXPECT_EQ(port_.derniere().texte.rfind("&Langue principale - Main language\r", 0),
+            0u);  // the title
   const std::vector<std::string> elements = port_.derniere().choix;
   ASSERT_EQ(elements.size(), 2u);
   EXPECT_EQ(elements[0], "English / eng      textes_eng.txt");
-  EXPECT_EQ(elements[1], "Fran\xE7" "ais / fra      textes_fra.txt");
+  EXPECT_EQ(elements[1],
+            "Fran\xE7"
+            "ais / fra      textes_fra.txt");
   EXPECT_EQ(code, "eng");
   EXPECT_EQ(fichier, "textes_eng.txt");
   EXPECT_EQ(texte("oui"), "yes");
@@ -347,7 +356,8 @@ class CompletionTextes : public Textes {
   void SetUp() override {
     Textes::SetUp();
     dossier_.ecrire("textes_fra.txt",
-                    "#textes_valdore=Fran\xE7" "ais/fra;ref\r\n"
+                    "#textes_valdore=Fran\xE7"
+                    "ais/fra;ref\r\n"
                     "Commentaire\r\n"
                     "#oui=oui\r\n"
                     "#non=non\r\n"

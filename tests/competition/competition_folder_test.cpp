@@ -28,10 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <filesystem>
 
 namespace valdore {
 namespace {
@@ -154,7 +154,8 @@ TEST_F(DossierEssai, TheStateTextsFollowTheFormula) {
       {"poules", false, texte_maj("poules"), "Poules, round 2"},
       {"tableaux", false, texte_maj("tableaux"), "Tableaux"},
       {"debut", false, texte_maj("saisie") + " - " + texte_maj("presence"), "start time"},
-      {"debut", true, texte_maj("saisie") + " - " + texte_maj("presence") + " - " + texte_maj("choix_formule"),
+      {"debut", true,
+       texte_maj("saisie") + " - " + texte_maj("presence") + " - " + texte_maj("choix_formule"),
        "start time"},
   };
   for (const Cas& c : cas) {
@@ -205,8 +206,10 @@ TEST_F(DossierEssai, AMultiCompetitionBaseIsRefusedByTheOrdinaryProgram) {
 }
 
 TEST_F(DossierEssai, NetworkIdentifiersAreCleaned) {
-  const std::pair<const char*, const char*> cas[] = {
-      {"  Coupe De Paris 2026 ", "coupedep"}, {"ABC", "abc"}, {"essai001", "essai001"}, {"a b\tc", "abc"}};
+  const std::pair<const char*, const char*> cas[] = {{"  Coupe De Paris 2026 ", "coupedep"},
+                                                     {"ABC", "abc"},
+                                                     {"essai001", "essai001"},
+                                                     {"a b\tc", "abc"}};
   for (const auto& [entree, attendu] : cas) {
     put_prop(competition_, StrToChaine(entree), sym("id_reseau"));
     normaliser_id_reseau(false);
@@ -216,7 +219,9 @@ TEST_F(DossierEssai, NetworkIdentifiersAreCleaned) {
 
 TEST_F(DossierEssai, NamesFromOutsideBecomeSafeFileNames) {
   const std::pair<const char*, const char*> cas[] = {
-      {"../../etc", "_._.._etc"}, {"..", "_."}, {"a/b\\c:d", "a_b_c_d"}, {"", "_"}, {".cache", "_cache"}, {"poste-2_B.x", "poste-2_B.x"}};
+      {"../../etc", "_._.._etc"}, {"..", "_."},
+      {"a/b\\c:d", "a_b_c_d"},    {"", "_"},
+      {".cache", "_cache"},       {"poste-2_B.x", "poste-2_B.x"}};
   for (const auto& [entree, attendu] : cas) EXPECT_EQ(nom_fichier_sur(entree), attendu) << entree;
 }
 
@@ -283,9 +288,14 @@ TEST_F(DossierEssai, AnotherProcessHoldingTheLockIsSeenAndItsDeathFreesIt) {
 // The permission and the marks
 
 TEST_F(DossierEssai, ThePermissionFileAllowsOnlyOneAfterTheSign) {
-  const std::pair<const char*, bool> cas[] = {
-      {"canread=1\r\n", false}, {"canread=0\r\n", true}, {"canread=x", true}, {"canread=2yes", true},
-      {"canread=", false},      {"pas de signe", false}, {"", false},         {"canread=1=0", false}};
+  const std::pair<const char*, bool> cas[] = {{"canread=1\r\n", false},
+                                              {"canread=0\r\n", true},
+                                              {"canread=x", true},
+                                              {"canread=2yes", true},
+                                              {"canread=", false},
+                                              {"pas de signe", false},
+                                              {"", false},
+                                              {"canread=1=0", false}};
   for (const auto& [contenu, interdite] : cas) {
     essai::poser(racine_ / "droit.txt", contenu);
     EXPECT_EQ(ouverture_par_fichier_interdite(racine_.chemin()), interdite) << contenu;
@@ -379,14 +389,16 @@ TEST_F(DossierEssai, FileDialogsFilterOnTheExpectedExtension) {
 
 TEST_F(DossierEssai, TheRecentListHoldsEachPathOnceAndAtMostTwelve) {
   fixer_option(cle_liste_recente(), nullptr);
-  for (int i = 0; i < 15; ++i) ajouter_compe_recente("/c/Compe" + std::to_string(i) + "/competition.vdw", false);
+  for (int i = 0; i < 15; ++i)
+    ajouter_compe_recente("/c/Compe" + std::to_string(i) + "/competition.vdw", false);
   ajouter_compe_recente("/C/COMPE3/competition.vdw", false);
   const std::vector<std::string> l = compes_recentes();
   ASSERT_EQ(l.size(), 12u);
   EXPECT_EQ(l[0], "/C/COMPE3/competition.vdw");
   EXPECT_EQ(l[1], "/c/Compe14/competition.vdw");
-  EXPECT_EQ(std::count_if(l.begin(), l.end(),
-                          [](const std::string& e) { return minuscules(e) == "/c/compe3/competition.vdw"; }),
+  EXPECT_EQ(std::count_if(
+                l.begin(), l.end(),
+                [](const std::string& e) { return minuscules(e) == "/c/compe3/competition.vdw"; }),
             1);
   EXPECT_EQ(chemin_menu_recent("/c/&Compe1"), "/c/Compe1/competition.vdw");
   EXPECT_EQ(legende_menu_recent("/c/Compe1/competition.vdw"), "/c/Compe1");
@@ -401,7 +413,8 @@ TEST_F(DossierEssai, DatedBackupFoldersNeverCollideNorStackStamps) {
   EXPECT_EQ(nom_dossier_sauvegarde("/bak", "/c/Coupe-0101_101010", m), "/bak/Coupe-0412_090507");
   fs::create_directory(racine_ / "Coupe-0412_090507");
   fs::create_directory(racine_ / "Coupe-0412_090507b");
-  EXPECT_EQ(nom_dossier_sauvegarde(racine_.chemin(), "/c/Coupe", m), racine_ / "Coupe-0412_090507c");
+  EXPECT_EQ(nom_dossier_sauvegarde(racine_.chemin(), "/c/Coupe", m),
+            racine_ / "Coupe-0412_090507c");
 }
 
 TEST_F(DossierEssai, CopyingTakesTheCompetitionFilesButNeverTheLock) {
@@ -409,7 +422,8 @@ TEST_F(DossierEssai, CopyingTakesTheCompetitionFilesButNeverTheLock) {
   const std::string cible = racine_ / "Cible";
   fs::create_directories(source + "/sous");
   fs::create_directories(cible);
-  for (const char* n : {"competition.vdw", "tireur.txt", "etat.txt", "etat_competition.txt", "Valdore.log", "photo.jpg"})
+  for (const char* n : {"competition.vdw", "tireur.txt", "etat.txt", "etat_competition.txt",
+                        "Valdore.log", "photo.jpg"})
     essai::poser(source + "/" + n, n);
   essai::poser(source + "/sous/club.txt", "x");
   std::string erreur;
@@ -418,7 +432,8 @@ TEST_F(DossierEssai, CopyingTakesTheCompetitionFilesButNeverTheLock) {
   ASSERT_TRUE(copier_fichiers_competition(source, cible, erreur)) << erreur;
   installer_pompe_evenements(nullptr);
   EXPECT_EQ(lister_fichiers(cible),
-            (std::vector<std::string>{"Valdore.log", "competition.vdw", "etat_competition.txt", "tireur.txt"}));
+            (std::vector<std::string>{"Valdore.log", "competition.vdw", "etat_competition.txt",
+                                      "tireur.txt"}));
   // Another copy under way is refused.
   etat_sauvegardes().copie_ou_sauvegarde = true;
   EXPECT_FALSE(copier_fichiers_competition(source, cible, erreur));

@@ -119,9 +119,12 @@ TEST_F(Journaux, ConsoleLinesAreStampedAndCut) {
   console("un\r\ndeux\rtrois");
   console("");
   const std::vector<std::string> attendu = {
-      "10:00:00 " + std::string(130, 'a'), "    " + std::string(130, 'a'),
-      "    " + std::string(40, 'a'),       "10:00:00 un",
-      "    deux",                          "    trois",
+      "10:00:00 " + std::string(130, 'a'),
+      "    " + std::string(130, 'a'),
+      "    " + std::string(40, 'a'),
+      "10:00:00 un",
+      "    deux",
+      "    trois",
   };
   EXPECT_EQ(prendre_console_attente(), attendu);
   EXPECT_TRUE(prendre_console_attente().empty());
@@ -141,10 +144,8 @@ TEST_F(Journaux, LevelsFollowTheWorstMessageAndErrorsFlash) {
     const char* texte;
     int en_attente;
   } cas[] = {
-      {"tout va bien", AUCUN_NIVEAU},
-      {"Warning: disque presque plein", NIVEAU_AQUA},
-      {"### attention", NIVEAU_FUCHSIA},
-      {"Une ERREUR est survenue", NIVEAU_FUCHSIA},
+      {"tout va bien", AUCUN_NIVEAU},    {"Warning: disque presque plein", NIVEAU_AQUA},
+      {"### attention", NIVEAU_FUCHSIA}, {"Une ERREUR est survenue", NIVEAU_FUCHSIA},
       {"error", NIVEAU_FUCHSIA},
   };
   for (const Cas& c : cas) {
@@ -198,7 +199,8 @@ TEST_F(Journaux, LinesFromOtherThreadsAreNeitherLostNorTorn) {
   std::vector<std::thread> ecrivains;
   for (int t = 0; t < 4; ++t)
     ecrivains.emplace_back([t] {
-      for (int i = 0; i < 300; ++i) console("fil " + std::to_string(t) + " ligne " + std::to_string(i));
+      for (int i = 0; i < 300; ++i)
+        console("fil " + std::to_string(t) + " ligne " + std::to_string(i));
     });
   for (std::thread& e : ecrivains) e.join();
   fini = true;
@@ -235,8 +237,10 @@ TEST_F(Journaux, TracesAndDeveloperTraces) {
 TEST_F(Journaux, ErrorsGoToLogConsoleAndJournal) {
   horloge_.fixer_date_heure(DateHeure{2022, 11, 8, 10, 0, 7, 0});
   erreur_console("ERROR while closing file a.txt");
-  EXPECT_EQ(lignes_log(), std::vector<std::string>{"10:00:07 ERROR while closing file a.txt Minute 3"});
-  EXPECT_EQ(prendre_console_attente(), std::vector<std::string>{"10:00:07 ERROR while closing file a.txt"});
+  EXPECT_EQ(lignes_log(),
+            std::vector<std::string>{"10:00:07 ERROR while closing file a.txt Minute 3"});
+  EXPECT_EQ(prendre_console_attente(),
+            std::vector<std::string>{"10:00:07 ERROR while closing file a.txt"});
   journal_info("OK: XML");
   const std::vector<std::string> attendu = {
       "2022-11-08_10:00:07 ERR:ERROR while closing file a.txt | Minute 3",
@@ -397,13 +401,14 @@ class Historique : public Journaux {
 };
 
 TEST_F(Historique, LinesAreAppendedToAnExistingHistory) {
-  const std::string ancien = "01/11/2022 09:00:00  CHPT : Championnat de France\r\n"
-                             "01/11/2022 09:05:00  +++ Passage en mode FIE\r\n";
+  const std::string ancien =
+      "01/11/2022 09:00:00  CHPT : Championnat de France\r\n"
+      "01/11/2022 09:05:00  +++ Passage en mode FIE\r\n";
   ecrire_fichier(chemin_, ancien);
   historique_action("### ABANDON du mode FIE\r\n  car : erreur de saisie");
   historique_action("suite");
-  EXPECT_EQ(lire_fichier(chemin_), ancien + t("### ABANDON du mode FIE") +
-                                       t("  car : erreur de saisie") + t("suite"));
+  EXPECT_EQ(lire_fichier(chemin_),
+            ancien + t("### ABANDON du mode FIE") + t("  car : erreur de saisie") + t("suite"));
   // Starting a history where one exists keeps it.
   debuter_historique();
   EXPECT_EQ(lire_fichier(chemin_).rfind(ancien, 0), 0u);
@@ -431,24 +436,23 @@ TEST_F(Historique, ADamagedHistoryIsMarkedOnceAndKept) {
   historique_action("encore");
   std::ofstream(chemin_, std::ios::binary | std::ios::app) << "ligne externe\r\n";
   historique_action("et encore");
-  EXPECT_EQ(lire_fichier(chemin_),
-            attendu + t("encore") + "ligne externe\r\n" + t("et encore"));
+  EXPECT_EQ(lire_fichier(chemin_), attendu + t("encore") + "ligne externe\r\n" + t("et encore"));
 }
 
 TEST_F(Historique, ALockedHistoryIsWrittenLater) {
   // A history that cannot be opened for now (here: a folder stands in its place).
   fs::create_directories(chemin_);
   historique_action("pendant la sauvegarde");
-  EXPECT_EQ(historique_en_attente(), std::vector<std::string>{
-                                         "08/11/2022 10:00:00  pendant la sauvegarde"});
+  EXPECT_EQ(historique_en_attente(),
+            std::vector<std::string>{"08/11/2022 10:00:00  pendant la sauvegarde"});
   EXPECT_FALSE(reessayer_historique());
   fs::remove(chemin_);
   ecrire_fichier(chemin_, t("ancien"));
   horloge_.avancer(5000);
   historique_action("plus tard");
   EXPECT_TRUE(historique_en_attente().empty());
-  EXPECT_EQ(lire_fichier(chemin_), t("ancien") + t("pendant la sauvegarde") +
-                                       "08/11/2022 10:00:05  plus tard\r\n");
+  EXPECT_EQ(lire_fichier(chemin_),
+            t("ancien") + t("pendant la sauvegarde") + "08/11/2022 10:00:05  plus tard\r\n");
 }
 
 TEST_F(Historique, AScrambledHistoryIsRewrittenInClearWithItsLines) {
@@ -457,9 +461,10 @@ TEST_F(Historique, AScrambledHistoryIsRewrittenInClearWithItsLines) {
   std::string l2 = coder_pos(cle_principale(), position, "01/11/2022 09:01:00  action");
   ecrire_fichier(chemin_, "!" + l1 + "\r\n" + l2 + "\r\n");
   historique_action("nouvelle");
-  EXPECT_EQ(lire_fichier(chemin_), "01/11/2022 09:00:00  ouverture\r\n"
-                                   "01/11/2022 09:01:00  action\r\n" +
-                                       t("nouvelle"));
+  EXPECT_EQ(lire_fichier(chemin_),
+            "01/11/2022 09:00:00  ouverture\r\n"
+            "01/11/2022 09:01:00  action\r\n" +
+                t("nouvelle"));
 }
 
 TEST_F(Journaux, ExceptionalExitsReminderAsksEveryFiveMinutesAtMost) {

@@ -78,7 +78,8 @@ class PoulesEnregistrees : public ServicesPoules {
     return nullptr;
   }
   void fixer_prop_entites(Alo* classe, Alo* propriete, Alo* valeur) override {
-    demandes.push_back("raz " + AloToStr(classe) + " " + AloToStr(propriete) + " " + AloToStr(valeur));
+    demandes.push_back("raz " + AloToStr(classe) + " " + AloToStr(propriete) + " " +
+                       AloToStr(valeur));
   }
   void championnat(std::string& t) override { t = texte_championnat; }
   bool compe_internationale() override { return internationale; }
@@ -238,8 +239,10 @@ TEST_F(Competition, OfficialRulesMode) {
     bool commondata, multi;
     Alo* valeur;
     bool attendu;
-  } cas[] = {{false, false, sym_vrai(), true},   {false, false, sym_faux(), false},
-             {false, false, nullptr, false},     {true, false, sym_vrai(), false},
+  } cas[] = {{false, false, sym_vrai(), true},
+             {false, false, sym_faux(), false},
+             {false, false, nullptr, false},
+             {true, false, sym_vrai(), false},
              {false, true, sym_vrai(), false}};
   for (const Cas& c : cas) {
     Objet* commun = creer_objet();
@@ -472,7 +475,8 @@ TEST_F(Competition, StatusWording) {
 // Context and categories files
 
 TEST_F(Competition, ContextChoiceListsOnlyContextFiles) {
-  essai::poser(dossier_ / "contexte_gene.txt", "(def contexte federation \"contexte_general\")\r\n");
+  essai::poser(dossier_ / "contexte_gene.txt",
+               "(def contexte federation \"contexte_general\")\r\n");
   essai::poser(dossier_ / "CONTEXTE_FFE.TXT", "(DEF CONTEXTE federation \"ffe\")\r\n");
   essai::poser(dossier_ / "contexte_club.txt", "(def contexte federation \"club\")\r\n");
   essai::poser(dossier_ / "contexte_faux.txt", "(def options vitesse_timer 1)\r\n");
@@ -483,7 +487,10 @@ TEST_F(Competition, ContextChoiceListsOnlyContextFiles) {
   EXPECT_EQ(choisir_fichier_contexte(dossier_.chemin(), "contexte_club.txt"), "contexte_gene.txt");
   const std::vector<std::string> elements = essai::choix_dernier_dialogue();
   ASSERT_EQ(elements.size(), 3u);
-  EXPECT_EQ(elements[0], "F\xE9" "d. Fran\xE7" "aise d'Ravuder");
+  EXPECT_EQ(elements[0],
+            "F\xE9"
+            "d. Fran\xE7"
+            "aise d'Ravuder");
   EXPECT_EQ(elements[1], "contexte_club.txt");
   EXPECT_EQ(elements[2], texte("Contexte_general"));
   EXPECT_EQ(vu, 1);
@@ -498,9 +505,9 @@ TEST_F(Competition, LoadingAContextAppliesIt) {
   Objet* desc_licence = creer_objet();
   put_prop(sym("tireur"), desc_licence, sym("licence"));
   essai::poser(dossier_ / "contexte_ffe.txt",
-         "(def contexte federation \"ffe\" texte_ligue region "
-         "controles ((tireur licence licence_ffe)) info_categorie ((senior 20 39)))\r\n"
-         "(def options vitesse_timer 1)\r\n");
+               "(def contexte federation \"ffe\" texte_ligue region "
+               "controles ((tireur licence licence_ffe)) info_categorie ((senior 20 39)))\r\n"
+               "(def options vitesse_timer 1)\r\n");
   ASSERT_TRUE(charger_contexte(dossier_ / "contexte_ffe.txt", "contexte_ffe.txt", true));
   EXPECT_EQ(AloToTexte(lire("federation")), "ffe");
   EXPECT_EQ(lire("texte_ligue"), sym("region"));
@@ -511,7 +518,8 @@ TEST_F(Competition, LoadingAContextAppliesIt) {
   EXPECT_EQ(EntToInt(lire("NoDerModif")), 1);
 
   // Another context does not inherit the keys of the first; the federation already set stays.
-  essai::poser(dossier_ / "contexte_gene.txt", "(def contexte federation \"contexte_general\")\r\n");
+  essai::poser(dossier_ / "contexte_gene.txt",
+               "(def contexte federation \"contexte_general\")\r\n");
   ASSERT_TRUE(charger_contexte(dossier_ / "contexte_gene.txt", "contexte_gene.txt", true));
   EXPECT_EQ(get_prop(contexte_courant(), sym("controles")), nullptr);
   EXPECT_EQ(get_prop(contexte_courant(), sym("info_categorie")), nullptr);
@@ -520,7 +528,8 @@ TEST_F(Competition, LoadingAContextAppliesIt) {
 }
 
 TEST_F(Competition, GeneralContextGivesNoFederation) {
-  essai::poser(dossier_ / "contexte_gene.txt", "(def contexte federation \"Contexte_General\")\r\n");
+  essai::poser(dossier_ / "contexte_gene.txt",
+               "(def contexte federation \"Contexte_General\")\r\n");
   ASSERT_TRUE(charger_contexte(dossier_ / "contexte_gene.txt", "contexte_gene.txt", false));
   EXPECT_EQ(lire("federation"), nullptr);
 }
@@ -555,12 +564,9 @@ TEST_F(Competition, CategoriesChoicePreselection) {
     const char* federation;
     int preselection;  // in name order: ffe, fie, ita
   } cas[] = {
-      {"categories_ita.txt", "", "", 2},
-      {"categories_ita.txt", "fie", "", 1},
-      {"categories_ita.txt", "", "ffe", 0},
-      {"categories_ita.txt", "ffe", "", 0},
-      {"categories_zzz.txt", "", "", 1},
-      {"", "", "", 1},
+      {"categories_ita.txt", "", "", 2},    {"categories_ita.txt", "fie", "", 1},
+      {"categories_ita.txt", "", "ffe", 0}, {"categories_ita.txt", "ffe", "", 0},
+      {"categories_zzz.txt", "", "", 1},    {"", "", "", 1},
   };
   for (const Cas& c : cas) {
     fixer_option_texte("info_categorie", c.option);
@@ -581,9 +587,10 @@ TEST_F(Competition, CategoriesChoicePreselection) {
 TEST_F(Competition, LoadingCategoriesRebuildsTheCategoryType) {
   std::string chemin = dossier_ / "categories_fie.txt";
   essai::poser(chemin,
-         "(def info_categorie saison_reference \"2022-2023\" "
-         "info_categorie_dates ((cadet \"~1/1/2006\" \"~31/12/2008\") (junior \"~1/1/2003\" \"~31/12/2005\")) "
-         "autre_categorie_dates ((veteran \"~1/1/1900\" \"~31/12/1983\")))\r\n");
+               "(def info_categorie saison_reference \"2022-2023\" "
+               "info_categorie_dates ((cadet \"~1/1/2006\" \"~31/12/2008\") (junior \"~1/1/2003\" "
+               "\"~31/12/2005\")) "
+               "autre_categorie_dates ((veteran \"~1/1/1900\" \"~31/12/1983\")))\r\n");
   ASSERT_TRUE(charger_categories(chemin, "categories_fie.txt", true));
   EXPECT_EQ(ListeToTexte(valeurs_enumere(sym("categorie"))), "(cadet junior veteran)");
   EXPECT_EQ(info_categorie_courante(), lire("info_categorie"));
@@ -657,7 +664,8 @@ TEST_F(Competition, CompetitionClassCheckAndAffiliationTypes) {
   Objet* description = creer_objet();
   setqq(t, description);
   put_prop(t, liste3(sym("club1"), sym("ligue1"), sym("nation1")), sym("affiliations"));
-  for (auto [champ, type] : {std::pair{"club1", "club"}, {"ligue1", "ligue"}, {"nation1", "nation"}}) {
+  for (auto [champ, type] :
+       {std::pair{"club1", "club"}, {"ligue1", "ligue"}, {"nation1", "nation"}}) {
     Objet* d = creer_objet();
     put_prop(d, sym(type), sym("type"));
     put_prop(t, d, sym(champ));

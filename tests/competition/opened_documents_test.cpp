@@ -25,7 +25,7 @@ TEST(DocumentsOuverts, OnlyWebPagesAndFilesTheProgramWroteAreOpened) {
       {"HTTP://example.org/", true},
       {ecrit, true},
       {d / "./tireurs.htm", true},  // the same file, named another way
-      {autre, false},                   // a file the program did not write
+      {autre, false},               // a file the program did not write
       {d / "absent.htm", false},
       {"file://" + ecrit, false},
       {"ftp://example.org/x", false},

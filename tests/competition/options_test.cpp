@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace valdore {
 namespace {
@@ -95,14 +95,15 @@ TEST_F(Options, TimerSpeedAndShortNameWidthAreNormalisedAndWrittenBack) {
   for (const Cas& c : cas) {
     setqq(sym_options(), nullptr);
     essai::poser(chemin_options(), std::string("(def options\r\n vitesse_timer ") + c.valeur +
-                                 "\r\n TailleNomsCourts 25\r\n)  \r\n");
+                                       "\r\n TailleNomsCourts 25\r\n)  \r\n");
     ASSERT_EQ(charger_options().etat, LectureOptions::lu) << c.valeur;
     EXPECT_EQ(vitesse_timer_option(), c.vitesse) << c.valeur;
     EXPECT_EQ(option_entiere("vitesse_timer"), c.vitesse) << c.valeur;
     EXPECT_EQ(option_entiere("TailleNomsCourts"), 20) << c.valeur;
     ASSERT_TRUE(enregistrer_options());
-    EXPECT_NE(essai::lire(chemin_options()).find(" vitesse_timer " + std::to_string(c.vitesse) + "\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        essai::lire(chemin_options()).find(" vitesse_timer " + std::to_string(c.vitesse) + "\r\n"),
+        std::string::npos)
         << c.valeur;
   }
   EXPECT_EQ(fixer_taille_noms_courts(5), 10);
@@ -115,8 +116,11 @@ TEST_F(Options, BooleanAndChoiceOptions) {
   struct Cas {
     Alo* valeur;
     bool actif;
-  } booleens[] = {{nullptr, true}, {sym_vrai(), true}, {sym_faux(), false},
-                  {StrToSym("non"), true}, {IntToEnt(0), true}};
+  } booleens[] = {{nullptr, true},
+                  {sym_vrai(), true},
+                  {sym_faux(), false},
+                  {StrToSym("non"), true},
+                  {IntToEnt(0), true}};
   for (const Cas& c : booleens) {
     fixer_option("avec_cadre_drapeau", c.valeur);
     fixer_option("avecboitechoix", c.valeur);
@@ -139,9 +143,9 @@ TEST_F(Options, BooleanAndChoiceOptions) {
 
 TEST_F(Options, OnlyTheOptionsFormOfTheFileIsEvaluated) {
   essai::poser(chemin_options(),
-         "(def options\r\n vitesse_timer 2\r\n)  \r\n"
-         "(def ma_competition titre_reduit \"pirate\")\r\n"
-         "(setqq options_pirates 1)\r\n");
+               "(def options\r\n vitesse_timer 2\r\n)  \r\n"
+               "(def ma_competition titre_reduit \"pirate\")\r\n"
+               "(setqq options_pirates 1)\r\n");
   ASSERT_EQ(charger_options().etat, LectureOptions::lu);
   EXPECT_EQ(vitesse_timer_option(), 2);
   EXPECT_EQ(get_prop(StrToSym("ma_competition"), StrToSym("titre_reduit")), nullptr);
@@ -168,7 +172,9 @@ TEST_F(Options, DamagedFileIsKeptAsideAndNeverWrittenOver) {
     dialogues_.effacer();
     effacer_dialogues_affiches();
     vider_lignes_console();
-    fixer_option_texte("Langue", "Fran\xE7" "ais");  // set before the reading: kept
+    fixer_option_texte("Langue",
+                       "Fran\xE7"
+                       "ais");  // set before the reading: kept
 
     essai::poser(chemin_options(), contenu);
     ResultatLectureOptions r = charger_options();
@@ -184,7 +190,9 @@ TEST_F(Options, DamagedFileIsKeptAsideAndNeverWrittenOver) {
     // Nothing of the damaged form stays in memory; the defaults apply.
     EXPECT_EQ(vitesse_timer_option(), 5);
     EXPECT_EQ(option("CheminDerCompe"), nullptr);
-    EXPECT_EQ(option_texte("Langue"), "Fran\xE7" "ais");
+    EXPECT_EQ(option_texte("Langue"),
+              "Fran\xE7"
+              "ais");
 
     // Writing is suspended for the run: start-up's write-back creates nothing.
     EXPECT_TRUE(ecriture_options_suspendue());
@@ -261,7 +269,8 @@ TEST_F(Options, UnchangedFilesAreLeftAndChangedOnesWritten) {
   ASSERT_TRUE(ecrire_langues_opt());
   etat_langues() = sauve;
   EXPECT_NE(inode(chemin_langues_opt()), langues);
-  EXPECT_EQ(essai::lire(chemin_langues_opt()), "/v/Textes/textes_ita.txt\r\n/v/Textes/textes_fra.txt\r\n");
+  EXPECT_EQ(essai::lire(chemin_langues_opt()),
+            "/v/Textes/textes_ita.txt\r\n/v/Textes/textes_fra.txt\r\n");
 }
 
 TEST_F(Options, StoredTextsPathIsFoundInTheLocalTextsFolder) {
@@ -269,7 +278,8 @@ TEST_F(Options, StoredTextsPathIsFoundInTheLocalTextsFolder) {
     const char* stocke;
     const char* attendu;
   } cas[] = {
-      {"C:\\Program Files\\Valdore\\Ressources2\\Textes\\textes_eng.txt", "/loc/Textes/textes_eng.txt"},
+      {"C:\\Program Files\\Valdore\\Ressources2\\Textes\\textes_eng.txt",
+       "/loc/Textes/textes_eng.txt"},
       {"/opt/valdore/Ressources2/Textes/textes_fra.txt", "/loc/Textes/textes_fra.txt"},
       {"textes_ita.txt", "/loc/Textes/textes_ita.txt"},
       {"", ""},

@@ -1,9 +1,9 @@
-#include "build_paths.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/scrambler.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "dictionary/data_dictionary.h"
 #include "lang/interpreter.h"
 #include "lang/lists.h"
@@ -185,7 +185,8 @@ TEST_F(Dictionnaire, BuiltInTextsAreTheSchemaResourceFiles) {
   for (const auto& [nom, texte] : cas) {
     std::ifstream in(std::string(VALDORE_RESOURCES_DIR) + "/schemas/" + nom, std::ios::binary);
     ASSERT_TRUE(in) << nom;
-    const std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string octets((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     EXPECT_FALSE(octets.empty()) << nom;
     EXPECT_EQ(std::string(texte), octets) << nom;
   }
@@ -208,8 +209,7 @@ TEST_F(Dictionnaire, EachKindHoldsItsClassesInOrder) {
 TEST_F(Dictionnaire, ComputedFieldListsKeepClassAndKeyInFront) {
   const auto I = SorteCompetition::individuelle;
   // The competition has neither field: cle, then classe, then its fields.
-  EXPECT_EQ(premiers(classe(I, "competition").tous_les_champs(), 3),
-            "(cle classe titre_reduit)");
+  EXPECT_EQ(premiers(classe(I, "competition").tous_les_champs(), 3), "(cle classe titre_reduit)");
   // The fencer has its own cle, which keeps its place after num.
   EXPECT_EQ(premiers(classe(I, "tireur").tous_les_champs(), 4), "(classe num cle rang)");
   // The first fields of the fencer are all invisible document columns.
@@ -220,9 +220,8 @@ TEST_F(Dictionnaire, CompetitionClassListsItsTables) {
   for (SorteCompetition s : {SorteCompetition::individuelle, SorteCompetition::par_equipes}) {
     const DescriptionClasse& c = classe(s, "competition");
     EXPECT_EQ(noms(c.noms(voc().entites_premieres)), "tireur arbitre");
-    std::string tables = s == SorteCompetition::individuelle
-                             ? "tireur arbitre assistant"
-                             : "tireur equipe arbitre assistant";
+    std::string tables = s == SorteCompetition::individuelle ? "tireur arbitre assistant"
+                                                             : "tireur equipe arbitre assistant";
     EXPECT_EQ(noms(c.noms(voc().tables)),
               tables + " club ligue nation piste url_live_video fichier_web");
   }
@@ -279,8 +278,12 @@ TEST_F(Dictionnaire, FieldAttributesAreAsDefined) {
       {I, "suite_tableaux", "protege_debut", "defaut", "oui"},
       {I, "suite_tableaux", "nom", "type", "symbole"},
       {I, "arbitre", "titre", "defaut", "&arbitre"},
-      {I, "arbitre", "vref_remain", "texte", "\"Video\xA4referee\xA4" "agrees\""},
-      {I, "arbitre", "ratio_vref_agree", "texte", "\"%_video\xA4referee\xA4" "agrees\""},
+      {I, "arbitre", "vref_remain", "texte",
+       "\"Video\xA4referee\xA4"
+       "agrees\""},
+      {I, "arbitre", "ratio_vref_agree", "texte",
+       "\"%_video\xA4referee\xA4"
+       "agrees\""},
       {I, "arbitre", "presence", "defaut", "present"},
       {I, "ligue", "cid", "texte", "\"CID FFE\""},
       {I, "nation", "nom", "maxcar", "3"},
@@ -343,7 +346,9 @@ TEST_F(Dictionnaire, LabelsShowTheirTextOrTheKeyAsWritten) {
   const DescriptionClasse& a = classe(SorteCompetition::individuelle, "arbitre");
   EXPECT_EQ(a.champ("nation1")->libelle(), "Nation du tireur");
   // A quoted label that is no text key shows as written, line separators included.
-  EXPECT_EQ(a.champ("vref_remain")->libelle(), "Video\xA4referee\xA4" "agrees");
+  EXPECT_EQ(a.champ("vref_remain")->libelle(),
+            "Video\xA4referee\xA4"
+            "agrees");
   table_principale().vider();
 }
 
@@ -401,9 +406,10 @@ TEST_F(Dictionnaire, RankedSlideShowColumnsAnswerUnderBothSpellings) {
   // Lists are used as written, repeated names included.
   EXPECT_EQ(imprime(te.colonnes_doc_choisies("champs_doc")),
             "(marge_gche nomprenom equipe marge_dte marge1 marge_dte)");
-  EXPECT_EQ(imprime(classe(SorteCompetition::individuelle, "arbitre")
-                        .colonnes_doc_choisies("champs_activ2")),
-            "(marge_gche nomprenom categorie nation1 @ marge_dte)");
+  EXPECT_EQ(
+      imprime(
+          classe(SorteCompetition::individuelle, "arbitre").colonnes_doc_choisies("champs_activ2")),
+      "(marge_gche nomprenom categorie nation1 @ marge_dte)");
 }
 
 TEST_F(Dictionnaire, OfferedOrdersAreThoseTheClassDefines) {
@@ -543,8 +549,8 @@ TEST_F(Dictionnaire, LetterFindsTheFirstValueOfAnEnumeratedType) {
     const char* type;
     const char* attendu;  // "" for nil
   } table[] = {
-      {"a", "status", "abandon"},  {"Exclu", "status", "exclusion"}, {"", "status", ""},
-      {"x", "oui_non", ""},        {"f", "sexe", "feminin"},         {"F", "sexe_compe", "feminin"},
+      {"a", "status", "abandon"}, {"Exclu", "status", "exclusion"}, {"", "status", ""},
+      {"x", "oui_non", ""},       {"f", "sexe", "feminin"},         {"F", "sexe_compe", "feminin"},
       {"7", "presence", ""},
   };
   for (const Cas& t : table) {
@@ -605,10 +611,10 @@ TEST_F(Dictionnaire, InstallingGivesTheOpenCompetitionItsOwnCopy) {
   EXPECT_FALSE(classe_installee(voc().equipe));
   EXPECT_EQ(classe_installee(voc().tireur)->champs().size(), 55u);
   // The competition check of a main file finds every class it requires.
-  for (Symbole* s : {voc().competition, voc().arbitre, voc().club, voc().ligue, voc().nation,
-                     voc().formule, voc().tour_de_poules, voc().suite_tableaux,
-                     voc().description_tableau, voc().criteres_arbitres, voc().matchencours,
-                     voc().tireur, voc().piste, voc().fichier_web})
+  for (Symbole* s :
+       {voc().competition, voc().arbitre, voc().club, voc().ligue, voc().nation, voc().formule,
+        voc().tour_de_poules, voc().suite_tableaux, voc().description_tableau,
+        voc().criteres_arbitres, voc().matchencours, voc().tireur, voc().piste, voc().fichier_web})
     EXPECT_EQ(get_prop(s, voc().type), s) << s->nom;
 }
 
@@ -672,7 +678,8 @@ TEST_F(Dictionnaire, ScrambledSchemaFileIsRead) {
   auto a = DictionnaireDonnees::depuis_fichier((d / "schemaIndiv.ptt").string(),
                                                SorteCompetition::individuelle);
   EXPECT_EQ(a->classe("tireur")->champs().size(), 55u);
-  EXPECT_EQ(a->classes().size(), dictionnaire_integre(SorteCompetition::individuelle)->classes().size());
+  EXPECT_EQ(a->classes().size(),
+            dictionnaire_integre(SorteCompetition::individuelle)->classes().size());
 }
 
 struct SchemaFautif {
@@ -683,7 +690,8 @@ struct SchemaFautif {
 TEST_F(Dictionnaire, FaultySchemaFileIsReportedAndTheBuiltInDictionaryUsed) {
   const SchemaFautif table[] = {
       {"illisible", {"illisible/schemaEq.ptt", "EOF pendant une lecture"}},
-      {"type_inconnu", {"type_inconnu/schemaEq.ptt", "classe club, champ ligue1", "type inconnu liguee"}},
+      {"type_inconnu",
+       {"type_inconnu/schemaEq.ptt", "classe club, champ ligue1", "type inconnu liguee"}},
       {"sans_tables", {"sans_tables/schemaEq.ptt", "classe competition", "sans tables"}},
       {"taille_texte", {"classe nation, champ nom", "taille doit \xEAtre un entier"}},
       {"mere_inconnue", {"classe club, champ ligue1", "mere ne nomme aucun champ", "nation9"}},
@@ -701,8 +709,8 @@ TEST_F(Dictionnaire, FaultySchemaFileIsReportedAndTheBuiltInDictionaryUsed) {
     SCOPED_TRACE(t.fichier);
     vider_lignes_console();
     std::string erreur;
-    std::string dossier = std::string(t.fichier) == "sans_equipe" ? sans_equipe.string()
-                                                                  : SCHEMAS + "/" + t.fichier;
+    std::string dossier =
+        std::string(t.fichier) == "sans_equipe" ? sans_equipe.string() : SCHEMAS + "/" + t.fichier;
     auto d = charger_dictionnaire_competition(SorteCompetition::par_equipes, dossier, &erreur);
     for (const char* morceau : t.message)
       EXPECT_NE(erreur.find(morceau), std::string::npos) << erreur;

@@ -7,20 +7,6 @@
 // The display station is played by a socket of the test: the station program answers the
 // selector's "DemandeAppliLancee" only with the discovery of running programs, which the
 // station network builds beside this program.
-#include <gtest/gtest.h>
-
-#include <QElapsedTimer>
-#include <QListWidget>
-#include <QProcess>
-#include <QRadioButton>
-#include <QTest>
-#include <QUdpSocket>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "display_selector/selector_window.h"
 #include "display_support/display_dialogs.h"
 #include "display_support/display_strings.h"
@@ -30,6 +16,20 @@
 #include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
+
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTest>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace valdore {
 namespace {
@@ -70,19 +70,25 @@ class PosteDiapo {
       recus.push_back(m);
       std::string reste = m.substr(6);
       std::vector<std::string> champs;
-      for (size_t p; (p = reste.find('|')) != std::string::npos;) champs.push_back(reste.substr(0, p)), reste.erase(0, p + 1);
+      for (size_t p; (p = reste.find('|')) != std::string::npos;)
+        champs.push_back(reste.substr(0, p)), reste.erase(0, p + 1);
       if (champs.size() < 4) continue;
       const std::string& commande = champs[3];
       std::string reponse;
       if (commande == "DemandeAppliLancee")
-        reponse = "AppliLancee|&compe_ouverte=0&doc=Page " + std::to_string(page) + "&visible=" + (visible ? "1" : "0") + "&";
-      else if (commande == "Restore") visible = true, reponse = "OkRestore";
-      else if (commande == "Minimize") visible = false, reponse = "OkMinimize";
-      else if (commande == "SetPage_+") ++page, reponse = "Ok_" + commande;
-      else if (commande == "SetPage_-") --page, reponse = "Ok_" + commande;
+        reponse = "AppliLancee|&compe_ouverte=0&doc=Page " + std::to_string(page) +
+                  "&visible=" + (visible ? "1" : "0") + "&";
+      else if (commande == "Restore")
+        visible = true, reponse = "OkRestore";
+      else if (commande == "Minimize")
+        visible = false, reponse = "OkMinimize";
+      else if (commande == "SetPage_+")
+        ++page, reponse = "Ok_" + commande;
+      else if (commande == "SetPage_-")
+        --page, reponse = "Ok_" + commande;
       if (reponse.empty()) continue;
-      const std::string r =
-          coder_VLD1_2("|VLD1|" + nom_ordinateur + "|" + std::to_string(port_) + "|DiapoValdore|" + reponse + "|");
+      const std::string r = coder_VLD1_2("|VLD1|" + nom_ordinateur + "|" + std::to_string(port_) +
+                                         "|DiapoValdore|" + reponse + "|");
       socket_.writeDatagram(r.data(), qint64(r.size()), de, quint16(std::stoi(champs[1])));
     }
   }
@@ -99,8 +105,10 @@ class SelecteurEnMarche : public ::testing::Test {
     for (int p = 50100; p <= 50120; ++p) {
       auto s = std::make_unique<QUdpSocket>();
       if (!s->bind(QHostAddress::AnyIPv4, quint16(p), QUdpSocket::DontShareAddress)) continue;
-      if (port_lumora_ == 0) port_lumora_ = p;
-      else bouchons.push_back(std::move(s));
+      if (port_lumora_ == 0)
+        port_lumora_ = p;
+      else
+        bouchons.push_back(std::move(s));
     }
     ASSERT_NE(port_lumora_, 0);
     namespace fs = std::filesystem;
@@ -109,8 +117,10 @@ class SelecteurEnMarche : public ::testing::Test {
     fs::create_directories(base / "Ressources1");
     fs::copy_file(VALDORE_PROGRAMME_LUMORA, prog / "lumora");
     const std::string textes = (prog / "Ressources2" / "Textes" / "textes_eng.txt").string();
-    std::ofstream(textes, std::ios::binary) << "#textes_valdore=English/en\r\n#justequitter=quit\r\n";
-    std::ofstream((base / "Ressources1" / "langLumora.opt").string(), std::ios::binary) << textes << "\r\n";
+    std::ofstream(textes, std::ios::binary)
+        << "#textes_valdore=English/en\r\n#justequitter=quit\r\n";
+    std::ofstream((base / "Ressources1" / "langLumora.opt").string(), std::ios::binary)
+        << textes << "\r\n";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
@@ -120,10 +130,12 @@ class SelecteurEnMarche : public ::testing::Test {
     // Lumora listens once it answers.
     QUdpSocket sonde;
     ASSERT_TRUE(sonde.bind(QHostAddress::LocalHost, 0));
-    const std::string q = coder_VLD1_2("|VLD1|essai|" + std::to_string(sonde.localPort()) + "|essai|DemandeAppliLancee|");
+    const std::string q = coder_VLD1_2("|VLD1|essai|" + std::to_string(sonde.localPort()) +
+                                       "|essai|DemandeAppliLancee|");
     bool repondu = false;
     for (int i = 0; i < 100 && !repondu; ++i) {
-      sonde.writeDatagram(q.data(), qint64(q.size()), QHostAddress::LocalHost, quint16(port_lumora_));
+      sonde.writeDatagram(q.data(), qint64(q.size()), QHostAddress::LocalHost,
+                          quint16(port_lumora_));
       repondu = sonde.waitForReadyRead(100);
     }
     ASSERT_TRUE(repondu);
@@ -189,29 +201,46 @@ TEST_F(SelecteurEnMarche, ListsDrivesAndRotatesTheDisplayPrograms) {
   ASSERT_TRUE(attendre(trouver, 3000)) << "lumora not listed within 3 s";
   poste_.nom_ordinateur = o->nom;
   essai::cliquer_bouton(fen, o->BtnUpdate);
-  ASSERT_TRUE(attendre([&] { return appli(*o, poste_.port()) && !appli(*o, poste_.port())->nom_appli.empty(); }, 3000));
+  ASSERT_TRUE(attendre(
+      [&] { return appli(*o, poste_.port()) && !appli(*o, poste_.port())->nom_appli.empty(); },
+      3000));
   EXPECT_NE(o->ListBox.texte(ligne(*o, port_lumora_)).find("Lumora - "), std::string::npos);
-  EXPECT_NE(o->ListBox.texte(ligne(*o, poste_.port())).find("DiapoValdore - Document: Page 1"), std::string::npos);
+  EXPECT_NE(o->ListBox.texte(ligne(*o, poste_.port())).find("DiapoValdore - Document: Page 1"),
+            std::string::npos);
   essai::capturer(fen, "valdoreswitch_programs_listed");
 
   // Big names, then classic again: the line follows the program's report.
   cliquer_ligne(fen, *o, ligne(*o, port_lumora_));
   ASSERT_TRUE(o->btnChoixAffiLumora.visible());
   choisir(fen, o->btnChoixAffiLumora, 2);
-  EXPECT_TRUE(attendre([&] { return appli(*o, port_lumora_)->dernier_rapport.find("&mode=display_L&") != std::string::npos; }, 3000));
+  EXPECT_TRUE(attendre(
+      [&] {
+        return appli(*o, port_lumora_)->dernier_rapport.find("&mode=display_L&") !=
+               std::string::npos;
+      },
+      3000));
   EXPECT_NE(o->ListBox.texte(ligne(*o, port_lumora_)).find("Big names"), std::string::npos) << [&] {
     std::string j;
     for (const auto& l : f.lignes_journal) j += l + "\n";
     return j;
   }();
   choisir(fen, o->btnChoixAffiLumora, 1);
-  EXPECT_TRUE(attendre([&] { return appli(*o, port_lumora_)->dernier_rapport.find("&mode=display_C&") != std::string::npos; }, 3000));
+  EXPECT_TRUE(attendre(
+      [&] {
+        return appli(*o, port_lumora_)->dernier_rapport.find("&mode=display_C&") !=
+               std::string::npos;
+      },
+      3000));
 
   // The display station's next page.
   cliquer_ligne(fen, *o, ligne(*o, poste_.port()));
   ASSERT_TRUE(o->btnPageDiapoValdore.visible());
   choisir(fen, o->btnPageDiapoValdore, 2);
-  EXPECT_TRUE(attendre([&] { return o->ListBox.texte(ligne(*o, poste_.port())).find("Page 2") != std::string::npos; }, 3000));
+  EXPECT_TRUE(attendre(
+      [&] {
+        return o->ListBox.texte(ligne(*o, poste_.port())).find("Page 2") != std::string::npos;
+      },
+      3000));
   EXPECT_EQ(poste_.page, 2);
 
   // A two-step rotation: each program shown in turn, the other hidden.
@@ -226,7 +255,8 @@ TEST_F(SelecteurEnMarche, ListsDrivesAndRotatesTheDisplayPrograms) {
   auto montre = [&](int port) {
     for (auto& a : o->applis) {
       const bool c = a->port == std::to_string(port);
-      if (a->port != std::to_string(port_lumora_) && a->port != std::to_string(poste_.port())) continue;
+      if (a->port != std::to_string(port_lumora_) && a->port != std::to_string(poste_.port()))
+        continue;
       if (a->visible != (c ? "1" : "0")) return false;
     }
     return true;

@@ -1,17 +1,17 @@
 // The display selector without a network: its support units, what it sends when it searches,
 // how it lists the answers, its script check and the rotation's steps, driven through its
 // reading of datagrams and its one-second tick on a manual clock.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <set>
-
 #include "display_selector/selector_strings.h"
 #include "display_selector/selector_window.h"
 #include "display_support/display_strings.h"
 #include "display_support/display_texts.h"
 #include "network/network_fixture.h"
 #include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 namespace valdore {
 namespace {
@@ -28,7 +28,8 @@ TEST(SupportSelecteur, MissingTextsGiveTheirKeysAndKeyValues) {
       {"|a=1|ab=2|", "b", ""},
       {"|a=" + std::string(300, 'x'), "a", std::string(255, 'x')},
   };
-  for (const auto& c : cas) EXPECT_EQ(valeur_de_cle_2(c.texte, c.cle), c.attendu) << c.texte << " " << c.cle;
+  for (const auto& c : cas)
+    EXPECT_EQ(valeur_de_cle_2(c.texte, c.cle), c.attendu) << c.texte << " " << c.cle;
   EXPECT_EQ(reduire_espaces_2("  A>5   B>6 "), "A>5 B>6");
   EXPECT_EQ(oter_car("#1>5 #", '#'), "1>5 ");
   EXPECT_EQ(ecart_secondes_3(2500, 0), 2);  // halves to even
@@ -52,16 +53,19 @@ class Selecteur : public ::testing::Test {
     variante_affichage() = VarianteAffichage{};
   }
   // An answer of an application, as it comes on the wire.
-  void recevoir(const std::string& ordi, const std::string& adresse, int port, const std::string& appli,
-                const std::string& commande) {
+  void recevoir(const std::string& ordi, const std::string& adresse, int port,
+                const std::string& appli, const std::string& commande) {
     DatagrammeUdp d;
     d.adresse = adresse;
     d.port = port;
-    d.octets = coder_VLD1_2("|VLD1|" + ordi + "|" + std::to_string(port) + "|" + appli + "|" + commande + "|");
+    d.octets = coder_VLD1_2("|VLD1|" + ordi + "|" + std::to_string(port) + "|" + appli + "|" +
+                            commande + "|");
     f_->IdUDPServer1UDPRead(d);
   }
-  void lancee(const std::string& ordi, int port, const std::string& appli, const std::string& visible = "1") {
-    recevoir(ordi, "10.0.0.1", port, appli, "AppliLancee|&symbole=S&piste=Piste 1&compe=C&mode_etendu=M&visible=" + visible + "&");
+  void lancee(const std::string& ordi, int port, const std::string& appli,
+              const std::string& visible = "1") {
+    recevoir(ordi, "10.0.0.1", port, appli,
+             "AppliLancee|&symbole=S&piste=Piste 1&compe=C&mode_etendu=M&visible=" + visible + "&");
   }
   std::vector<std::string> commandes_vers(int port) {
     std::vector<std::string> r;
@@ -201,10 +205,12 @@ TEST_F(Selecteur, RotationSkipsGoneTargetsAndAbsurdPeriods) {
       const auto envois = std::move(pilote_.envois);
       pilote_.envois.clear();
       for (const auto& e : envois) {
-      const std::string m = decoder_VLD1_2(e.octets);
-      if (m.find("|Restore|") != std::string::npos) recevoir("PC1", "10.0.0.1", e.port, "Lumora", "OkRestore");
-      if (m.find("|Minimize|") != std::string::npos) recevoir("PC1", "10.0.0.1", e.port, "Lumora", "OkMinimize");
-      if (m.find("|DemandeAppliLancee|") != std::string::npos) lancee("PC1", e.port, "Lumora");
+        const std::string m = decoder_VLD1_2(e.octets);
+        if (m.find("|Restore|") != std::string::npos)
+          recevoir("PC1", "10.0.0.1", e.port, "Lumora", "OkRestore");
+        if (m.find("|Minimize|") != std::string::npos)
+          recevoir("PC1", "10.0.0.1", e.port, "Lumora", "OkMinimize");
+        if (m.find("|DemandeAppliLancee|") != std::string::npos) lancee("PC1", e.port, "Lumora");
       }
     }
   };
@@ -223,7 +229,8 @@ TEST_F(Selecteur, RotationSkipsGoneTargetsAndAbsurdPeriods) {
   EXPECT_EQ(o.LabelEtat.legende(), "BAD GROUP: B");
   EXPECT_FALSE(o.en_pause);
   int sautes = 0;
-  for (const auto& l : f_->lignes_journal) sautes += l.find("Script step skipped") != std::string::npos;
+  for (const auto& l : f_->lignes_journal)
+    sautes += l.find("Script step skipped") != std::string::npos;
   EXPECT_EQ(sautes, 4);
   repondre();
   for (int i = 0; i < 4; ++i) horloge_.avancer(1000), repondre();

@@ -15,7 +15,8 @@ TEST(NomsBannieres, AWebModelNamesOnlyAFileOfTheBannerFolder) {
   put_prop(web, StrToChaine("gala"), StrToSym("nom"));
   Alo* local = creer_objet();
   put_prop(local, StrToChaine("gala.txt"), StrToSym("modele"));
-  for (const char* refuse : {"../secret.jpg", "/etc/passwd", "C:\\Windows\\x.jpg", "sous\\x.jpg", "..", "a/b.jpg"}) {
+  for (const char* refuse :
+       {"../secret.jpg", "/etc/passwd", "C:\\Windows\\x.jpg", "sous\\x.jpg", "..", "a/b.jpg"}) {
     EXPECT_EQ(banniere_a_charger(web, refuse), "") << refuse;
     EXPECT_EQ(banniere_a_charger(local, refuse), refuse) << refuse;
   }

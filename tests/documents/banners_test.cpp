@@ -1,6 +1,6 @@
 // The nation flags of the list cells (a picture of the flags folder at its fixed aspect
-// ratio, framed), and the banners of the page header and footer: scaled to the page width at most 4 cm high,
-// or at their own pixel size; centred unless placed left or right; a white band behind the
+// ratio, framed), and the banners of the page header and footer: scaled to the page width at most 4
+// cm high, or at their own pixel size; centred unless placed left or right; a white band behind the
 // top banner unless the model says not; no room taken when the picture cannot be read.
 #include "document_fixture.h"
 #include "platform/qt/qt_canvas.h"
@@ -52,7 +52,9 @@ TEST_F(BannieresEssai, AWideBannerIsScaledToFourCentimetresHighAndCentred) {
   EXPECT_EQ(t->rect.haut, 0);
   // The white band behind it comes first, across the page.
   const auto& traces = m.page_montree().traces();
-  const auto it = std::find_if(traces.begin(), traces.end(), [](const TraceDessin& d) { return d.genre == TraceDessin::Genre::image; });
+  const auto it = std::find_if(traces.begin(), traces.end(), [](const TraceDessin& d) {
+    return d.genre == TraceDessin::Genre::image;
+  });
   ASSERT_NE(it, traces.begin());
   EXPECT_EQ(std::prev(it)->genre, TraceDessin::Genre::remplissage);
   EXPECT_EQ(std::prev(it)->brosse, couleurs::blanc);
@@ -116,9 +118,10 @@ TEST_F(BannieresEssai, AFlagIsFittedToItsBoxAtItsFixedRatioAndFramed) {
   ASSERT_EQ(ligne.traces().size(), 3u);
   EXPECT_EQ(ligne.traces()[1].genre, TraceDessin::Genre::image);
   EXPECT_GT(ligne.traces()[1].rect.gauche, ligne.traces()[0].rect.droite);
-    // In a list, the flag column draws the picture.
+  // In a list, the flag column draws the picture.
   Alo* modele = modele_liste(StrToSym("tireur"));
-  put_prop(modele, StrToAlo("(marge_gche nomprenom drapeau marge_dte)"), StrToSym("champs_info_select"));
+  put_prop(modele, StrToAlo("(marge_gche nomprenom drapeau marge_dte)"),
+           StrToSym("champs_info_select"));
   services_documents().document_new(modele);
   EXPECT_NE(image_dessinee(), nullptr);
   fixer_dossier_drapeaux("");

@@ -2,9 +2,9 @@
 // the titles copied only with the model's own titles, the type-only keys, the ".txt" name of
 // the saved file, and the window's settings written back into the model in use.
 #include "build_paths.h"
-#include "sheet_fixture.h"
 #include "documents/display_models.h"
 #include "documents/screen_placement.h"
+#include "sheet_fixture.h"
 #include "support/stand_in_server.h"
 
 namespace valdore {
@@ -17,12 +17,15 @@ class ModelesAffichageEssai : public FeuillesEssai {
   // The pools document of the round's three pools, opened in the engine.
   void ouvrir_poules() {
     std::vector<Alo*> t = tireurs(12);
-    for (int n = 1; n <= 3; ++n) poule_de(n, std::vector<Alo*>(t.begin() + 4 * (n - 1), t.begin() + 4 * n));
+    for (int n = 1; n <= 3; ++n)
+      poule_de(n, std::vector<Alo*>(t.begin() + 4 * (n - 1), t.begin() + 4 * n));
     Alo* m = StrToAlo(
-        "{[type poule] [classedebase tireur] [champs champs_poules] [tour 1] [nbPoulesPage 2] [arbitre vrai] "
+        "{[type poule] [classedebase tireur] [champs champs_poules] [tour 1] [nbPoulesPage 2] "
+        "[arbitre vrai] "
         "[grille vrai] [banniereHaute \"haut.png\"] [titre1 \"Finale\"]}");
-    put_prop(m, StrToAlo("(marge_gche nomprenom grille_feuille marge1 vic_match indice td rang marge2)"),
-             StrToSym("champs_info_select"));
+    put_prop(
+        m, StrToAlo("(marge_gche nomprenom grille_feuille marge1 vic_match indice td rang marge2)"),
+        StrToSym("champs_info_select"));
     put_prop(m, StrToAlo("(1 2 3)"), StrToSym("les_entites_a_imp"));
     services_documents().document_new(garder(m));
   }
@@ -94,7 +97,8 @@ TEST(EnvoiModele, AnHttpAddressWithoutPortGoesOverHttpsAndTheWebNameKeepsItsPlai
       {"http://[::1]/x", "https://[::1]/x"},
       {"https://models.example.org:444", "https://models.example.org:444"},
   };
-  for (const auto& [base, attendue] : adresses) EXPECT_EQ(adresse_envoi_modele(base), attendue) << base;
+  for (const auto& [base, attendue] : adresses)
+    EXPECT_EQ(adresse_envoi_modele(base), attendue) << base;
   EXPECT_EQ(nom_modele_web("my model!"), "mymodel");
   EXPECT_EQ(nom_modele_web("Fin\xE9_1-b"), "Fin_1-b");
 }
@@ -105,14 +109,17 @@ TEST(EnvoiModele, ASessionHoldingALineEndIsNotSentAsAHeader) {
   ASSERT_TRUE(serveur.pret());
   options_envoi_modele().autorites = donnees + "http_stand_in_cert.pem";
   const std::string base = serveur.adresse_tls("localhost", "/model/insert");
-  const ReponseHttp r =
-      poster_modele_web(base, champs_envoi_modele("S", "nom1", "t", "{}", "iso-8859-1"), "abc\r\nX-Injecte: 1");
+  const ReponseHttp r = poster_modele_web(
+      base, champs_envoi_modele("S", "nom1", "t", "{}", "iso-8859-1"), "abc\r\nX-Injecte: 1");
   EXPECT_TRUE(r.ok()) << r.erreur;
   EXPECT_EQ(r.corps, "true insert");
-  const std::string requete = http_get(serveur.adresse_tls("localhost", "/last"), options_envoi_modele()).corps;
+  const std::string requete =
+      http_get(serveur.adresse_tls("localhost", "/last"), options_envoi_modele()).corps;
   EXPECT_EQ(requete.find("Authorization"), std::string::npos) << requete;
   EXPECT_EQ(requete.find("X-Injecte"), std::string::npos) << requete;
-  EXPECT_NE(requete.find("System=S&Name=nom1&Title=t&Content=%7B%7D&encoding=iso-8859-1"), std::string::npos) << requete;
+  EXPECT_NE(requete.find("System=S&Name=nom1&Title=t&Content=%7B%7D&encoding=iso-8859-1"),
+            std::string::npos)
+      << requete;
   options_envoi_modele() = OptionsHttp();
 }
 
@@ -147,7 +154,8 @@ TEST_F(ModelesAffichageEssai, TheSettingsWrittenBackSayWhetherTheOrderChanged) {
   Alo* courant = m.modele;
   put_prop(courant, nullptr, StrToSym("ordre_select"));
   EXPECT_TRUE(memoriser_modele_affichage(m));
-  EXPECT_EQ(get_prop(courant, StrToSym("ordre_select")), get_prop(m.formats_classe, m.cle_ordre_select));
+  EXPECT_EQ(get_prop(courant, StrToSym("ordre_select")),
+            get_prop(m.formats_classe, m.cle_ordre_select));
   EXPECT_FALSE(memoriser_modele_affichage(m));
   EXPECT_EQ(get_prop(courant, StrToSym("type")), StrToSym("list"));
   EXPECT_NE(get_prop(courant, StrToSym("champs_info_taille")), nullptr);

@@ -83,9 +83,10 @@ TEST_F(ScriptsEssai, TheRuleInForceRotatesItsDocumentsAndHoldsForTheirPasses) {
   fichier("list/tireurs.txt", "{[type list]}");
   fichier("poule/poules.txt", "{[type poule]}");
   fichier("time_piste/heures.txt", "{[type time_piste]}");
-  fixer_script_courant(lire("((if (state start) then (show list tireurs.txt))"
-                            " (if (state poules) (substate ongoing) then (show poule poules.txt 2)"
-                            " (show time_piste heures.txt)))"));
+  fixer_script_courant(
+      lire("((if (state start) then (show list tireurs.txt))"
+           " (if (state poules) (substate ongoing) then (show poule poules.txt 2)"
+           " (show time_piste heures.txt)))"));
   executer_script(true, false);
   ASSERT_EQ(montres_.size(), 1u);
   EXPECT_EQ(montres_[0], "list:tireurs.txt:1");
@@ -134,7 +135,8 @@ TEST_F(ScriptsEssai, NestedScriptSwitchesAreBounded) {
   // A chain of switches: followed up to the bound, not beyond.
   auto chaine = [&](int longueur) {
     for (int i = 0; i < longueur; ++i)
-      fichier("scripts/c" + std::to_string(i) + ".txt", "((if then (script c" + std::to_string(i + 1) + ".txt)))");
+      fichier("scripts/c" + std::to_string(i) + ".txt",
+              "((if then (script c" + std::to_string(i + 1) + ".txt)))");
     fichier("scripts/c" + std::to_string(longueur) + ".txt", "((if then (show list tireurs.txt)))");
     montres_.clear();
     abandonner_script();
@@ -149,8 +151,9 @@ TEST_F(ScriptsEssai, NestedScriptSwitchesAreBounded) {
 TEST(ScriptsWeb, TheModelQueryEncodesEachValueInItsPlace) {
   EXPECT_EQ(adresse_modele_web("https://srv", "Valdore", "gala", "iso-8859-1"),
             "https://srv/prog/disp_get_model.php?System=Valdore&Name=gala&encoding=iso-8859-1");
-  EXPECT_EQ(adresse_modele_web("https://srv", "A&B=1", "x y#z?", "utf-8"),
-            "https://srv/prog/disp_get_model.php?System=A%26B%3D1&Name=x%20y%23z%3F&encoding=utf-8");
+  EXPECT_EQ(
+      adresse_modele_web("https://srv", "A&B=1", "x y#z?", "utf-8"),
+      "https://srv/prog/disp_get_model.php?System=A%26B%3D1&Name=x%20y%23z%3F&encoding=utf-8");
   EXPECT_EQ(encoder_valeur_requete("\xe9t\xe9/%"), "%E9t%E9%2F%25");
 }
 

@@ -1,15 +1,15 @@
 // The pools document drawn from the pools' own ranking rows, the bracket of 64 in zones, the
 // team forms and the team-match sheets with the relay orders of the rules.
-#include "build_paths.h"
-#include "sheet_fixture.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "documents/match_texts.h"
 #include "documents/renderer_helpers.h"
 #include "entities/field_values.h"
 #include "formats/message_arguments.h"
 #include "pools/piste_bouts.h"
 #include "pools/ranking_rows.h"
+#include "sheet_fixture.h"
 #include "tables/match_codes.h"
 
 namespace valdore {
@@ -129,7 +129,9 @@ TEST_F(CrochetEssai, TablesOnTheLeftShareTheZonesWithTheMainTables) {
     int taille_gauche;
     bool battus;
     int droite, page_gauche, page, pages;
-  } cas[] = {{"b32", 32, false, 16, 8, 16, 4}, {"b128", 128, false, 8, 16, 16, 8}, {"b32", 32, true, 16, 0, 16, 4}};
+  } cas[] = {{"b32", 32, false, 16, 8, 16, 4},
+             {"b128", 128, false, 8, 16, 16, 8},
+             {"b32", 32, true, 16, 0, 16, 4}};
   for (const Cas& c : cas) {
     Alo* m = StrToAlo(
         "{[type tableau] [classedebase tireur] [champs champs_tab] [NombreMatches 8] [taille 64] "
@@ -142,8 +144,10 @@ TEST_F(CrochetEssai, TablesOnTheLeftShareTheZonesWithTheMainTables) {
     put_prop(m, liste1(tableau_de(c.gauche, c.taille_gauche)), StrToSym("tableauxGauche1"));
     services_documents().document_new(garder(m));
     Alo* lu = moteur().modele;
-    EXPECT_EQ(get_prop_entier(lu, StrToSym("taille_page_droite")), c.droite) << c.gauche << c.battus;
-    EXPECT_EQ(get_prop_entier(lu, StrToSym("taille_page_gauche")), c.page_gauche) << c.gauche << c.battus;
+    EXPECT_EQ(get_prop_entier(lu, StrToSym("taille_page_droite")), c.droite)
+        << c.gauche << c.battus;
+    EXPECT_EQ(get_prop_entier(lu, StrToSym("taille_page_gauche")), c.page_gauche)
+        << c.gauche << c.battus;
     EXPECT_EQ(get_prop_entier(lu, StrToSym("taille_page")), c.page) << c.gauche << c.battus;
     EXPECT_EQ(moteur().nbpages, c.pages) << c.gauche << c.battus;
     // Every zone is drawn with the main table's fencers.
@@ -557,10 +561,10 @@ TEST_F(EquipesEssai, TheTeamMatchGridColumnIsWidenedToItsRelayColumns) {
     int attendu;
   };
   const Cas cas[] = {
-      {{court}, 0, static_cast<int>(n * 5 / 3)},                 // at least the sample name
-      {{court, moyen}, 0, static_cast<int>(moyen_l * 5 / 3)},    // the widest text
-      {{long_}, 0, static_cast<int>(1.5 * n * 5 / 3)},           // at most 1.5 sample names
-      {{court}, 100000, 100000},                                 // a wider width stays
+      {{court}, 0, static_cast<int>(n * 5 / 3)},               // at least the sample name
+      {{court, moyen}, 0, static_cast<int>(moyen_l * 5 / 3)},  // the widest text
+      {{long_}, 0, static_cast<int>(1.5 * n * 5 / 3)},         // at most 1.5 sample names
+      {{court}, 100000, 100000},                               // a wider width stays
   };
   for (const Cas& k : cas) {
     m.largeurs_mesurees.assign(3, 0);
@@ -580,11 +584,13 @@ TEST_F(EquipesEssai, TheTeamMatchGridColumnIsWidenedToItsRelayColumns) {
   m.init();
   equipes(false);
   Alo* feuille = feuille_rencontre(match_des_deux_equipes());
-  put_prop(feuille, StrToAlo("(marge_gche grille_rencontre marge_dte)"), StrToSym("champs_info_select"));
+  put_prop(feuille, StrToAlo("(marge_gche grille_rencontre marge_dte)"),
+           StrToSym("champs_info_select"));
   services_documents().document_new(garder(feuille));
   ASSERT_EQ(m.colonnes.size(), 3u);
   ASSERT_EQ(m.colonnes[1].champ, StrToSym("grille_rencontre"));
-  EXPECT_GE(m.largeurs_mesurees[1], static_cast<int>(m.mesures.largeur(m.police, "DUPONT Pierre") * 5 / 3));
+  EXPECT_GE(m.largeurs_mesurees[1],
+            static_cast<int>(m.mesures.largeur(m.police, "DUPONT Pierre") * 5 / 3));
   EXPECT_GE(m.largeurs_mesurees[1], 5 * static_cast<int>(m.mesures.largeur(m.police, "99")));
   fixer_modes_application(false, false, false);
   m.init();

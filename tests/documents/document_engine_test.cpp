@@ -1,8 +1,8 @@
 // The document engine on real models: opening a fencer list (selection, order, count in the
 // subtitle, columns), pagination and the page moves, the header and footer texts, the exact
 // page count, the text document's pages, and the document seam that the table windows call.
-#include "document_fixture.h"
 #include "base/text_helpers.h"
+#include "document_fixture.h"
 #include "documents/document_engine.h"
 
 #include <algorithm>
@@ -37,7 +37,8 @@ TEST_F(ListeEssai, AFencerListOpensSortedWithItsCountInTheSubtitleAndPaginates) 
   EXPECT_GE(m.nbpages, 2);
   // The rows are in alphabetical order.
   std::vector<std::string> noms;
-  for (Alo* c = m.les_entites_a_imp; consp(c); c = cdr(c)) noms.push_back(get_prop_texte(car(c), StrToSym("nom")));
+  for (Alo* c = m.les_entites_a_imp; consp(c); c = cdr(c))
+    noms.push_back(get_prop_texte(car(c), StrToSym("nom")));
   EXPECT_TRUE(std::is_sorted(noms.begin(), noms.end()));
   // The page shown: the header lines, the page number and the footer with the date.
   const CanevasEnregistreur& p = m.page_montree();
@@ -61,7 +62,8 @@ TEST_F(ListeEssai, NavigationMovesPageByPageAndTheCountIsExact) {
   EXPECT_EQ(m.suite_liste, nullptr);
   // Every row was placed exactly once over the pages: the last page is page n of n, never
   // beyond ("page 11/10").
-  EXPECT_TRUE(contient_texte(m.page_montree(), texte("page") + " " + std::to_string(n) + "/" + std::to_string(n)));
+  EXPECT_TRUE(contient_texte(m.page_montree(),
+                             texte("page") + " " + std::to_string(n) + "/" + std::to_string(n)));
   m.suivante();
   EXPECT_EQ(m.page_affichee, n);
   m.premiere();
@@ -96,7 +98,8 @@ TEST_F(ListeEssai, TheSameDocumentLaidOutTwiceGivesTheSamePages) {
     put_prop(modele, StrToSym("list"), StrToSym("type"));
     put_prop(modele, StrToSym("tireur"), StrToSym("classedebase"));
     put_prop(modele, StrToSym("champs_doc"), StrToSym("champs"));
-    put_prop(modele, StrToAlo("(marge_gche nomprenom club1 presence marge_dte)"), StrToSym("champs_info_select"));
+    put_prop(modele, StrToAlo("(marge_gche nomprenom club1 presence marge_dte)"),
+             StrToSym("champs_info_select"));
     MoteurDocument& m = moteur();
     m.document(modele, p);
     std::vector<std::string> textes = m.page_montree().textes();
@@ -165,7 +168,9 @@ TEST_F(ListeEssai, APrintJobOnTheScreensPageSizeDrawsTheScreensPagesAndTheScreen
   SurfaceEnregistree feuilles(21.0, 29.7);
   m.imprimer_pages(feuilles, 1, -1);
   ASSERT_EQ(static_cast<int>(feuilles.pages().size()), n);
-  for (int p = 0; p < n; ++p) EXPECT_EQ(feuilles.pages()[static_cast<size_t>(p)]->textes(), ecran[static_cast<size_t>(p)]) << p + 1;
+  for (int p = 0; p < n; ++p)
+    EXPECT_EQ(feuilles.pages()[static_cast<size_t>(p)]->textes(), ecran[static_cast<size_t>(p)])
+        << p + 1;
   m.reinitialise();
   m.page_a_imp = 3;
   m.montrer_page(false);
@@ -182,7 +187,8 @@ TEST_F(ListeEssai, TheLastPageIsCountedExactlyWhenTheFirstPageHoldsFewerRows) {
   Alo* modele = modele_liste(StrToSym("tireur"));
   services_documents().document_new(modele);
   MoteurDocument& m = moteur();
-  for (int i = 0; i < 20; ++i) put_prop(nieme(m.les_entites_a_imp, i), IntToEnt(6), StrToSym("barre"));
+  for (int i = 0; i < 20; ++i)
+    put_prop(nieme(m.les_entites_a_imp, i), IntToEnt(6), StrToSym("barre"));
   m.reinitialise();
   int pages = 1;
   while (m.suite_liste) {
@@ -190,13 +196,15 @@ TEST_F(ListeEssai, TheLastPageIsCountedExactlyWhenTheFirstPageHoldsFewerRows) {
     ++pages;
   }
   EXPECT_EQ(pages, m.nbpages);
-  EXPECT_TRUE(contient_texte(m.page_montree(), texte("page") + " " + std::to_string(pages) + "/" + std::to_string(pages)));
+  EXPECT_TRUE(contient_texte(
+      m.page_montree(), texte("page") + " " + std::to_string(pages) + "/" + std::to_string(pages)));
   for (Alo* e : t) put_prop(e, nullptr, StrToSym("barre"));
 }
 
 TEST_F(ListeEssai, ThePresentSelectionKeepsOnlyPresentRowsAndGivesTheFormCode) {
   std::vector<Alo*> t = tireurs(10);
-  for (int i = 0; i < 4; ++i) put_prop(t[static_cast<size_t>(i)], StrToSym("absent"), StrToSym("presence"));
+  for (int i = 0; i < 4; ++i)
+    put_prop(t[static_cast<size_t>(i)], StrToSym("absent"), StrToSym("presence"));
   Alo* modele = modele_liste(StrToSym("tireur"));
   put_prop(modele, StrToSym("present"), StrToSym("selection_select"));
   services_documents().document_new(modele);
@@ -283,7 +291,9 @@ TEST_F(ListeEssai, ACompositeJobPrintsItsDocumentsOnFromPageToPage) {
   ASSERT_EQ(static_cast<int>(job->pages().size()), premier + 1);
   // The footers number the sheets of the whole job.
   for (size_t i = 0; i < job->pages().size(); ++i)
-    EXPECT_TRUE(contient_texte(*job->pages()[i], " - " + texte("page") + " " + std::to_string(i + 1))) << i;
+    EXPECT_TRUE(
+        contient_texte(*job->pages()[i], " - " + texte("page") + " " + std::to_string(i + 1)))
+        << i;
   EXPECT_EQ(m.compteur_pages, premier + 2);
   EXPECT_TRUE(m.fin_impression());
   EXPECT_FALSE(m.impression_composite);
@@ -303,7 +313,8 @@ TEST_F(DocumentsEssai, ATeamListShowsItsPresentMembersUnderEachTeam) {
     put_prop(equipe, IntToEnt(e), sym_cle());
     equipes.inserer_ligne(equipe);
     for (int i = 1; i <= 3; ++i) {
-      Alo* t = StrToAlo("{[nom \"MB" + std::to_string(e) + std::to_string(i) + "\"] [prenom \"Ana\"] [sexe masculin] [presence " +
+      Alo* t = StrToAlo("{[nom \"MB" + std::to_string(e) + std::to_string(i) +
+                        "\"] [prenom \"Ana\"] [sexe masculin] [presence " +
                         (i == 3 ? "absent" : "present") + "]}");
       put_prop(t, StrToSym("tireur"), sym_classe());
       put_prop(t, IntToEnt(10 * e + i), sym_cle());
@@ -333,7 +344,8 @@ TEST_F(DocumentsEssai, ATeamListShowsItsPresentMembersUnderEachTeam) {
 }
 
 TEST_F(DocumentsEssai, ATableShownZoneByZoneMovesWithinItsZones) {
-  Alo* modele = garder(StrToAlo("{[type tableau] [uneZone vrai] [taille 64] [NombreMatches 8] [NumeroPage 3]}"));
+  Alo* modele = garder(
+      StrToAlo("{[type tableau] [uneZone vrai] [taille 64] [NombreMatches 8] [NumeroPage 3]}"));
   services_documents().document_new(modele);
   MoteurDocument& m = moteur();
   EXPECT_EQ(m.texte_no_page(), "3");
@@ -359,12 +371,14 @@ TEST_F(DocumentsEssai, RefereeActivityCountersColumnsAndStatistics) {
   Alo* a = StrToAlo("{[nom \"ARBITRE\"] [prenom \"Un\"]}");
   put_prop(a, StrToSym("arbitre"), sym_classe());
   arbitres.inserer_ligne(a);
-  Alo* modele = garder(StrToAlo("{[type referee_activity3] [classedebase arbitre] [champs champs_doc]}"));
+  Alo* modele =
+      garder(StrToAlo("{[type referee_activity3] [classedebase arbitre] [champs champs_doc]}"));
   put_prop(modele, StrToAlo("(marge_gche nomprenom marge_dte)"), StrToSym("champs_info_select"));
   put_prop(modele, liste_entites(StrToSym("arbitre")), StrToSym("les_entites_a_imp"));
   services_documents().document_new(modele);
   EXPECT_TRUE(contient_texte(moteur().page_montree(), "Number of video appeals: 4"));
-  EXPECT_TRUE(contient_texte(moteur().page_montree(), "Number of \"video referee disagrees\": 2  (50%)"));
+  EXPECT_TRUE(
+      contient_texte(moteur().page_montree(), "Number of \"video referee disagrees\": 2  (50%)"));
   setqq(StrToSym("compteurs_appels"), nullptr);
 }
 
@@ -393,8 +407,8 @@ TEST_F(ListeEssai, ColumnWidthsAreFittedAndStoredForTheClass) {
 }
 
 TEST_F(DocumentsEssai, RankAndMarkColumnsTakeTheirOwnWidths) {
-  Alo* modele = modele_classement("poule_ranking", "(marge_gche rang nomprenom groupeg marge_dte)", classes(tireurs(12)),
-                                  "Classement provisoire");
+  Alo* modele = modele_classement("poule_ranking", "(marge_gche rang nomprenom groupeg marge_dte)",
+                                  classes(tireurs(12)), "Classement provisoire");
   services_documents().document_new(modele);
   MoteurDocument& m = moteur();
   m.ajuster_force = true;
@@ -422,7 +436,8 @@ TEST_F(DocumentsEssai, OnADisplayStationTheTimetableHasBandsAndTheListItsColours
   services_documents().document_new(horaire);
   int bandes = 0;
   for (const TraceDessin& d : m.page_montree().traces())
-    if (d.genre == TraceDessin::Genre::remplissage && d.brosse == static_cast<Couleur>(0xCA6500)) ++bandes;
+    if (d.genre == TraceDessin::Genre::remplissage && d.brosse == static_cast<Couleur>(0xCA6500))
+      ++bandes;
   EXPECT_EQ(bandes, 3);
   fixer_modes_application(false, false, false);
   m.init();

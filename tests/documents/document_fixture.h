@@ -60,8 +60,9 @@ class DocumentsEssai : public ::testing::Test {
     services_documents().liberer_modeles();
     // This run's column, order and format choices of the classes.
     for (const char* f : {"formats_tireur", "formats_club", "formats_nation"})
-      for (const char* c : {"champs_doc_select", "champs_doc_taille", "champs_doc_format", "ordres_doc_select",
-                            "selections_doc_select", "champs_clas_select", "champs_clas_taille", "ordres_clas_select"})
+      for (const char* c : {"champs_doc_select", "champs_doc_taille", "champs_doc_format",
+                            "ordres_doc_select", "selections_doc_select", "champs_clas_select",
+                            "champs_clas_taille", "ordres_clas_select"})
         put_prop(StrToSym(f), nullptr, StrToSym(c));
     for (Alo*& v : gardes_) dereferencer(v);
     gardes_.clear();
@@ -86,10 +87,13 @@ class DocumentsEssai : public ::testing::Test {
 
   // n fencers with family and first names, present, in six clubs.
   std::vector<Alo*> tireurs(int n) {
-    static const char* noms[] = {"MARTIN", "BERNARD", "DUBOIS", "THOMAS", "ROBERT", "RICHARD", "PETIT",
-                                 "DURAND", "LEROY", "MOREAU", "SIMON", "LAURENT", "LEFEBVRE", "MICHEL"};
-    static const char* prenoms[] = {"Jean", "Pierre", "Luc", "Marc", "Paul", "Hugo", "Louis", "Noe", "Adam"};
-    static const char* clubs[] = {"CE Valdore", "AS Rives", "Cercle du Lac", "ES Montagne", "US Plaine", "SC Port"};
+    static const char* noms[] = {"MARTIN",  "BERNARD", "DUBOIS",   "THOMAS", "ROBERT",
+                                 "RICHARD", "PETIT",   "DURAND",   "LEROY",  "MOREAU",
+                                 "SIMON",   "LAURENT", "LEFEBVRE", "MICHEL"};
+    static const char* prenoms[] = {"Jean", "Pierre", "Luc", "Marc", "Paul",
+                                    "Hugo", "Louis",  "Noe", "Adam"};
+    static const char* clubs[] = {"CE Valdore",  "AS Rives",  "Cercle du Lac",
+                                  "ES Montagne", "US Plaine", "SC Port"};
     TFicheEntites& tc = table("club");
     std::vector<Alo*> c;
     for (const char* nom : clubs) {
@@ -103,7 +107,8 @@ class DocumentsEssai : public ::testing::Test {
     for (int i = 1; i <= n; ++i) {
       char nom[40];
       std::snprintf(nom, sizeof nom, "%s %c", noms[i % 14], static_cast<char>('A' + i / 14));
-      Alo* e = StrToAlo(std::string("{[nom \"") + nom + "\"] [prenom \"" + prenoms[i % 9] + "\"] [presence present]}");
+      Alo* e = StrToAlo(std::string("{[nom \"") + nom + "\"] [prenom \"" + prenoms[i % 9] +
+                        "\"] [presence present]}");
       put_prop(e, StrToSym("tireur"), sym_classe());
       put_prop(e, IntToEnt(i), sym_cle());
       put_prop(e, c[static_cast<size_t>(i) % c.size()], StrToSym("club1"));
@@ -123,7 +128,8 @@ class DocumentsEssai : public ::testing::Test {
     put_prop(m, StrToSym("ordres_doc"), StrToSym("ordre"));
     put_prop(m, StrToSym(ordre), StrToSym("ordre_select"));
     put_prop(m, StrToSym("tous"), StrToSym("selection_select"));
-    put_prop(m, StrToAlo("(marge_gche nomprenom club1 presence marge_dte)"), StrToSym("champs_info_select"));
+    put_prop(m, StrToAlo("(marge_gche nomprenom club1 presence marge_dte)"),
+             StrToSym("champs_info_select"));
     put_prop(m, StrToSym("grille"), StrToSym("grille"));
     put_prop(m, liste_entites(classe), StrToSym("les_entites_a_imp"));
     return m;
@@ -136,14 +142,16 @@ class DocumentsEssai : public ::testing::Test {
     int rang = 0;
     for (Alo* e : t) {
       put_prop(e, IntToEnt(++rang), StrToSym("rang"));
-      if (qualifies > 0) put_prop(e, StrToSym(rang <= qualifies ? "qualifie" : "elimine"), StrToSym("groupe"));
+      if (qualifies > 0)
+        put_prop(e, StrToSym(rang <= qualifies ? "qualifie" : "elimine"), StrToSym("groupe"));
       lignes = add(lignes, e);
     }
     return lignes;
   }
 
   // A ranking model of the type on the ranking columns, with those rows and that subtitle.
-  Alo* modele_classement(const char* type, const char* champs, Alo* lignes, const char* sous_titre) {
+  Alo* modele_classement(const char* type, const char* champs, Alo* lignes,
+                         const char* sous_titre) {
     Alo* m = garder(creer_objet());
     put_prop(m, StrToSym(type), StrToSym("type"));
     put_prop(m, StrToSym("tireur"), StrToSym("classedebase"));

@@ -1,10 +1,10 @@
 // The page header's formula notes (tables by level on a bracket, the last round by level or
 // the ranking by rank in the pool on a pool ranking) and the competition that a model names on
 // a multi-competition base, put into the list's subtitle.
-#include "sheet_fixture.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "pools/formula.h"
+#include "sheet_fixture.h"
 
 namespace valdore {
 namespace {
@@ -65,8 +65,8 @@ TEST_F(NotesEssai, APoolRankingNotesTheLastRoundByLevelOrTheRankingByRankInThePo
 }
 
 TEST_F(NotesEssai, ABracketNotesTablesByLevelOnPaperOnly) {
-  Alo* modele = garder(StrToAlo(
-      "{[type tableau] [uneZone vrai] [taille 64] [NombreMatches 8] [NumeroPage 1]}"));
+  Alo* modele = garder(
+      StrToAlo("{[type tableau] [uneZone vrai] [taille 64] [NombreMatches 8] [NumeroPage 1]}"));
   services_documents().document_new(modele);
   put_prop(formule_, IntToEnt(8), StrToSym("tableaux_par_niveau"));
   put_prop(formule_, IntToEnt(3), StrToSym("nb_tab_niveaux"));
@@ -101,8 +101,10 @@ TEST_F(NotesEssai, OnAMultiCompetitionBaseTheModelsCompetitionComesBeforeTheSele
     if (c.competition) put_prop(m, StrToAlo(c.competition), classe_competition());
     services_documents().document_new(m);
     const std::string& st = moteur().sous_titre_doc;
-    if (c.attendu) EXPECT_NE(st.find(c.attendu), std::string::npos) << st;
-    else EXPECT_EQ(st.find("COUPE D'HIVER"), std::string::npos) << st;
+    if (c.attendu)
+      EXPECT_NE(st.find(c.attendu), std::string::npos) << st;
+    else
+      EXPECT_EQ(st.find("COUPE D'HIVER"), std::string::npos) << st;
     EXPECT_EQ(st.find("TOUS"), std::string::npos) << st;
   }
 }

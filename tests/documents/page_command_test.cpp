@@ -16,10 +16,20 @@ TEST(CommandePage, OnlyMovesAndPagesOfTheDocumentAreCommands) {
     G genre;
     int numero;
   } cas[] = {
-      {"-", G::precedente, 0},  {"+", G::suivante, 0},   {"3", G::page, 3},    {"5", G::page, 5},
-      {"003", G::page, 3},      {"", G::aucune, 0},      {"0", G::aucune, 0},  {"6", G::aucune, 0},
-      {"99999999999999999999", G::aucune, 0},            {"2147483648", G::aucune, 0},
-      {"3a", G::aucune, 0},     {" 3", G::aucune, 0},    {"-3", G::aucune, 0}, {"++", G::aucune, 0},
+      {"-", G::precedente, 0},
+      {"+", G::suivante, 0},
+      {"3", G::page, 3},
+      {"5", G::page, 5},
+      {"003", G::page, 3},
+      {"", G::aucune, 0},
+      {"0", G::aucune, 0},
+      {"6", G::aucune, 0},
+      {"99999999999999999999", G::aucune, 0},
+      {"2147483648", G::aucune, 0},
+      {"3a", G::aucune, 0},
+      {" 3", G::aucune, 0},
+      {"-3", G::aucune, 0},
+      {"++", G::aucune, 0},
   };
   for (const Cas& c : cas) {
     const CommandePage p = lire_commande_page(c.argument, 5);
@@ -40,7 +50,8 @@ TEST(CommandePage, TheReaderKeepsACommandOnlyWhileTheTimerRunsAndTheMainThreadTa
     for (int i = 1; i <= 1000; ++i) garde = boite.deposer(std::to_string(i)) && garde;
   }).join();
   EXPECT_TRUE(garde);
-  EXPECT_EQ(boite.prendre(), std::optional<std::string>("1000"));  // the last one replaces the others
+  EXPECT_EQ(boite.prendre(),
+            std::optional<std::string>("1000"));  // the last one replaces the others
   EXPECT_FALSE(boite.prendre());
   // A timer stopped drops what waits.
   boite.deposer("2");

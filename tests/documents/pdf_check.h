@@ -7,8 +7,8 @@
 #include "documents/document_engine.h"
 #include "support/screenshots.h"
 
-#include <gtest/gtest.h>
 #include <QImage>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
@@ -49,16 +49,19 @@ inline void verifier_fichier_pdf(const std::string& pdf, const std::string& nom,
   const std::string qpdf = sortie_commande("qpdf --check '" + pdf + "'");
   EXPECT_NE(qpdf.find("No syntax or stream encoding errors"), std::string::npos) << qpdf;
   const std::string info = sortie_commande("pdfinfo '" + pdf + "'");
-  EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
+      << info;
   EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
   const std::string base = essai::dossier_sortie() + "/" + nom + "_page";
   sortie_commande("pdftoppm -r 48 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + base + "'");
   QImage page(QString::fromStdString(base + ".png"));
   EXPECT_FALSE(page.isNull()) << base;
-  const std::string revue = std::string(VALDORE_TEST_DATA_DIR) + "/documents/data/" + nom + "_page.png";
+  const std::string revue =
+      std::string(VALDORE_TEST_DATA_DIR) + "/documents/data/" + nom + "_page.png";
   QImage reference(QString::fromStdString(revue));
   EXPECT_FALSE(reference.isNull()) << revue;
-  EXPECT_LT(ecart_images(page.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32)),
+  EXPECT_LT(ecart_images(page.convertToFormat(QImage::Format_RGB32),
+                         reference.convertToFormat(QImage::Format_RGB32)),
             0.01)
       << nom;
 }

@@ -17,17 +17,17 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sched.h>
 #include <sstream>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace valdore {
 namespace {
@@ -65,14 +65,16 @@ TEST_F(PdfEssai, TheClubsListCountsItsFencers) {
   services_documents().document_new(modele);
   ASSERT_EQ(longueur(moteur().les_entites_a_imp), 6);
   int total = 0;
-  for (Alo* c = moteur().les_entites_a_imp; consp(c); c = cdr(c)) total += get_prop_entier(car(c), StrToSym("effectif"));
+  for (Alo* c = moteur().les_entites_a_imp; consp(c); c = cdr(c))
+    total += get_prop_entier(car(c), StrToSym("effectif"));
   EXPECT_EQ(total, 50);
   verifier("clubs_list");
 }
 
 TEST_F(PdfEssai, TheRankingAfterThePools) {
-  Alo* modele = modele_classement("poule_ranking", "(marge_gche rang nomprenom club1 groupe marge_dte)",
-                                  classes(tireurs_, 40), "Classement apres le premier tour de poules");
+  Alo* modele =
+      modele_classement("poule_ranking", "(marge_gche rang nomprenom club1 groupe marge_dte)",
+                        classes(tireurs_, 40), "Classement apres le premier tour de poules");
   put_prop(modele, StrToSym("grille"), StrToSym("grille"));
   services_documents().document_new(modele);
   verifier("pools_ranking");
@@ -83,7 +85,8 @@ TEST_F(PdfEssai, TheGeneralRankingThroughTheTablesRankingDocument) {
   Alo* modele = garder(creer_objet());
   put_prop(modele, StrToSym("general_ranking"), StrToSym("type"));
   put_prop(modele, StrToChaine("G"), StrToSym("typeClas"));
-  put_prop(modele, StrToAlo("(marge_gche rang nomprenom club1 marge_dte)"), StrToSym("champs_info_select"));
+  put_prop(modele, StrToAlo("(marge_gche rang nomprenom club1 marge_dte)"),
+           StrToSym("champs_info_select"));
   document_classement(modele, lignes, "");
   EXPECT_EQ(moteur().typedoc, "general_ranking");
   EXPECT_EQ(longueur(moteur().les_entites_a_imp), 50);
@@ -103,7 +106,8 @@ bool ecrire_proc(const char* fichier, const char* texte, size_t n) {
 size_t decimal(unsigned long n, char* b) {
   char t[24];
   size_t k = 0;
-  do t[k++] = static_cast<char>('0' + n % 10); while ((n /= 10) != 0);
+  do t[k++] = static_cast<char>('0' + n % 10);
+  while ((n /= 10) != 0);
   for (size_t i = 0; i < k; ++i) b[i] = t[k - 1 - i];
   return k;
 }
@@ -148,7 +152,8 @@ class PetitDisque {
     }
     ::close(tube[1]);
     char ok = 'n';
-    if (enfant_ > 0 && ::read(tube[0], &ok, 1) == 1 && ok == 'o') chemin_ = "/proc/" + std::to_string(enfant_) + "/root" + point;
+    if (enfant_ > 0 && ::read(tube[0], &ok, 1) == 1 && ok == 'o')
+      chemin_ = "/proc/" + std::to_string(enfant_) + "/root" + point;
     ::close(tube[0]);
   }
   ~PetitDisque() {
@@ -189,13 +194,15 @@ TEST_F(PdfEssai, APdfOrPngThatCannotBeWrittenIsToldWithTheFileAndTheReason) {
     for (const char* sorte : {"pdf", "png"}) {
       SCOPED_TRACE(std::string(c.nom) + " " + sorte);
       if (c.dossier.empty()) {
-        std::cout << "[ SKIPPED  ] " << c.nom << ": no mount namespace can be made on this system\n";
+        std::cout << "[ SKIPPED  ] " << c.nom
+                  << ": no mount namespace can be made on this system\n";
         continue;
       }
       const std::string chemin = c.dossier + "/document." + sorte;
       effacer_dialogues_affiches();
       fixer_defaillance_ecriture(c.defaillance);
-      const bool ecrit = std::string(sorte) == "pdf" ? moteur().ecrire_pdf(chemin) : moteur().ecrire_png(chemin, 1);
+      const bool ecrit = std::string(sorte) == "pdf" ? moteur().ecrire_pdf(chemin)
+                                                     : moteur().ecrire_png(chemin, 1);
       fixer_defaillance_ecriture(0);
       EXPECT_FALSE(ecrit);
       const std::string dit = essai::message_dernier_dialogue();

@@ -3,15 +3,15 @@
 // written as PDF and PNG, checked with qpdf and pdfinfo and compared with their reviewed
 // pictures (their PNG pictures, drawn offscreen, left in the test output folder): the pool
 // sheets, the pools document and an ongoing team match of a table of 16 teams.
-#include "pdf_check.h"
-#include "sheet_fixture.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/symbol_lookup.h"
+#include "pdf_check.h"
 #include "platform/qt/qt_printing.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
 #include "pools/pool_store.h"
+#include "sheet_fixture.h"
 #include "tables/table_documents.h"
 #include "tables/table_model.h"
 
@@ -26,7 +26,8 @@ class CommandesPhasePdf : public essai::FeuillesEssai {
     put_prop(formule_, sym("en_cours"), sym("etatTour"));
   }
   void TearDown() override {
-    for (const char* m : {"feuille_poule", "modele_poule_resu", "rencontre"}) setqq(sym(m), nullptr);
+    for (const char* m : {"feuille_poule", "modele_poule_resu", "rencontre"})
+      setqq(sym(m), nullptr);
     installer_service_impression(nullptr);
     FeuillesEssai::TearDown();
   }
@@ -42,8 +43,9 @@ class CommandesPhasePdf : public essai::FeuillesEssai {
       for (int k = p; k < 50; k += 7) membres.push_back(tireurs_[static_cast<size_t>(k)]);
       Alo* x = poule_de(p + 1, membres);
       put_prop(x, StrToChaine(std::to_string(p + 1)), sym("piste_no"));
-      put_prop(x, garder(StrToAlo("{[nom \"ARBITRE " + std::to_string(p + 1) + "\"] [prenom \"Lea\"]}")),
-               sym("arbitre"));
+      put_prop(
+          x, garder(StrToAlo("{[nom \"ARBITRE " + std::to_string(p + 1) + "\"] [prenom \"Lea\"]}")),
+          sym("arbitre"));
       grille_poule(x);
     }
   }
@@ -61,9 +63,11 @@ TEST_F(CommandesPhasePdf, ThePoolSheetsOfTheRoundFromThePoolsWindowItem) {
 TEST_F(CommandesPhasePdf, ThePoolsDocumentOfTheRoundFromThePoolsWindowItem) {
   sept_poules();
   // The columns chosen the last time in the pools dialog, kept on the shared model.
-  put_prop(modele_partage("modele_poule_resu"),
-           StrToAlo("(marge_gche nomprenom club1 grille_feuille marge1 vic_match indice td rang marge2)"),
-           sym("champs_info_select"));
+  put_prop(
+      modele_partage("modele_poule_resu"),
+      StrToAlo(
+          "(marge_gche nomprenom club1 grille_feuille marge1 vic_match indice td rang marge2)"),
+      sym("champs_info_select"));
   ASSERT_TRUE(commande_document_poules("PouleEtClasADefinir"));
   EXPECT_EQ(moteur().typedoc, "poule");
   EXPECT_EQ(get_prop_texte(val_symbole(sym("modele_poule_resu")), sym("le_sous_titre")),
@@ -74,7 +78,8 @@ TEST_F(CommandesPhasePdf, ThePoolsDocumentOfTheRoundFromThePoolsWindowItem) {
 TEST_F(CommandesPhasePdf, AnOngoingTeamMatchOfATableOf16TeamsFromTheTablesWindowItem) {
   equipes(false, 16);
   Alo* a16 = tableau_de("a16", 16, equipes_);
-  put_prop(match_no(a16, 1), garder(liste1(garder(StrToAlo("{[nom \"ARBITRE\"] [prenom \"Lea\"]}")))),
+  put_prop(match_no(a16, 1),
+           garder(liste1(garder(StrToAlo("{[nom \"ARBITRE\"] [prenom \"Lea\"]}")))),
            sym("arbitre"));
   // The tables window's team-match dialog: match 1 of the table of 16.
   DialoguesDocumentsTableaux d;

@@ -48,7 +48,8 @@ class DocumentsPhasePdf : public essai::DocumentsEssai {
       Alo* x = poule(1, p + 1, l, false, '?', nullptr, nullptr, false);
       liberer_cellules(l);
       put_prop(x, StrToChaine(std::to_string(p + 1)), StrToSym("piste_no"));
-      put_prop(x, StrToAlo("\"~" + std::to_string(9 + p / 4) + ":" + (p % 2 ? "30" : "00") + "\""), StrToSym("heure"));
+      put_prop(x, StrToAlo("\"~" + std::to_string(9 + p / 4) + ":" + (p % 2 ? "30" : "00") + "\""),
+               StrToSym("heure"));
       mettre_poule_cache(1, p + 1, x);
     }
   }
@@ -75,7 +76,8 @@ TEST_F(DocumentsPhasePdf, TheTimeAndPisteDocumentOfTheRound) {
   Alo* m = modele_partage("modele_heure_piste");
   put_prop(m, StrToSym("time_piste"), StrToSym("type"));
   put_prop(m, StrToSym("tireur"), StrToSym("classeDeBase"));
-  put_prop(m, StrToAlo("(marge_gche nomprenom heure_piste marge_dte)"), StrToSym("champs_info_select"));
+  put_prop(m, StrToAlo("(marge_gche nomprenom heure_piste marge_dte)"),
+           StrToSym("champs_info_select"));
   document_heures_pistes(m);
   EXPECT_EQ(moteur().typedoc, "time_piste");
   EXPECT_EQ(longueur(moteur().les_entites_a_imp), 50);
@@ -95,7 +97,8 @@ TEST_F(DocumentsPhasePdf, TheProvisionalRankingOfTheRound) {
   put_prop(m, StrToSym("tireur"), StrToSym("classeDeBase"));
   put_prop(m, StrToSym("i"), StrToSym("typeClas"));
   put_prop(m, IntToEnt(1), StrToSym("tour"));
-  put_prop(m, StrToAlo("(marge_gche rang nomprenom club1 marge_dte)"), StrToSym("champs_info_select"));
+  put_prop(m, StrToAlo("(marge_gche rang nomprenom club1 marge_dte)"),
+           StrToSym("champs_info_select"));
   ASSERT_TRUE(document_classement_poules(m));
   EXPECT_EQ(moteur().typedoc, "poule_ranking");
   EXPECT_EQ(longueur(moteur().les_entites_a_imp), 50);

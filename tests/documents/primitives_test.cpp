@@ -1,8 +1,8 @@
 // The drawing primitives (text fitting by kind, ranking messages, piste labels), the header
 // lines and their editor's rules, the styled-line sizes, the model's keys and page format,
 // the bracket rows and the proportional narrowing of columns.
-#include "document_fixture.h"
 #include "base/text_helpers.h"
+#include "document_fixture.h"
 #include "documents/drawing_primitives.h"
 #include "documents/header_lines.h"
 
@@ -35,7 +35,8 @@ TEST(Primitives, TextsAreFittedByTheirKind) {
       {"ab cdef", "chaine", l("ab \x85"), "ab\x85"},
       {"abc", "chaine", l("abc"), "abc"},
   };
-  for (const Cas& c : cas) EXPECT_EQ(texte_cellule(c.texte, c.genre, m, p, c.largeur), c.attendu) << c.texte;
+  for (const Cas& c : cas)
+    EXPECT_EQ(texte_cellule(c.texte, c.genre, m, p, c.largeur), c.attendu) << c.texte;
   // The word cut keeps the first word and its blank; one word cut stays as cut.
   EXPECT_EQ(texte_ajuste("Jean Pierre", "chaine", m, p, true, true, l("Jean Pi")), "Jean ");
   EXPECT_EQ(texte_ajuste("Maximilien", "chaine", m, p, true, true, l("Maxi")), "Maxi");
@@ -50,7 +51,10 @@ TEST_F(DocumentsEssai, RankingMessagesPistesAndTitleLines) {
   EXPECT_EQ(message_de_rang(messages, "K", 9), "");
   EXPECT_EQ(libelle_piste_document("Podium bleu"), "Podium bleu");
   EXPECT_EQ(libelle_piste_document("3"), majuscule_initiale(texte("piste")) + " 3");
-  Alo* d = garder(StrToAlo("{[texte \"a\xA4" "b\xA4" "c\"]}"));
+  Alo* d =
+      garder(StrToAlo("{[texte \"a\xA4"
+                      "b\xA4"
+                      "c\"]}"));
   EXPECT_EQ(nb_lignes_titre(d), 3);
   EXPECT_EQ(nb_lignes_titre(nullptr), 1);
 }

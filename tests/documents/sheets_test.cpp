@@ -3,12 +3,12 @@
 // the parameters line, the sheet of one piste of a pool on
 // two pistes, the match-sheet groups kept across pages and started over on a replay, and the
 // printed marks that only a completed print job sets.
-#include "sheet_fixture.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "formats/message_arguments.h"
 #include "pools/formula.h"
+#include "sheet_fixture.h"
 
 namespace valdore {
 namespace {
@@ -61,8 +61,8 @@ TEST_F(FeuillesEssai, TheParametersLineCountsTheFencersInThePools) {
   poule_de(1, tireurs(4));
   services_documents().document_new(garder(modele_feuilles(liste1(StrToChaine("1")))));
   const CanevasEnregistreur& page = moteur().page_montree();
-  EXPECT_TRUE(contient_texte(page, message("il_y_a", {IntToEnt(18), table_competiteurs()}) + "    " +
-                                       texte("qual_indice")));
+  EXPECT_TRUE(contient_texte(page, message("il_y_a", {IntToEnt(18), table_competiteurs()}) +
+                                       "    " + texte("qual_indice")));
   EXPECT_FALSE(contient_texte(page, message("il_y_a", {IntToEnt(8), table_competiteurs()})));
 }
 

@@ -4,9 +4,9 @@
 
 #include "platform/qt/qt_form.h"
 
-#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 

@@ -113,8 +113,8 @@ class DocumentGlobalEssai : public essai::DocumentsTableauxEssai {
     fen.synchroniser();
     EXPECT_TRUE(f.BtnActionProposee.visible());
     EXPECT_EQ(f.BtnActionProposee.legende(), texte_maj("document_global"));
-    return essai::agir_sur_fenetre<TFicheDocGlobal>([&] { essai::cliquer_bouton(fen, f.BtnActionProposee); },
-                                                    actions);
+    return essai::agir_sur_fenetre<TFicheDocGlobal>(
+        [&] { essai::cliquer_bouton(fen, f.BtnActionProposee); }, actions);
   }
   essai::GardeServices garde_;
   DialoguesFichierChoisi dialogues_;
@@ -148,35 +148,40 @@ TEST_F(DocumentGlobalEssai, ThePartsChosenPrintAsOnePdfWithRunningPageNumbers) {
     EXPECT_FALSE(essai::capturer(d, "composite_document_choice").empty());
     // The statistics, the formula and the second table part only.
     for (const Controle* c : std::initializer_list<const Controle*>{
-             &f.CheckBoxAffil, &f.CheckBoxEntite, &f.CheckBoxPoules, &f.CheckBoxClasPoules, &f.CheckBoxClasFinPoules,
-             &f.CheckClasFinal, &f.CheckArbitres, f.CheckParties[0].get()})
+             &f.CheckBoxAffil, &f.CheckBoxEntite, &f.CheckBoxPoules, &f.CheckBoxClasPoules,
+             &f.CheckBoxClasFinPoules, &f.CheckClasFinal, &f.CheckArbitres,
+             f.CheckParties[0].get()})
       cliquer(d, *c);
     cliquer(d, f.BtnPDF);
   }));
   EXPECT_FALSE(document_global().en_cours);
   EXPECT_FALSE(moteur_documents().impression_composite);
   ASSERT_EQ(pages_.size(), 3u);
-  EXPECT_GE(pages_[0], 2) << "the numbers must run across a part of several pages: " << pages_[0] << " " << pages_[1] << " " << pages_[2];
+  EXPECT_GE(pages_[0], 2) << "the numbers must run across a part of several pages: " << pages_[0]
+                          << " " << pages_[1] << " " << pages_[2];
   EXPECT_EQ(zones_, (std::vector<std::string>{"(((a8 a2)))"}));
   const int total = pages_[0] + pages_[1] + pages_[2];
   ASSERT_FALSE(port_.montres.empty());
   EXPECT_EQ(port_.montres.back(), std::to_string(total) + " " + texte_selon_nombre("page", total));
   const std::string info = essai::sortie_commande("pdfinfo '" + pdf + "'");
-  EXPECT_NE(info.find("Pages:           " + std::to_string(total) + "\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           " + std::to_string(total) + "\n"), std::string::npos)
+      << info;
   // Each sheet's footer ends with the job's running number.
   for (int p = 1; p <= total; ++p) {
-    const std::string t = essai::sortie_commande("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) +
-                                                 " '" + pdf + "' -");
+    const std::string t = essai::sortie_commande("pdftotext -f " + std::to_string(p) + " -l " +
+                                                 std::to_string(p) + " '" + pdf + "' -");
     EXPECT_NE(t.find("- " + texte("page") + " " + std::to_string(p) + "\n"), std::string::npos)
-        << "sheet " << p << ":\n" << t;
+        << "sheet " << p << ":\n"
+        << t;
   }
 }
 
 TEST_F(DocumentGlobalEssai, TheTablePartsComeFromTheMultiTableRowsMarkedGlobal) {
   table_de_64();
   auto rangee = [&](const char* serie, const char* nom, const char* tables) {
-    ligne_formule("multi_affichage", garder(StrToAlo(std::string("{[serie ") + serie + "] [nom_etendu \"" + nom +
-                                                     "\"] [liste_tab_a_imp " + tables + "]}")));
+    ligne_formule("multi_affichage",
+                  garder(StrToAlo(std::string("{[serie ") + serie + "] [nom_etendu \"" + nom +
+                                  "\"] [liste_tab_a_imp " + tables + "]}")));
   };
   rangee("a", "Huitiemes", "(((a16 a2)))");
   rangee("global", "Tout", "(((a64 a2)))");
@@ -187,21 +192,22 @@ TEST_F(DocumentGlobalEssai, TheTablePartsComeFromTheMultiTableRowsMarkedGlobal) 
     ASSERT_EQ(document_global().nb_parties_tableaux, 2);
     EXPECT_EQ(f.CheckParties[0]->legende(), "Tout");
     EXPECT_EQ(f.CheckParties[1]->legende(), "Fin");
-    EXPECT_EQ(AloToTexte(get_prop(document_global().modele_partie(2), StrToSym("liste_tab_a_imp"))), "(((a4 a2)))");
+    EXPECT_EQ(AloToTexte(get_prop(document_global().modele_partie(2), StrToSym("liste_tab_a_imp"))),
+              "(((a4 a2)))");
     // All tables: the series in parts again; the part's button shows it alone.
     cliquer(d, f.RadioTab2);
     ASSERT_EQ(document_global().nb_parties_tableaux, 2);
     EXPECT_EQ(f.CheckParties[0]->legende(), "Tableau de 64");
     // Shown alone: the document window opens on the part's document, without its own print
     // button while the composite document's window is open.
-    EXPECT_TRUE(essai::agir_sur_fenetre<Tfiche_imp>([&] { cliquer(d, *f.BtnParties[1]); },
-                                                    [](DialogueFicheQt&, Tfiche_imp& w) {
-                                                      EXPECT_FALSE(w.BtnImprimer.actif());
-                                                    }));
+    EXPECT_TRUE(essai::agir_sur_fenetre<Tfiche_imp>(
+        [&] { cliquer(d, *f.BtnParties[1]); },
+        [](DialogueFicheQt&, Tfiche_imp& w) { EXPECT_FALSE(w.BtnImprimer.actif()); }));
     EXPECT_EQ(zones_, (std::vector<std::string>{"(((a8 a2)))"}));
     cliquer(d, f.BtnAnnuler);
   }));
-  EXPECT_TRUE(port_.montres.empty() || port_.montres.back().find(texte("page")) == std::string::npos)
+  EXPECT_TRUE(port_.montres.empty() ||
+              port_.montres.back().find(texte("page")) == std::string::npos)
       << "Cancel prints nothing";
 }
 
@@ -220,9 +226,8 @@ TEST_F(DocumentGlobalEssai, TheChoicesAreKeptUntilTheCompetitionIsClosed) {
   // The competition closed: the first choices again.
   services_documents().liberer_modeles();
   EXPECT_FALSE(document_global().deja_affichee);
-  ASSERT_TRUE(par_action_proposee([&](DialogueFicheQt&, TFicheDocGlobal& f) {
-    EXPECT_EQ(f.ComboBoxAffil.indice(), 2);
-  }));
+  ASSERT_TRUE(par_action_proposee(
+      [&](DialogueFicheQt&, TFicheDocGlobal& f) { EXPECT_EQ(f.ComboBoxAffil.indice(), 2); }));
 }
 
 TEST_F(DocumentGlobalEssai, AFailingPartEndsTheJobWithAnErrorAndNoPageCount) {

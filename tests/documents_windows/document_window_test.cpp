@@ -4,8 +4,8 @@
 // button writes the file chosen in the save dialog, the header editor stores what is typed
 // and steps the styles; the table windows' document request reaches a real document; and
 // offscreen pictures of the window on a list and on a ranking and of the header editor.
-#include "build_paths.h"
 #include "base/character_sets.h"
+#include "build_paths.h"
 #include "competition/current_competition.h"
 #include "documents/display_models.h"
 #include "documents/document_fixture.h"
@@ -133,7 +133,8 @@ TEST_F(FenetreDocumentEssai, TheFontButtonLaysTheDocumentOutAgainInTheChosenFont
     EXPECT_EQ(f.PanelNoPage.legende().substr(0, 2), "1/");
     EXPECT_GT(m.nbpages, pages);
     EXPECT_EQ(get_prop(m.modele, StrToSym("cPoliceDefaut")), nullptr);
-    EXPECT_NE(AloToTexte(get_prop(m.modele, StrToSym("champs_info_format"))).find("Arial"), std::string::npos);
+    EXPECT_NE(AloToTexte(get_prop(m.modele, StrToSym("champs_info_format"))).find("Arial"),
+              std::string::npos);
     // Cancelled: nothing changes.
     dialogues_.ajouter_reponse(ReponseDialogue::annuler());
     cliquer(qt, "BtnPolice");
@@ -223,9 +224,11 @@ bool dialogue_montre(const std::string& texte) {
 }
 
 TEST_F(FenetreDocumentEssai, AModelCreatorUploadsTheModelWithTheSessionOverHttps) {
-  essai::ServeurEssai serveur(std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py", 2);
+  essai::ServeurEssai serveur(
+      std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py", 2);
   ASSERT_TRUE(serveur.pret());
-  const std::string autorites = std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in_cert.pem";
+  const std::string autorites =
+      std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in_cert.pem";
   options_envoi_modele().autorites = autorites;
   OptionsHttp lecture;
   lecture.autorites = autorites;
@@ -259,7 +262,10 @@ TEST_F(FenetreDocumentEssai, AModelCreatorUploadsTheModelWithTheSessionOverHttps
     EXPECT_NE(requete.find("\nAuthorization: Bearer S-42\n"), std::string::npos) << requete;
     // The fields the service expects, in its order, single quotes doubled.
     const std::string corps = requete.substr(requete.find("\n\n") + 2);
-    EXPECT_EQ(corps.rfind("System=Salle%20d%27%27armes&Name=mymodel&Title=Gala%20%27%27final%27%27&Content=", 0), 0u)
+    EXPECT_EQ(
+        corps.rfind(
+            "System=Salle%20d%27%27armes&Name=mymodel&Title=Gala%20%27%27final%27%27&Content=", 0),
+        0u)
         << corps;
     EXPECT_NE(corps.find("&encoding=" + encoder_url(nom_codage())), std::string::npos);
     EXPECT_NE(corps.find("Content=%7B"), std::string::npos);
@@ -297,8 +303,8 @@ TEST_F(FenetreDocumentEssai, AModelCreatorUploadsTheModelWithTheSessionOverHttps
 }
 
 TEST_F(FenetreDocumentEssai, ARankingInTheWindow) {
-  Alo* modele = modele_classement("general_ranking", "(marge_gche rang nomprenom club1 marge_dte)", classes(tireurs(30)),
-                                  "Classement general");
+  Alo* modele = modele_classement("general_ranking", "(marge_gche rang nomprenom club1 marge_dte)",
+                                  classes(tireurs(30)), "Classement general");
   put_prop(modele, StrToSym("traits_hz"), StrToSym("grille"));
   ouvrir(modele, [&](Tfiche_imp& f, FenetreQt& qt) {
     EXPECT_EQ(f.PanelNoPage.legende(), "1/1");
@@ -334,7 +340,8 @@ TEST_F(FenetreDocumentEssai, TheHeaderEditorStoresWhatIsTypedAndStepsTheStyles) 
 }
 
 TEST_F(FenetreDocumentEssai, TheLanguageButtonSwitchesABilingualDocument) {
-  charger_fichier_textes(table_documents(), dossier_textes_ressources() + "/textes_eng.txt", false, SorteTextes::documents);
+  charger_fichier_textes(table_documents(), dossier_textes_ressources() + "/textes_eng.txt", false,
+                         SorteTextes::documents);
   EtatLangues avant = etat_langues();
   etat_langues().code_principal = "fra";
   etat_langues().code_documents = "eng";
@@ -343,7 +350,8 @@ TEST_F(FenetreDocumentEssai, TheLanguageButtonSwitchesABilingualDocument) {
     EXPECT_TRUE(f.BtnLangue.visible());
     EXPECT_NE(moteur().sous_titre_doc.find(texte("ordre_alpha")), std::string::npos);
     cliquer(qt, "BtnLangue");
-    EXPECT_NE(moteur().sous_titre_doc.find("alphabetical order"), std::string::npos) << moteur().sous_titre_doc;
+    EXPECT_NE(moteur().sous_titre_doc.find("alphabetical order"), std::string::npos)
+        << moteur().sous_titre_doc;
     EXPECT_EQ(f.BtnLangue.indice(), "Language: Eng");
     cliquer(qt, "BtnLangue");
     EXPECT_EQ(moteur().sous_titre_doc.find("alphabetical order"), std::string::npos);
@@ -370,8 +378,8 @@ TEST_F(FenetreDocumentEssai, TheTableWindowsDocumentRequestOpensARealDocument) {
   DocumentADefinirClick(*t);
   EXPECT_TRUE(vu);
   services_documents().liberer_modeles();
-  for (const char* c : {"type", "classedebase", "les_entites_a_imp", "champs", "le_sous_titre", "ordre", "selection",
-                        "NoVersion", "DateVersion", "fe_fie"})
+  for (const char* c : {"type", "classedebase", "les_entites_a_imp", "champs", "le_sous_titre",
+                        "ordre", "selection", "NoVersion", "DateVersion", "fe_fie"})
     put_prop(modele, nullptr, StrToSym(c));
 }
 

@@ -67,7 +67,8 @@ class OptionsListeEssai : public essai::DocumentsTableauxEssai {
     DocumentsTableauxEssai::TearDown();
   }
   // The Doc menu's item of the tables window; `actions` run on the dialog it opens.
-  bool par_menu(const std::string& legende, const std::function<void(DialogueFicheQt&, TFicheInfoListe&)>& actions) {
+  bool par_menu(const std::string& legende,
+                const std::function<void(DialogueFicheQt&, TFicheInfoListe&)>& actions) {
     FenetreQt fen(fenetre_tableaux());
     QAction* item = action(menu_doc(fen), legende);
     EXPECT_NE(item, nullptr) << legende;
@@ -83,18 +84,19 @@ class OptionsListeEssai : public essai::DocumentsTableauxEssai {
 
 TEST_F(OptionsListeEssai, TheTablesRankingKindAndMessageKeyAreWrittenOnTheModel) {
   table_de_64();
-  ASSERT_TRUE(par_menu(texte_maj("classement") + "...", [&](DialogueFicheQt& d, TFicheInfoListe& f) {
-    EXPECT_EQ(valeurs(f.sortes), (std::vector<std::string>{"i", "t"}));
-    EXPECT_EQ(f.ComboSorte.indice(), 1);
-    EXPECT_TRUE(f.PanelMessage.visible());
-    EXPECT_FALSE(f.ComboOrdre.visible()) << "orders are for lists only";
-    essai::choisir_element(d, f.ComboSorte, 0);
-    essai::choisir_element(d, f.ComboGrille, 2);
-    essai::taper_champ(d, f.EditCle, "  Top Huit ");
-    cliquer(d, f.CheckSousTitre);
-    EXPECT_FALSE(essai::capturer(d, "list_options").empty());
-    cliquer(d, f.BtnOK);
-  }));
+  ASSERT_TRUE(
+      par_menu(texte_maj("classement") + "...", [&](DialogueFicheQt& d, TFicheInfoListe& f) {
+        EXPECT_EQ(valeurs(f.sortes), (std::vector<std::string>{"i", "t"}));
+        EXPECT_EQ(f.ComboSorte.indice(), 1);
+        EXPECT_TRUE(f.PanelMessage.visible());
+        EXPECT_FALSE(f.ComboOrdre.visible()) << "orders are for lists only";
+        essai::choisir_element(d, f.ComboSorte, 0);
+        essai::choisir_element(d, f.ComboGrille, 2);
+        essai::taper_champ(d, f.EditCle, "  Top Huit ");
+        cliquer(d, f.CheckSousTitre);
+        EXPECT_FALSE(essai::capturer(d, "list_options").empty());
+        cliquer(d, f.BtnOK);
+      }));
   ASSERT_EQ(docs_.ouverts, 1);
   Alo* m = val_symbole(s("modele_clas_tableau"));
   EXPECT_EQ(get_prop(m, s("typeClas")), s("i"));
@@ -102,13 +104,14 @@ TEST_F(OptionsListeEssai, TheTablesRankingKindAndMessageKeyAreWrittenOnTheModel)
   EXPECT_EQ(get_prop(m, s("message_clas")), StrToSym("Top Huit"));
   EXPECT_EQ(get_prop(m, s("sous_titre_coche")), s("faux"));
   // Cancel: nothing opened, the kind chosen stays on the model (the menu asks for kind T).
-  ASSERT_TRUE(par_menu(texte_maj("classement") + "...", [&](DialogueFicheQt& d, TFicheInfoListe& f) {
-    EXPECT_EQ(f.ComboSorte.indice(), 1);
-    EXPECT_EQ(f.EditCle.saisie(), AloToTexte(StrToSym("Top Huit"))) << "the model's key";
-    essai::choisir_element(d, f.ComboSorte, 0);
-    essai::taper_champ(d, f.EditCle, "   ");
-    cliquer(d, f.BtnAnnuler);
-  }));
+  ASSERT_TRUE(
+      par_menu(texte_maj("classement") + "...", [&](DialogueFicheQt& d, TFicheInfoListe& f) {
+        EXPECT_EQ(f.ComboSorte.indice(), 1);
+        EXPECT_EQ(f.EditCle.saisie(), AloToTexte(StrToSym("Top Huit"))) << "the model's key";
+        essai::choisir_element(d, f.ComboSorte, 0);
+        essai::taper_champ(d, f.EditCle, "   ");
+        cliquer(d, f.BtnAnnuler);
+      }));
   EXPECT_EQ(docs_.ouverts, 1);
   EXPECT_EQ(get_prop(m, s("typeClas")), s("i"));
   EXPECT_EQ(get_prop(m, s("message_clas")), nullptr) << "a blank key is removed";
@@ -116,13 +119,15 @@ TEST_F(OptionsListeEssai, TheTablesRankingKindAndMessageKeyAreWrittenOnTheModel)
 
 TEST_F(OptionsListeEssai, AFencersListOffersItsSelectionsAndOrders) {
   tireurs(5);
-  Alo* m = garder(StrToAlo("{[type list] [classeDeBase tireur] [selection_select tous] [message_clas cle]}"));
+  Alo* m = garder(
+      StrToAlo("{[type list] [classeDeBase tireur] [selection_select tous] [message_clas cle]}"));
   std::vector<std::string> ordres;
   bool ok = true;
   ASSERT_TRUE(essai::agir_sur_fenetre<TFicheInfoListe>(
       [&] { ok = fiche_info_liste().lire_info_liste(m); },
       [&](DialogueFicheQt& d, TFicheInfoListe& f) {
-        EXPECT_EQ(AloToTexte(f.sortes[static_cast<size_t>(f.ComboSorte.indice())].valeur), "tireur");
+        EXPECT_EQ(AloToTexte(f.sortes[static_cast<size_t>(f.ComboSorte.indice())].valeur),
+                  "tireur");
         EXPECT_FALSE(f.PanelMessage.visible());
         ASSERT_FALSE(f.selections.empty());
         const std::vector<std::string> v = valeurs(f.selections);
@@ -134,7 +139,8 @@ TEST_F(OptionsListeEssai, AFencersListOffersItsSelectionsAndOrders) {
         cliquer(d, f.BtnAnnuler);
       }));
   EXPECT_FALSE(ok);
-  EXPECT_EQ(AloToTexte(get_prop(m, s("ordre_select"))), ordres[1]) << "Cancel keeps the order chosen";
+  EXPECT_EQ(AloToTexte(get_prop(m, s("ordre_select"))), ordres[1])
+      << "Cancel keeps the order chosen";
   EXPECT_EQ(get_prop(m, s("grille")), s("grille")) << "a model without a grid gets one";
   EXPECT_EQ(get_prop(m, s("message_clas")), nullptr) << "a list has no ranking messages";
 }
@@ -171,25 +177,27 @@ TEST_F(OptionsListeEssai, ThePoolRankingRoundDependsOnTheKindAndTheState) {
 
 TEST_F(OptionsListeEssai, TheRankingMessagesAreWrittenBackExceptOnAnAuxiliaryStation) {
   put_prop(competition_, StrToAlo("(\"A:1-8:finale\")"), s("message_clas"));
-  ASSERT_TRUE(essai::agir_sur_fenetre<TFicheInfoComp>([] { fiche_info_comp().editer_messages_clas(); },
-                                                      [&](DialogueFicheQt& d, TFicheInfoComp& f) {
-                                                        EXPECT_EQ(f.Memo1.lignes(),
-                                                                  (std::vector<std::string>{"A:1-8:finale"}));
-                                                        auto* e = qobject_cast<QPlainTextEdit*>(d.widget_de(f.Memo1));
-                                                        ASSERT_NE(e, nullptr);
-                                                        e->setPlainText("A:1-8:finale\n\n  B:9-16:petite finale  ");
-                                                        QApplication::processEvents();
-                                                        cliquer(d, f.BtnFermer);
-                                                      }));
+  ASSERT_TRUE(essai::agir_sur_fenetre<TFicheInfoComp>(
+      [] { fiche_info_comp().editer_messages_clas(); },
+      [&](DialogueFicheQt& d, TFicheInfoComp& f) {
+        EXPECT_EQ(f.Memo1.lignes(), (std::vector<std::string>{"A:1-8:finale"}));
+        auto* e = qobject_cast<QPlainTextEdit*>(d.widget_de(f.Memo1));
+        ASSERT_NE(e, nullptr);
+        e->setPlainText("A:1-8:finale\n\n  B:9-16:petite finale  ");
+        QApplication::processEvents();
+        cliquer(d, f.BtnFermer);
+      }));
   std::vector<std::string> lignes;
-  for (Alo* c = get_prop(competition_, s("message_clas")); consp(c); c = cdr(c)) lignes.push_back(AloToTexte(car(c)));
+  for (Alo* c = get_prop(competition_, s("message_clas")); consp(c); c = cdr(c))
+    lignes.push_back(AloToTexte(car(c)));
   EXPECT_EQ(lignes, (std::vector<std::string>{"A:1-8:finale", "B:9-16:petite finale"}));
   fixer_mode_auxiliaire(true);
-  ASSERT_TRUE(essai::agir_sur_fenetre<TFicheInfoComp>([] { fiche_info_comp().editer_messages_clas(); },
-                                                      [&](DialogueFicheQt& d, TFicheInfoComp& f) {
-                                                        EXPECT_TRUE(f.Memo1.lecture_seule());
-                                                        cliquer(d, f.BtnFermer);
-                                                      }));
+  ASSERT_TRUE(
+      essai::agir_sur_fenetre<TFicheInfoComp>([] { fiche_info_comp().editer_messages_clas(); },
+                                              [&](DialogueFicheQt& d, TFicheInfoComp& f) {
+                                                EXPECT_TRUE(f.Memo1.lecture_seule());
+                                                cliquer(d, f.BtnFermer);
+                                              }));
   fixer_mode_auxiliaire(false);
   EXPECT_EQ(longueur(get_prop(competition_, s("message_clas"))), 2);
 }

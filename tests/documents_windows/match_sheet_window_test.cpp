@@ -40,7 +40,9 @@ Symbole* s(const char* n) { return StrToSym(n); }
 // The documents layer kept as models handed over; the match-sheet selection is the dialog.
 class DocumentsFeuilles : public essai::DocumentsRecus {
  public:
-  bool choisir_feuilles_match(Alo* m) override { return fiche_choix_feuilles_matchs().choisir_feuilles(m); }
+  bool choisir_feuilles_match(Alo* m) override {
+    return fiche_choix_feuilles_matchs().choisir_feuilles(m);
+  }
 };
 
 void cliquer(DialogueFicheQt& d, const Controle& c) { essai::cliquer_bouton_ou_case(d, c); }
@@ -71,7 +73,8 @@ class FeuillesMatchsEssai : public essai::DocumentsTableauxEssai {
     QAction* item = action(menu_doc(fen), texte_maj("feuilles_ma") + "...");
     EXPECT_NE(item, nullptr);
     if (!item) return false;
-    const bool montre = essai::agir_sur_fenetre<TFicheChoixFeuillesMatchs>([&] { item->trigger(); }, actions);
+    const bool montre =
+        essai::agir_sur_fenetre<TFicheChoixFeuillesMatchs>([&] { item->trigger(); }, actions);
     fermer_menus();
     return montre;
   }
@@ -125,7 +128,8 @@ TEST_F(FeuillesMatchsEssai, TwoRangesAddedGiveTheirDistinctBoutsInTheChosenOrder
   EXPECT_EQ(get_prop(m, s("ordre")), s("numero"));
   EXPECT_EQ(get_prop_entier(m, s("critereSaut")), 2);
   std::vector<std::string> codes;
-  for (Alo* c = get_prop(m, s("les_entites_a_imp")); consp(c); c = cdr(c)) codes.push_back(AloToTexte(car(c)));
+  for (Alo* c = get_prop(m, s("les_entites_a_imp")); consp(c); c = cdr(c))
+    codes.push_back(AloToTexte(car(c)));
   std::sort(attendus.begin(), attendus.end(), [](const std::string& a, const std::string& b) {
     return decode_code_match(a).numero < decode_code_match(b).numero;
   });
@@ -140,14 +144,17 @@ TEST_F(FeuillesMatchsEssai, AnInvalidRangeOrCancelMakesNoSheets) {
     cliquer(d, f.BtnOK);
   }));
   EXPECT_EQ(docs_.ouverts, 0);
-  ASSERT_TRUE(par_menu([&](DialogueFicheQt& d, TFicheChoixFeuillesMatchs& f) { cliquer(d, f.BtnAnnuler); }));
+  ASSERT_TRUE(par_menu(
+      [&](DialogueFicheQt& d, TFicheChoixFeuillesMatchs& f) { cliquer(d, f.BtnAnnuler); }));
   EXPECT_EQ(docs_.ouverts, 0);
 }
 
 TEST_F(FeuillesMatchsEssai, PagesBreakOnAChangeOfTheOrderCriterion) {
   Alo* t = get_tableau(s("a64"));
   auto code = [](int n) { return minuscules(code_match(StrToSym("a64"), n)); };
-  auto piste = [&](int n, const char* p) { put_prop(match_no(t, n), StrToChaine(p), s("piste_no")); };
+  auto piste = [&](int n, const char* p) {
+    put_prop(match_no(t, n), StrToChaine(p), s("piste_no"));
+  };
   piste(1, "2");
   piste(2, "3");
   piste(3, "3");
@@ -157,17 +164,18 @@ TEST_F(FeuillesMatchsEssai, PagesBreakOnAChangeOfTheOrderCriterion) {
     int un, deux;
     bool nouveau;
   } cas[] = {
-      {"heure", 1, 2, true},     // no time on either: by piste, 2 then 3
-      {"heure", 2, 3, false},    // no time, the same piste
-      {"heure", 3, 4, true},     // only one has a time
-      {"piste", 2, 3, false},    // the same piste
-      {"piste", 5, 6, false},    // neither has a piste
-      {"piste", 4, 5, false},    // neither has a piste (a time does not count)
-      {"arbitre", 1, 2, true},   // no referee on either: by piste
-      {"numero", 2, 3, true},    // every bout its page
+      {"heure", 1, 2, true},    // no time on either: by piste, 2 then 3
+      {"heure", 2, 3, false},   // no time, the same piste
+      {"heure", 3, 4, true},    // only one has a time
+      {"piste", 2, 3, false},   // the same piste
+      {"piste", 5, 6, false},   // neither has a piste
+      {"piste", 4, 5, false},   // neither has a piste (a time does not count)
+      {"arbitre", 1, 2, true},  // no referee on either: by piste
+      {"numero", 2, 3, true},   // every bout its page
   };
   for (const Cas& c : cas)
-    EXPECT_EQ(change_de_groupe(c.critere, code(c.un), code(c.deux)), c.nouveau) << c.critere << " " << c.un;
+    EXPECT_EQ(change_de_groupe(c.critere, code(c.un), code(c.deux)), c.nouveau)
+        << c.critere << " " << c.un;
   Alo* g = grouper_feuilles({code(1), code(2), code(3)}, "piste", 1);
   EXPECT_EQ(longueur(g), 2);
   EXPECT_EQ(longueur(car(g)), 1);

@@ -68,7 +68,8 @@ TEST_F(ReglagesEssai, TheSettingsButtonOpensTheWindowWhoseNumbersAreHeldWithinTh
     taper(qr, r.EditInterligne, "10");
     essai::cliquer_bouton_nomme(qr, "BtnInterligne");
     EXPECT_EQ(static_cast<int>(m.interligne * 100 + 0.5), 30);
-    EXPECT_NE(AloToTexte(get_prop(m.modele, StrToSym("champs_info_format"))).find("30"), std::string::npos);
+    EXPECT_NE(AloToTexte(get_prop(m.modele, StrToSym("champs_info_format"))).find("30"),
+              std::string::npos);
     // A top margin typed as 250 applies 10 cm and shows 100.
     taper(qr, r.EditMargeHaute, "250");
     essai::cliquer_bouton_nomme(qr, "SpeedBtnMargeHaute");

@@ -14,17 +14,17 @@
 #include "documents_windows/button_click.h"
 #include "lang/objects.h"
 #include "platform/dialogs.h"
-#include "platform/screen.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_form.h"
+#include "platform/screen.h"
 #include "services/web_services.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
 #include "ui/dialog_window.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QImage>
+#include <QTest>
 
 #include <thread>
 
@@ -117,7 +117,8 @@ TEST_F(DiaporamaEssai, APageCommandFromTheNetworkThreadMovesThePageAtTheNextTick
   avancer(100);
   EXPECT_EQ(m.page_affichee, 3);
   EXPECT_EQ(f.tops, 1);  // the period starts again
-  for (const std::string& a : std::vector<std::string>{"", "0", std::to_string(pages + 1), "99999999999999999999", "x"}) {
+  for (const std::string& a :
+       std::vector<std::string>{"", "0", std::to_string(pages + 1), "99999999999999999999", "x"}) {
     depuis_le_reseau(a);
     avancer(100);
     EXPECT_EQ(m.page_affichee, 3) << a;
@@ -362,7 +363,8 @@ TEST_F(DiaporamaEssai, TheMessageScreenCentresItsLinesUnderTheCompetitionsSlideS
       ys.push_back(x.rect.haut);
       EXPECT_EQ(x.police.taille, 32);
     }
-  EXPECT_EQ(textes, (std::vector<std::string>{"Gala des lames", "Finale a 15h", "Piste rouge", "Remise des prix"}));
+  EXPECT_EQ(textes, (std::vector<std::string>{"Gala des lames", "Finale a 15h", "Piste rouge",
+                                              "Remise des prix"}));
   // Three lines with a competition: six slots; the title one and a half slots above the rest.
   CanevasEnregistreur c(10, 10);
   c.police = m.police;

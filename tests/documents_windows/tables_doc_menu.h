@@ -12,7 +12,6 @@
 #include "tables/table_fixture.h"
 #include "tables/windows/tables_window.h"
 
-#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -20,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -114,11 +114,13 @@ TEST_F(DocumentsFenetreTableaux, TheBracketFromTheDocMenuIsWrittenAsASoundPdf) {
   essai::verifier_fichier_pdf(pdf, "tables_window_bracket", pages);
 }
 
-TEST_F(DocumentsFenetreTableaux, TheFormulasMultiTableRowsAreOfferedByTheDocMenuAndMakeTheirDocument) {
+TEST_F(DocumentsFenetreTableaux,
+       TheFormulasMultiTableRowsAreOfferedByTheDocMenuAndMakeTheirDocument) {
   table_de_64();
   auto rangee = [&](const char* serie, const char* nom, const char* tables, const char* max_min) {
-    Alo* r = garder(StrToAlo(std::string("{[serie ") + serie + "] [nom_etendu \"" + nom + "\"] [liste_tab_a_imp " +
-                             tables + "]" + (max_min ? std::string(" [max_min ") + max_min + "]" : "") + "}"));
+    Alo* r = garder(StrToAlo(std::string("{[serie ") + serie + "] [nom_etendu \"" + nom +
+                             "\"] [liste_tab_a_imp " + tables + "]" +
+                             (max_min ? std::string(" [max_min ") + max_min + "]" : "") + "}"));
     ligne_formule("multi_affichage", r);
   };
   rangee("a", "Huitiemes et suite", "(((a16 a2)))", nullptr);
@@ -142,7 +144,8 @@ TEST_F(DocumentsFenetreTableaux, TheFormulasMultiTableRowsAreOfferedByTheDocMenu
   ASSERT_NE(plusieurs->menu(), nullptr);
   EXPECT_TRUE(plusieurs->isEnabled());
   std::vector<std::string> offerts;
-  for (QAction* a : plusieurs->menu()->actions()) offerts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  for (QAction* a : plusieurs->menu()->actions())
+    offerts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
   EXPECT_EQ(offerts, (std::vector<std::string>{"Tout le tableau", "-", "Huitiemes et suite"}));
   action(plusieurs->menu(), "Huitiemes et suite")->trigger();
   QApplication::processEvents();

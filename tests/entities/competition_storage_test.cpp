@@ -2,7 +2,6 @@
 // through the opening, saving and closing operations: the lock held while it is open, the
 // load report and its question, the counters that decide what is written, the retries and
 // the guards, the permanent copy, and the closing that never loses unsaved changes.
-#include "entity_fixture.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -12,6 +11,7 @@
 #include "competition/options.h"
 #include "entities/competition_storage.h"
 #include "entities/table_windows.h"
+#include "entity_fixture.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/file_lock.h"
@@ -25,9 +25,9 @@
 #include <QApplication>
 #include <QImage>
 
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <filesystem>
 
 namespace valdore::essai {
 namespace {
@@ -35,7 +35,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const MAIN_FILE =
-    ";|compe=essai001|encoding=iso-8859-1|date=|arme=epee|sexe=masculin|type_compe=individuelle|titre=Essai /|etat=|\r\n"
+    ";|compe=essai001|encoding=iso-8859-1|date=|arme=epee|sexe=masculin|type_compe=individuelle|"
+    "titre=Essai /|etat=|\r\n"
     "(def ma_competition\r\n"
     " titre_reduit \"Essai\"\r\n"
     " type_compe individuelle\r\n"
@@ -94,7 +95,9 @@ class DossierCompetition : public ::testing::Test {
     marquer_modification(voc().tireur, e);
   }
 
-  static fs::file_time_type date_de(const std::string& chemin) { return fs::last_write_time(chemin); }
+  static fs::file_time_type date_de(const std::string& chemin) {
+    return fs::last_write_time(chemin);
+  }
 
   DossierTemporaire racine_;
   std::string dossier_;
@@ -152,7 +155,8 @@ TEST_F(DossierCompetition, EachOpenedTableShowsEveryRowAsItsOwnDisplayWritesIt) 
     std::vector<std::vector<std::string>> lues;
     for (int r = 1; r < g.nb_lignes(); ++r) lues.push_back(g.ligne(r));
     t->afficher_tout();
-    for (int r = 1; r < g.nb_lignes(); ++r) EXPECT_EQ(g.ligne(r), lues[static_cast<size_t>(r - 1)]) << classe->nom << r;
+    for (int r = 1; r < g.nb_lignes(); ++r)
+      EXPECT_EQ(g.ligne(r), lues[static_cast<size_t>(r - 1)]) << classe->nom << r;
   }
   bool vu = false;
   GrilleTexte& g = fiche_table(voc().tireur)->StringGrid1;
@@ -164,7 +168,8 @@ TEST_F(DossierCompetition, EachOpenedTableShowsEveryRowAsItsOwnDisplayWritesIt) 
 
 TEST_F(DossierCompetition, TheOpenedTablesHaveTheirButtonsMenusAndPicture) {
   ASSERT_TRUE(ouvrir());
-  for (const auto& t : fenetres_tables()) EXPECT_NE(commandes_de(*t), nullptr) << t->classe_table->nom;
+  for (const auto& t : fenetres_tables())
+    EXPECT_NE(commandes_de(*t), nullptr) << t->classe_table->nom;
   TFicheEntites* tireurs = fiche_table(voc().tireur);
   ASSERT_NE(tireurs, nullptr);
   CommandesTable* c = commandes_de(*tireurs);
@@ -173,8 +178,9 @@ TEST_F(DossierCompetition, TheOpenedTablesHaveTheirButtonsMenusAndPicture) {
   EXPECT_TRUE(c->BtnReserve.visible());
   EXPECT_FALSE(c->BtnSaisir.legende().empty());
   // The reserve, team and field-tool menus brought their handlers; the plain items stay.
-  for (const char* n : {"Charger1", "importer1", "importercertains", "importertous1", "NoSerieReserve1",
-                        "Attribution1", "mettre1", "agglomrer1", "chercher1", "supprimerlesabsents1"}) {
+  for (const char* n :
+       {"Charger1", "importer1", "importercertains", "importertous1", "NoSerieReserve1",
+        "Attribution1", "mettre1", "agglomrer1", "chercher1", "supprimerlesabsents1"}) {
     ElementMenu* e = c->element(n);
     ASSERT_NE(e, nullptr) << n;
     EXPECT_TRUE(static_cast<bool>(e->sur_clic)) << n;
@@ -298,8 +304,8 @@ TEST_F(DossierCompetition, TooManyLostEntitiesAsksForABackupAndNoClosesTheOpenin
   // Five fencers whose club does not exist.
   std::string t = lire(dossier_ + "/tireur.txt");
   for (int i = 0; i < 5; ++i)
-    t += "{[cle " + std::to_string(20 + i) + "] [classe tireur] [nom \"PERDU" + std::to_string(i) + "\"] [club1 " +
-         std::to_string(90 + i) + "]} \r\n";
+    t += "{[cle " + std::to_string(20 + i) + "] [classe tireur] [nom \"PERDU" + std::to_string(i) +
+         "\"] [club1 " + std::to_string(90 + i) + "]} \r\n";
   poser(dossier_ + "/tireur.txt", t);
   dialogues_.ajouter_reponse(repondre(resultats::non));
   EXPECT_FALSE(ouvrir());
@@ -413,7 +419,8 @@ TEST_F(DossierCompetition, ASaveUnderWayRefusesASecondOneWithTheCollisionLine) {
   EXPECT_FALSE(rapport.seconde_);
   bool collision = false;
   for (const std::string& l : lignes_console())
-    if (l.find("Collision in table saving, will be done later") != std::string::npos) collision = true;
+    if (l.find("Collision in table saving, will be done later") != std::string::npos)
+      collision = true;
   EXPECT_TRUE(collision);
   // The guard is down again: the next save writes the table.
   EXPECT_TRUE(enregistrer_tables());
@@ -471,10 +478,13 @@ TEST_F(DossierCompetition, QuittingRefusesWhenTheCloseFailsAndWhenAskingRaises) 
   // The user says no: the program stays.
   dialogues_.ajouter_reponse(repondre(resultats::non));
   EXPECT_FALSE(peut_quitter("Valdore (essai)"));
-  EXPECT_NE(message_dernier_dialogue().find(texte_maj("justequitter") + " Valdore"), std::string::npos);
+  EXPECT_NE(message_dernier_dialogue().find(texte_maj("justequitter") + " Valdore"),
+            std::string::npos);
   // A question that raises: refused, logged, still open.
   struct PortQuiLeve : InteractionConsole {
-    bool question(SorteQuestion, const std::string&, bool) override { throw erreur_gene("dialog failed"); }
+    bool question(SorteQuestion, const std::string&, bool) override {
+      throw erreur_gene("dialog failed");
+    }
   } port;
   installer_interaction(&port);
   vider_lignes_console();

@@ -25,8 +25,8 @@ TEST_F(VersionsDocuments, TheDialogsAnswerIsWrittenOnTheOwnerAndLogged) {
   put_prop(competition_, IntToEnt(3), StrToSym("NoVersiontireur"));
   std::vector<VersionDocument> montrees;
   std::optional<int> reponse;
-  installer_dialogue_version([&](const std::string& titre, const std::string&, const std::string& nom_log,
-                                 const VersionDocument& v) {
+  installer_dialogue_version([&](const std::string& titre, const std::string&,
+                                 const std::string& nom_log, const VersionDocument& v) {
     EXPECT_EQ(titre, "Tireurs");
     EXPECT_EQ(nom_log, "liste");
     montrees.push_back(v);

@@ -38,9 +38,10 @@ TEST(DistanceNoms, OneWayAndSymmetricDistances) {
     const char *a, *b;
     int aller, symetrique;
   };
-  for (const Cas& c : {Cas{"DUPONT", "DUPONT", 0, 0}, Cas{"DUPONT", "DUPOND", 3, 3},
-                       Cas{"JEAN-PIERRE", "JEANPIERRE", 12, 1}, Cas{"MARTIN", "MARTINE", 2, 2},
-                       Cas{"JEAN_LUC", "JEAN.LUC", 3, 3}, Cas{"", "ABC", 6, 6}, Cas{"DUPONT", "dupont", 18, 18}}) {
+  for (const Cas& c :
+       {Cas{"DUPONT", "DUPONT", 0, 0}, Cas{"DUPONT", "DUPOND", 3, 3},
+        Cas{"JEAN-PIERRE", "JEANPIERRE", 12, 1}, Cas{"MARTIN", "MARTINE", 2, 2},
+        Cas{"JEAN_LUC", "JEAN.LUC", 3, 3}, Cas{"", "ABC", 6, 6}, Cas{"DUPONT", "dupont", 18, 18}}) {
     EXPECT_EQ(distance_noms(c.a, c.b), c.aller) << c.a << " / " << c.b;
     EXPECT_EQ(distance_symetrique(c.a, c.b), c.symetrique) << c.a << " / " << c.b;
     EXPECT_EQ(distance_symetrique(c.b, c.a), c.symetrique) << c.b << " / " << c.a;
@@ -71,9 +72,11 @@ TEST_F(Doublons, TheExactTestComparesNamesFirstAffiliationAndLicences) {
   TFicheEntites& t = tireurs({{"A", "[nom \"DUPONT\"] [prenom \"Jean\"] [licence_fie \"111\"]"},
                               {"B", "[nom \"DUPONT\"] [prenom \"Jean\"]"},
                               {"A", "[nom \"MARTIN\"] [prenom \"Luc\"] [licence \"9\"]"}});
-  auto essai = [&](const char* club, const std::string& champs, int premiere = 1, int a_sauter = -1) {
+  auto essai = [&](const char* club, const std::string& champs, int premiere = 1,
+                   int a_sauter = -1) {
     Alo* e = entite("tireur", champs);
-    put_prop(e, fiche_table(StrToSym("club"))->entite(std::string(club) == "A" ? 1 : 2), StrToSym("club1"));
+    put_prop(e, fiche_table(StrToSym("club"))->entite(std::string(club) == "A" ? 1 : 2),
+             StrToSym("club1"));
     const int r = dejaNomPrenomMemeAffil(&t, e, premiere, a_sauter);
     liberer(e);
     return r;
@@ -159,10 +162,12 @@ TEST_F(Doublons, TheReportListsEachPairOnceFromItsUpperRow) {
 // swapped names, one-letter typos) spread over a few clubs, some with licences.
 TEST_F(Doublons, TheReportFindsExactlyThePairsOfTheRowByRowScan) {
   TFicheEntites& clubs = table("club");
-  for (int c = 0; c < 6; ++c) clubs.inserer_ligne(entite("club", "[nom \"C" + std::to_string(c) + "\"]"));
+  for (int c = 0; c < 6; ++c)
+    clubs.inserer_ligne(entite("club", "[nom \"C" + std::to_string(c) + "\"]"));
   TFicheEntites& t = table("tireur");
-  const char* noms[] = {"DUPONT", "DUPOND", "MARTIN", "MARTINE", "LEFEVRE", "LEF\xC8VRE", "JEAN-PIERRE",
-                        "JEANPIERRE", "DURAND", "DURANT", "BERNARD", "BERNARDI", "PETIT", "PETITE"};
+  const char* noms[] = {"DUPONT",     "DUPOND",      "MARTIN",     "MARTINE", "LEFEVRE",
+                        "LEF\xC8VRE", "JEAN-PIERRE", "JEANPIERRE", "DURAND",  "DURANT",
+                        "BERNARD",    "BERNARDI",    "PETIT",      "PETITE"};
   const char* prenoms[] = {"Jean", "Jeanne", "Luc", "Marie", "Anne-Sophie", "Anne Sophie", "Paul"};
   unsigned graine = 12345;
   auto hasard = [&graine](unsigned n) {
@@ -178,7 +183,8 @@ TEST_F(Doublons, TheReportFindsExactlyThePairsOfTheRowByRowScan) {
     const std::string champ_licence =
         licence < 3 ? " [licence \"L" + std::to_string(licence) + "\"]" : std::string();
     Alo* e = entite("tireur", "[nom \"" + nom + "\"] [prenom \"" + prenom + "\"]" + champ_licence);
-    if (hasard(7) != 0) put_prop(e, clubs.entite(1 + static_cast<int>(hasard(6))), StrToSym("club1"));
+    if (hasard(7) != 0)
+      put_prop(e, clubs.entite(1 + static_cast<int>(hasard(6))), StrToSym("club1"));
     t.inserer_ligne(e);
   }
   std::vector<std::string> lignes;
@@ -209,7 +215,8 @@ TEST_F(Doublons, TheReportFindsExactlyThePairsOfTheRowByRowScan) {
 
 TEST_F(Doublons, MissingAndRepeatedIdentifiersAndBibsAreCountedAndTheFirstTwentyListed) {
   TFicheEntites& t = table("tireur");
-  for (int i = 0; i < 25; ++i) t.inserer_ligne(entite("tireur", "[nom \"N" + std::to_string(i) + "\"]"));
+  for (int i = 0; i < 25; ++i)
+    t.inserer_ligne(entite("tireur", "[nom \"N" + std::to_string(i) + "\"]"));
   std::string sortie;
   EXPECT_EQ(nombreProblemesID(&t, 1, sortie), 25);
   EXPECT_EQ(std::count(sortie.begin(), sortie.end(), '\r'), 21);
@@ -221,9 +228,11 @@ TEST_F(Doublons, MissingAndRepeatedIdentifiersAndBibsAreCountedAndTheFirstTwenty
 
   // Bibs: every fencer got one; two made equal (ignoring blanks and case of the text).
   EXPECT_EQ(nombreProblemesID(&t, 2, sortie), 0);
-  put_prop(t.entite(7), IntToEnt(EntToInt(get_prop(t.entite(3), StrToSym("dossard")))), StrToSym("dossard"));
+  put_prop(t.entite(7), IntToEnt(EntToInt(get_prop(t.entite(3), StrToSym("dossard")))),
+           StrToSym("dossard"));
   EXPECT_EQ(nombreProblemesID(&t, 2, sortie), 1);
-  EXPECT_NE(sortie.find(" : " + texte("dossard_en_double") + " : N2 / N6"), std::string::npos) << sortie;
+  EXPECT_NE(sortie.find(" : " + texte("dossard_en_double") + " : N2 / N6"), std::string::npos)
+      << sortie;
 }
 
 TEST_F(Doublons, AnImportedFencerIsFoundInTheReserveOnceTheUserAgrees) {

@@ -48,12 +48,12 @@ class EditionEntites : public essai::TablesEssai {
  protected:
   // Installs the test entry form; the last one made is kept in saisie_.
   void saisie(std::function<void(Alo*)> changer) {
-    installer_fabrique_saisie([this, changer](Symbole*, Alo*, TFicheEntites* t, const std::string&,
-                                              const std::string&) {
-      auto f = std::make_unique<SaisieEssai>(t, changer);
-      saisie_ = f.get();
-      return f;
-    });
+    installer_fabrique_saisie(
+        [this, changer](Symbole*, Alo*, TFicheEntites* t, const std::string&, const std::string&) {
+          auto f = std::make_unique<SaisieEssai>(t, changer);
+          saisie_ = f.get();
+          return f;
+        });
   }
   // The message lines of the dialogs shown, joined by "|".
   static std::string dialogue(size_t i) {
@@ -177,7 +177,8 @@ TEST_F(EditionEntites, AChangedAffiliationReachesEveryEntityThatBelongsToIt) {
   EXPECT_TRUE(a_sauvegarde_differee(&tireurs));
   bool vue = false;
   for (int c = 0; c < tireurs.StringGrid1.nb_colonnes(); ++c)
-    vue = vue || (tireurs.champ_colonne(c) == sym("nation1") && tireurs.StringGrid1.cellule(c, 1) == "ITA");
+    vue = vue || (tireurs.champ_colonne(c) == sym("nation1") &&
+                  tireurs.StringGrid1.cellule(c, 1) == "ITA");
   EXPECT_TRUE(vue);
 
   // A club moves to another league: its fencers take the league and its nation.
@@ -206,7 +207,8 @@ TEST_F(EditionEntites, StampsFollowTheRoleOfTheStation) {
   EXPECT_EQ(t.nb_sauvegardes_differees, 1);
   EXPECT_EQ(t.nb_copies_differees, 1);
   marquer_modification(sym("club"), sym("tous"));
-  EXPECT_EQ(AloToTexte(get_prop(t.entite(2), sym("date_OED"))), AloToTexte(get_prop(a, sym("date_OED"))));
+  EXPECT_EQ(AloToTexte(get_prop(t.entite(2), sym("date_OED"))),
+            AloToTexte(get_prop(a, sym("date_OED"))));
   EXPECT_NE(AloToTexte(get_prop(a, sym("date_OED"))), tampon);
 
   // An auxiliary station only dates the entity; a sending auxiliary does nothing.
@@ -245,7 +247,8 @@ TEST_F(EditionEntites, AFencerModifiedOnAnAuxiliaryStationIsSentToTheMainCompute
   installer_services_reseau(nullptr);
   ASSERT_NE(saisie_, nullptr);
   EXPECT_TRUE(saisie_->statut_bloque_pendant);  // the status cannot be changed there
-  EXPECT_NE(get_prop(description_champ(sym("tireur"), sym("status")), sym("saisie_bloquee")), sym_vrai());
+  EXPECT_NE(get_prop(description_champ(sym("tireur"), sym("status")), sym("saisie_bloquee")),
+            sym_vrai());
   EXPECT_EQ(AloToTexte(get_prop(a, sym("date_OED"))), tampon);
   EXPECT_TRUE(get_prop(a, sym("DateModif")));
   ASSERT_EQ(reseau.envoyes.size(), 1u);
@@ -276,11 +279,16 @@ TEST_F(EditionEntites, WhatMayBeDeleted) {
   TFicheEntites& arbitres = table("arbitre");
   Alo* club = ajouterEntite(&clubs, entite("club", "[nom \"PARIS\"]"), true);
   Alo* libre = ajouterEntite(&clubs, entite("club", "[nom \"LIBRE\"]"), true);
-  Alo* absent = ajouterEntite(&tireurs, entite("tireur", "[nom \"ABSENT\"] [presence absent]"), true);
-  Alo* present = ajouterEntite(&tireurs, entite("tireur", "[nom \"PRESENT\"] [presence present]"), true);
-  Alo* en_compe = ajouterEntite(&tireurs, entite("tireur", "[nom \"DANS\"] [presence absent] [dans_compe vrai]"), true);
-  Alo* bloque = ajouterEntite(&tireurs, entite("tireur", "[nom \"BLOQUE\"] [presence absent] [nonSuppr vrai]"), true);
-  Alo* arbitre_poule = ajouterEntite(&arbitres, entite("arbitre", "[nom \"POULE\"] [poules 1]"), true);
+  Alo* absent =
+      ajouterEntite(&tireurs, entite("tireur", "[nom \"ABSENT\"] [presence absent]"), true);
+  Alo* present =
+      ajouterEntite(&tireurs, entite("tireur", "[nom \"PRESENT\"] [presence present]"), true);
+  Alo* en_compe = ajouterEntite(
+      &tireurs, entite("tireur", "[nom \"DANS\"] [presence absent] [dans_compe vrai]"), true);
+  Alo* bloque = ajouterEntite(
+      &tireurs, entite("tireur", "[nom \"BLOQUE\"] [presence absent] [nonSuppr vrai]"), true);
+  Alo* arbitre_poule =
+      ajouterEntite(&arbitres, entite("arbitre", "[nom \"POULE\"] [poules 1]"), true);
   Alo* arbitre = ajouterEntite(&arbitres, entite("arbitre", "[nom \"ARBITRE\"] [poules 0]"), true);
   put_prop(arbitre, club, sym("club1"));
   struct Cas {
@@ -288,11 +296,12 @@ TEST_F(EditionEntites, WhatMayBeDeleted) {
     Alo* e;
     bool present_permis, attendu;
   };
-  for (const Cas& c : {Cas{&tireurs, absent, false, true}, Cas{&tireurs, present, false, false},
-                       Cas{&tireurs, present, true, true}, Cas{&tireurs, en_compe, true, false},
-                       Cas{&tireurs, bloque, true, false}, Cas{&arbitres, arbitre_poule, true, false},
-                       Cas{&arbitres, arbitre, true, true}, Cas{&clubs, club, true, false},
-                       Cas{&clubs, libre, true, true}})
+  for (const Cas& c :
+       {Cas{&tireurs, absent, false, true}, Cas{&tireurs, present, false, false},
+        Cas{&tireurs, present, true, true}, Cas{&tireurs, en_compe, true, false},
+        Cas{&tireurs, bloque, true, false}, Cas{&arbitres, arbitre_poule, true, false},
+        Cas{&arbitres, arbitre, true, true}, Cas{&clubs, club, true, false},
+        Cas{&clubs, libre, true, true}})
     EXPECT_EQ(peut_supprimer(c.table, c.e, c.present_permis, false), c.attendu) << AloToTexte(c.e);
   EXPECT_TRUE(dialogues_affiches().empty());  // no report asked
   // With the report: the club's message names the referee that uses it.
@@ -359,7 +368,8 @@ TEST_F(EditionEntites, ModifyingALockedEntityOrFromADisplayStationDoesNothing) {
 
 TEST_F(EditionEntites, TheDeleteButtonDeletesTheSelectedRowsThatMayGo) {
   TFicheEntites& t = table("tireur");
-  for (const char* n : {"[nom \"A\"]", "[nom \"B\"] [dans_compe vrai]", "[nom \"C\"]", "[nom \"D\"]"})
+  for (const char* n :
+       {"[nom \"A\"]", "[nom \"B\"] [dans_compe vrai]", "[nom \"C\"]", "[nom \"D\"]"})
     t.inserer_ligne(entite("tireur", n));
   t.StringGrid1.selectionner(0, 1);
   t.StringGrid1.fixer_selection(PlageGrille{0, 1, 0, 3});

@@ -3,8 +3,8 @@
 // the recording dialog service, and table windows made on demand (closed at the end).
 #pragma once
 
-#include "build_paths.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_editing.h"
@@ -92,7 +92,8 @@ class TablesEssai : public ::testing::Test {
 
   // The five tables of the test competition, loaded from a folder and resolved.
   void charger_competition(const std::string& dossier) {
-    for (const char* c : {"nation", "ligue", "club", "tireur", "arbitre"}) charger(&table(c), dossier);
+    for (const char* c : {"nation", "ligue", "club", "tireur", "arbitre"})
+      charger(&table(c), dossier);
     for (auto& t : tables_) remplacer_cles(t.get());
   }
 

@@ -2,11 +2,11 @@
 // the individual and team layouts, FFF national rankings) import every fencer, club,
 // league and nation with accents, ranks and points; the small files show the encodings,
 // column files with quoted fields and what an import that breaks off leaves (nothing).
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "entities/entity_fixture.h"
 #include "entities/entity_import.h"
 #include "entities/fff_writer.h"
@@ -49,7 +49,8 @@ class Import : public essai::TablesEssai {
   // The distinct display texts of a field over a reserve.
   std::set<std::string> valeurs(const char* classe, const char* champ) {
     std::set<std::string> r;
-    for (Alo* l = reserve(classe); l; l = cdr(l)) r.insert(AloToTexte(get_prop(car(l), StrToSym(champ))));
+    for (Alo* l = reserve(classe); l; l = cdr(l))
+      r.insert(AloToTexte(get_prop(car(l), StrToSym(champ))));
     return r;
   }
   Alo* par_nom_reserve(const char* classe, const std::string& nom) {
@@ -66,9 +67,10 @@ TEST_F(Import, RealIndividualEntryListsImportCompletely) {
     const char* fichier;
     int tireurs, clubs, classes;
   };
-  for (const Cas& c : {Cas{"ffe-entrylist-EHBEN-iso8859-1-oneline.xml", 28, 9, 16},
-                       Cas{"ffe-entrylist-FHBEN-iso8859-1-oneline.xml", 44, 7, 36},
-                       Cas{"ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML", 188, 89, 186}}) {
+  for (const Cas& c :
+       {Cas{"ffe-entrylist-EHBEN-iso8859-1-oneline.xml", 28, 9, 16},
+        Cas{"ffe-entrylist-FHBEN-iso8859-1-oneline.xml", 44, 7, 36},
+        Cas{"ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML", 188, 89, 186}}) {
     SCOPED_TRACE(c.fichier);
     for (auto& t : tables_) t->vider_reserve();
     int classes = 0;
@@ -108,7 +110,8 @@ TEST_F(Import, RealIndividualEntryListsImportCompletely) {
 
   // Its referees too, with their leagues.
   oui();
-  importer_fichier(StrToSym("arbitre"), REELS + "ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML");
+  importer_fichier(StrToSym("arbitre"),
+                   REELS + "ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML");
   EXPECT_EQ(n_reserve("arbitre"), 56);
   Alo* a = par_nom_reserve("arbitre", "SZOKE");
   ASSERT_TRUE(a);
@@ -169,7 +172,8 @@ TEST_F(Import, NamesTheCodePageCannotHoldAreReportedWithTheFencers) {
   EXPECT_TRUE(rapport) << essai::message_dernier_dialogue();
   // The euro sign and the accents are held by the Western page.
   EXPECT_TRUE(par_nom_reserve("tireur", "L\xC9ON"));
-  EXPECT_EQ(get_prop_texte(par_nom_reserve("tireur", "L\xC9ON"), StrToSym("prenom")), "Fran\xE7ois \x80");
+  EXPECT_EQ(get_prop_texte(par_nom_reserve("tireur", "L\xC9ON"), StrToSym("prenom")),
+            "Fran\xE7ois \x80");
 
   // A real UTF-8 competition file converted to the Western page: its Polish names listed.
   for (auto& t : tables_) t->vider_reserve();
@@ -202,8 +206,9 @@ TEST_F(Import, RealFffRankingsImportEveryFencerWithRankAndPoints) {
     const char* fichier;
     int tireurs, clubs;
   };
-  for (const Cas& c : {Cas{"ffe-ranking-CLS_EDM-crlf.FFF", 22, 11}, Cas{"ffe-ranking-CLS_SHM-crlf.FFF", 37, 7},
-                       Cas{"ffe-ranking-CLS_EHS-crlf.FFF", 278, 73}}) {
+  for (const Cas& c :
+       {Cas{"ffe-ranking-CLS_EDM-crlf.FFF", 22, 11}, Cas{"ffe-ranking-CLS_SHM-crlf.FFF", 37, 7},
+        Cas{"ffe-ranking-CLS_EHS-crlf.FFF", 278, 73}}) {
     SCOPED_TRACE(c.fichier);
     for (auto& t : tables_) t->vider_reserve();
     importer_fichier(StrToSym("tireur"), REELS + c.fichier);
@@ -227,7 +232,8 @@ TEST_F(Import, SmallFilesEncodingsAndColumns) {
   EXPECT_TRUE(par_nom_reserve("tireur", "L\xC9ON"));
   EXPECT_TRUE(par_nom_reserve("tireur", "S\xC1NCHEZ"));
   EXPECT_TRUE(par_nom_reserve("club", "C\xC9ZANNE CE"));
-  EXPECT_EQ(get_prop_texte(par_nom_reserve("tireur", "S\xC1NCHEZ"), StrToSym("prenom")), "J\xF8rgen");
+  EXPECT_EQ(get_prop_texte(par_nom_reserve("tireur", "S\xC1NCHEZ"), StrToSym("prenom")),
+            "J\xF8rgen");
   for (auto& t : tables_) t->vider_reserve();
 
   // A column file: the split is confirmed, the first line is data.
@@ -275,7 +281,8 @@ TEST_F(Import, ClubsAndLeaguesMadeOnceAndApartByLeague) {
   Alo* c = par_nom_reserve("tireur", "C");
   EXPECT_EQ(get_prop(a, StrToSym("club1")), get_prop(b, StrToSym("club1")));
   EXPECT_NE(get_prop(a, StrToSym("club1")), get_prop(c, StrToSym("club1")));
-  EXPECT_EQ(get_prop(get_prop(a, StrToSym("ligue1")), StrToSym("nation1")), get_prop(a, StrToSym("nation1")));
+  EXPECT_EQ(get_prop(get_prop(a, StrToSym("ligue1")), StrToSym("nation1")),
+            get_prop(a, StrToSym("nation1")));
 }
 
 // An import that breaks off is reported with the file and the line, and leaves the
@@ -285,8 +292,10 @@ TEST_F(Import, AnImportThatBreaksOffKeepsNothing) {
   ASSERT_EQ(n_reserve("tireur"), 2);
   Alo* avant = reserve("tireur");
   essai::DossierTemporaire dir;
-  std::string xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE BaseCompetitionIndividuelle>\r\n"
-                    "<BaseCompetitionIndividuelle ID=\"1\">\r\n<Tireurs>\r\n";
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE "
+      "BaseCompetitionIndividuelle>\r\n"
+      "<BaseCompetitionIndividuelle ID=\"1\">\r\n<Tireurs>\r\n";
   for (int i = 0; i < 30; ++i)
     xml += "<Tireur ID=\"" + std::to_string(i) + "\" Nom=\"N" + std::to_string(i) + "\" Club=\"C" +
            std::to_string(i) + "\" Nation=\"FRA\"/>\r\n";
@@ -325,9 +334,10 @@ TEST_F(Import, AWrittenFffFileReadsBackIntoTheSameColumns) {
   Alo* club = entite("club", "[nom \"PARIS, NORD; EST\"]");
   clubs.inserer_ligne(club);
   TFicheEntites& t = *fiche_table(StrToSym("tireur"));
-  for (const char* champs : {"[nom \"DUPONT\"] [prenom \"Jean\"] [sexe masculin] [rang 3] [licence \"L1\"]",
-                             "[nom \"EXCLU\"] [prenom \"Max\"] [rang 1] [status exclusion]",
-                             "[nom \"MARTIN\"] [prenom \"Luc\"] [rang 2] [licence_fie \"F9\"]"}) {
+  for (const char* champs :
+       {"[nom \"DUPONT\"] [prenom \"Jean\"] [sexe masculin] [rang 3] [licence \"L1\"]",
+        "[nom \"EXCLU\"] [prenom \"Max\"] [rang 1] [status exclusion]",
+        "[nom \"MARTIN\"] [prenom \"Luc\"] [rang 2] [licence_fie \"F9\"]"}) {
     Alo* e = entite("tireur", champs);
     put_prop(e, club, StrToSym("club1"));
     t.inserer_ligne(e);
@@ -359,7 +369,8 @@ TEST_F(Import, AWrittenFffFileReadsBackIntoTheSameColumns) {
 TEST_F(Import, ContextLeaguesAndClubsTiedByTheirCodes) {
   essai::DossierTemporaire dir;
   essai::poser(dir / "ligues.csv", "1;ILE DE FRANCE\r\n2;BRETAGNE\r\n");
-  essai::poser(dir / "clubs.csv", "01001023;PARIS UC\r\n01002099;RENNES\r\n01009000;NULLE PART\r\n");
+  essai::poser(dir / "clubs.csv",
+               "01001023;PARIS UC\r\n01002099;RENNES\r\n01009000;NULLE PART\r\n");
   Alo* champs = StrToAlo("(code nom)");
   affecter_liste(fiche_table(StrToSym("ligue"))->liste_contexte,
                  lire_fichier_contexte(dir / "ligues.csv", StrToSym("ligue"), champs));
@@ -378,7 +389,8 @@ TEST_F(Import, ContextLeaguesAndClubsTiedByTheirCodes) {
   EXPECT_EQ(AloToTexte(get_prop(rennes, StrToSym("ligue1"))), "BRETAGNE");
   EXPECT_FALSE(get_prop(nulle, StrToSym("ligue1")));
   EXPECT_EQ(AloToTexte(get_prop(paris, StrToSym("nation1"))), "FRA");
-  EXPECT_EQ(get_prop(get_prop(paris, StrToSym("ligue1")), StrToSym("nation1")), get_prop(paris, StrToSym("nation1")));
+  EXPECT_EQ(get_prop(get_prop(paris, StrToSym("ligue1")), StrToSym("nation1")),
+            get_prop(paris, StrToSym("nation1")));
   put_prop(competition_, nullptr, StrToSym("contexte"));
 }
 
@@ -412,10 +424,11 @@ TEST_F(Import, TeamsByIdentifierOrByNation) {
 
 TEST_F(Import, RepeatedIdentifiersAndFilesWithoutExtension) {
   essai::DossierTemporaire dir;
-  essai::poser(dir / "double.xml",
-               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE X>\r\n<X><Tireurs>\r\n"
-               "<Tireur ID=\"5\" Nom=\"A\" Sexe=\"F\"/><Tireur ID=\"5\" Nom=\"B\"/><Tireur Nom=\"C\"/>"
-               "<Tireur Nom=\"D\"/>\r\n</Tireurs></X>\r\n");
+  essai::poser(
+      dir / "double.xml",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE X>\r\n<X><Tireurs>\r\n"
+      "<Tireur ID=\"5\" Nom=\"A\" Sexe=\"F\"/><Tireur ID=\"5\" Nom=\"B\"/><Tireur Nom=\"C\"/>"
+      "<Tireur Nom=\"D\"/>\r\n</Tireurs></X>\r\n");
   importer_fichier(StrToSym("tireur"), dir / "double.xml");
   EXPECT_EQ(n_reserve("tireur"), 3);
   EXPECT_FALSE(par_nom_reserve("tireur", "B"));
@@ -449,7 +462,9 @@ TEST_F(Import, ContextClubsCompleteFrenchLicences) {
   Alo* contexte = creer_objet();
   put_prop(contexte, StrToChaine("FFE"), StrToSym("federation"));
   put_prop(competition_, contexte, StrToSym("contexte"));
-  essai::poser(dir / "l.fff", "FFF;WIN;classement;FFE\r\n;;;;\r\nA,a,,M,FRA;,,;010130021347,IGNORED,AIX UCE,,;\r\n");
+  essai::poser(
+      dir / "l.fff",
+      "FFF;WIN;classement;FFE\r\n;;;;\r\nA,a,,M,FRA;,,;010130021347,IGNORED,AIX UCE,,;\r\n");
   importer_fichier(StrToSym("tireur"), dir / "l.fff");
   Alo* a = par_nom_reserve("tireur", "A");
   ASSERT_TRUE(a);

@@ -10,7 +10,6 @@ namespace {
 
 using essai::Fusion;
 
-
 TEST_F(Fusion, ThreeClubsOfOneNameAndLeagueBecomeOne) {
   Alo* a = club("ESCRIME", nord);
   Alo* b = club("ESCRIME", nord);

@@ -27,7 +27,8 @@ TEST_F(TablesAEcran, TheLoadedTablesShowInRealWindows) {
   EXPECT_EQ(vue->model()->rowCount(), 6);  // the header row is the view's header
   EXPECT_EQ(vue->model()->columnCount(), tireurs.StringGrid1.nb_colonnes());
   EXPECT_EQ(vue->model()->data(vue->model()->index(0, 0)).toString(), "DUPONT");
-  EXPECT_EQ(vue->model()->data(vue->model()->index(1, 1)).toString(), QString::fromUtf8("François"));
+  EXPECT_EQ(vue->model()->data(vue->model()->index(1, 1)).toString(),
+            QString::fromUtf8("François"));
   EXPECT_EQ(vue->model()->data(vue->model()->index(3, 0)).toString(), QString::fromUtf8("MÜLLER"));
 
   // A change of an entity shown again reaches the screen.
@@ -55,7 +56,8 @@ TEST_F(TablesAEcran, TheLoadedTablesShowInRealWindows) {
   for (int c = 0; c < clubs.StringGrid1.nb_colonnes(); ++c)
     if (clubs.champ_colonne(c) == StrToSym("ligue1")) colonne_ligue = c;
   ASSERT_GE(colonne_ligue, 0);
-  EXPECT_EQ(vue_clubs->model()->data(vue_clubs->model()->index(2, colonne_ligue)).toString(), "LOMBARDIA");
+  EXPECT_EQ(vue_clubs->model()->data(vue_clubs->model()->index(2, colonne_ligue)).toString(),
+            "LOMBARDIA");
   EXPECT_FALSE(essai::capturer(fenetre_clubs, "entity_table_clubs").empty());
 }
 

@@ -65,7 +65,8 @@ TEST_F(TableEntites, InsertionGivesKeysAuxiliaryKeysAndBibsOnlyWhereNoneWasGiven
   EXPECT_EQ(EntToInt(get_prop(t.entite(4), sym("dossard"))), 77);
   EXPECT_EQ(get_prop(c, sym_classe()), sym("tireur"));
   // Every cell of a row holds its entity; the stamp asks for a save.
-  for (int col = 0; col < t.StringGrid1.nb_colonnes(); ++col) EXPECT_EQ(t.StringGrid1.objet(col, 3), c);
+  for (int col = 0; col < t.StringGrid1.nb_colonnes(); ++col)
+    EXPECT_EQ(t.StringGrid1.objet(col, 3), c);
   EXPECT_TRUE(get_prop(c, sym("date_OED")));
   EXPECT_TRUE(a_sauvegarde_differee(&t));
   // Without prem_dossard, the convention: men's epee starts at 2001.
@@ -82,14 +83,15 @@ TEST_F(TableEntites, AnAuxiliaryStationNumbersItsOwnEntitiesFrom100000) {
 
 TEST_F(TableEntites, LookupsAnswerAsAScanFromTheTop) {
   TFicheEntites& t = table("tireur");
-  for (const char* n : {"[nom \"Dupont\"] [prenom \"A\"] [licence \"L1\"]", "[nom \"MARTIN\"] [licence \"L1\"]",
-                        "[nom \"dupont\"] [prenom \"B\"] [licence \"L2\"]"})
+  for (const char* n :
+       {"[nom \"Dupont\"] [prenom \"A\"] [licence \"L1\"]", "[nom \"MARTIN\"] [licence \"L1\"]",
+        "[nom \"dupont\"] [prenom \"B\"] [licence \"L2\"]"})
     t.inserer_ligne(entite("tireur", n));
   Alo* e = nullptr;
   EXPECT_EQ(ligne_par_nom(sym("tireur"), "DUPONT", e), 1);  // the upper one, case ignored
   EXPECT_EQ(e, t.entite(1));
   EXPECT_EQ(entite_par_champ(sym("tireur"), sym("licence"), "L1"), t.entite(2));  // the lower one
-  EXPECT_EQ(entite_par_champ(sym("tireur"), sym("licence"), "l1"), nullptr);     // exactly
+  EXPECT_EQ(entite_par_champ(sym("tireur"), sym("licence"), "l1"), nullptr);      // exactly
   EXPECT_EQ(entite_par_nom(sym("tireur"), StrToChaine("martin"), e), 2);
 
   // trouver_entite: an entity of the class even outside the grid, a key, nothing for 0.
@@ -108,7 +110,8 @@ TEST_F(TableEntites, LookupsAnswerAsAScanFromTheTop) {
 
 TEST_F(TableEntites, LookupsFollowTheGridWhenOtherCodeMovesRowsOrChangesNamesAndKeys) {
   TFicheEntites& t = table("club");
-  for (const char* n : {"A", "B", "C", "D"}) t.inserer_ligne(entite("club", std::string("[nom \"") + n + "\"]"));
+  for (const char* n : {"A", "B", "C", "D"})
+    t.inserer_ligne(entite("club", std::string("[nom \"") + n + "\"]"));
   Alo* e = nullptr;
   ASSERT_EQ(ligne_par_nom(sym("club"), "c", e), 3);
   ASSERT_EQ(trouver_entite(&t, IntToEnt(3)), t.entite(3));
@@ -148,7 +151,7 @@ TEST_F(TableEntites, CellsShowDisplayTexts) {
     return std::string("?no column?");
   };
   EXPECT_EQ(cellule(1, "nom"), "DUPONT");  // style majuscule
-  EXPECT_EQ(cellule(1, "pass"), "   ");      // blanks are shown as they are
+  EXPECT_EQ(cellule(1, "pass"), "   ");    // blanks are shown as they are
   EXPECT_EQ(cellule(2, "pass"), "********");
   EXPECT_EQ(cellule(1, "presence"), "absent");  // the text of an enumerated value
   EXPECT_EQ(cellule(2, "groupe"), "B");
@@ -162,10 +165,11 @@ TEST_F(TableEntites, CellsShowDisplayTexts) {
 
 TEST_F(TableEntites, ListsCountsAndDistinctValues) {
   TFicheEntites& t = table("tireur");
-  for (const char* n : {"[nom \"A\"] [presence present] [sexe masculin] [coach \"X\"]",
-                        "[nom \"B\"] [sexe feminin] [presence absent] [coach \"Y\"]",
-                        "[nom \"C\"] [presence present] [sexe feminin] [coach \"X\"] [status abandon]",
-                        "[nom \"D\"] [presence present] [sexe masculin]"})
+  for (const char* n :
+       {"[nom \"A\"] [presence present] [sexe masculin] [coach \"X\"]",
+        "[nom \"B\"] [sexe feminin] [presence absent] [coach \"Y\"]",
+        "[nom \"C\"] [presence present] [sexe feminin] [coach \"X\"] [status abandon]",
+        "[nom \"D\"] [presence present] [sexe masculin]"})
     t.inserer_ligne(entite("tireur", n));
   Alo* presents = entites_presentes(sym("tireur"));
   EXPECT_EQ(longueur(presents), 3);
@@ -250,7 +254,9 @@ TEST_F(TableEntites, PendingSaveCountersAreReportedToTheSaving) {
     void signaler_echec_sauvegarde(int n, const std::string& f, int, const std::string&) override {
       echecs.emplace_back(n, f);
     }
-    void signaler_sauvegarde_faite(int n, const std::string& f) override { faites.emplace_back(n, f); }
+    void signaler_sauvegarde_faite(int n, const std::string& f) override {
+      faites.emplace_back(n, f);
+    }
   } s;
   installer_services_poules(&s);
   TFicheEntites& t = table("club");

@@ -89,7 +89,8 @@ TEST_F(Rapports, TheOutOfCombatReportNamesEachCaseWithItsCodeAndConsequence) {
   EXPECT_NE(r.find("(MED)"), std::string::npos) << r;
   EXPECT_NE(r.find(texte("poule_entiere") + " : " + texte("classe")), std::string::npos) << r;
   EXPECT_NE(r.find("Tableau de a32"), std::string::npos) << r;
-  EXPECT_NE(r.find(">>>> " + texte("statut_different") + " : " + texte("abandon") + " -> " + texte("forfait")),
+  EXPECT_NE(r.find(">>>> " + texte("statut_different") + " : " + texte("abandon") + " -> " +
+                   texte("forfait")),
             std::string::npos)
       << r;
   EXPECT_NE(r.find("(EXC)" + texte_sans_rang(true)), std::string::npos) << r;
@@ -175,7 +176,8 @@ TEST_F(Equipes, DeletingAllTeamsIsSavedAndRecordedForTheWeb) {
   formule.etat = sym("debut");
   installer_services_poules(&formule);
   std::vector<int32_t> cles;
-  for (int r = 1; r < equipes_->nb_lignes(); ++r) cles.push_back(get_prop_entier(equipes_->entite(r), sym_cle()));
+  for (int r = 1; r < equipes_->nb_lignes(); ++r)
+    cles.push_back(get_prop_entier(equipes_->entite(r), sym_cle()));
   dialogues_.ajouter_reponse(repondre(resultats::oui));
   supprimertouteslesquipes1Click(*t_);
   installer_services_poules(nullptr);
@@ -184,7 +186,8 @@ TEST_F(Equipes, DeletingAllTeamsIsSavedAndRecordedForTheWeb) {
   EXPECT_GE(t_->nb_sauvegardes_differees, 1) << "the fencers' table would not be saved";
   EXPECT_GE(equipes_->nb_sauvegardes_differees, 1) << "the teams' table would not be saved";
   std::vector<int32_t> notees;
-  for (Alo* l = get_prop(sym("equipe"), sym("cles_supprimees")); consp(l); l = cdr(l)) notees.push_back(EntToInt(car(l)));
+  for (Alo* l = get_prop(sym("equipe"), sym("cles_supprimees")); consp(l); l = cdr(l))
+    notees.push_back(EntToInt(car(l)));
   std::sort(notees.begin(), notees.end());
   std::sort(cles.begin(), cles.end());
   EXPECT_EQ(notees, cles);
@@ -198,7 +201,8 @@ TEST_F(Equipes, DeletingAllTeamsAfterTheStartOnlyWarns) {
   supprimertouteslesquipes1Click(*t_);
   installer_services_poules(nullptr);
   EXPECT_EQ(equipes_->nb_lignes(), 3);
-  EXPECT_NE(essai::message_dernier_dialogue().find(texte_maj("compe_commencee")), std::string::npos);
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte_maj("compe_commencee")),
+            std::string::npos);
 }
 
 }  // namespace

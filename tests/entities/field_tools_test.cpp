@@ -31,9 +31,12 @@ TEST_F(OutilsChamps, ConventionalFirstBibNumbers) {
     const char *arme, *sexe, *type;
     int premier;
   };
-  for (const Cas& c : {Cas{"fleuret", "masculin", "individuelle", 1001}, Cas{"fleuret", "feminin", "individuelle", 1501},
-                       Cas{"epee", "masculin", "individuelle", 2001}, Cas{"sabre", "feminin", "individuelle", 3501},
-                       Cas{"fleuret", "masculin", "par_equipes", 5001}, Cas{"sabre", "feminin", "par_equipes", 7501},
+  for (const Cas& c : {Cas{"fleuret", "masculin", "individuelle", 1001},
+                       Cas{"fleuret", "feminin", "individuelle", 1501},
+                       Cas{"epee", "masculin", "individuelle", 2001},
+                       Cas{"sabre", "feminin", "individuelle", 3501},
+                       Cas{"fleuret", "masculin", "par_equipes", 5001},
+                       Cas{"sabre", "feminin", "par_equipes", 7501},
                        Cas{"mixte", "masculin", "individuelle", 1}}) {
     put_prop(competition_, StrToSym(c.arme), StrToSym("arme"));
     put_prop(competition_, StrToSym(c.sexe), sym_sexe());
@@ -59,7 +62,8 @@ TEST_F(OutilsChamps, BibNumbersFollowTheKeys) {
   EXPECT_EQ(EntToInt(get_prop(competition_, StrToSym("prem_dossard"))), 1001);
   // The prompt names the convention, and warns when the proposal does not follow it.
   EXPECT_NE(invite_premier_dossard(1001).find("NE SUIT PAS"), std::string::npos);
-  EXPECT_EQ(invite_premier_dossard(premier_dossard_convention()).find("NE SUIT PAS"), std::string::npos);
+  EXPECT_EQ(invite_premier_dossard(premier_dossard_convention()).find("NE SUIT PAS"),
+            std::string::npos);
   // Asked again: no keeps them.
   dialogues_.ajouter_reponse(repondre(resultats::non));
   mettre1Click(*t_);

@@ -76,10 +76,10 @@ TEST_F(ValeursChamps, CategoryByAgeCountsTheSeasonFromSeptember) {
     int jour, mois, annee;  // the competition
     const char* attendu;
   } cas[] = {
-      {20, 10, 2022, "cadet"},   // 2022 - 2008 + 1 = 15
-      {20, 6, 2022, "minime"},   // 14
-      {1, 9, 2025, "junior"},    // 18
-      {1, 9, 2040, nullptr},     // 33: no category
+      {20, 10, 2022, "cadet"},  // 2022 - 2008 + 1 = 15
+      {20, 6, 2022, "minime"},  // 14
+      {1, 9, 2025, "junior"},   // 18
+      {1, 9, 2040, nullptr},    // 33: no category
   };
   Alo* naissance = date(15, 3, 2008);
   for (const Cas& c : cas) {
@@ -122,7 +122,8 @@ TEST_F(ValeursChamps, StoredTextKeysAreTranslated) {
   EXPECT_EQ(valeur_champ_calculee(t, sym("prenom")), StrToChaine("Anne"));
   EXPECT_EQ(valeur_champ_calculee(t, sym("absent_field")), nullptr);
   // A name that begins with "&" but names no text key is shown as it stands.
-  Objet* u = entite("tireur", {{"nom", StrToChaine("&lol9; &#0;")}, {"prenom", StrToChaine("&pas_une_cle")}});
+  Objet* u = entite("tireur",
+                    {{"nom", StrToChaine("&lol9; &#0;")}, {"prenom", StrToChaine("&pas_une_cle")}});
   EXPECT_EQ(valeur_champ_calculee(u, sym("nom")), StrToChaine("&lol9; &#0;"));
   EXPECT_EQ(valeur_champ_calculee(u, sym("prenom")), StrToChaine("&pas_une_cle"));
 }
@@ -150,8 +151,13 @@ TEST_F(ValeursChamps, GroupMarksAndReasons) {
   struct Marque {
     int n;
     std::string attendu;
-  } marques[] = {{5, texte("qualifie1%") + "++"}, {2, texte("qualifie1%") + "++"}, {1, "+"},
-                 {0, "?"}, {-1, "-"}, {-2, texte("elimine1%") + "--"}, {-9, texte("elimine1%") + "--"}};
+  } marques[] = {{5, texte("qualifie1%") + "++"},
+                 {2, texte("qualifie1%") + "++"},
+                 {1, "+"},
+                 {0, "?"},
+                 {-1, "-"},
+                 {-2, texte("elimine1%") + "--"},
+                 {-9, texte("elimine1%") + "--"}};
   for (const Marque& m : marques) EXPECT_EQ(texte_marque_groupe(m.n), m.attendu) << m.n;
 
   struct Raison {
@@ -183,7 +189,8 @@ TEST_F(ValeursChamps, NameAndFirstNameIsCachedAndRefreshed) {
   Objet* sans_prenom = entite("tireur", {{"nom", StrToChaine("SEUL")}});
   EXPECT_EQ(nom_prenom_texte(sans_prenom), "SEUL");
 
-  Objet* personne = entite("tireur", {{"nom", StrToChaine("---")}, {"nation1", StrToChaine("---")}});
+  Objet* personne =
+      entite("tireur", {{"nom", StrToChaine("---")}, {"nation1", StrToChaine("---")}});
   setqq(sym("nobody"), personne);
   EXPECT_EQ(nom_prenom_texte(personne), "---------");
   EXPECT_EQ(code_nation(personne), "   ");
@@ -192,25 +199,22 @@ TEST_F(ValeursChamps, NameAndFirstNameIsCachedAndRefreshed) {
 
 TEST_F(ValeursChamps, AffiliationTexts) {
   Objet* fra = nation("FRA");
-  Objet* ligue = entite("ligue", {{"nom", StrToChaine("IDF")}, {"cid", StrToChaine("75")},
-                                  {"region", StrToChaine("Ile")}});
+  Objet* ligue = entite(
+      "ligue",
+      {{"nom", StrToChaine("IDF")}, {"cid", StrToChaine("75")}, {"region", StrToChaine("Ile")}});
   Objet* club = entite("club", {{"nom", StrToChaine("PARIS UC")}});
-  Objet* t = entite("tireur", {{"nom", StrToChaine("DUPONT")}, {"nation1", fra},
-                               {"ligue1", ligue}, {"club1", club}});
+  Objet* t = entite(
+      "tireur",
+      {{"nom", StrToChaine("DUPONT")}, {"nation1", fra}, {"ligue1", ligue}, {"club1", club}});
   struct Cas {
     Alo* niveau;
     const char* attendu;
   } cas[] = {
-      {IntToEnt(1), " FRA"},
-      {IntToEnt(2), " PARIS UC"},
-      {IntToEnt(3), " FRA PARIS UC"},
-      {IntToEnt(4), " IDF"},
-      {IntToEnt(5), " 75"},
-      {IntToEnt(6), " Ile"},
-      {nullptr, " FRA PARIS UC"},
-      {sym("tous"), " FRA IDF PARIS UC"},
-      {sym("ligue1"), " IDF"},
-      {lire("(club1 nation1)"), " FRA PARIS UC"},
+      {IntToEnt(1), " FRA"},          {IntToEnt(2), " PARIS UC"},
+      {IntToEnt(3), " FRA PARIS UC"}, {IntToEnt(4), " IDF"},
+      {IntToEnt(5), " 75"},           {IntToEnt(6), " Ile"},
+      {nullptr, " FRA PARIS UC"},     {sym("tous"), " FRA IDF PARIS UC"},
+      {sym("ligue1"), " IDF"},        {lire("(club1 nation1)"), " FRA PARIS UC"},
   };
   for (const Cas& c : cas)
     EXPECT_EQ(texte_affiliation_niveau(t, c.niveau), c.attendu) << AloToStr(c.niveau);
@@ -252,7 +256,10 @@ TEST_F(ValeursChamps, FederationOfTheContext) {
     const char* federation;
     bool ffe, fis;
   } cas[] = {{"FFE", true, false},
-             {"F\xE9" "d. Fran\xE7" "aise d'Escrime", true, false},
+             {"F\xE9"
+              "d. Fran\xE7"
+              "aise d'Escrime",
+              true, false},
              {"fis", false, true},
              {"Federazione Italiana Scherma", false, true},
              {"FIE", false, false},
@@ -275,8 +282,10 @@ TEST_F(ValeursChamps, InitialsAndTruncatedNames) {
     int largeur;
     bool points;
     const char* attendu;
-  } inits[] = {{"Jean-Pierre", 10, false, "J P "}, {" jean pierre ", 10, true, "J.P."},
-               {"Jean-Pierre", 3, true, "J.P"},    {"\xC9milie", 4, true, "E."},
+  } inits[] = {{"Jean-Pierre", 10, false, "J P "},
+               {" jean pierre ", 10, true, "J.P."},
+               {"Jean-Pierre", 3, true, "J.P"},
+               {"\xC9milie", 4, true, "E."},
                {"", 4, true, ""}};
   for (const Init& i : inits)
     EXPECT_EQ(initiales(i.prenom, i.largeur, i.points), i.attendu) << i.prenom;
@@ -302,15 +311,17 @@ TEST_F(ValeursChamps, InitialsAndTruncatedNames) {
       {"tireur", "ABCDEFGHI", "Marc", fra, 10, false, "ABCDEFGHI "},
   };
   for (const Cas& c : cas) {
-    Objet* e = entite(c.classe, {{"nom", StrToChaine(c.nom)}, {"prenom", StrToChaine(c.prenom)},
-                                 {"nation1", c.pays}});
+    Objet* e = entite(
+        c.classe,
+        {{"nom", StrToChaine(c.nom)}, {"prenom", StrToChaine(c.prenom)}, {"nation1", c.pays}});
     EXPECT_EQ(nom_tronque(e, c.largeur, c.points), c.attendu) << c.nom << " " << c.prenom;
   }
 }
 
 TEST_F(ValeursChamps, ShortNameIsMadeOnceWithTheOptionsWidth) {
   fixer_taille_noms_courts(12);
-  Objet* t = entite("tireur", {{"nom", StrToChaine("ABCDEFGHIJKLMNO")}, {"prenom", StrToChaine("Jo")}});
+  Objet* t =
+      entite("tireur", {{"nom", StrToChaine("ABCDEFGHIJKLMNO")}, {"prenom", StrToChaine("Jo")}});
   EXPECT_EQ(nom_sur_10(t, false), "ABCDEFGHIJK.");
   EXPECT_EQ(nom_sur_10(t, true), "ABCDEFGHIJ");
   put_prop(t, StrToChaine("XY"), sym("nom"));
@@ -326,8 +337,10 @@ TEST_F(ValeursChamps, ShortNameIsMadeOnceWithTheOptionsWidth) {
 
 TEST_F(ValeursChamps, DisplayTextsFollowTheClassLists) {
   Objet* fra = nation("FRA");
-  Objet* t = entite("tireur", {{"nom", StrToChaine("DUPONT")}, {"prenom", StrToChaine("Jean")},
-                               {"serie", IntToEnt(3)}, {"nation1", fra}});
+  Objet* t = entite("tireur", {{"nom", StrToChaine("DUPONT")},
+                               {"prenom", StrToChaine("Jean")},
+                               {"serie", IntToEnt(3)},
+                               {"nation1", fra}});
   // nom 20, prenom 20, presence 10, serie 3, nation1 5, ligue1 20, club1 20 characters.
   EXPECT_EQ(texte_affichage(t), std::string("DUPONT") + std::string(14, ' ') + " " + "Jean" +
                                     std::string(16, ' ') + " " + std::string(10, ' ') + " " +

@@ -160,24 +160,26 @@ TEST_F(Ordres, StructureOrderFollowsPaths) {
 // under the comparator, equal entities included (ties are frequent here: few names).
 TEST_F(Ordres, PrecomputedValuesGiveTheComparatorsOrder) {
   std::vector<Alo*> nations, entites;
-  for (const char* n : {"FRA", "ITA", "fra", "GER"}) nations.push_back(entite(std::string("{[classe nation] [nom \"") + n + "\"]}"));
-  const char* noms[] = {"Dupont", "DUPONT", "Durand", "d\xE9sir\xE9", "Desire", "A10", "A9", "", "Zo\xE9"};
+  for (const char* n : {"FRA", "ITA", "fra", "GER"})
+    nations.push_back(entite(std::string("{[classe nation] [nom \"") + n + "\"]}"));
+  const char* noms[] = {"Dupont", "DUPONT", "Durand", "d\xE9sir\xE9", "Desire",
+                        "A10",    "A9",     "",       "Zo\xE9"};
   uint32_t graine = 3;
   auto hasard = [&graine](uint32_t m) {
     graine = graine * 1664525u + 1013904223u;
     return (graine >> 8) % m;
   };
   for (int i = 0; i < 300; ++i) {
-    Objet* t = entite(std::string("{[classe tireur] [nom \"") + noms[hasard(9)] + "\"] [prenom \"" + noms[hasard(9)] +
-                      "\"] [serie " + std::to_string(hasard(5)) + "]}");
+    Objet* t = entite(std::string("{[classe tireur] [nom \"") + noms[hasard(9)] + "\"] [prenom \"" +
+                      noms[hasard(9)] + "\"] [serie " + std::to_string(hasard(5)) + "]}");
     if (hasard(4)) put_prop(t, nations[hasard(4)], sym("nation1"));
     if (hasard(3) == 0) put_prop(t, lire("\"~12/3/2001\""), sym("date_nais"));
     entites.push_back(t);
   }
   entites.push_back(nullptr);
   for (const char* texte : {"((nation1 nom) croissant nom croissant prenom croissant)",
-                            "(serie decroissant nom croissant)", "(date_nais decroissant nom croissant)",
-                            "(licence croissant)", "()"}) {
+                            "(serie decroissant nom croissant)",
+                            "(date_nais decroissant nom croissant)", "(licence croissant)", "()"}) {
     Alo* ordre = lire(texte);
     Alo* l1 = nullptr;
     Alo* l2 = nullptr;
@@ -221,8 +223,14 @@ TEST_F(Ordres, PisteNamesAreNumbersFirstThenNames) {
   struct Cas {
     const char *a, *b;
     bool attendu;
-  } cas[] = {{"2", "10", true},  {"10", "2", false}, {"9", "a", true},  {"a", "9", false},
-             {"a", "B", true},   {"B", "a", false},  {"x", "", true},   {"", "x", false},
+  } cas[] = {{"2", "10", true},
+             {"10", "2", false},
+             {"9", "a", true},
+             {"a", "9", false},
+             {"a", "B", true},
+             {"B", "a", false},
+             {"x", "", true},
+             {"", "x", false},
              {"99999999999999999999", "100000000000000000000", true}};
   for (const Cas& c : cas)
     EXPECT_EQ(comparer_textes_numeriques(StrToChaine(c.a), StrToChaine(c.b)), c.attendu)

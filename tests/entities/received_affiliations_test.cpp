@@ -26,9 +26,9 @@ TEST_F(AffiliationsRecues, AFencerSentByAnAuxiliaryGetsItsClubObject) {
   Alo* club = entite("club", "[nom \"CERCLE 139\"]");
   ajouterEntite(&clubs, club, false);
   fixer_cle_entite(clubs, club, 139);
-  mettre_a_jour_entite_recue(StrToSym("tireur"),
-                             xml("{[cle 100000] [classe tireur] [nom \"NEUF\"] [prenom \"Al\"] [club1 139]}"),
-                             "AUX1");
+  mettre_a_jour_entite_recue(
+      StrToSym("tireur"),
+      xml("{[cle 100000] [classe tireur] [nom \"NEUF\"] [prenom \"Al\"] [club1 139]}"), "AUX1");
   Alo* neuf = par_nom(tireurs, "NEUF");
   ASSERT_NE(neuf, nullptr);
   EXPECT_EQ(get_prop(neuf, StrToSym("club1")), club);
@@ -39,9 +39,9 @@ TEST_F(AffiliationsRecues, AFencerSentByAnAuxiliaryGetsItsClubObject) {
   EXPECT_EQ(tireurs.StringGrid1.cellule(col, tireurs.ligne_index_nom("NEUF")), "CERCLE 139");
   // The same fencer sent again merges and keeps the object; an unknown key becomes a
   // placeholder as in a table load.
-  mettre_a_jour_entite_recue(StrToSym("tireur"),
-                             xml("{[cle 100000] [classe tireur] [nom \"NEUF\"] [prenom \"Al\"] [club1 140]}"),
-                             "AUX1");
+  mettre_a_jour_entite_recue(
+      StrToSym("tireur"),
+      xml("{[cle 100000] [classe tireur] [nom \"NEUF\"] [prenom \"Al\"] [club1 140]}"), "AUX1");
   Alo* autre = get_prop(neuf, StrToSym("club1"));
   ASSERT_TRUE(est_objet(autre));
   EXPECT_EQ(AloToTexte(get_prop(autre, sym_nom())), "@XXX140");

@@ -1,8 +1,8 @@
 // The reserve of a table: importing one, some or all of its entities with their
 // affiliations, what the table already holds leaving the reserve, entry ranks from the
 // reserve and the nations ranking of the reserve.
-#include "build_paths.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "entities/duplicates.h"
 #include "entities/entity_fixture.h"
 #include "entities/entity_import.h"
@@ -98,16 +98,17 @@ TEST_F(Reserve, EntryRanksFromTheReserve) {
   tt.inserer_ligne(entite("tireur", "[nom \"A\"] [prenom \"Jean\"]"));
   tt.inserer_ligne(entite("tireur", "[nom \"B\"] [prenom \"Luc\"]"));
   tt.inserer_ligne(entite("tireur", "[nom \"C\"] [prenom \"Max\"] [serie 5]"));
-  for (const char* champs : {"[nom \"A\"] [prenom \"Jean\"] [serie 9990]", "[nom \"B\"] [prenom \"Luc\"]",
-                             "[nom \"C\"] [prenom \"Max\"] [serie 7]"}) {
+  for (const char* champs :
+       {"[nom \"A\"] [prenom \"Jean\"] [serie 9990]", "[nom \"B\"] [prenom \"Luc\"]",
+        "[nom \"C\"] [prenom \"Max\"] [serie 7]"}) {
     Alo* e = entite("tireur", champs);
     affecter_liste(tt.liste_reserve, cons(e, tt.liste_reserve));
   }
-  oui();                                                   // take the reserve numbers
-  non();                                                   // do not empty them first
-  dialogues_.ajouter_reponse(repondre_champs({"20"}));     // add 20
-  oui();                                                   // only fencers without number
-  non();                                                   // whatever the nation
+  oui();                                                // take the reserve numbers
+  non();                                                // do not empty them first
+  dialogues_.ajouter_reponse(repondre_champs({"20"}));  // add 20
+  oui();                                                // only fencers without number
+  non();                                                // whatever the nation
   NoSerieReserve1Click(tt);
   EXPECT_EQ(EntToInt(get_prop(tt.entite(1), StrToSym("serie"))), 9999);
   EXPECT_EQ(EntToInt(get_prop(tt.entite(2), StrToSym("serie"))), 9999);
@@ -117,12 +118,14 @@ TEST_F(Reserve, EntryRanksFromTheReserve) {
 
 TEST_F(Reserve, NationsRankingOfTheReserve) {
   essai::DossierTemporaire dir;
-  essai::poser(dir / "l.fff",
-               "FFF;WIN;classement;X\r\n;;;;\r\nA,a,,M,ITA;,,;,,C1,1,10.5;\r\nB,b,,M,FRA;,,;,,C2,2,3;\r\n"
-               "C,c,,M,FRA;,,;,,C2,3,9;\r\nD,d,,M,ESP;,,;,,C3,4,1;\r\n");
+  essai::poser(
+      dir / "l.fff",
+      "FFF;WIN;classement;X\r\n;;;;\r\nA,a,,M,ITA;,,;,,C1,1,10.5;\r\nB,b,,M,FRA;,,;,,C2,2,3;\r\n"
+      "C,c,,M,FRA;,,;,,C2,3,9;\r\nD,d,,M,ESP;,,;,,C3,4,1;\r\n");
   importer_fichier(StrToSym("tireur"), dir / "l.fff");
   Classementdesnationsdelarserve1Click(t("tireur"), dir / "sortie");
-  EXPECT_EQ(essai::lire(dir / "sortie/ClasNatReserve.txt"), "FRA  12.00\r\nITA  10.50\r\nESP  1.00\r\n");
+  EXPECT_EQ(essai::lire(dir / "sortie/ClasNatReserve.txt"),
+            "FRA  12.00\r\nITA  10.50\r\nESP  1.00\r\n");
 }
 
 TEST_F(Reserve, LoadingAFileIntoAReserveThatHoldsSome) {

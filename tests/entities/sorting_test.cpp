@@ -18,13 +18,15 @@ class TriTables : public essai::TablesEssai {
   TFicheEntites& fenetre(std::initializer_list<const char*> noms) {
     t_ = creer_fiche_table(StrToSym("tireur"), 0, 0);
     outils_tables() = OutilsTables{};  // rows stay in the order they are added
-    for (const char* n : noms) ajouterEntite(t_, entite("tireur", std::string("[nom \"") + n + "\"]"), false);
+    for (const char* n : noms)
+      ajouterEntite(t_, entite("tireur", std::string("[nom \"") + n + "\"]"), false);
     installer_tri_tables();
     return *t_;
   }
   std::string noms() {
     std::string s;
-    for (int r = 1; r < t_->nb_lignes(); ++r) s += AloToTexte(get_prop(t_->entite(r), sym_nom())) + " ";
+    for (int r = 1; r < t_->nb_lignes(); ++r)
+      s += AloToTexte(get_prop(t_->entite(r), sym_nom())) + " ";
     return s;
   }
   TFicheEntites* t_ = nullptr;
@@ -70,12 +72,14 @@ TEST(MenuOrdre, TheItemsOfEachClass) {
     return s;
   };
   EXPECT_EQ(noms(elements_menu_ordre("nation", false, false, "")), "ordre_alpha ");
-  EXPECT_EQ(noms(elements_menu_ordre("tireur", false, false, "")),
-            "ordre_alpha ordre_structure ordre_serie ordre_club ordre_ligue ordre_nation ordre_licence "
-            "ordre_licence_fie ordre_ID ordre_status ordre_coach ordre_coach_card ordre_points ");
+  EXPECT_EQ(
+      noms(elements_menu_ordre("tireur", false, false, "")),
+      "ordre_alpha ordre_structure ordre_serie ordre_club ordre_ligue ordre_nation ordre_licence "
+      "ordre_licence_fie ordre_ID ordre_status ordre_coach ordre_coach_card ordre_points ");
   // Coach orders: fencers of an individual event, teams of a team event.
   EXPECT_EQ(noms(elements_menu_ordre("tireur", false, true, "")).find("coach"), std::string::npos);
-  EXPECT_NE(noms(elements_menu_ordre("equipe", false, true, "")).find("ordre_coach "), std::string::npos);
+  EXPECT_NE(noms(elements_menu_ordre("equipe", false, true, "")).find("ordre_coach "),
+            std::string::npos);
   // French federation: CID and region; the league item's caption follows the competition.
   const auto ffe = elements_menu_ordre("club", true, false, "etat");
   EXPECT_NE(noms(ffe).find("ordre_CID ordre_region"), std::string::npos);

@@ -77,7 +77,8 @@ TEST_F(CommandesFichier, TheLicenceNumbersMoveAfterTheQuestion) {
   dialogues_.ajouter_reponse(repondre(resultats::non));
   LicenceFIELicence1Click(*t_);
   // One text serves the menu item and its question.
-  EXPECT_NE(essai::message_dernier_dialogue().find(texte("LicenceFIE_LicenceNat")), std::string::npos);
+  EXPECT_NE(essai::message_dernier_dialogue().find(texte("LicenceFIE_LicenceNat")),
+            std::string::npos);
   EXPECT_EQ(AloToTexte(get_prop(dupont, StrToSym("licence"))), "100234");
   dialogues_.ajouter_reponse(repondre(resultats::oui));
   LicenceFIELicence1Click(*t_);

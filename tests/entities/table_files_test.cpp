@@ -24,7 +24,8 @@ const char* const TABLES[] = {"nation", "ligue", "club", "tireur", "arbitre"};
 class FichiersTables : public essai::TablesEssai {
  protected:
   // A table loaded from a file written with the given lines (each ending CR LF).
-  TFicheEntites& table_depuis(const char* classe, const std::string& contenu, int* resultat = nullptr) {
+  TFicheEntites& table_depuis(const char* classe, const std::string& contenu,
+                              int* resultat = nullptr) {
     const std::string f = dossier_ / (std::string(classe) + ".txt");
     ecrire_octets(f, contenu);
     TFicheEntites& t = table(classe);
@@ -66,10 +67,13 @@ TEST_F(FichiersTables, TheHandWrittenFolderLoadsResolvesAndSavesBackByteForByte)
   // The grid shows the display texts.
   EXPECT_EQ(tireurs.StringGrid1.cellule(0, 1), "DUPONT");
 
-  for (const char* c : TABLES) ASSERT_TRUE(enregistrerTable(fiche_table(StrToSym(c)), dossier_.chemin())) << c;
+  for (const char* c : TABLES)
+    ASSERT_TRUE(enregistrerTable(fiche_table(StrToSym(c)), dossier_.chemin())) << c;
   for (const char* c : TABLES) {
     const std::string nom = std::string(c) + ".txt";
-    EXPECT_EQ(lire_octets(dossier_ / nom), lire_octets(essai::dossier_competition_essai() + "/" + nom)) << nom;
+    EXPECT_EQ(lire_octets(dossier_ / nom),
+              lire_octets(essai::dossier_competition_essai() + "/" + nom))
+        << nom;
   }
 }
 
@@ -104,7 +108,8 @@ TEST_F(FichiersTables, AppendingKeepsTheRowsAndMarksWhatWasLoaded) {
   TFicheEntites& t = table_depuis("club", "{[cle 1] [classe club] [nom \"A\"]} \r\n\r\n");
   Alo* a = t.entite(1);
   const std::string f = dossier_ / "plus.txt";
-  ecrire_octets(f, "{[cle 1] [classe club] [nom \"A BIS\"]} \r\n{[cle 4] [classe club] [nom \"B\"]} \r\n");
+  ecrire_octets(
+      f, "{[cle 1] [classe club] [nom \"A BIS\"]} \r\n{[cle 4] [classe club] [nom \"B\"]} \r\n");
   EXPECT_EQ(charger2(&t, f, true, false), 2);
   EXPECT_EQ(t.entite(1), a);
   EXPECT_EQ(AloToTexte(get_prop(a, sym_nom())), "A BIS");
@@ -159,8 +164,9 @@ TEST_F(FichiersTables, SeriesLabelsAreReadFromAndWrittenAsDescriptionLines) {
   const std::string f = dossier_ / "suite.txt";
   ASSERT_TRUE(ecrire_fichier_table(fiche_table(StrToSym("suite_tableaux")), {}, f, true, 1));
   installer_services_poules(nullptr);
-  EXPECT_EQ(lire_octets(f),
-            ";Tableau principal\r\n;Places 9-16\r\n{[cle 1] [classe suite_tableaux] [nom a]} \r\n\r\n");
+  EXPECT_EQ(
+      lire_octets(f),
+      ";Tableau principal\r\n;Places 9-16\r\n{[cle 1] [classe suite_tableaux] [nom a]} \r\n\r\n");
 }
 
 TEST_F(FichiersTables, AnEmptyTableWritesOneLineBreak) {
@@ -244,10 +250,11 @@ TEST_F(FichiersTables, LinesOfSeveralTablesWithTheDateFilterAndFieldSelection) {
 
 TEST_F(FichiersTables, KeysWithoutEntityBecomePlaceholdersAndAreReported) {
   table_depuis("nation", "{[cle 1] [classe nation] [nom \"FRA\"]} \r\n\r\n");
-  TFicheEntites& tireurs = table_depuis("tireur",
-                                        "{[cle 1] [classe tireur] [nom \"A\"] [nation1 7]} \r\n"
-                                        "{[cle 2] [classe tireur] [nom \"B\"] [nation1 7]} \r\n"
-                                        "{[cle 3] [classe tireur] [nom \"C\"] [nation1 1]} \r\n\r\n");
+  TFicheEntites& tireurs =
+      table_depuis("tireur",
+                   "{[cle 1] [classe tireur] [nom \"A\"] [nation1 7]} \r\n"
+                   "{[cle 2] [classe tireur] [nom \"B\"] [nation1 7]} \r\n"
+                   "{[cle 3] [classe tireur] [nom \"C\"] [nation1 1]} \r\n\r\n");
   TFicheEntites& nations = *fiche_table(StrToSym("nation"));
   fixer_mode_accumulation(true);
   remplacer_cles(&tireurs);
@@ -312,7 +319,8 @@ std::string objet_xml(const std::string& texte_objet) {
 TEST_F(FichiersTables, AnEntityResentByAnAuxiliaryStationIsMergedNotInsertedTwice) {
   TFicheEntites& t = table("tireur");
   ajouterEntite(&t, entite("tireur", "[nom \"LOCAL\"]"), false);
-  const std::string envoi = objet_xml("{[cle 100000] [classe tireur] [nom \"NOUVEAU\"] [date_OED \"77\"] [intrus 1]}");
+  const std::string envoi =
+      objet_xml("{[cle 100000] [classe tireur] [nom \"NOUVEAU\"] [date_OED \"77\"] [intrus 1]}");
   mettre_a_jour_entite_recue(StrToSym("tireur"), envoi, "AUX1");
   ASSERT_EQ(t.nb_lignes(), 3);
   Alo* recu = t.entite(2);
@@ -322,8 +330,9 @@ TEST_F(FichiersTables, AnEntityResentByAnAuxiliaryStationIsMergedNotInsertedTwic
   EXPECT_EQ(get_prop(recu, StrToSym("intrus")), nullptr);
 
   // The same entity sent again, changed: merged into its row.
-  mettre_a_jour_entite_recue(StrToSym("tireur"),
-                             objet_xml("{[cle 100000] [classe tireur] [nom \"NOUVEAU\"] [prenom \"Paul\"]}"), "AUX1");
+  mettre_a_jour_entite_recue(
+      StrToSym("tireur"),
+      objet_xml("{[cle 100000] [classe tireur] [nom \"NOUVEAU\"] [prenom \"Paul\"]}"), "AUX1");
   ASSERT_EQ(t.nb_lignes(), 3);
   EXPECT_EQ(AloToTexte(get_prop(recu, StrToSym("prenom"))), "Paul");
   // Another auxiliary numbers from 100000 too: its entity is another one.
@@ -331,7 +340,8 @@ TEST_F(FichiersTables, AnEntityResentByAnAuxiliaryStationIsMergedNotInsertedTwic
                              objet_xml("{[cle 100000] [classe tireur] [nom \"AUTRE\"]}"), "AUX2");
   ASSERT_EQ(t.nb_lignes(), 4);
   // A key of the main computer designates its own entity.
-  mettre_a_jour_entite_recue(StrToSym("tireur"), objet_xml("{[cle 1] [classe tireur] [nom \"LOCAL\"] [prenom \"Ana\"]}"));
+  mettre_a_jour_entite_recue(
+      StrToSym("tireur"), objet_xml("{[cle 1] [classe tireur] [nom \"LOCAL\"] [prenom \"Ana\"]}"));
   ASSERT_EQ(t.nb_lignes(), 4);
   // (The table is sorted again after each entity received: find LOCAL by its name.)
   EXPECT_EQ(AloToTexte(get_prop(par_nom(t, "LOCAL"), StrToSym("prenom"))), "Ana");

@@ -53,39 +53,100 @@ TEST(VisibiliteCommandes, FollowsTheClassAndTheStationRole) {
   base.de_base = true;
   base.par_equipes = true;
   const std::vector<Cas> cas = {
-      {"main station, fencers", classe_("tireur"), role(false, false, false),
-       {{"BtnSaisir", true}, {"BtnModif", true}, {"BtnSuppr", true}, {"BtnReserve", true},
-        {"btnpresent", true}, {"TousPresents1", true}, {"BtnFichier", true}, {"BtnEquipe", false},
-        {"BtnPasswd", false}, {"supprimerlesabsents1", true}, {"LicenceFIELicence1", true}}},
-      {"auxiliary, fencers: entry yes, deletion no", classe_("tireur"), role(false, true, false),
-       {{"BtnSaisir", true}, {"BtnModif", true}, {"BtnSuppr", false}, {"BtnReserve", false},
-        {"btnpresent", true}, {"TousPresents1", false}, {"BtnFichier", false},
-        {"supprimerlesabsents1", false}, {"LicenceFIELicence1", false}, {"genererpass1", false}}},
-      {"auxiliary, clubs: no entry at all", classe_("club", false), role(false, true, false),
-       {{"BtnSaisir", false}, {"BtnModif", false}, {"BtnEdition", false}, {"BtnSuppr", false},
-        {"btnpresent", false}, {"RechercheDoublons", true}}},
-      {"sending to another station: no entry", classe_("tireur"), role(false, false, true),
+      {"main station, fencers",
+       classe_("tireur"),
+       role(false, false, false),
+       {{"BtnSaisir", true},
+        {"BtnModif", true},
+        {"BtnSuppr", true},
+        {"BtnReserve", true},
+        {"btnpresent", true},
+        {"TousPresents1", true},
+        {"BtnFichier", true},
+        {"BtnEquipe", false},
+        {"BtnPasswd", false},
+        {"supprimerlesabsents1", true},
+        {"LicenceFIELicence1", true}}},
+      {"auxiliary, fencers: entry yes, deletion no",
+       classe_("tireur"),
+       role(false, true, false),
+       {{"BtnSaisir", true},
+        {"BtnModif", true},
+        {"BtnSuppr", false},
+        {"BtnReserve", false},
+        {"btnpresent", true},
+        {"TousPresents1", false},
+        {"BtnFichier", false},
+        {"supprimerlesabsents1", false},
+        {"LicenceFIELicence1", false},
+        {"genererpass1", false}}},
+      {"auxiliary, clubs: no entry at all",
+       classe_("club", false),
+       role(false, true, false),
+       {{"BtnSaisir", false},
+        {"BtnModif", false},
+        {"BtnEdition", false},
+        {"BtnSuppr", false},
+        {"btnpresent", false},
+        {"RechercheDoublons", true}}},
+      {"sending to another station: no entry",
+       classe_("tireur"),
+       role(false, false, true),
        {{"BtnSaisir", false}, {"BtnModif", false}, {"btnpresent", false}, {"BtnSuppr", true}}},
-      {"display station", classe_("arbitre"), role(true, false, false),
-       {{"BtnSaisir", false}, {"BtnAide", false}, {"BtnDocument", true}, {"BtnPasswd", false},
-        {"btnpresent", false}, {"BtnFichier", false}, {"BtnActualiser", false}}},
-      {"team event, teams", equipes, role(false, false, false),
-       {{"BtnEquipe", true}, {"BtnPasswd", true}, {"FicheEquipe1", true},
-        {"mettre1", true}, {"Attribution1", false}}},
-      {"web files", classe_("fichier_web", false), role(false, false, false),
-       {{"BtnEdition", false}, {"BtnOrdreAlpha", false}, {"BtnListeTableaux", true},
-        {"Enregmodle1", true}, {"BtnActualiser", false}}},
-      {"without navigation", sans_nav, role(false, false, false),
-       {{"BtnSaisir", false}, {"BtnOrdre", false}, {"BtnDocument", false}, {"chercher1", false},
+      {"display station",
+       classe_("arbitre"),
+       role(true, false, false),
+       {{"BtnSaisir", false},
+        {"BtnAide", false},
+        {"BtnDocument", true},
+        {"BtnPasswd", false},
+        {"btnpresent", false},
+        {"BtnFichier", false},
+        {"BtnActualiser", false}}},
+      {"team event, teams",
+       equipes,
+       role(false, false, false),
+       {{"BtnEquipe", true},
+        {"BtnPasswd", true},
+        {"FicheEquipe1", true},
+        {"mettre1", true},
+        {"Attribution1", false}}},
+      {"web files",
+       classe_("fichier_web", false),
+       role(false, false, false),
+       {{"BtnEdition", false},
+        {"BtnOrdreAlpha", false},
+        {"BtnListeTableaux", true},
+        {"Enregmodle1", true},
+        {"BtnActualiser", false}}},
+      {"without navigation",
+       sans_nav,
+       role(false, false, false),
+       {{"BtnSaisir", false},
+        {"BtnOrdre", false},
+        {"BtnDocument", false},
+        {"chercher1", false},
         {"BtnSuppr", true}}},
-      {"without navigation, entry and deletion allowed", sans_nav_avec_saisie, role(false, false, false),
+      {"without navigation, entry and deletion allowed",
+       sans_nav_avec_saisie,
+       role(false, false, false),
        {{"BtnSaisir", true}, {"PanelBtnEntites", true}}},
-      {"without processing", traitement, role(false, false, false),
-       {{"BtnFichier", false}, {"BtnEdition", false}, {"BtnOrdre", false}, {"BtnAide", false},
-        {"BtnSuppr", true}, {"BtnReserve", true}}},
-      {"base table of a team event", base, role(false, false, false),
+      {"without processing",
+       traitement,
+       role(false, false, false),
+       {{"BtnFichier", false},
+        {"BtnEdition", false},
+        {"BtnOrdre", false},
+        {"BtnAide", false},
+        {"BtnSuppr", true},
+        {"BtnReserve", true}}},
+      {"base table of a team event",
+       base,
+       role(false, false, false),
        {{"agglomrer1", false}, {"Rangauxnonclasss1", true}, {"BtnEquipe", true}}},
-      {"never shown", classe_("tireur"), role(false, false, false),
+      {"never shown",
+       classe_("tireur"),
+       role(false, false, false),
        {{"Classementdesnationsdelarserve1", false}, {"CheckBoxDoNotSend", false}}},
   };
   for (const Cas& c : cas) {
@@ -238,8 +299,8 @@ TEST_F(FenetresTables, AMissingContextFileIsToldOncePerTableCreation) {
 TEST_F(FenetresTables, AContextFileIsReadByTheColumnReaderFromTheSecondResourceFolder) {
   essai::DossierTemporaire premier, second;
   essai::poser(second / "clubs_ctx.csv", "01001023;PARIS UC\r\n01002099;RENNES\r\n");
-  Alo* contexte = StrToAlo(
-      "{[fichiers ({[type club] [chemin \"clubs_ctx.csv\"] [info_champs (code nom)]})]}");
+  Alo* contexte =
+      StrToAlo("{[fichiers ({[type club] [chemin \"clubs_ctx.csv\"] [info_champs (code nom)]})]}");
   put_prop(competition_, contexte, StrToSym("contexte"));
   fixer_dossiers_ressources(premier.chemin(), second.chemin());
   effacer_dialogues_affiches();
@@ -329,8 +390,10 @@ TEST_F(DocumentsTables, InOfficialRulesModeTheListHasItsSubtitleAndVersion) {
   TFicheEntites& t = creer("tireur");
   fixer_mode_FIE(true);
   // The version dialog: pass to the next version.
-  installer_dialogue_version([](const std::string&, const std::string&, const std::string&,
-                                const VersionDocument& v) { return std::optional<int>(v.numero + 1); });
+  installer_dialogue_version(
+      [](const std::string&, const std::string&, const std::string&, const VersionDocument& v) {
+        return std::optional<int>(v.numero + 1);
+      });
   DocumentADefinirClick(t);
   ASSERT_EQ(docs_.modeles.size(), 1u);
   Alo* m = docs_.modeles[0];
@@ -456,7 +519,6 @@ TEST_F(FenetresTables, DraggingAColumnOrWideningItIsKeptByTheClass) {
   EXPECT_EQ(EntToInt(get_prop(description_champ(StrToSym("tireur"), a), StrToSym("taille"))), 211);
 }
 
-
 TEST_F(FenetresTables, ThePasswordAndFileMenusReachTheirCommands) {
   TFicheEntites& t = creer("arbitre");
   Alo* a = ajouterEntite(&t, entite("arbitre", "[nom \"ARBITRE\"] [licence_fie \"123\"]"), false);
@@ -494,8 +556,7 @@ TEST(ArbitreVideo, TheRefereeAtTheIndexOrTheFirstCandidateWithTheirMarks) {
       {deux, candidats, 0, a, "A-"},  // the referee of the bout
       {deux, candidats, 1, b, "--"},  // a second referee: not the bout's referee
       {un, candidats, 1, c, "-V"},    // the next place after the last: the first candidate
-      {un, candidats, 2, nullptr, ""},
-      {nullptr, candidats, 0, c, "-V"},
+      {un, candidats, 2, nullptr, ""},    {nullptr, candidats, 0, c, "-V"},
       {nullptr, nullptr, 0, nullptr, ""},
   };
   for (const Cas& k : cas) {

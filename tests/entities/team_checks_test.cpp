@@ -20,7 +20,8 @@ class ControleEquipes : public essai::TablesEssai {
     liberer(equipe_);
     essai::TablesEssai::TearDown();
   }
-  Alo* membre(const std::string& nom, const char* sexe, const char* cat, const char* presence = "present") {
+  Alo* membre(const std::string& nom, const char* sexe, const char* cat,
+              const char* presence = "present") {
     Alo* e = entite("tireur", "[nom \"" + nom + "\"] [sexe " + sexe + "] [handicat \"" + cat +
                                   "\"] [presence " + presence + "] [lateralite droite]");
     put_prop(e, equipe_, StrToSym("equipe"));
@@ -109,11 +110,13 @@ TEST_F(ControleEquipes, MessagesOfInvalidMixedTeams) {
   put_prop(par_nom(*tireurs_, "H2"), StrToChaine("a"), StrToSym("handicat"));
   put_prop(par_nom(*tireurs_, "F1"), StrToChaine("A"), StrToSym("handicat"));
   controle_equipe(equipe_, false, true, c, 0);
-  EXPECT_NE(message_equipe_invalide(equipe_, c, SorteEquipes::armes_mixtes).find(texte("categories_fauteuil_ab")),
+  EXPECT_NE(message_equipe_invalide(equipe_, c, SorteEquipes::armes_mixtes)
+                .find(texte("categories_fauteuil_ab")),
             std::string::npos);
   put_prop(par_nom(*tireurs_, "H3"), StrToSym("present"), StrToSym("presence"));
   controle_equipe(equipe_, false, true, c, 0);
-  EXPECT_NE(message_equipe_invalide(equipe_, c, SorteEquipes::armes_mixtes).find(texte("deux_gars_deux_filles")),
+  EXPECT_NE(message_equipe_invalide(equipe_, c, SorteEquipes::armes_mixtes)
+                .find(texte("deux_gars_deux_filles")),
             std::string::npos);
 }
 

@@ -99,16 +99,20 @@ TEST_F(OutilsEquipes, MembersThatCount) {
 
 TEST_F(OutilsEquipes, SeriesAndPointsFromTheFencers) {
   Alo* e = equipe("E");
-  for (int s : {30, 4, 12, 9}) tireur("[nom \"T" + std::to_string(s) + "\"] [serie " + std::to_string(s) + "] [points 1.5]", nullptr, e);
+  for (int s : {30, 4, 12, 9})
+    tireur("[nom \"T" + std::to_string(s) + "\"] [serie " + std::to_string(s) + "] [points 1.5]",
+           nullptr, e);
   dialogues_.ajouter_reponse(repondre(resultats::oui));
   ASSERT_TRUE(calculer_series_points_equipes(StrToSym("serie"), false));
   EXPECT_EQ(ListeToStr(get_prop(e, StrToSym("serie"))), "( 25 4 9 12)");
-  EXPECT_TRUE(get_prop(description_champ(StrToSym("equipe"), StrToSym("serie")), StrToSym("sans_saisie")));
+  EXPECT_TRUE(
+      get_prop(description_champ(StrToSym("equipe"), StrToSym("serie")), StrToSym("sans_saisie")));
   EXPECT_TRUE(marques_calcul_equipes().series);
   nonCalculSerieClick();
   EXPECT_FALSE(marques_calcul_equipes().series);
   EXPECT_EQ(EntToInt(get_prop(e, StrToSym("serie"))), 25);
-  EXPECT_FALSE(get_prop(description_champ(StrToSym("equipe"), StrToSym("serie")), StrToSym("sans_saisie")));
+  EXPECT_FALSE(
+      get_prop(description_champ(StrToSym("equipe"), StrToSym("serie")), StrToSym("sans_saisie")));
 
   dialogues_.ajouter_reponse(repondre(resultats::oui));
   ASSERT_TRUE(calculer_series_points_equipes(StrToSym("points"), false));

@@ -13,7 +13,8 @@ class ChoixCompetition : public essai::TablesEssai {};
 TEST_F(ChoixCompetition, TheDialogOffersAllThenEachCompetitionAndGivesTheChoice) {
   TFicheEntites& t = table("tireur");
   for (const char* id : {"EPEE-H", "SABRE-D", "EPEE-H", " "})
-    ajouterEntite(&t, entite("tireur", std::string("[nom \"X\"] [idcompetition \"") + id + "\"]"), false);
+    ajouterEntite(&t, entite("tireur", std::string("[nom \"X\"] [idcompetition \"") + id + "\"]"),
+                  false);
   installer_choix_competition_multi(choisir_competition_dans_fiche);
   // index chosen in the combo -> the answer
   const std::vector<std::pair<int, std::string>> cas = {{2, "SABRE-D"}, {1, "EPEE-H"}, {0, "tous"}};

@@ -95,8 +95,8 @@ TEST_F(FenetresAEcran, TheFencerClubAndRefereeTables) {
   liberer_cellules(candidats);
   // The entry form on a fencer.
   TFicheEntites& tireurs = *fiche_table(StrToSym("tireur"));
-  auto f = creer_fiche_saisie(StrToSym("tireur"), tireurs.champs_affiches, &tireurs, texte("fermer"),
-                              tireurs.legende());
+  auto f = creer_fiche_saisie(StrToSym("tireur"), tireurs.champs_affiches, &tireurs,
+                              texte("fermer"), tireurs.legende());
   tireurs.StringGrid1.selectionner(0, 1);
   f->initSaisie(tireurs.entite(1), false, 0);
   EXPECT_FALSE(f->edit_de(sym_nom())->saisie().empty());
@@ -126,8 +126,8 @@ TEST_F(FenetresAEcran, TheTeamTableAndItsEntryForm) {
   EXPECT_TRUE(k.BtnPasswd.visible());
   EXPECT_NE(k.StatusPanel1.legende().find('3'), std::string::npos);
   capturer(equipes, "entity_window_equipe");
-  auto f = creer_fiche_saisie(StrToSym("equipe"), equipes.champs_affiches, &equipes, texte("fermer"),
-                              equipes.legende());
+  auto f = creer_fiche_saisie(StrToSym("equipe"), equipes.champs_affiches, &equipes,
+                              texte("fermer"), equipes.legende());
   equipes.StringGrid1.selectionner(0, 1);
   f->initSaisie(equipes.entite(1), false, 0);
   capturer(*f, "entity_entry_form_team");

@@ -22,7 +22,8 @@ class FicheSaisieEssai : public essai::TablesEssai {
     t_ = fiche_table(StrToSym("tireur"));
   }
   std::unique_ptr<TFicheSaisie> fiche() {
-    return creer_fiche_saisie(StrToSym("tireur"), t_->champs_affiches, t_, texte("fermer"), "Tireurs");
+    return creer_fiche_saisie(StrToSym("tireur"), t_->champs_affiches, t_, texte("fermer"),
+                              "Tireurs");
   }
   TFicheEntites* t_ = nullptr;
 };
@@ -32,7 +33,8 @@ TEST_F(FicheSaisieEssai, OneLabelAndOneControlPerShownField) {
   ASSERT_FALSE(f->lignes.empty());
   size_t montres = 0;
   for (Alo* l = t_->champs_affiches; l; l = cdr(l))
-    if (!get_prop(description_champ(StrToSym("tireur"), car(l)), StrToSym("sans_saisie"))) ++montres;
+    if (!get_prop(description_champ(StrToSym("tireur"), car(l)), StrToSym("sans_saisie")))
+      ++montres;
   EXPECT_EQ(f->lignes.size(), montres);
   for (const auto& c : f->lignes) {
     ASSERT_NE(c.controle, nullptr);

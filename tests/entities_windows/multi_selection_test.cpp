@@ -21,9 +21,7 @@ class SelectionMultiple : public essai::TablesEssai {
       ajouterEntite(t_, e, false);
     }
   }
-  void TearDown() override {
-    essai::TablesEssai::TearDown();
-  }
+  void TearDown() override { essai::TablesEssai::TearDown(); }
   TFicheEntites* t_ = nullptr;
   std::vector<Alo*> nations_;
 };
@@ -35,7 +33,8 @@ TEST_F(SelectionMultiple, LineTextsByDisplayMode) {
   EXPECT_EQ(texte_ligne_selection(a, 0, StrToSym("nation1"), false, l), "FRA A Jo");
   EXPECT_EQ(texte_ligne_selection(a, 0, nullptr, false, l), "A Jo");
   put_prop(a, StrToChaine("G1"), StrToSym("groupe"));
-  EXPECT_EQ(texte_ligne_selection(a, 1, nullptr, false, l), "A Jo - FRA - " + texte("groupe") + " G1");
+  EXPECT_EQ(texte_ligne_selection(a, 1, nullptr, false, l),
+            "A Jo - FRA - " + texte("groupe") + " G1");
   EXPECT_EQ(texte_ligne_selection(a, 0, nullptr, true, l), "FRA A Jo");
 }
 
@@ -80,7 +79,7 @@ TEST_F(SelectionMultiple, TheDialogReturnsTheRightListOrNothing) {
   Alo* deja = liste1(par_nom(*t_, "C"));
   dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
     auto& d = dynamic_cast<TSelectionEntites&>(f);
-    EXPECT_EQ(d.ListBox1.nombre(), 4);  // C already chosen
+    EXPECT_EQ(d.ListBox1.nombre(), 4);       // C already chosen
     EXPECT_EQ(d.ListBox1.texte(0), "E Jo");  // the table's rows in grid order
     EXPECT_TRUE(d.BtnOK.actif());
     d.ListBox1.fixer_selectionne(3, true);  // B
@@ -88,7 +87,8 @@ TEST_F(SelectionMultiple, TheDialogReturnsTheRightListOrNothing) {
     d.SpeedButton1.cliquer();
     d.BtnOK.cliquer();
   }));
-  Alo* r = selectionner_entites("T", StrToSym("tireur"), nullptr, 0, false, nullptr, false, deja, nullptr);
+  Alo* r = selectionner_entites("T", StrToSym("tireur"), nullptr, 0, false, nullptr, false, deja,
+                                nullptr);
   ASSERT_EQ(longueur(r), 3);
   EXPECT_EQ(AloToTexte(nieme(r, 0)), "C");
   EXPECT_EQ(AloToTexte(nieme(r, 1)), "A");
@@ -106,7 +106,8 @@ TEST_F(SelectionMultiple, TheDialogReturnsTheRightListOrNothing) {
     EXPECT_EQ(d.ListBox2.nombre(), 5);
     d.BtnAnnuler.cliquer();
   }));
-  EXPECT_EQ(selectionner_entites("T", StrToSym("tireur"), nullptr, 0, false, nullptr, false, nullptr, nullptr),
+  EXPECT_EQ(selectionner_entites("T", StrToSym("tireur"), nullptr, 0, false, nullptr, false,
+                                 nullptr, nullptr),
             nullptr);
   liberer_cellules(deja);
 }

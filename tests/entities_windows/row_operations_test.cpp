@@ -40,14 +40,17 @@ class OperationsLignes : public essai::TablesEssai {
     t_ = creer_fiche_table(StrToSym("tireur"), 0, 0);
     t_->detachee = true;
     for (int i = 1; i <= n; ++i)
-      ajouterEntite(t_, entite("tireur", "[nom \"R" + std::string(i < 10 ? "0" : "") + std::to_string(i) +
-                                             "\"] [presence " + (i % 2 ? "present" : "absent") + "]"),
-                    false);
+      ajouterEntite(
+          t_,
+          entite("tireur", "[nom \"R" + std::string(i < 10 ? "0" : "") + std::to_string(i) +
+                               "\"] [presence " + (i % 2 ? "present" : "absent") + "]"),
+          false);
     return *t_;
   }
   std::vector<std::string> noms() {
     std::vector<std::string> v;
-    for (int r = 1; r < t_->nb_lignes(); ++r) v.push_back(AloToTexte(get_prop(t_->entite(r), sym_nom())));
+    for (int r = 1; r < t_->nb_lignes(); ++r)
+      v.push_back(AloToTexte(get_prop(t_->entite(r), sym_nom())));
     return v;
   }
   TFicheEntites* t_ = nullptr;
@@ -62,7 +65,8 @@ TEST_F(OperationsLignes, DeletingARangeKeepsTheRefusedRowsAndRecordsTheKeys) {
   dialogues_.ajouter_reponse(repondre(resultats::oui));
   dialogues_.ajouter_reponse(repondre(resultats::ok));  // why row 4 stays
   BtnSupprClick(t);
-  EXPECT_EQ(noms(), (std::vector<std::string>{"R01", "R02", "R04", "R06", "R07", "R08", "R09", "R10"}));
+  EXPECT_EQ(noms(),
+            (std::vector<std::string>{"R01", "R02", "R04", "R06", "R07", "R08", "R09", "R10"}));
   Alo* cles = get_prop(StrToSym("tireur"), StrToSym("cles_supprimees"));
   ASSERT_EQ(longueur(cles), 2);
   EXPECT_EQ(EntToInt(nieme(cles, 0)), cle3);
@@ -104,8 +108,9 @@ TEST_F(OperationsLignes, PresenceOnTheSelectionOrOnEveryRow) {
   EXPECT_EQ(nb_presents(t), 0);
   EXPECT_EQ(t.nb_presents, 0);
   prsentpardfaut(t, StrToSym("absent"));
-  EXPECT_EQ(get_prop(description_champ(StrToSym("tireur"), StrToSym("presence")), StrToSym("defaut")),
-            StrToSym("absent"));
+  EXPECT_EQ(
+      get_prop(description_champ(StrToSym("tireur"), StrToSym("presence")), StrToSym("defaut")),
+      StrToSym("absent"));
   EXPECT_TRUE(commandes_de(t)->element("absentpardfaut1")->coche());
   EXPECT_FALSE(commandes_de(t)->element("prsentpardfaut1")->coche());
 }

@@ -12,7 +12,8 @@ class Recherche : public essai::TablesEssai {
     essai::TablesEssai::SetUp();
     t_ = &table("tireur");
     for (const char* n : {"MARTIN", "BARRE", "ARNAUD", "PHILIPPE", "DUPONT"})
-      ajouterEntite(t_, entite("tireur", std::string("[nom \"") + n + "\"] [presence absent]"), false);
+      ajouterEntite(t_, entite("tireur", std::string("[nom \"") + n + "\"] [presence absent]"),
+                    false);
     candidats_ = liste_entites(StrToSym("tireur"));
     r_.preparer(candidats_, StrToSym("tireur"));
   }

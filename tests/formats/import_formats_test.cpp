@@ -2,10 +2,10 @@
 // where series and points stand, code page 850 checked against iconv), the split of column
 // text files (double-quoted fields), context files, and the competition XML document with
 // the sex of a text.
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/errors.h"
+#include "build_paths.h"
 #include "formats/column_files.h"
 #include "formats/competition_xml_reader.h"
 #include "formats/fff_files.h"
@@ -50,8 +50,9 @@ TEST_F(Formats, RealFffRankingsGiveEveryFencerWithSeriesAndPoints) {
     const char* fichier;
     size_t fencers;
   };
-  for (const Cas& c : {Cas{"ffe-ranking-CLS_EDM-crlf.FFF", 22}, Cas{"ffe-ranking-CLS_EHS-crlf.FFF", 278},
-                       Cas{"ffe-ranking-CLS_SHM-crlf.FFF", 37}}) {
+  for (const Cas& c :
+       {Cas{"ffe-ranking-CLS_EDM-crlf.FFF", 22}, Cas{"ffe-ranking-CLS_EHS-crlf.FFF", 278},
+        Cas{"ffe-ranking-CLS_SHM-crlf.FFF", 37}}) {
     SCOPED_TRACE(c.fichier);
     auto f = fff(REELS + c.fichier);
     ASSERT_EQ(f.size(), c.fencers);
@@ -123,10 +124,12 @@ TEST_F(Formats, CodePage850AgreesWithIconv) {
     char* pout = out;
     size_t nin = 1, nout = sizeof out;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    const bool ok = iconv(cd, &pin, &nin, &pout, &nout) != static_cast<size_t>(-1) && pout - out == 1;
+    const bool ok =
+        iconv(cd, &pin, &nin, &pout, &nout) != static_cast<size_t>(-1) && pout - out == 1;
     const std::string r = depuis_cp850(std::string(1, static_cast<char>(b)));
     if (ok) {
-      EXPECT_EQ(static_cast<unsigned char>(r[0]), static_cast<unsigned char>(out[0])) << std::hex << b;
+      EXPECT_EQ(static_cast<unsigned char>(r[0]), static_cast<unsigned char>(out[0]))
+          << std::hex << b;
       ++convertis;
     } else {
       EXPECT_EQ(static_cast<unsigned char>(r[0]), b) << std::hex << b;
@@ -186,7 +189,8 @@ TEST_F(Formats, ContextFilesCsvAndFixedColumns) {
 
 TEST_F(Formats, CompetitionDocumentAndSexOfAText) {
   Alo* classes = StrToAlo("(tireur arbitre)");
-  DocumentXml d = lire_document_competition(REELS + "ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML", classes);
+  DocumentXml d = lire_document_competition(
+      REELS + "ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML", classes);
   EXPECT_EQ(d.doctype, StrToSym("BaseCompetitionIndividuelle"));
   Alo* t = elements_document(d, StrToSym("tireur"));
   EXPECT_EQ(longueur(t), 188);

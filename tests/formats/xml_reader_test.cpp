@@ -4,11 +4,11 @@
 // order and shape of the objects made, the errors with their place (and nothing kept after
 // one), the nesting bound, the object stored inside an attribute, and the UTF-8 file
 // conversion command.
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
+#include "build_paths.h"
 #include "formats/xml_reader.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
@@ -87,7 +87,9 @@ class LecteurXml : public TestValeurs {
   }
 
   // The answer of the encoding choice (0-based item), which comes after an information.
-  void choisir_a_la_conversion(int index) { port_.ajouter_reponse(essai::ReponseScriptee::choisir(index + 1)); }
+  void choisir_a_la_conversion(int index) {
+    port_.ajouter_reponse(essai::ReponseScriptee::choisir(index + 1));
+  }
 
   Alo* lire_fichier(const std::string& chemin, Symbole** racine = nullptr,
                     Symbole** doctype = nullptr) {
@@ -283,15 +285,20 @@ TEST_F(LecteurXml, Utf8DocumentOnOneLineIsConvertedWhole) {
   ASSERT_GT(latin1_chiffres.size(), chiffres.size() + 2);
   const std::string texte =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><L>"
-      "<Tireur Nom=\"\xC3\x89LO\xC3\x8FSE\" Club=\"a\xFF" "b\"/>"
-      "<Tireur Nom=\"" + chiffres + "\" Ville=\"B\xC3\xA9ziers\"/>"
+      "<Tireur Nom=\"\xC3\x89LO\xC3\x8FSE\" Club=\"a\xFF"
+      "b\"/>"
+      "<Tireur Nom=\"" +
+      chiffres +
+      "\" Ville=\"B\xC3\xA9ziers\"/>"
       "<Tireur Nom=\"Z\xC3\xA9ro\"/></L></r>";
   choisir_a_la_conversion(0);
   Alo* r = lire_texte(texte);
   const auto tireurs = elements(r, "tireur");
   ASSERT_EQ(tireurs.size(), 3u);
   EXPECT_EQ(attr(tireurs[0], "nom"), "\xC9LO\xCFSE");
-  EXPECT_EQ(attr(tireurs[0], "club"), "a\xFF" "b");
+  EXPECT_EQ(attr(tireurs[0], "club"),
+            "a\xFF"
+            "b");
   EXPECT_EQ(attr(tireurs[1], "nom"), latin1_chiffres);
   EXPECT_EQ(attr(tireurs[1], "ville"), "B\xE9ziers");
   EXPECT_EQ(attr(tireurs[2], "nom"), "Z\xE9ro");
@@ -348,8 +355,7 @@ TEST_F(LecteurXml, AlternativeEncodingOfACommentIsProposed) {
   port_.ajouter_reponse(essai::ReponseScriptee::oui());
   Alo* r = lire_fichier(DONNEES + "base_cyrillique_utf8.xml");
   ASSERT_EQ(port_.posees().size(), 1u);
-  EXPECT_NE(port_.texte(0).find(" Cyrillic encoding (windows-1251)"),
-            std::string::npos);
+  EXPECT_NE(port_.texte(0).find(" Cyrillic encoding (windows-1251)"), std::string::npos);
   EXPECT_EQ(encodage_xml(), "windows-1251");
   EXPECT_EQ(encodage_alternatif_xml(), "windows-1251");
   const auto tireurs = elements(r, "tireur");
@@ -468,8 +474,8 @@ TEST_F(LecteurXml, OrderRepeatedAttributesAndBlankReduction) {
   // bytes at a time); single blanks alone leave the value as it is.
   std::string lignes;
   for (size_t place = 1; place < 40; ++place)
-    lignes += "<Tireur ID=\"" + std::to_string(place) + "\" Nom=\"" + std::string(place, 'a') + "  " +
-              std::string(40 - place, 'b') + "\"/>";
+    lignes += "<Tireur ID=\"" + std::to_string(place) + "\" Nom=\"" + std::string(place, 'a') +
+              "  " + std::string(40 - place, 'b') + "\"/>";
   const std::string simples = "a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4";
   lignes += "<Tireur ID=\"0\" Nom=\"" + simples + "\"/>";
   r = lire_texte(std::string(ENTETE) + "<r><L>" + lignes + "</L></r>");
@@ -496,8 +502,8 @@ TEST_F(LecteurXml, NamesEndWhereverTheirEndFalls) {
         if (place > 0) nom[place] = autre;  // a name begins with a letter
         SCOPED_TRACE(nom);
         Alo* r = lire_texte(std::string(ENTETE) + "<r><L><Tireur " + nom + "=\"1\" " + nom +
-                            "b =\"2\"/><X" + nom + "/><Y" + nom + "></Y" + nom + "><Tireur z" + nom +
-                            "=\"3\"></Tireur></L></r>");
+                            "b =\"2\"/><X" + nom + "/><Y" + nom + "></Y" + nom + "><Tireur z" +
+                            nom + "=\"3\"></Tireur></L></r>");
         const auto tireurs = elements(r, "tireur");
         ASSERT_EQ(tireurs.size(), 2u);
         std::string bas = nom;
@@ -536,7 +542,8 @@ TEST_F(LecteurXml, LoadedTextReadsAsItsLines) {
     return r + " | " + f.ligne_courante;
   };
   for (size_t coupe = 0; coupe <= corps.size(); ++coupe) {
-    const std::string texte = std::string(ENTETE) + corps.substr(0, coupe) + "\n" + corps.substr(coupe);
+    const std::string texte =
+        std::string(ENTETE) + corps.substr(0, coupe) + "\n" + corps.substr(coupe);
     SCOPED_TRACE(texte);
     TMemoryFile en_chaines("lignes.xml");
     remplir(en_chaines, texte);
@@ -548,7 +555,10 @@ TEST_F(LecteurXml, LoadedTextReadsAsItsLines) {
       TMemoryFile charge(chemin);
       ASSERT_TRUE(charge.Charger(false));
       ASSERT_TRUE(charge.lignes.en_bloc());
-      EXPECT_EQ(lire(charge), attendu) << "line end " << (fin[0] == '\n' ? "LF" : fin[1] ? "CR LF" : "CR");
+      EXPECT_EQ(lire(charge), attendu) << "line end "
+                                       << (fin[0] == '\n' ? "LF"
+                                           : fin[1]       ? "CR LF"
+                                                          : "CR");
     }
   }
   // Whole, the document reads its elements up to the unclosed value.
@@ -563,7 +573,8 @@ TEST_F(LecteurXml, CurrentLineIsTheFilesBetweenCalls) {
   QTemporaryDir dossier;
   ASSERT_TRUE(dossier.isValid());
   const std::string chemin = dossier.path().toStdString() + "/appels.xml";
-  std::ofstream(chemin, std::ios::binary) << ENTETE << "<r>\n  <Tireur ID=\"1\" Nom=\"A\"/>\n  <Tireur ID=\"2\"/>\n</r>\n";
+  std::ofstream(chemin, std::ios::binary)
+      << ENTETE << "<r>\n  <Tireur ID=\"1\" Nom=\"A\"/>\n  <Tireur ID=\"2\"/>\n</r>\n";
   TMemoryFile f(chemin);
   ASSERT_TRUE(f.Charger(false));
   std::string erreur;
@@ -709,7 +720,8 @@ TEST_F(LecteurXml, TextBetweenElementsAndQuotesInCommentsAreNoObstacle) {
   Alo* r = lire_texte(std::string(ENTETE) + corps[0]);
   bool note = false;
   for (const std::string& l : lignes_console())
-    if (l.find("texte ignor") != std::string::npos && l.find("(ligne ") != std::string::npos) note = true;
+    if (l.find("texte ignor") != std::string::npos && l.find("(ligne ") != std::string::npos)
+      note = true;
   EXPECT_TRUE(note);
   liberer(r);
 }
@@ -767,7 +779,8 @@ TEST_F(LecteurXml, TextAnywhereBetweenElementsIsPassedOverWithALineInTheReport) 
   Alo* r = lire_texte(std::string(ENTETE) + "<r>\n  <L>\n    Hi <Tireur ID=\"1\"/></L></r>");
   liberer(r);
   bool place = false;
-  for (const std::string& l : lignes_console()) place = place || l.find("(ligne 4, colonne 5)") != std::string::npos;
+  for (const std::string& l : lignes_console())
+    place = place || l.find("(ligne 4, colonne 5)") != std::string::npos;
   EXPECT_TRUE(place);
   // Empty elements passed over on their own, with text between them, up to the closing tag.
   TMemoryFile f("test.xml");
@@ -841,10 +854,12 @@ TEST_F(LecteurXml, WalkedAttributesKeepTheirFaultsAndPlaces) {
       {"<r><P><Q a=\"&amp;\" b=\"2\" c/></P></r>", "attribut non suivi de = (ligne 2, colonne 27)"},
       {"<r><P><Q a=\"x\ny\" b=\n\"2\" c/></P></r>", "attribut non suivi de = (ligne 4, colonne 6)"},
       {"<r><P><Q a = \"1\"  b=\"2\"c/></P></r>", "attribut non suivi de = (ligne 2, colonne 25)"},
-      {"<r><P><Q a=\"1\" b='2'/></P></r>", "valeur ne commen\xE7"
-                                          "ant pas par \" (ligne 2, colonne 18)"},
-      {"<r><P><Q a=\"1\" b=\"2/></P></r>", "chaine non termin\xE9"
-                                          "e"},
+      {"<r><P><Q a=\"1\" b='2'/></P></r>",
+       "valeur ne commen\xE7"
+       "ant pas par \" (ligne 2, colonne 18)"},
+      {"<r><P><Q a=\"1\" b=\"2/></P></r>",
+       "chaine non termin\xE9"
+       "e"},
   };
   for (const Cas& c : cas) {
     const std::string m = erreur_de(std::string(ENTETE) + c.corps);
@@ -852,8 +867,9 @@ TEST_F(LecteurXml, WalkedAttributesKeepTheirFaultsAndPlaces) {
   }
   // Values holding ">", entities and blanks, names going on at the next line: the walk goes
   // on to the wanted elements after them.
-  Alo* r = lire_texte(std::string(ENTETE) +
-                      "<r><P><Q a=\">\" b=\"&lt;\" c=\"x y\"\n d\n=\"1\"/></P><L><Tireur ID=\"7\"/></L></r>");
+  Alo* r = lire_texte(
+      std::string(ENTETE) +
+      "<r><P><Q a=\">\" b=\"&lt;\" c=\"x y\"\n d\n=\"1\"/></P><L><Tireur ID=\"7\"/></L></r>");
   const auto t = elements(r, "tireur");
   ASSERT_EQ(t.size(), 1u);
   EXPECT_EQ(attr(t[0], "id"), "7");
@@ -905,8 +921,8 @@ TEST_F(LecteurXml, EveryElementOfALongWalkHasItsValues) {
     for (int i = 0; i < ELEMENTS; ++i) {
       t += "<Tireur ID=\"" + std::to_string(i) + "\" Nom=\"NOM " + std::to_string(i % 7) +
            "\" Licence=\"L" + std::to_string(100000 + i) + "\" Club=\"C&amp;" +
-           std::to_string(i % 3) + "\" Ville=\"V" + std::to_string(i) +
-           (i % 50 == 0 ? "\n" : "") + "x\"/>\n";
+           std::to_string(i % 3) + "\" Ville=\"V" + std::to_string(i) + (i % 50 == 0 ? "\n" : "") +
+           "x\"/>\n";
     }
     return t + (casse ? "</L><M></X></r>" : "</L></r>");
   };

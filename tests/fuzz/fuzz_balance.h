@@ -16,9 +16,9 @@
 
 namespace valdore {
 
-inline constexpr Genre GENRES_FUZZ[] = {Genre::decimal, Genre::chaine,  Genre::liste,
+inline constexpr Genre GENRES_FUZZ[] = {Genre::decimal, Genre::chaine,    Genre::liste,
                                         Genre::objet,   Genre::propriete, Genre::date,
-                                        Genre::moment,  Genre::chrono,  Genre::ovni};
+                                        Genre::moment,  Genre::chrono,    Genre::ovni};
 
 inline void initialiser_fuzz(int* argc, char*** argv) {
   init_atomes();

@@ -3,13 +3,13 @@
 // turned into reserve entities with their affiliations, never crashing or hanging; emptying
 // the reserves afterwards leaves no value alive, and the split of a line always gives at
 // least one field.
-#include "fuzz_tables.h"
 #include "base/errors.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_import.h"
 #include "entities/entity_table.h"
 #include "formats/column_files.h"
 #include "formats/fff_files.h"
+#include "fuzz_tables.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 
@@ -30,7 +30,8 @@ TablesFuzz* fuzz = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The first entity of a class marks the class modified (a property that stays): made
   // here, before the inputs are counted.
-  fuzz = &demarrer_tables_fuzz(argc, argv, {"nation", "ligue", "club", "tireur"}, PremieresEntites::creees, true);
+  fuzz = &demarrer_tables_fuzz(argc, argv, {"nation", "ligue", "club", "tireur"},
+                               PremieresEntites::creees, true);
   return 0;
 }
 
@@ -46,11 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BilanFuzz bilan;
     static const char* const codages[] = {"WIN", "utf8", "DOS", "x"};
     static const char* const sortes[] = {"classement", "sauvegarde", "liste", "competition"};
-    const std::string entete = std::string("FFF;") + codages[graine & 3] + ";" + sortes[(graine >> 2) & 3] +
-                               ";" + ((graine & 16) ? "FIE" : "FFE");
+    const std::string entete = std::string("FFF;") + codages[graine & 3] + ";" +
+                               sortes[(graine >> 2) & 3] + ";" + ((graine & 16) ? "FIE" : "FFE");
     try {
-      creer_entites_fiches(StrToSym("tireur"), lire_fff(entete, lignes, false), SorteImport::fff, "fuzz.fff");
-      creer_entites_fiches(StrToSym("tireur"), lire_lignes_colonnes(StrToSym("tireur"), lignes, (graine & 32) != 0),
+      creer_entites_fiches(StrToSym("tireur"), lire_fff(entete, lignes, false), SorteImport::fff,
+                           "fuzz.fff");
+      creer_entites_fiches(StrToSym("tireur"),
+                           lire_lignes_colonnes(StrToSym("tireur"), lignes, (graine & 32) != 0),
                            SorteImport::colonnes, "fuzz.csv");
     } catch (const erreur_gene&) {
     }

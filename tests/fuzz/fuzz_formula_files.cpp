@@ -2,8 +2,8 @@
 // from other computers) are read whole into temporaries and, when readable, loaded into the
 // formula tables. Nothing may crash or hang; a damaged file is refused as a whole, and every
 // value an input made is freed once the tables are emptied.
-#include "fuzz_tables.h"
 #include "entities/entity_table.h"
+#include "fuzz_tables.h"
 #include "pools/formula.h"
 #include "pools/formula_files.h"
 
@@ -23,14 +23,17 @@ TablesFuzz* fuzz = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz = &demarrer_tables_fuzz(
-      argc, argv, {"tour_de_poules", "suite_tableaux", "description_tableau", "multi_affichage", "fichier_web"},
+      argc, argv,
+      {"tour_de_poules", "suite_tableaux", "description_tableau", "multi_affichage", "fichier_web"},
       PremieresEntites::aucune);
   nouvelle_formule();
   chemin_essai = fichier_fuzz("fuzz_formula_files", ".fta");
   // One file loaded and let go, so that the stamps and flags a load leaves for the run are
   // there before the inputs.
   if (std::FILE* f = std::fopen(chemin_essai.c_str(), "wb")) {
-    std::fputs(";1 x\r\n{[cle 1] [classe suite_tableaux] [nom a]} \r\n{[cle 1] [classe fichier_web]} \r\n", f);
+    std::fputs(
+        ";1 x\r\n{[cle 1] [classe suite_tableaux] [nom a]} \r\n{[cle 1] [classe fichier_web]} \r\n",
+        f);
     std::fclose(f);
     lire_formule(chemin_essai);
     fuzz->vider();

@@ -2,18 +2,18 @@
 // ends), loaded and fed line by line with each combination of the comment flags, then read
 // by the value reader. Nothing may crash, hang or leave a value alive, and the feeder's
 // positions stay inside the current line.
-#include "fuzz_balance.h"
 #include "base/errors.h"
+#include "fuzz_balance.h"
 #include "lang/memory_file.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"
 
-#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 using namespace valdore;
 
@@ -23,8 +23,7 @@ std::string chemin_essai;
 
 // After the feeder: a line ready at a character of it, or the end marker.
 void verifier_ligne_prete(const TMemoryFile& f) {
-  if (f.colonne < 1 || f.longueur < 0 ||
-      f.longueur > static_cast<int>(f.ligne_courante.size()) ||
+  if (f.colonne < 1 || f.longueur < 0 || f.longueur > static_cast<int>(f.ligne_courante.size()) ||
       (!f.a_la_fin() && f.colonne > f.longueur))
     std::abort();
 }

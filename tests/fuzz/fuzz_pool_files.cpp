@@ -3,10 +3,10 @@
 // bytes as a pool file are read, their grid made and the pool computed. Nothing may crash
 // or hang; a rejected value is a raised error, and every value an input made is freed once
 // the pool is let go and the tables emptied.
-#include "fuzz_tables.h"
 #include "base/errors.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "fuzz_tables.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"
@@ -30,7 +30,8 @@ TablesFuzz* fuzz = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzz = &demarrer_tables_fuzz(argc, argv, {"tireur", "arbitre"}, PremieresEntites::creees_marquees);
+  fuzz =
+      &demarrer_tables_fuzz(argc, argv, {"tireur", "arbitre"}, PremieresEntites::creees_marquees);
   // The table of orders is loaded once for the run.
   charger_ordre_des_matches();
   // One placeholder made and let go, so that what its first report leaves for the run is

@@ -3,19 +3,19 @@
 // competition (the reload hooks only record), and the same bytes as the header line of a
 // competition file are read as the home page reads it. Nothing may crash or hang, and every
 // value the input made is freed.
-#include "fuzz_balance.h"
 #include "competition/current_competition.h"
 #include "competition/station_state.h"
 #include "dictionary/data_dictionary.h"
+#include "fuzz_balance.h"
 #include "lang/interpreter.h"
 #include "lang/objects.h"
 #include "shell/home_page.h"
 
-#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 using namespace valdore;
 
@@ -45,13 +45,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   put_prop(formule, StrToSym("debut"), StrToSym("etatTour"));
   put_prop(formule, IntToEnt(0), StrToSym("nutour"));
   // The classes' descriptions, which hold their change numbers, exist in a running program.
-  for (const char* c : {"tireur", "equipe", "arbitre", "club", "ligue", "nation"}) fixer_no_der_modif(c, 0);
+  for (const char* c : {"tireur", "equipe", "arbitre", "club", "ligue", "nation"})
+    fixer_no_der_modif(c, 0);
   fixer_competition_ouverte(true);
   fixer_mode_auxiliaire(true);
   SuiviAuxiliaire& s = suivi_auxiliaire();
   s.recharger_competition = [] { return ++rechargements % 2 == 0; };
   s.recharger_table = [](const std::string&) { return ++rechargements % 3 != 0; };
-  s.progression_poules = [](const std::string& t) { rechargements += static_cast<int>(t.size() & 1); };
+  s.progression_poules = [](const std::string& t) {
+    rechargements += static_cast<int>(t.size() & 1);
+  };
   dossier = "/tmp/fuzz_state_file_" + std::to_string(getpid());
   std::string commande = "mkdir -p " + dossier;
   if (std::system(commande.c_str()) != 0) return 1;

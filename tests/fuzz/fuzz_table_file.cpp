@@ -3,11 +3,11 @@
 // tables), the table written back to a text, and every table emptied. Nothing may crash or
 // hang, every row keeps one entity of the table's class with a key, and every entity the
 // input made is freed once the tables are emptied.
-#include "fuzz_tables.h"
 #include "base/errors.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
+#include "fuzz_tables.h"
 #include "lang/objects.h"
 
 #include <cstddef>
@@ -26,12 +26,14 @@ TablesFuzz* fuzz = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzz = &demarrer_tables_fuzz(argc, argv, {"nation", "ligue", "club", "tireur"}, PremieresEntites::creees_marquees);
+  fuzz = &demarrer_tables_fuzz(argc, argv, {"nation", "ligue", "club", "tireur"},
+                               PremieresEntites::creees_marquees);
   chemin_essai = fichier_fuzz("fuzz_table_file", ".txt");
   // One load first, with affiliation keys: what the tables set up once (their counts on the
   // class symbols, made at their first rows) is then in place before the inputs are counted.
   if (std::FILE* out = std::fopen(chemin_essai.c_str(), "wb")) {
-    std::fputs("{[cle 1] [classe tireur] [nom \"A\"] [club1 1] [ligue1 1] [nation1 1]} \r\n\r\n", out);
+    std::fputs("{[cle 1] [classe tireur] [nom \"A\"] [club1 1] [ligue1 1] [nation1 1]} \r\n\r\n",
+               out);
     std::fclose(out);
     charger2(fuzz->tables[3].get(), chemin_essai, false, false);
     remplacer_cles(fuzz->tables[3].get());

@@ -6,18 +6,18 @@
 // during the inputs and the counters of BilanFuzz balance from the first input.
 #pragma once
 
-#include "fuzz_balance.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "fuzz_balance.h"
 #include "lang/interpreter.h"
 #include "lang/objects.h"
 #include "platform/dialogs.h"
 
-#include <unistd.h>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace valdore {
@@ -33,15 +33,17 @@ struct TablesFuzz {
 
 enum class PremieresEntites {
   aucune,
-  creees,            // a first new entity of each class
-  creees_marquees,   // a first stamp of each class, then a first new entity
+  creees,           // a first new entity of each class
+  creees_marquees,  // a first stamp of each class, then a first new entity
 };
 
 // Made once for the run and never destroyed: the tables outlive every input and the exit.
 // With competition_ouverte, an empty competition object is open (ma_competition) before the
 // tables are made.
-inline TablesFuzz& demarrer_tables_fuzz(int* argc, char*** argv, std::initializer_list<const char*> classes,
-                                        PremieresEntites premieres, bool competition_ouverte = false) {
+inline TablesFuzz& demarrer_tables_fuzz(int* argc, char*** argv,
+                                        std::initializer_list<const char*> classes,
+                                        PremieresEntites premieres,
+                                        bool competition_ouverte = false) {
   initialiser_fuzz(argc, argv);
   init_primitives();
   init_symboles();

@@ -2,9 +2,9 @@
 // control characters, the end marker) and as one text (StrToAlo), must give values or a
 // read error, never a crash, a hang or a value left alive; a value read from a file must
 // print to a text that reads back to the same printed text.
+#include "base/errors.h"
 #include "fuzz_balance.h"
 #include "fuzz_lines.h"
-#include "base/errors.h"
 #include "lang/memory_file.h"
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"
@@ -31,8 +31,7 @@ void verifier_aller_retour(Alo* v) {
   try {
     relu = lire(f);
   } catch (const erreur_gene& e) {
-    std::fprintf(stderr, "the printed text does not read back:\n%s\n%s\n", texte.c_str(),
-                 e.what());
+    std::fprintf(stderr, "the printed text does not read back:\n%s\n%s\n", texte.c_str(), e.what());
     std::abort();
   }
   const std::string avant = AloToStrOpt("R", v), apres = AloToStrOpt("R", relu);

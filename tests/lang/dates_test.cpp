@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace valdore {
 namespace {
 
@@ -32,7 +31,7 @@ TEST_F(Dates, CenturyRuleOfStoredDates) {
     int16_t j, m, a;
     int attendue;
   };
-  const Cas cas[] = {{0, 0, 0, 0},    {1, 1, 0, 2000},  {1, 1, 99, 1999},  {1, 1, 19, 2019},
+  const Cas cas[] = {{0, 0, 0, 0},     {1, 1, 0, 2000}, {1, 1, 99, 1999},   {1, 1, 19, 2019},
                      {1, 1, 20, 1920}, {0, 5, 7, 2007}, {5, 3, 2021, 2021}, {0, 0, 5, 2005}};
   for (const Cas& c : cas) {
     Date* d = nouvelle_date(c.j, c.m, c.a);
@@ -124,7 +123,7 @@ TEST_F(Dates, NormalisingMomentsAndChronos) {
     int64_t h, m;
     int eh, em;
   };
-  const CasM moments[] = {{1, 135, 3, 15}, {-5, -5, 0, 0}, {14, 59, 14, 59},
+  const CasM moments[] = {{1, 135, 3, 15},  {-5, -5, 0, 0},    {14, 59, 14, 59},
                           {32005, 0, 5, 0}, {31999, 60, 0, 0}, {0, 600000, 10000, 0}};
   for (const CasM& c : moments) {
     Moment* m = nouveau_moment(c.h, c.m);
@@ -136,8 +135,10 @@ TEST_F(Dates, NormalisingMomentsAndChronos) {
     int64_t a, s, c;
     const char* texte;
   };
-  const CasC chronos[] = {{0, 59, 150, "01:00.50"}, {-1, -1, -1, "00:00.00"},
-                          {2, 125, 5, "04:05.05"},  {32000, 0, 0, "00:00.00"},
+  const CasC chronos[] = {{0, 59, 150, "01:00.50"},
+                          {-1, -1, -1, "00:00.00"},
+                          {2, 125, 5, "04:05.05"},
+                          {32000, 0, 0, "00:00.00"},
                           {0, 0, 6000, "01:00.00"}};
   for (const CasC& c : chronos) {
     Tchrono* t = new Tchrono(c.a, c.s, c.c);
@@ -372,10 +373,11 @@ TEST_F(Dates, AddingDays) {
     int ej, em, ea;
   };
   const Cas cas[] = {
-      {28, 2, 2020, 1, 29, 2, 2020}, {28, 2, 2020, 2, 1, 3, 2020},  {28, 2, 2021, 1, 1, 3, 2021},
-      {1, 1, 2021, -1, 31, 12, 2020}, {31, 12, 1999, 1, 1, 1, 2000}, {15, 6, 2021, -365, 15, 6, 2020},
+      {28, 2, 2020, 1, 29, 2, 2020}, {28, 2, 2020, 2, 1, 3, 2020},
+      {28, 2, 2021, 1, 1, 3, 2021},  {1, 1, 2021, -1, 31, 12, 2020},
+      {31, 12, 1999, 1, 1, 1, 2000}, {15, 6, 2021, -365, 15, 6, 2020},
       {31, 2, 2020, 0, 2, 3, 2020},  // a day past the month's end counts on
-      {0, 5, 2021, 3, 0, 5, 2021},    // no day: unchanged
+      {0, 5, 2021, 3, 0, 5, 2021},   // no day: unchanged
   };
   for (const Cas& c : cas) {
     Alo* d = new Date(c.j, c.m, c.a);

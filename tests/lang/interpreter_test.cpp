@@ -37,7 +37,8 @@ class Interpreteur : public TestValeurs {
     fs::create_directories(dossier_);
     port_.effacer();
     liberer_textes(table_principale());
-    ajouter_texte(table_principale(), "fic_pas_charge", "Le fichier ^1 n'a pas pu \xEAtre charg\xE9");
+    ajouter_texte(table_principale(), "fic_pas_charge",
+                  "Le fichier ^1 n'a pas pu \xEAtre charg\xE9");
     ajouter_texte(table_principale(), "fic_non_trouve", "Fichier ^1 non trouv\xE9");
     ajouter_texte(table_principale(), "cherche_fic", "O\xF9 est le fichier ^1 ?");
     ajouter_texte(table_principale(), "charge_essai", "charg\xE9 en ^1 essai[1||s]");
@@ -81,8 +82,8 @@ class Interpreteur : public TestValeurs {
   }
   // The symbols the tests bind, unbound afterwards so that nothing is left.
   const std::vector<const char*> symboles_ = {"x_interp", "tireur_interp", "a_interp",
-                                               "b_interp", "c_interp", "d_interp",
-                                               "contexte", "options", "info_categorie"};
+                                              "b_interp", "c_interp",      "d_interp",
+                                              "contexte", "options",       "info_categorie"};
   std::vector<std::string> deja_lies_;  // bound before the test: left alone
   fs::path dossier_;
   essai::GardeServices garde_;
@@ -133,12 +134,18 @@ TEST_F(Interpreteur, FailuresNameTheirCause) {
   } cas[] = {
       {"(def 3 x 1)", "def, l'entit\xE9"},
       {"(def x_interp 3 1)", "def, le nom de champ"},
-      {"(foo_interp 1)", "eval, fonction ind\xE9" "finie : foo_interp"},
+      {"(foo_interp 1)",
+       "eval, fonction ind\xE9"
+       "finie : foo_interp"},
       {"(setqq x_interp)", "appel avec arit\xE9 incorrecte (1) de la fonction pascal : setqq"},
       {"(3 4)", "eval, le nom de fonction"},
-      {"(fonc_liste_interp 1)", "eval, les fonctions Alo ne sont pas implant\xE9" "es"},
+      {"(fonc_liste_interp 1)",
+       "eval, les fonctions Alo ne sont pas implant\xE9"
+       "es"},
       {"(fonc_texte_interp)", "eval, fonction incorrecte : pas_un_code"},
-      {"(fonc_code_interp 1)", "fonction pascal non d\xE9" "finie 150 : ()"},
+      {"(fonc_code_interp 1)",
+       "fonction pascal non d\xE9"
+       "finie 150 : ()"},
   };
   for (const Cas& c : cas)
     EXPECT_NE(erreur_de(c.forme).find(c.message), std::string::npos)
@@ -231,12 +238,14 @@ TEST_F(Interpreteur, AFailingFormStopsTheLoadingAndKeepsWhatWasDone) {
   ASSERT_EQ(port_.posees().size(), 1u);
   EXPECT_EQ(port_.dernier_texte(), "Le fichier " + p + " n'a pas pu \xEAtre charg\xE9");
   // An evaluation error too.
-  std::string q = fichier("eval.txt", "(def a_interp k 5)\n(inconnue_interp)\n(def b_interp k 6)\n");
+  std::string q =
+      fichier("eval.txt", "(def a_interp k 5)\n(inconnue_interp)\n(def b_interp k 6)\n");
   EXPECT_FALSE(charger_definitions(q, FiltreDefinitions::toutes()));
   EXPECT_EQ(get_prop(StrToSym("a_interp"), StrToSym("k")), IntToEnt(5));
   EXPECT_EQ(get_prop(StrToSym("b_interp"), StrToSym("k")), IntToEnt(2));
   // A missing file: false, reported by the file layer, no dialog here.
-  EXPECT_FALSE(charger_definitions((dossier_ / "absent.txt").string(), FiltreDefinitions::toutes()));
+  EXPECT_FALSE(
+      charger_definitions((dossier_ / "absent.txt").string(), FiltreDefinitions::toutes()));
   EXPECT_EQ(port_.posees().size(), 2u);
 }
 

@@ -126,8 +126,7 @@ TEST_F(ListHelpers, OrderChosenByTheUser) {
   ASSERT_EQ(port.posees().size(), 2u);
   EXPECT_EQ(port.posees()[0].choix, (std::vector<std::string>{"ana", "bob", "cyd"}));
   EXPECT_EQ(port.posees()[1].choix, (std::vector<std::string>{"ana", "bob"}));
-  EXPECT_EQ(port.texte(0),
-            texte("tir_meme_clas") + " : rank 4\r" + texte("qui_devant"));
+  EXPECT_EQ(port.texte(0), texte("tir_meme_clas") + " : rank 4\r" + texte("qui_devant"));
 
   // A cancelled choice draws the rest at random: every item is still there once.
   port.effacer();

@@ -47,8 +47,7 @@ Alo* lire(const std::string& t, size_t& i) {
   std::string mot = t.substr(i, f - i);
   i = f;
   if (mot == "_") return nullptr;
-  if (isdigit(static_cast<unsigned char>(mot[0])) || mot[0] == '-')
-    return IntToEnt(std::stoi(mot));
+  if (isdigit(static_cast<unsigned char>(mot[0])) || mot[0] == '-') return IntToEnt(std::stoi(mot));
   return StrToSym(mot);
 }
 Alo* lire(const std::string& t) {
@@ -73,8 +72,7 @@ std::vector<int> forme_normale(size_t n) {
 TEST_F(Listes, CellsAndArgumentChecks) {
   EXPECT_EQ(car(nullptr), nullptr);
   EXPECT_EQ(cdr(nullptr), nullptr);
-  EXPECT_EQ(message_de([] { car(IntToEnt(3)); }),
-            "ERROR: car, l'argument n'est pas une liste : 3");
+  EXPECT_EQ(message_de([] { car(IntToEnt(3)); }), "ERROR: car, l'argument n'est pas une liste : 3");
   EXPECT_EQ(message_de([] { cons(nullptr, IntToEnt(3)); }),
             "ERROR: cons, l'argument n'est pas une liste : 3");
   EXPECT_EQ(message_de([] { rplacd(nullptr, nullptr); }),
@@ -180,14 +178,23 @@ TEST_F(Listes, Building) {
     std::string attendu;
   };
   const std::vector<Cas> cas = {
-      {"()", [](Alo*) { return liste9(IntToEnt(1), IntToEnt(2), IntToEnt(3), IntToEnt(4),
-                                      IntToEnt(5), IntToEnt(6), IntToEnt(7), IntToEnt(8),
-                                      IntToEnt(9)); }, false, "(1 2 3 4 5 6 7 8 9)"},
+      {"()",
+       [](Alo*) {
+         return liste9(IntToEnt(1), IntToEnt(2), IntToEnt(3), IntToEnt(4), IntToEnt(5), IntToEnt(6),
+                       IntToEnt(7), IntToEnt(8), IntToEnt(9));
+       },
+       false, "(1 2 3 4 5 6 7 8 9)"},
       {"()", [](Alo* e) { return add(e, IntToEnt(1)); }, true, "(1)"},
       {"(1 2)", [](Alo* e) { return add(e, IntToEnt(3)); }, true, "(1 2 3)"},
-      {"()", [](Alo*) { return TListToListe({IntToEnt(1), nullptr, IntToEnt(2)}); }, false,
-       "(1 () 2)"},
-      {"()", [](Alo*) { return TListToListeSansNil({IntToEnt(1), nullptr, IntToEnt(2)}); },
+      {"()",
+       [](Alo*) {
+         return TListToListe({IntToEnt(1), nullptr, IntToEnt(2)});
+       },
+       false, "(1 () 2)"},
+      {"()",
+       [](Alo*) {
+         return TListToListeSansNil({IntToEnt(1), nullptr, IntToEnt(2)});
+       },
        false, "(1 2)"},
       {"()", [](Alo*) { return StrToListeMots("  un  deux trois "); }, false, "(un deux trois)"},
       {"()", [](Alo*) { return StrToListeMots("   "); }, false, "()"},
@@ -226,7 +233,10 @@ TEST_F(Listes, ElementChecks) {
     bool atomes, entiers;
   };
   const Cas cas[] = {
-      {"()", true, true}, {"(1 2)", true, true}, {"(1 a _)", true, false}, {"(1 (2))", false, false},
+      {"()", true, true},
+      {"(1 2)", true, true},
+      {"(1 a _)", true, false},
+      {"(1 (2))", false, false},
   };
   for (const Cas& c : cas) {
     Alo* l = lire(c.l);
@@ -481,17 +491,21 @@ TEST_F(Listes, RemovingAndInserting) {
       {"(1 2)", [](Alo* l) { return adjoin(nullptr, l); }, "(1 2)"},
       {"(1 2)", [](Alo* l) { return ajouter_si_absent(l, IntToEnt(3)); }, "(1 2 3)"},
       {"(1 2)", [](Alo* l) { return ajouter_si_absent(l, IntToEnt(1)); }, "(1 2)"},
-      {"(1)", [](Alo* l) {
+      {"(1)",
+       [](Alo* l) {
          Alo* arbre = lire("((2 (1 3)) _ 2 4)");
          Alo* r = union_arbre(arbre, l);
          liberer(arbre);
          return r;
-       }, "(1 2 3 4)"},
-      {"(1 2 3 4)", [](Alo* l) {
+       },
+       "(1 2 3 4)"},
+      {"(1 2 3 4)",
+       [](Alo* l) {
          Alo* r = filtrer([](Alo*, Alo* e) { return EntToInt(e) % 2 == 0; }, nullptr, l);
          liberer(l);
          return r;
-       }, "(2 4)"},
+       },
+       "(2 4)"},
   };
   for (const Cas& c : cas) {
     Alo* l = c.faire(lire(c.depart));
@@ -600,18 +614,23 @@ TEST_F(Listes, SortOfElementsKeepsTheMergeOrderOfPositions) {
       [](Alo*, Alo* a, Alo* b) { return inf(car(a), car(b)); },
       // Not strict: true between equal keys.
       [](Alo*, Alo* a, Alo* b) { return !inf(car(b), car(a)); },
-      [](Alo* p, Alo* a, Alo* b) { return EntToInt(car(a)) % EntToInt(p) < EntToInt(car(b)) % EntToInt(p); },
+      [](Alo* p, Alo* a, Alo* b) {
+        return EntToInt(car(a)) % EntToInt(p) < EntToInt(car(b)) % EntToInt(p);
+      },
   };
   for (size_t n : {0, 1, 2, 3, 4, 5, 7, 8, 13, 31, 64, 100, 1000}) {
     for (const Comparaison& comparer : comparaisons) {
       std::vector<Alo*> elements;
       for (size_t i = 0; i < n; ++i)
-        elements.push_back(liste2(IntToEnt(static_cast<int32_t>(hasard.entier(12))), IntToEnt(static_cast<int32_t>(i))));
+        elements.push_back(liste2(IntToEnt(static_cast<int32_t>(hasard.entier(12))),
+                                  IntToEnt(static_cast<int32_t>(i))));
       Alo* parametre = IntToEnt(5);
       Alo* attendu = nullptr;
       for (auto it = elements.rbegin(); it != elements.rend(); ++it) attendu = cons(*it, attendu);
       Alo* l = copylist(attendu);
-      attendu = trier_par_positions(attendu, [&](uint32_t a, uint32_t b) { return comparer(parametre, elements[a], elements[b]); });
+      attendu = trier_par_positions(attendu, [&](uint32_t a, uint32_t b) {
+        return comparer(parametre, elements[a], elements[b]);
+      });
       l = trier(comparer, parametre, l);
       ASSERT_EQ(AloToStr(l), AloToStr(attendu)) << n;
       EXPECT_EQ(comptes_cellules(l), forme_normale(longueur(l)));
@@ -625,10 +644,12 @@ TEST_F(Listes, SortOfElementsKeepsTheMergeOrderOfPositions) {
   static int appels;
   appels = 0;
   const std::string m = message_de([&] {
-    trier([](Alo*, Alo* a, Alo* b) {
-      if (++appels == 5) erreur("comparaison impossible");
-      return inf(a, b);
-    }, nullptr, l);
+    trier(
+        [](Alo*, Alo* a, Alo* b) {
+          if (++appels == 5) erreur("comparaison impossible");
+          return inf(a, b);
+        },
+        nullptr, l);
   });
   EXPECT_NE(m.find("comparaison impossible"), std::string::npos);
   EXPECT_EQ(appels, 5);  // no comparison after the failure

@@ -62,7 +62,8 @@ TEST_F(FichierMemoire, LoadsClearFilesWithAnyLineEnd) {
   ecrire_brut("clair.txt", "(a\r\nb)\nc\rd\n\n e\n\r\r\n0123456789abcdefghij\r\nk\r");
   TMemoryFile f(chemin("clair.txt"));
   ASSERT_TRUE(f.Charger(true));
-  const std::vector<std::string> attendu = {"(a", "b)", "c", "d", "", " e", "", "", "0123456789abcdefghij", "k"};
+  const std::vector<std::string> attendu = {
+      "(a", "b)", "c", "d", "", " e", "", "", "0123456789abcdefghij", "k"};
   // The text stays in one block while the lines are only looked at, the feeder included.
   EXPECT_TRUE(f.lignes.en_bloc());
   EXPECT_EQ(f.lignes, attendu);
@@ -177,7 +178,8 @@ TEST_F(FichierMemoire, LinesHoldingBytesAbove127) {
   // The lines from i on that hold a byte above 127.
   auto hauts = [](const LignesFichier& l, size_t i) {
     std::vector<size_t> r;
-    for (i = l.prochaine_non_ascii(i); i < l.size(); i = l.prochaine_non_ascii(i + 1)) r.push_back(i);
+    for (i = l.prochaine_non_ascii(i); i < l.size(); i = l.prochaine_non_ascii(i + 1))
+      r.push_back(i);
     return r;
   };
   for (const bool en_bloc : {true, false}) {
@@ -216,7 +218,9 @@ TEST_F(FichierMemoire, FeederRemovesComments) {
     std::vector<std::string> attendu;
   };
   const Cas cas[] = {
-      {{"a \"x;y\" ; comment", "; only a comment", "", "   ", "\tb\tc"}, true, false,
+      {{"a \"x;y\" ; comment", "; only a comment", "", "   ", "\tb\tc"},
+       true,
+       false,
        {"a \"x;y\" ", "b c"}},
       {{"a ; b"}, false, false, {"a ; b"}},
       {{"<a><!-- one", "two", "three --> <b/>", "<c/>"}, false, true, {"<a> <b/>", "<c/>"}},
@@ -229,14 +233,22 @@ TEST_F(FichierMemoire, FeederRemovesComments) {
       {{"a <!-- ; --> b"}, true, false, {"a <!-- "}},
       // Long lines, looked at sixteen bytes at a time: control characters, quotes and
       // comment starts anywhere, across the blocks too.
-      {{"\t<Tireur ID=\"1\"\tNom=\"A;B\"\tClub=\"CERCLE\" ; the rest is a comment"}, true,
-       false, {"<Tireur ID=\"1\" Nom=\"A;B\" Club=\"CERCLE\" "}},
+      {{"\t<Tireur ID=\"1\"\tNom=\"A;B\"\tClub=\"CERCLE\" ; the rest is a comment"},
+       true,
+       false,
+       {"<Tireur ID=\"1\" Nom=\"A;B\" Club=\"CERCLE\" "}},
       {{"<Tireur ID=\"12345\" Nom=\"abcdefghijklmnopqrstuvwxyz\"/><!-- c --><Arbitre ID=\"2\"/>"},
-       false, true, {"<Tireur ID=\"12345\" Nom=\"abcdefghijklmnopqrstuvwxyz\"/><Arbitre ID=\"2\"/>"}},
-      {{"0123456789abcde<!-- at the end of a block -->fghijklmnopqrstuvwxyz0123456789"}, false,
-       true, {"0123456789abcdefghijklmnopqrstuvwxyz0123456789"}},
+       false,
+       true,
+       {"<Tireur ID=\"12345\" Nom=\"abcdefghijklmnopqrstuvwxyz\"/><Arbitre ID=\"2\"/>"}},
+      {{"0123456789abcde<!-- at the end of a block -->fghijklmnopqrstuvwxyz0123456789"},
+       false,
+       true,
+       {"0123456789abcdefghijklmnopqrstuvwxyz0123456789"}},
       {{"<a v=\"quoted <!-- not a comment --> text of some length\"/> <!-- but this is -->"},
-       false, true, {"<a v=\"quoted <!-- not a comment --> text of some length\"/> "}},
+       false,
+       true,
+       {"<a v=\"quoted <!-- not a comment --> text of some length\"/> "}},
       // The last bytes of a line are looked at as the last sixteen, partly seen already: a
       // quote among those seen counts once, control characters and comments in the rest.
       {{"abcdefghij\"lmnopqrs\" ;tail"}, true, false, {"abcdefghij\"lmnopqrs\" "}},
@@ -279,7 +291,8 @@ TEST_F(FichierMemoire, FeederTakesEveryLineAsItsRulesGive) {
       if (c == '\t') c = ' ';
     if (pv && l.find(';') != std::string::npos) l.resize(l.find(';'));
     const size_t d = l.find_first_not_of(' ');
-    return d == std::string::npos ? std::vector<std::string>{} : std::vector<std::string>{l.substr(d)};
+    return d == std::string::npos ? std::vector<std::string>{}
+                                  : std::vector<std::string>{l.substr(d)};
   };
   for (size_t longueur = 1; longueur <= 40; ++longueur) {
     for (size_t blancs = 0; blancs <= 20; ++blancs) {
@@ -289,12 +302,14 @@ TEST_F(FichierMemoire, FeederTakesEveryLineAsItsRulesGive) {
         char c;
         bool pv, xml;
       };
-      for (const Sorte& sorte : {Sorte{'\0', true, true}, Sorte{'\t', false, true}, Sorte{';', true, false},
-                                 Sorte{'!', false, true}}) {
+      for (const Sorte& sorte : {Sorte{'\0', true, true}, Sorte{'\t', false, true},
+                                 Sorte{';', true, false}, Sorte{'!', false, true}}) {
         for (size_t place = 0; place <= ligne.size(); ++place) {
           std::string l = ligne;
-          if (sorte.c && place < l.size()) l[place] = sorte.c;
-          else if (sorte.c) continue;
+          if (sorte.c && place < l.size())
+            l[place] = sorte.c;
+          else if (sorte.c)
+            continue;
           TMemoryFile f("essai.txt");
           f.lignes = {l};
           ASSERT_EQ(lignes_lues(f, sorte.pv, sorte.xml), attendu(l, sorte.pv)) << "\"" << l << "\"";
@@ -429,7 +444,6 @@ TEST_F(FichierMemoire, ObjectsAsLines) {
   liberer(vide);
   liberer(o);
 }
-
 
 }  // namespace
 }  // namespace valdore

@@ -23,11 +23,16 @@ class Messages : public TestValeurs {
     ajouter_texte(table_principale(), "club", "Club : ^1");
     ajouter_texte(table_principale(), "deux", "^2 et ^1");
     ajouter_texte(table_principale(), "equipe", "(f)\xE9quipe[|s]");
-    ajouter_texte(table_principale(), "epee", "(f)\xE9p\xE9" "e");
+    ajouter_texte(table_principale(), "epee",
+                  "(f)\xE9p\xE9"
+                  "e");
     ajouter_texte(table_principale(), "choisie", "^1 [1|choisi/choisie|choisis/choisies]");
     ajouter_texte(table_principale(), "tireur", "[tireur/tireuse][|s]");
     ajouter_texte(table_principale(), "etat", "(m)\xE9tat[|s]");
-    ajouter_texte(table_principale(), "trouves", "^1 ^2 [2|trouv\xE9/trouv\xE9" "e|trouv\xE9s/trouv\xE9" "es]");
+    ajouter_texte(table_principale(), "trouves",
+                  "^1 ^2 [2|trouv\xE9/trouv\xE9"
+                  "e|trouv\xE9s/trouv\xE9"
+                  "es]");
   }
   void TearDown() override {
     liberer_textes(table_principale());
@@ -43,10 +48,8 @@ TEST_F(Messages, NumbersAgreeTheBracketsBoundToThem) {
     const char* attendu;
   } cas[] = {
       {"tireurs", 3, "3 tireur"},  // [1|s]: "s" is the singular, the plural is empty
-      {"tireurs2", 3, "3 tireurs"},
-      {"tireurs2", 1, "1 tireur"},
-      {"tireurs2", 0, "0 tireur"},
-      {"tireurs2", -2, "-2 tireur"},
+      {"tireurs2", 3, "3 tireurs"}, {"tireurs2", 1, "1 tireur"},
+      {"tireurs2", 0, "0 tireur"},  {"tireurs2", -2, "-2 tireur"},
   };
   for (const Cas& c : cas) EXPECT_EQ(message(c.cle, IntToEnt(c.nombre)), c.attendu) << c.nombre;
   Alo* un = nouveau_decimal(1.0);
@@ -59,7 +62,9 @@ TEST_F(Messages, NumbersAgreeTheBracketsBoundToThem) {
 
 TEST_F(Messages, ArgumentsTakeTheirPlacesAndSymbolsAreTranslated) {
   Alo* args = liste2(StrToSym("epee"), StrToSym("pas_une_cle"));
-  EXPECT_EQ(message("deux", args), "?pas_une_cle? et \xE9p\xE9" "e");
+  EXPECT_EQ(message("deux", args),
+            "?pas_une_cle? et \xE9p\xE9"
+            "e");
   liberer(args);
   EXPECT_EQ(message("absente", IntToEnt(4)), "?absente?");
   EXPECT_EQ(message("club"), "Club : ");
@@ -111,7 +116,8 @@ TEST_F(Messages, CountAndClassNounAgreeWithTheEntity) {
   Alo* tireuse = creer_objet();
   put_prop(tireuse, sym_feminin(), sym_genre());
   EXPECT_EQ(message_nombre("trouves", StrToSym("tireur"), 3, tireuse),
-            "3 tireuses trouv\xE9" "es");
+            "3 tireuses trouv\xE9"
+            "es");
   EXPECT_EQ(message_nombre("trouves", StrToSym("tireur"), 1, nullptr), "1 tireur trouv\xE9");
   liberer(tireuse);
   // Leagues take the competition's own word for them.

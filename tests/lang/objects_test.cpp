@@ -46,7 +46,8 @@ TEST_F(Objets, PutGetDeleteAndOrder) {
 // an absent key is nothing, and the values are freed (TestValeurs checks the balance).
 TEST_F(Objets, SeveralKeysDeletedAtOnce) {
   Alo* o = creer_objet();
-  for (const char* k : {"a", "b", "c", "d", "e"}) put_prop(o, StrToChaine(std::string("v") + k), sym(k));
+  for (const char* k : {"a", "b", "c", "d", "e"})
+    put_prop(o, StrToChaine(std::string("v") + k), sym(k));
   del_props(o, {sym("d"), sym("absente"), sym("b"), sym("e")});
   EXPECT_EQ(AloToStr(o), "{[a va] [c vc]}");
   del_props(o, {});
@@ -81,8 +82,7 @@ TEST_F(Objets, ResolutionFailures) {
       {[] { verif_objet("ctx", IntToEnt(3)); }, "ERROR: ctx n'est pas un objet : 3"},
       {[] { del_prop(IntToEnt(3), sym("x"), true); },
        "ERROR: del_prop sur une chose qui n'est pas un objet : 3"},
-      {[&] { put_prop(o, IntToEnt(1), IntToEnt(2)); },
-       "ERROR: put_prop is not a symbole : 2 : 2"},
+      {[&] { put_prop(o, IntToEnt(1), IntToEnt(2)); }, "ERROR: put_prop is not a symbole : 2 : 2"},
       {[] { copyobjet(IntToEnt(3)); }, "ERROR: copyobjet n'est pas un objet : 3"},
       {[] { copyobjet(sym("x")); }, "ERROR: copyobjet n'est pas un objet : x"},
       {[&] { Gget_prop_l(o, IntToEnt(2)); }, "ERROR: Gget_prop_l is not a symbole : 2 : 2"},
@@ -163,8 +163,9 @@ TEST_F(Objets, PrintedFormsUnderOptionLetters) {
        "<2>{[cle <32000>12] [nom <1>Dupont] [club <3>{[cle <32000>3] [nom <1>Paris]}]}"},
       {anonyme, "0R", "{[club 3] [membres (12 3)]}"},
       {anonyme, "aR", "{[club \"Paris\"] [membres (\"Dupont\" \"Paris\")]}"},
-      {anonyme, "x", "{[club {[cle 3] [nom Paris]}] [membres ({[cle 12] [nom Dupont] [club "
-                     "{[cle 3] [nom Paris]}]} {[cle 3] [nom Paris]})]}"},
+      {anonyme, "x",
+       "{[club {[cle 3] [nom Paris]}] [membres ({[cle 12] [nom Dupont] [club "
+       "{[cle 3] [nom Paris]}]} {[cle 3] [nom Paris]})]}"},
   };
   for (const Cas& c : cas) EXPECT_EQ(AloToStrOpt(c.options, c.v), c.attendu) << c.options;
 
@@ -262,8 +263,7 @@ TEST_F(Objets, Copies) {
 
 TEST_F(Objets, FreeingTheListOfACopyLeavesTheOriginal) {
   Alo* original = creer_objet();
-  put_prop(original, liste2(liste2(IntToEnt(1), IntToEnt(2)), liste1(IntToEnt(3))),
-           sym("poules"));
+  put_prop(original, liste2(liste2(IntToEnt(1), IntToEnt(2)), liste1(IntToEnt(3))), sym("poules"));
   Objet* copie = copyobjet(original);
   liberer_prop_liste(copie, sym("poules"));
   EXPECT_EQ(get_prop(copie, sym("poules")), nullptr);
@@ -385,9 +385,9 @@ TEST_F(Objets, DisplayTexts) {
     std::string attendu;
   };
   const std::vector<Cas> cas = {
-      {IntToEnt(42), 5, "   42"}, {ab, 5, "ab   "},      {nullptr, 3, "   "},
-      {dupont, 8, "Dupont  "},     {d, 6, "  1.50"},      {IntToEnt(123456), 3, "123456"},
-      {sym("sym"), 5, "  sym"},      {sans_nom, 9, "  {[x 1]}"},
+      {IntToEnt(42), 5, "   42"}, {ab, 5, "ab   "},           {nullptr, 3, "   "},
+      {dupont, 8, "Dupont  "},    {d, 6, "  1.50"},           {IntToEnt(123456), 3, "123456"},
+      {sym("sym"), 5, "  sym"},   {sans_nom, 9, "  {[x 1]}"},
   };
   for (const Cas& c : cas) EXPECT_EQ(AloToTexteCadre(c.v, c.largeur), c.attendu);
 

@@ -31,10 +31,14 @@ uint32_t hasard(uint32_t& graine) {
 // A value of one of the pooled sizes that holds the number n, and the number it holds.
 Alo* valeur(uint32_t n) {
   switch (n % 5) {
-    case 0: return nouveau_decimal(n);
-    case 1: return new Chaine(std::to_string(n));
-    case 2: return cons(nouveau_decimal(n), nullptr);
-    case 3: return new Tchrono(0, n % 60, n % 100);
+    case 0:
+      return nouveau_decimal(n);
+    case 1:
+      return new Chaine(std::to_string(n));
+    case 2:
+      return cons(nouveau_decimal(n), nullptr);
+    case 3:
+      return new Tchrono(0, n % 60, n % 100);
     default: {
       Objet* o = creer_objet();
       put_prop(o, nouveau_decimal(n), sym_cle());
@@ -44,12 +48,17 @@ Alo* valeur(uint32_t n) {
 }
 bool tient(Alo* v, uint32_t n) {
   switch (n % 5) {
-    case 0: return DecToReal(v) == n;
-    case 1: return static_cast<Chaine*>(v)->texte == std::to_string(n);
-    case 2: return DecToReal(car(v)) == n;
-    case 3: return static_cast<Tchrono*>(v)->secondes == static_cast<int16_t>(n % 60) &&
-                   static_cast<Tchrono*>(v)->centiemes == static_cast<int16_t>(n % 100);
-    default: return DecToReal(get_prop(v, sym_cle())) == n;
+    case 0:
+      return DecToReal(v) == n;
+    case 1:
+      return static_cast<Chaine*>(v)->texte == std::to_string(n);
+    case 2:
+      return DecToReal(car(v)) == n;
+    case 3:
+      return static_cast<Tchrono*>(v)->secondes == static_cast<int16_t>(n % 60) &&
+             static_cast<Tchrono*>(v)->centiemes == static_cast<int16_t>(n % 100);
+    default:
+      return DecToReal(get_prop(v, sym_cle())) == n;
   }
 }
 
@@ -62,7 +71,8 @@ TEST_F(PoolValeurs, LiveValuesKeepTheirBlocksThroughMixedMakingAndFreeing) {
       vivantes.emplace_back(valeur(n), n);
     }
     // A random half is freed, in random order.
-    for (size_t i = vivantes.size(); i > 1; --i) std::swap(vivantes[i - 1], vivantes[hasard(graine) % i]);
+    for (size_t i = vivantes.size(); i > 1; --i)
+      std::swap(vivantes[i - 1], vivantes[hasard(graine) % i]);
     for (size_t i = vivantes.size() / 2; i < vivantes.size(); ++i) liberer(vivantes[i].first);
     vivantes.resize(vivantes.size() / 2);
     std::set<Alo*> adresses;
@@ -94,7 +104,8 @@ TEST_F(PoolValeurs, ValuesMadeTogetherTakePagesOfTheirOwnAndGiveTheOthersBack) {
   // The free blocks of this size that earlier tests left are taken first, so that the pages
   // below are the only ones with room.
   std::vector<Alo*> pris;
-  for (const size_t pages = pool_valeurs::statistiques().pages; pool_valeurs::statistiques().pages == pages;)
+  for (const size_t pages = pool_valeurs::statistiques().pages;
+       pool_valeurs::statistiques().pages == pages;)
     pris.push_back(nouveau_decimal(0));
   // Pages left half full by earlier work.
   std::vector<Alo*> v;

@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace valdore {
@@ -112,11 +112,12 @@ TEST_F(Syntaxe, EveryFormOfTheReader) {
   const Cas cas[] = {
       {"()", "()", Genre::alo},
       {"(a B)", "(a b)", Genre::liste},
-      {"(a (c 1.50) \"x``y\" \"~12/5/2021\")", "(a (c 1.50) \"x``y\" \"~12/5/2021\")", Genre::liste},
+      {"(a (c 1.50) \"x``y\" \"~12/5/2021\")", "(a (c 1.50) \"x``y\" \"~12/5/2021\")",
+       Genre::liste},
       {"( ( ) () )", "(() ())", Genre::liste},
       {"{[nom \"Dupont\"] [rang 3]}", "{[nom \"Dupont\"] [rang 3]}", Genre::objet},
       {"{ [ nom   \"a\" ]   }", "{[nom \"a\"]}", Genre::objet},
-      {"{[a] [b ()] [c 1]}", "{[c 1]}", Genre::objet},  // missing and nil values set nothing
+      {"{[a] [b ()] [c 1]}", "{[c 1]}", Genre::objet},         // missing and nil values set nothing
       {"{[a 1] [b 2] [a 3]}", "{[a 3] [b 2]}", Genre::objet},  // a repeated key replaces
       {"{}", "{}", Genre::objet},
       {"{[l (1 {[x y]})]}", "{[l (1 {[x y]})]}", Genre::objet},
@@ -141,7 +142,7 @@ TEST_F(Syntaxe, EveryFormOfTheReader) {
       {"\"\"", "\"\"", Genre::chaine},
       {"\"a\\[b\\]\\{\\}\\\\\"", "\"a\\[b\\]\\{\\}\\\\\"", Genre::chaine},
       {"\"a\\qb\"", "\"a\\\\qb\"", Genre::chaine},  // another backslash is itself
-      {"\"a\"\"b\"", "\"a``b\"", Genre::chaine},     // two double quotes: one
+      {"\"a\"\"b\"", "\"a``b\"", Genre::chaine},    // two double quotes: one
       {"\"~~03:25.4\"", "\"~~03:25.40\"", Genre::chrono},
       {"\"~14:05\"", "\"~14:05\"", Genre::moment},
       {"\"~0\"", "\"~0\"", Genre::date},
@@ -365,11 +366,11 @@ TEST_F(Syntaxe, TimesReadAsTheirParserMakesThem) {
     const char* texte;
   };
   const Cas cas[] = {
-      {"~", '?', "12/5/2021"}, {"~", '?', "1/2/03"},   {"~", '?', "0/0/0"},
-      {"~", '?', "31/2/2020"}, {"~", '?', "9:30"},     {"~", '?', "23:75"},
-      {"~", '?', "1/2"},       {"~", '?', "12:30:00"}, {"~", '?', "5"},
-      {"~", '?', "12345/1/1"}, {"~", '?', "1/2/3/4"},  {"~", '?', "9:30.5"},
-      {"~", '?', "1/2:3"},     {"~", '?', " 9:30"},    {"~~", 'C', "05:10.00"},
+      {"~", '?', "12/5/2021"}, {"~", '?', "1/2/03"},    {"~", '?', "0/0/0"},
+      {"~", '?', "31/2/2020"}, {"~", '?', "9:30"},      {"~", '?', "23:75"},
+      {"~", '?', "1/2"},       {"~", '?', "12:30:00"},  {"~", '?', "5"},
+      {"~", '?', "12345/1/1"}, {"~", '?', "1/2/3/4"},   {"~", '?', "9:30.5"},
+      {"~", '?', "1/2:3"},     {"~", '?', " 9:30"},     {"~~", 'C', "05:10.00"},
       {"~~", 'C', "0:00.00"},  {"~~", 'C', "61:75.99"}, {"~~", 'C', "5:10.5"},
       {"~~", 'C', "7.25"},     {"~~", 'C', "5:10"},     {"~~", 'C', "1/2/2003"},
   };
@@ -380,7 +381,8 @@ TEST_F(Syntaxe, TimesReadAsTheirParserMakesThem) {
     ASSERT_EQ(lu == nullptr, attendu == nullptr);
     if (lu) {
       EXPECT_EQ(lu->genre(), attendu->genre());
-      EXPECT_TRUE(egal_alo(lu, attendu)) << AloToStrOpt("R", lu) << " " << AloToStrOpt("R", attendu);
+      EXPECT_TRUE(egal_alo(lu, attendu))
+          << AloToStrOpt("R", lu) << " " << AloToStrOpt("R", attendu);
     }
     liberer(lu);
     liberer(attendu);
@@ -548,7 +550,8 @@ TEST_F(Syntaxe, RoundTripOfTrickyValues) {
       {"blanks only", [] { return StrToChaine("   "); }, nullptr},
       {"blanks around", [] { return StrToChaine("  a  "); }, nullptr},
       {"accented", [] { return StrToChaine("\xe9t\xe9 \xc0 No\xebl"); }, nullptr},
-      {"long text", [] { return StrToChaine(std::string(300, 'x') + " " + std::string(90, 'y')); }, nullptr},
+      {"long text", [] { return StrToChaine(std::string(300, 'x') + " " + std::string(90, 'y')); },
+       nullptr},
       {"tilde inside", [] { return StrToChaine("a~b"); }, nullptr},
       {"grave accent", [] { return StrToChaine("D`Artagnan"); }, nullptr},
       {"two grave accents", [] { return StrToChaine("a``b"); }, nullptr},
@@ -614,13 +617,12 @@ TEST_F(Syntaxe, SymbolNamesThatCannotBeReadBack) {
     bool valide;
   };
   const Cas cas[] = {
-      {"nom_club", true}, {"Nom Club", true}, {"A32", true},   {"e-mail", true},
-      {"1e5", true},      {"12a", true},      {"~x", true},    {"a.b.c", true},
-      {"", false},        {"a(b", false},     {"a)b", false},  {"a[b", false},
-      {"a]", false},      {"{a", false},      {"a}", false},   {"a\"b", false},
-      {"it's", false},    {"a;b", false},     {"a\tb", false}, {"a\nb", false},
-      {"12", false},      {"007", false},     {"+5", false},   {"1,5", false},
-      {"-.5", false},     {"5.", false},
+      {"nom_club", true}, {"Nom Club", true}, {"A32", true},   {"e-mail", true}, {"1e5", true},
+      {"12a", true},      {"~x", true},       {"a.b.c", true}, {"", false},      {"a(b", false},
+      {"a)b", false},     {"a[b", false},     {"a]", false},   {"{a", false},    {"a}", false},
+      {"a\"b", false},    {"it's", false},    {"a;b", false},  {"a\tb", false},  {"a\nb", false},
+      {"12", false},      {"007", false},     {"+5", false},   {"1,5", false},   {"-.5", false},
+      {"5.", false},
   };
   for (const Cas& c : cas) EXPECT_EQ(symbole_valide(c.nom), c.valide) << c.nom;
   // Every name accepted reads back as its symbol.
@@ -695,7 +697,8 @@ TEST_F(Syntaxe, DescriptionOfDataFileNamesComesFromTheInstalledDescriber) {
   EXPECT_EQ(description_fichier("/c/pouleT1P3.txt"), "");
   installer_description_fichiers([](const std::string& n) { return "about " + n; });
   EXPECT_EQ(description_fichier("x.txt"), "about x.txt");
-  installer_description_fichiers([](const std::string&) -> std::string { throw erreur_gene("bad"); });
+  installer_description_fichiers(
+      [](const std::string&) -> std::string { throw erreur_gene("bad"); });
   EXPECT_EQ(description_fichier("x.txt"), "");
 }
 

@@ -113,8 +113,8 @@ TEST_F(Valeurs, ThreeEqualities) {
       {dec(0.125), dec(0.12), false, true, true},  // 12.5 rounds to even: 12
       {[] { return liste2(IntToEnt(1), StrToChaine("a")); },
        [] { return liste2(IntToEnt(1), StrToChaine("A")); }, false, true, true},
-      {[] { return liste2(IntToEnt(1), StrToChaine("a")); },
-       [] { return liste1(IntToEnt(1)); }, false, false, false},
+      {[] { return liste2(IntToEnt(1), StrToChaine("a")); }, [] { return liste1(IntToEnt(1)); },
+       false, false, false},
       {[] { return creer_objet(); }, [] { return creer_objet(); }, false, false, false},
   };
   int i = 0;
@@ -154,9 +154,9 @@ TEST_F(Valeurs, OrderOfValues) {
       {sym("abc"), ch("abd"), true, false},
       {sym("item9"), sym("item10"), true, false},
       {ch("item9"), ch("Item10"), true, false},
-      {ch("ete"), ch("\xE9t\xE9"), true, false},       // plain before accented
+      {ch("ete"), ch("\xE9t\xE9"), true, false},         // plain before accented
       {ch("\xC9t\xE9"), ch("\xE9t\xE9"), false, false},  // case alone decides nothing
-      {ch("\xE9t\xE9"), ch("etf"), true, false},        // accents folded first
+      {ch("\xE9t\xE9"), ch("etf"), true, false},         // accents folded first
       {dec(0.666), dec(0.67), false, false},
       {dec(0.664), dec(0.67), true, false},
       {lst({1, 2}), lst({1, 3}), true, false},
@@ -186,13 +186,20 @@ TEST_F(Valeurs, NaturalTextOrder) {
     bool attendu;
   };
   const Cas cas[] = {
-      {"item9", "item10", true},     {"item10", "item9", false},
-      {"Item9", "item10", true},     {"a1", "a01", true},
-      {"a01", "a1", false},          {"a12345678901", "a2", true},
-      {"a2", "a12345678901", false}, {"x10y2", "x10y10", true},
-      {"abc", "ABD", true},          {"", "a", true},
-      {"a", "", false},              {"abc", "ABC", false},
-      {"a b", "ab", true},           {"z", "\xE9", true},  // bytes compare unsigned
+      {"item9", "item10", true},
+      {"item10", "item9", false},
+      {"Item9", "item10", true},
+      {"a1", "a01", true},
+      {"a01", "a1", false},
+      {"a12345678901", "a2", true},
+      {"a2", "a12345678901", false},
+      {"x10y2", "x10y10", true},
+      {"abc", "ABD", true},
+      {"", "a", true},
+      {"a", "", false},
+      {"abc", "ABC", false},
+      {"a b", "ab", true},
+      {"z", "\xE9", true},  // bytes compare unsigned
   };
   for (const Cas& c : cas) EXPECT_EQ(inf_naturel(c.a, c.b), c.attendu) << c.a << " / " << c.b;
 }
@@ -303,10 +310,18 @@ TEST_F(Valeurs, InternedTextsAreTheirTextWhateverTheirLengthAndBytes) {
   // Texts close to one another: one a prefix of the other, a NUL byte after the same
   // bytes, equal up to a word's end and longer, long texts differing in their last byte.
   fixer_chaines_uniques(true);
-  const std::vector<std::string> textes = {
-      "", "a", std::string("a\0", 2), "ab", std::string(15, 'x'), std::string(16, 'x'),
-      std::string(17, 'x'), std::string(16, 'x') + "y", std::string(200, 'x'),
-      std::string(200, 'x') + "z", "abcdefghijklmnop", "abcdefghijklmnoq"};
+  const std::vector<std::string> textes = {"",
+                                           "a",
+                                           std::string("a\0", 2),
+                                           "ab",
+                                           std::string(15, 'x'),
+                                           std::string(16, 'x'),
+                                           std::string(17, 'x'),
+                                           std::string(16, 'x') + "y",
+                                           std::string(200, 'x'),
+                                           std::string(200, 'x') + "z",
+                                           "abcdefghijklmnop",
+                                           "abcdefghijklmnoq"};
   std::vector<Chaine*> premieres;
   for (const std::string& t : textes) premieres.push_back(StrToChaine(t));
   for (size_t i = 0; i < textes.size(); ++i) {
@@ -584,8 +599,7 @@ struct WebEnregistreur {
 TEST_F(Valeurs, SymbolCheckReportsAndRaises) {
   WebEnregistreur web;
   installer_rapport_erreur([&web](const std::string& t) { web.rapports.push_back(t); });
-  EXPECT_EQ(message_de([] { SymToStr(nullptr); }),
-            "ERROR: SymToStr is not a symbole is NIL  : ()");
+  EXPECT_EQ(message_de([] { SymToStr(nullptr); }), "ERROR: SymToStr is not a symbole is NIL  : ()");
   EXPECT_EQ(message_de([] { SymToStr(IntToEnt(12)); }),
             "ERROR: SymToStr is not a symbole : 12 : 12");
   // An object in the report is named by its kind, never printed: it may hold passwords.
@@ -619,10 +633,9 @@ TEST(BilanObjets, WritesCreatedFreedAndRest) {
   bilan_objets();
   std::vector<std::string> lignes = lignes_console();
   const std::vector<std::string> attendues = {
-      "type : crees-liberes=reste", "   entiers, 1-0=1",    "  decimaux, 1-0=1",
-      "   chaines, 1-0=1",          "    listes, 3-0=3",    "    objets, 0-0=0",
-      "proprietes, 0-0=0",          "  symboles, 0-0=0",    "     dates, 0-0=0",
-      "   moments, 0-0=0",          "    chrono, 0-0=0",    "      ovni, 0-0=0",
+      "type : crees-liberes=reste", "   entiers, 1-0=1", "  decimaux, 1-0=1", "   chaines, 1-0=1",
+      "    listes, 3-0=3",          "    objets, 0-0=0", "proprietes, 0-0=0", "  symboles, 0-0=0",
+      "     dates, 0-0=0",          "   moments, 0-0=0", "    chrono, 0-0=0", "      ovni, 0-0=0",
   };
   ASSERT_EQ(lignes.size(), attendues.size());
   for (size_t i = 0; i < lignes.size(); ++i)
@@ -637,11 +650,13 @@ TEST(BilanObjets, WritesCreatedFreedAndRest) {
   fixer_chaines_uniques(uniques);
 }
 
-
 // Texts folded once compare exactly as the texts themselves, loosely and in order, over
 // bytes of every kind (accents, digits, superscripts, case), Latin alphabet on and off.
 TEST_F(Valeurs, FoldedTextsCompareAsTheTexts) {
-  const std::string alphabet = std::string("aAbzZ09 -\xE9\xC9\xE8" "e\xB2\xB3\xB9\xFF\xDF\xE7\xC7") + '\x01';
+  const std::string alphabet = std::string(
+                                   "aAbzZ09 -\xE9\xC9\xE8"
+                                   "e\xB2\xB3\xB9\xFF\xDF\xE7\xC7") +
+                               '\x01';
   uint32_t graine = 11;
   auto hasard = [&graine](uint32_t m) {
     graine = graine * 1664525u + 1013904223u;
@@ -652,7 +667,8 @@ TEST_F(Valeurs, FoldedTextsCompareAsTheTexts) {
     std::string t;
     // Half the texts begin with the same 8 or 16 bytes (digits among them or not), so that
     // comparisons go past them, a word at a time where they can.
-    static const char* const debuts[] = {"DUPONT-A", "dupont-a", "DUPONT-ALEXANDRE", "DUPONT-A12345678"};
+    static const char* const debuts[] = {"DUPONT-A", "dupont-a", "DUPONT-ALEXANDRE",
+                                         "DUPONT-A12345678"};
     if (hasard(2) == 0) t = debuts[hasard(4)];
     const uint32_t n = hasard(7);
     for (uint32_t k = 0; k < n; ++k) t += alphabet[hasard(static_cast<uint32_t>(alphabet.size()))];
@@ -667,8 +683,10 @@ TEST_F(Valeurs, FoldedTextsCompareAsTheTexts) {
     for (size_t i = 0; i < textes.size(); i += 3)
       for (size_t j = 0; j < textes.size(); ++j) {
         Chaine a(textes[i]), b(textes[j]);
-        ASSERT_EQ(egal_souple_plie(plies[i], plies[j]), a.egal_souple(&b)) << textes[i] << " / " << textes[j];
-        ASSERT_EQ(inferieur_plie(plies[i], plies[j], latin), a.inferieur(&b)) << textes[i] << " / " << textes[j];
+        ASSERT_EQ(egal_souple_plie(plies[i], plies[j]), a.egal_souple(&b))
+            << textes[i] << " / " << textes[j];
+        ASSERT_EQ(inferieur_plie(plies[i], plies[j], latin), a.inferieur(&b))
+            << textes[i] << " / " << textes[j];
       }
   }
   fixer_alphabet_latin(avant);

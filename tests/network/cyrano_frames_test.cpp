@@ -15,7 +15,8 @@ TrameCyrano trame(const std::string& tag, const std::string& commande) {
   TrameCyrano t;
   t.tag = tag;
   t.commande = commande;
-  t.g = {"3", "cip01", "1", "2", "5", "1", "14:00", "03:00", "I", "E", "N", "", "REF1", "DUPONT", "FRA"};
+  t.g = {"3", "cip01", "1", "2", "5",    "1",      "14:00", "03:00",
+         "I", "E",     "N", "",  "REF1", "DUPONT", "FRA"};
   t.droite = {"12", "MARTIN", "FRA", "4", "U", "1", "0", "1", "0", "0", "N", "2"};
   t.gauche = {"34", "DURAND", "ITA", "3", "U", "0", "1", "0", "1", "0", "R", "4"};
   return t;
@@ -30,10 +31,13 @@ struct CasTrame {
 
 const CasTrame cas_trames[] = {
     {"DISP 1.0", false, false,
-     "|EFP1|DISP|3|cip01|1|2|5|1|14:00|03:00|I|E|N||REF1|DUPONT|FRA|%|12|MARTIN|FRA|4|U|1|0|1|0|0|N|%|34|DURAND|ITA|3|U|0|1|0|1|0|R|%|"},
+     "|EFP1|DISP|3|cip01|1|2|5|1|14:00|03:00|I|E|N||REF1|DUPONT|FRA|%|12|MARTIN|FRA|4|U|1|0|1|0|0|"
+     "N|%|34|DURAND|ITA|3|U|0|1|0|1|0|R|%|"},
     {"DISP 1.1 with P-cards", true, false,
-     "|EFP1.1|DISP|3|cip01|1|2|5|1|14:00|03:00|I|E|N||REF1|DUPONT|FRA|%|12|MARTIN|FRA|4|U|1|0|1|0|0|N|2|%|34|DURAND|ITA|3|U|0|1|0|1|0|R|4|%|"},
-    {"DISP without scores", true, true, "|EFP1.1|DISP|3|cip01|1|2|5|1|%|12|MARTIN|FRA|%|34|DURAND|ITA|%|"},
+     "|EFP1.1|DISP|3|cip01|1|2|5|1|14:00|03:00|I|E|N||REF1|DUPONT|FRA|%|12|MARTIN|FRA|4|U|1|0|1|0|"
+     "0|N|2|%|34|DURAND|ITA|3|U|0|1|0|1|0|R|4|%|"},
+    {"DISP without scores", true, true,
+     "|EFP1.1|DISP|3|cip01|1|2|5|1|%|12|MARTIN|FRA|%|34|DURAND|ITA|%|"},
 };
 
 TEST(TramesCyrano, ComposedFromTheFieldListsAndReadBackFieldByField) {
@@ -46,19 +50,26 @@ TEST(TramesCyrano, ComposedFromTheFieldListsAndReadBackFieldByField) {
     EXPECT_EQ(lu.tag, t.tag);
     EXPECT_EQ(lu.commande, "DISP");
     const size_t ng = c.courte ? 6 : 15, nt = c.courte ? 3 : c.v11 ? 12 : 11;
-    const std::string* g1[] = {&t.g.piste, &t.g.competition, &t.g.phase, &t.g.poul_tab, &t.g.match,
-                               &t.g.round, &t.g.heure, &t.g.chrono, &t.g.type, &t.g.arme,
-                               &t.g.priorite, &t.g.etat, &t.g.arbitre_id, &t.g.arbitre_nom, &t.g.arbitre_nation};
-    const std::string* g2[] = {&lu.g.piste, &lu.g.competition, &lu.g.phase, &lu.g.poul_tab, &lu.g.match,
-                               &lu.g.round, &lu.g.heure, &lu.g.chrono, &lu.g.type, &lu.g.arme,
-                               &lu.g.priorite, &lu.g.etat, &lu.g.arbitre_id, &lu.g.arbitre_nom, &lu.g.arbitre_nation};
-    for (size_t k = 0; k < 15; ++k) EXPECT_EQ(*g2[k], k < ng ? *g1[k] : "") << "general field " << k + 1;
+    const std::string* g1[] = {&t.g.piste,      &t.g.competition, &t.g.phase,         &t.g.poul_tab,
+                               &t.g.match,      &t.g.round,       &t.g.heure,         &t.g.chrono,
+                               &t.g.type,       &t.g.arme,        &t.g.priorite,      &t.g.etat,
+                               &t.g.arbitre_id, &t.g.arbitre_nom, &t.g.arbitre_nation};
+    const std::string* g2[] = {&lu.g.piste,      &lu.g.competition, &lu.g.phase,
+                               &lu.g.poul_tab,   &lu.g.match,       &lu.g.round,
+                               &lu.g.heure,      &lu.g.chrono,      &lu.g.type,
+                               &lu.g.arme,       &lu.g.priorite,    &lu.g.etat,
+                               &lu.g.arbitre_id, &lu.g.arbitre_nom, &lu.g.arbitre_nation};
+    for (size_t k = 0; k < 15; ++k)
+      EXPECT_EQ(*g2[k], k < ng ? *g1[k] : "") << "general field " << k + 1;
     for (int s = 0; s < 2; ++s) {
       const TireurCyrano& a = s ? t.gauche : t.droite;
       const TireurCyrano& b = s ? lu.gauche : lu.droite;
-      const std::string va[] = {a.id, a.nom, a.nation, a.score, a.statut, a.jaune, a.rouge, a.lampe, a.blanche, a.medical, a.reserve, a.pcarte};
-      const std::string vb[] = {b.id, b.nom, b.nation, b.score, b.statut, b.jaune, b.rouge, b.lampe, b.blanche, b.medical, b.reserve, b.pcarte};
-      for (size_t k = 0; k < 12; ++k) EXPECT_EQ(vb[k], k < nt ? va[k] : "") << "side " << s << " field " << k + 1;
+      const std::string va[] = {a.id,    a.nom,   a.nation,  a.score,   a.statut,  a.jaune,
+                                a.rouge, a.lampe, a.blanche, a.medical, a.reserve, a.pcarte};
+      const std::string vb[] = {b.id,    b.nom,   b.nation,  b.score,   b.statut,  b.jaune,
+                                b.rouge, b.lampe, b.blanche, b.medical, b.reserve, b.pcarte};
+      for (size_t k = 0; k < 12; ++k)
+        EXPECT_EQ(vb[k], k < nt ? va[k] : "") << "side " << s << " field " << k + 1;
     }
   }
 }
@@ -74,7 +85,8 @@ TEST(TramesCyrano, ShortFramesAndTheFieldRule) {
   EXPECT_EQ(champ_cyrano(info, 4), "7");
   EXPECT_EQ(champ_cyrano(info, 5), "cip01");
   EXPECT_EQ(champ_cyrano(info, 7), "") << "a field past the general block reads empty";
-  EXPECT_EQ(enveloppe_relais("EFP1", "10.0.0.7", 50102, "|EFP1|ACK|1|c|%|"), "|EFP1-REDIR|10.0.0.7:50102%|EFP1|ACK|1|c|%|");
+  EXPECT_EQ(enveloppe_relais("EFP1", "10.0.0.7", 50102, "|EFP1|ACK|1|c|%|"),
+            "|EFP1-REDIR|10.0.0.7:50102%|EFP1|ACK|1|c|%|");
 }
 
 TEST(TramesCyrano, ValuesHoldingSeparatorsNeverShiftTheFieldsThatFollow) {
@@ -95,9 +107,11 @@ TEST(TramesCyrano, ValuesHoldingSeparatorsNeverShiftTheFieldsThatFollow) {
 TEST(TramesCyrano, PCardLevelsBothWays) {
   struct {
     int j, r, n, niveau;
-  } listes[] = {{0, 0, 0, 0}, {1, 0, 0, 1}, {3, 0, 0, 1}, {0, 1, 0, 2}, {0, 2, 0, 3}, {0, 1, 1, 4}, {0, 0, 2, 5}, {1, 1, 3, 5}};
+  } listes[] = {{0, 0, 0, 0}, {1, 0, 0, 1}, {3, 0, 0, 1}, {0, 1, 0, 2},
+                {0, 2, 0, 3}, {0, 1, 1, 4}, {0, 0, 2, 5}, {1, 1, 3, 5}};
   for (const auto& c : listes) {
-    Alo* l = liste6(IntToEnt(0), IntToEnt(0), IntToEnt(0), IntToEnt(c.j), IntToEnt(c.r), IntToEnt(c.n));
+    Alo* l =
+        liste6(IntToEnt(0), IntToEnt(0), IntToEnt(0), IntToEnt(c.j), IntToEnt(c.r), IntToEnt(c.n));
     EXPECT_EQ(niveau_cartons(l), c.niveau) << c.j << c.r << c.n;
     liberer(l);
   }

@@ -38,7 +38,8 @@ TEST_F(PointEssai, TakesTheFirstFreePortAndNoneWhenAllAreTaken) {
   installer_pilote_udp_qt();
   const int base = essai::ports_essai();
   QUdpSocket occupe;
-  ASSERT_TRUE(occupe.bind(QHostAddress::AnyIPv4, static_cast<quint16>(base), QUdpSocket::DontShareAddress));
+  ASSERT_TRUE(
+      occupe.bind(QHostAddress::AnyIPv4, static_cast<quint16>(base), QUdpSocket::DontShareAddress));
   PointReseau p;
   p.premier_port = base;
   EXPECT_EQ(p.ouvrir_port_udp(), base + 1);
@@ -88,13 +89,18 @@ TEST_F(PointEssai, RoutesByTagAndDropsItsOwnDatagrams) {
   PointReseau p;
   ASSERT_EQ(p.ouvrir_port_udp(), 50100);
   std::vector<std::string> vu;
-  for (const char* t : {"|data_request|", "|data_ack|", "|data_result|", "|maintoaux-finmatch-ak|",
-                        "|quandenvoyeraprincipal|", "|voicimessagechat|", "|voicimonipcommeauxiliaire|"})
+  for (const char* t :
+       {"|data_request|", "|data_ack|", "|data_result|", "|maintoaux-finmatch-ak|",
+        "|quandenvoyeraprincipal|", "|voicimessagechat|", "|voicimonipcommeauxiliaire|"})
     p.gestionnaires[t] = [&vu, t](const std::string& a, int port, const std::string&) {
       vu.push_back(std::string(t) + a + ":" + std::to_string(port));
     };
-  p.cyrano = [&](const std::string& t, const std::string& a) { vu.push_back("cyrano " + a + " " + t); };
-  p.message_station = [&](const std::string& t, const std::string& a) { vu.push_back("vld1 " + a); };
+  p.cyrano = [&](const std::string& t, const std::string& a) {
+    vu.push_back("cyrano " + a + " " + t);
+  };
+  p.message_station = [&](const std::string& t, const std::string& a) {
+    vu.push_back("vld1 " + a);
+  };
   p.resultats_auxiliaires = [&](const std::string& t) { vu.push_back("aux " + t); };
   p.recevoir(de("10.0.0.8", 50101, "|data_ack|x"));
   p.recevoir(de("10.0.0.8", 50101, "|EFP1.1|INFO|1|c|%|"));
@@ -105,10 +111,12 @@ TEST_F(PointEssai, RoutesByTagAndDropsItsOwnDatagrams) {
   DatagrammeUdp long_ = de("10.0.0.8", 50101, "");
   long_.trop_long = true;
   p.recevoir(long_);
-  const std::vector<std::string> attendu = {"|data_ack|10.0.0.8:50101", "cyrano 10.0.0.8 |EFP1.1|INFO|1|c|%|",
-                                            "vld1 10.0.0.8", "aux |auxtomain|doc", "|voicimessagechat|127.0.0.1:50101"};
+  const std::vector<std::string> attendu = {
+      "|data_ack|10.0.0.8:50101", "cyrano 10.0.0.8 |EFP1.1|INFO|1|c|%|", "vld1 10.0.0.8",
+      "aux |auxtomain|doc", "|voicimessagechat|127.0.0.1:50101"};
   EXPECT_EQ(vu, attendu);
-  EXPECT_EQ(p.datagrammes_recus, 5) << "every routed datagram counts; the results intake and long datagrams do not";
+  EXPECT_EQ(p.datagrammes_recus, 5)
+      << "every routed datagram counts; the results intake and long datagrams do not";
   // A display station drops apparatus frames.
   vu.clear();
   p.poste_diaporama = [] { return true; };
@@ -128,7 +136,8 @@ TEST_F(PointEssai, RelaysOnlyForThisComputerAndOnlyApparatusOrPisteTableTexts) {
   p.recevoir(de("127.0.0.1", 50101, "|EFP1.1-REDIR|10.0.0.20:50100%|VLD1|a|1|b|Minimize|"));
   EXPECT_TRUE(r.envois.empty()) << "only apparatus frames and piste-table messages are relayed";
   p.recevoir(de("127.0.0.1", 50101, "|EFP1-REDIR|10.0.0.20:50100%" + trame));
-  p.recevoir(de("127.0.0.1", 50101, "|EFP1.1-REDIR|10.0.0.21:50102%|VLD1|IPCONFIG|50101|;x:1:2:3:4:5|"));
+  p.recevoir(
+      de("127.0.0.1", 50101, "|EFP1.1-REDIR|10.0.0.21:50102%|VLD1|IPCONFIG|50101|;x:1:2:3:4:5|"));
   p.recevoir(de("127.0.0.1", 50101, "|EFP1-REDIR|10.0.0.20%" + trame));
   ASSERT_EQ(r.envois.size(), 2u);
   EXPECT_EQ(r.envois[0].adresse + ":" + std::to_string(r.envois[0].port), "10.0.0.20:50100");

@@ -70,8 +70,9 @@ class PisteParTrames : public PistesEssai {
     return appareil_.attendre_texte("|DISP|" + piste + "|", 1500);
   }
   // An INFO of the apparatus for the bout of the DISP: scores of the right and left blocks.
-  std::string info(const std::string& disp, int sd, int sg, const std::string& etat, const std::string& statut_d = "U",
-                   const std::string& statut_g = "U", const std::string& prio = "N") {
+  std::string info(const std::string& disp, int sd, int sg, const std::string& etat,
+                   const std::string& statut_d = "U", const std::string& statut_g = "U",
+                   const std::string& prio = "N") {
     TrameCyrano t;
     EXPECT_TRUE(lire_trame(disp, t));
     t.g.etat = etat;
@@ -103,8 +104,10 @@ class PisteParTrames : public PistesEssai {
     int sd = 0, sg = 0;
     const int fd = droite_gagne ? touches : perdant, fg = droite_gagne ? perdant : touches;
     while (sd < fd || sg < fg) {
-      if (sd < fd) ++sd;
-      else ++sg;
+      if (sd < fd)
+        ++sd;
+      else
+        ++sg;
       envoyer_info(info(disp, sd, sg, "F"));
     }
     return envoyer_info(info(disp, sd, sg, "E", sd > sg ? "V" : "D", sd > sg ? "D" : "V"), "|ACK|");

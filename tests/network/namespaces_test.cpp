@@ -18,14 +18,14 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -48,14 +48,20 @@ std::string espace_net(pid_t pid) {
 void preparer_poste(PointReseau& p, const std::string& table) {
   installer_pilote_udp_qt();
   essai::preparer_langage_et_textes();
-  p.message_station = [](const std::string& t, const std::string& a) { traiter_message_VLD1(t, a); };
+  p.message_station = [](const std::string& t, const std::string& a) {
+    traiter_message_VLD1(t, a);
+  };
   ContexteStation& c = contexte_station();
   c = ContexteStation{};
   c.port = [&p] { return p.port(); };
   c.table_pistes = [table] { return table; };
   c.table_pistes_gardee = [table] { return table; };
-  c.repondre = [&p](const std::string& a, int port, const std::string& t) { p.envoyer_udp_ou_rediriger(a, port, t); };
-  c.envoyer = [&p](const std::string& a, int port, const std::string& t) { p.envoyer_udp(a, port, t); };
+  c.repondre = [&p](const std::string& a, int port, const std::string& t) {
+    p.envoyer_udp_ou_rediriger(a, port, t);
+  };
+  c.envoyer = [&p](const std::string& a, int port, const std::string& t) {
+    p.envoyer_udp(a, port, t);
+  };
 }
 
 // One station, inside its namespace (started by the test below).
@@ -66,7 +72,9 @@ TEST(EspacesReseau, DISABLED_Poste) {
   if (std::string(role) == "B") {
     // Waits for its end of the link, takes its address, answers until it is stopped.
     ASSERT_TRUE(essai::attendre([] { return sh("ip link show vb") == 0; }, 5000));
-    ASSERT_EQ(sh("ip link set lo up && ip addr add 10.199.0.2/24 dev vb && ip link set vb up && ip route add default dev vb"), 0);
+    ASSERT_EQ(sh("ip link set lo up && ip addr add 10.199.0.2/24 dev vb && ip link set vb up && ip "
+                 "route add default dev vb"),
+              0);
     preparer_poste(p, ";10.0.0.50:50100:4:10.199.0.2:50100:B");
     ASSERT_EQ(p.ouvrir_port_udp(), 50100);
     essai::attendre([] { return false; }, 8000);
@@ -85,14 +93,18 @@ TEST(EspacesReseau, DISABLED_Poste) {
     if (std::string(*e).rfind(std::string(ROLE) + "=", 0) != 0) env.push_back(*e);
   env.push_back(e_role.data());
   env.push_back(nullptr);
-  std::string a0 = "unshare", a1 = "--net", a2 = "--", f = FILTRE_POSTE, d = "--gtest_also_run_disabled_tests";
+  std::string a0 = "unshare", a1 = "--net", a2 = "--", f = FILTRE_POSTE,
+              d = "--gtest_also_run_disabled_tests";
   char* argv[] = {a0.data(), a1.data(), a2.data(), exe.data(), f.data(), d.data(), nullptr};
   pid_t b = 0;
   ASSERT_EQ(posix_spawnp(&b, "unshare", nullptr, nullptr, argv, env.data()), 0);
   const std::string propre = espace_net(getpid());
-  ASSERT_TRUE(essai::attendre([&] { return !espace_net(b).empty() && espace_net(b) != propre; }, 5000));
+  ASSERT_TRUE(
+      essai::attendre([&] { return !espace_net(b).empty() && espace_net(b) != propre; }, 5000));
   ASSERT_EQ(sh("ip link set vb netns " + std::to_string(b)), 0);
-  ASSERT_EQ(sh("ip link set lo up && ip addr add 10.199.0.1/24 dev va && ip link set va up && ip route add default dev va"), 0);
+  ASSERT_EQ(sh("ip link set lo up && ip addr add 10.199.0.1/24 dev va && ip link set va up && ip "
+               "route add default dev va"),
+            0);
   preparer_poste(p, ";10.0.0.50:50100:3:10.199.0.1:50100:A");
   ASSERT_EQ(p.ouvrir_port_udp(), 50100);
   EXPECT_EQ(p.premiere_ip_locale(), "10.199.0.1");
@@ -118,16 +130,18 @@ TEST(EspacesReseau, DISABLED_Poste) {
 }
 
 TEST(EspacesReseau, TwoStationsInTwoNamespacesReportAPisteConflict) {
-  if (sh("unshare --net true") != 0) GTEST_SKIP() << "the kernel refuses network namespaces here (unshare --net)";
-  const std::string commande = "unshare --net -- env " + std::string(ROLE) + "=A " + executable() + " " + FILTRE_POSTE +
-                               " --gtest_also_run_disabled_tests 2>&1";
+  if (sh("unshare --net true") != 0)
+    GTEST_SKIP() << "the kernel refuses network namespaces here (unshare --net)";
+  const std::string commande = "unshare --net -- env " + std::string(ROLE) + "=A " + executable() +
+                               " " + FILTRE_POSTE + " --gtest_also_run_disabled_tests 2>&1";
   FILE* f = popen(commande.c_str(), "r");
   ASSERT_NE(f, nullptr);
   std::string sortie;
   std::array<char, 512> b{};
   while (fgets(b.data(), b.size(), f)) sortie += b.data();
   const int rc = pclose(f);
-  if (sortie.find("ESPACES_REFUSES") != std::string::npos) GTEST_SKIP() << "the kernel refuses veth pairs in a namespace";
+  if (sortie.find("ESPACES_REFUSES") != std::string::npos)
+    GTEST_SKIP() << "the kernel refuses veth pairs in a namespace";
   EXPECT_EQ(rc, 0) << sortie;
   EXPECT_NE(sortie.find("CONFLIT_SIGNALE"), std::string::npos) << sortie;
 }

@@ -49,7 +49,8 @@ class PairUdp {
   }
   int port() const { return socket_.localPort(); }
   void envoyer(int port, const std::string& texte, const std::string& adresse = "127.0.0.1") {
-    socket_.writeDatagram(texte.data(), static_cast<qint64>(texte.size()), QHostAddress(QString::fromStdString(adresse)),
+    socket_.writeDatagram(texte.data(), static_cast<qint64>(texte.size()),
+                          QHostAddress(QString::fromStdString(adresse)),
                           static_cast<quint16>(port));
   }
   // Waits for a datagram that holds the text after the ones already taken; it, or empty.
@@ -99,7 +100,8 @@ class PiloteEnregistreur {
         }
         void fermer() override { lie_ = false; }
         bool lie() const override { return lie_; }
-        bool envoyer(const std::string& a, int port, const std::string& o, bool d, std::string&) override {
+        bool envoyer(const std::string& a, int port, const std::string& o, bool d,
+                     std::string&) override {
           p_.envois.push_back({a, port, o, d});
           return true;
         }

@@ -9,10 +9,10 @@
 #include "referees_pistes/windows/piste_window.h"
 #include "support/screenshots.h"
 
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

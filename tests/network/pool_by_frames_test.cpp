@@ -32,12 +32,14 @@ TEST_F(PisteParTrames, AWholeRoundOfPoolsAndATableMatchFencedByFramesOnly) {
     }
   }
   EXPECT_EQ(bouts, 56);
-  for (int k = 1; k <= 2; ++k) EXPECT_EQ(get_prop(get_poule(1, k, "essai"), StrToSym("complete")), sym_vrai()) << k;
+  for (int k = 1; k <= 2; ++k)
+    EXPECT_EQ(get_prop(get_poule(1, k, "essai"), StrToSym("complete")), sym_vrai()) << k;
   // The pools as the bout entry would have given them: the stronger won every bout 5 to a score.
   const std::string poules = image_poules(1);
   EXPECT_EQ(poules.find("w"), std::string::npos) << poules;
   installer_interaction(&essai::port_scripte());
-  EXPECT_TRUE(services_poules().cloturer_tour_poules(false)) << essai::port_scripte().dernier_texte();
+  EXPECT_TRUE(services_poules().cloturer_tour_poules(false))
+      << essai::port_scripte().dernier_texte();
   essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::oui());
   EXPECT_TRUE(constituer());
   installer_interaction(&port_);
@@ -57,10 +59,12 @@ TEST_F(PisteParTrames, AWholeRoundOfPoolsAndATableMatchFencedByFramesOnly) {
   ASSERT_TRUE(lire_trame(disp, t));
   EXPECT_EQ(t.g.poul_tab, "a16");
   ASSERT_EQ(tirer(disp, 15), "|EFP1|ACK|1|cip01|%|");
-  Alo* gagnant = force_[par_id_[t.droite.id]] < force_[par_id_[t.gauche.id]] ? par_id_[t.droite.id] : par_id_[t.gauche.id];
+  Alo* gagnant = force_[par_id_[t.droite.id]] < force_[par_id_[t.gauche.id]] ? par_id_[t.droite.id]
+                                                                             : par_id_[t.gauche.id];
   const std::string tableaux = image_tableaux();
   EXPECT_NE(tableaux.find("=15/"), std::string::npos) << tableaux;
-  EXPECT_NE(tableaux.find(">" + AloToTexte(get_prop(gagnant, sym_nom()))), std::string::npos) << tableaux;
+  EXPECT_NE(tableaux.find(">" + AloToTexte(get_prop(gagnant, sym_nom()))), std::string::npos)
+      << tableaux;
   // The next table match of the piste ends on a forfeit of the right fencer: the left one
   // goes on, whatever the touches.
   const std::string disp2 = next("1");
@@ -69,7 +73,9 @@ TEST_F(PisteParTrames, AWholeRoundOfPoolsAndATableMatchFencedByFramesOnly) {
   ASSERT_EQ(envoyer_info(info(disp2, 3, 1, "E", "F", "U"), "|ACK|"), "|EFP1|ACK|1|cip01|%|");
   Alo* forfait = par_id_[t.droite.id];
   Alo* qualifie = par_id_[t.gauche.id];
-  EXPECT_NE(image_tableaux().find(">" + AloToTexte(get_prop(qualifie, sym_nom()))), std::string::npos) << image_tableaux();
+  EXPECT_NE(image_tableaux().find(">" + AloToTexte(get_prop(qualifie, sym_nom()))),
+            std::string::npos)
+      << image_tableaux();
   EXPECT_EQ(get_prop(forfait, StrToSym("status")), StrToSym("forfait"));
 }
 
@@ -127,7 +133,8 @@ TEST_F(PisteParTrames, AnApparatusShowingTheFencersTheOtherWayRoundSwitchesThePi
   // Competitor 2 on the apparatus' right wins 5 to 2.
   TrameCyrano t;
   ASSERT_TRUE(lire_trame(info(disp, 2, 5, "E", "D", "V"), t));
-  ASSERT_EQ(envoyer_info(composer_info_appareil(t, cyrano_v11(), true), "|ACK|"), "|EFP1|ACK|1|cip01|%|");
+  ASSERT_EQ(envoyer_info(composer_info_appareil(t, cyrano_v11(), true), "|ACK|"),
+            "|EFP1|ACK|1|cip01|%|");
   EXPECT_TRUE(f->inverse);
   Alo* poule = get_poule(1, 1, "essai");
   Alo* c2 = cellule_poule(poule, j - 1, i - 1);
@@ -167,8 +174,8 @@ TEST_F(PisteParTrames, CopiesForThePisteDisplays) {
   PairUdp afficheur;
   // One display elsewhere, one that would be this very program, one that is not an address.
   put_prop(pistes_[0],
-           new Chaine("127.0.0.1:" + std::to_string(afficheur.port()) + " + 127.0.0.1:" + std::to_string(point_.port()) +
-                      " + 300.1.1.1:50120"),
+           new Chaine("127.0.0.1:" + std::to_string(afficheur.port()) +
+                      " + 127.0.0.1:" + std::to_string(point_.port()) + " + 300.1.1.1:50120"),
            StrToSym("IpSortie"));
   options_cyrano().checksum = true;
   prendre_console_piste_attente();
@@ -182,7 +189,8 @@ TEST_F(PisteParTrames, CopiesForThePisteDisplays) {
   const size_t l = copie.find("|length=");
   ASSERT_NE(l, std::string::npos);
   EXPECT_EQ(std::count(copie.begin(), copie.begin() + static_cast<long>(l), '%'), 5) << copie;
-  EXPECT_EQ(copie.substr(l), "|length=" + std::to_string(l) + "|checksum=" + std::to_string(somme_octets_2048(copie.substr(0, l))) + "|");
+  EXPECT_EQ(copie.substr(l), "|length=" + std::to_string(l) + "|checksum=" +
+                                 std::to_string(somme_octets_2048(copie.substr(0, l))) + "|");
   int lignes = 0;
   for (const std::string& x : prendre_console_piste_attente())
     lignes += x.find("Error, sending to a Lumora which is this Valdore") != std::string::npos;

@@ -25,7 +25,8 @@ TEST(MessagesStation, EnvelopeAndArguments) {
   EXPECT_EQ(lu.commande, "AppliLancee");
   EXPECT_EQ(valeur_argument(lu.arguments, "numero"), "3");
   EXPECT_EQ(valeur_argument(lu.arguments, "absent"), "");
-  EXPECT_EQ(valeur_argument("&k=" + std::string(300, 'v'), "k").size(), 255u) << "no final & : cut to 255";
+  EXPECT_EQ(valeur_argument("&k=" + std::string(300, 'v'), "k").size(), 255u)
+      << "no final & : cut to 255";
   EXPECT_FALSE(lire_message_station("|EFP1|x|", lu));
 }
 
@@ -39,14 +40,16 @@ struct CasConflit {
 TEST(MessagesStation, PisteConflictsBetweenTwoTables) {
   essai::preparer_langage_et_textes();
   const CasConflit cas[] = {
-      {"same apparatus on two pistes", ";10.0.0.50:50100:3:10.0.0.2:50100:B", ";10.0.0.50:50100:4:10.0.0.1:50100:A", 3},
+      {"same apparatus on two pistes", ";10.0.0.50:50100:3:10.0.0.2:50100:B",
+       ";10.0.0.50:50100:4:10.0.0.1:50100:A", 3},
       {"piste 3 with two apparatus on two computers", ";10.0.0.51:50100:3:10.0.0.2:50100:B",
        ";10.0.0.50:50100:3:10.0.0.1:50100:A", 3},
       {"two copies on one computer declare piste 3", ";10.0.0.51:50100:3:10.0.0.1:50101:A",
        ";10.0.0.50:50100:3:10.0.0.1:50100:A", 3},
       {"piste 3 twice by one station on one port", ";10.0.0.51:50100:3:10.0.0.1:50100:A",
        ";10.0.0.50:50100:3:10.0.0.1:50100:A", 0},
-      {"different pistes and apparatus", ";10.0.0.51:50100:4:10.0.0.2:50100:B", ";10.0.0.50:50100:3:10.0.0.1:50100:A", 0},
+      {"different pistes and apparatus", ";10.0.0.51:50100:4:10.0.0.2:50100:B",
+       ";10.0.0.50:50100:3:10.0.0.1:50100:A", 0},
       {"two main computers, one identifier", ";valdoremain:0:CIP01:10.0.0.2:50100:B",
        ";valdoremain:0:cip01:10.0.0.1:50100:A", 1},
       {"a main entry is never compared with a piste", ";valdoremain:0:3:10.0.0.2:50100:B",
@@ -71,10 +74,17 @@ class DispatchEssai : public ::testing::Test {
     c.auxiliaire_ou_web = [this] { return auxiliaire_; };
     c.port = [] { return 50104; };
     c.table_pistes = [] { return std::string(";10.0.0.50:50100:3:10.0.0.1:50104:A"); };
-    c.repondre = [this](const std::string& a, int p, const std::string& t) { envois_.push_back(a + ":" + std::to_string(p) + " " + t); };
+    c.repondre = [this](const std::string& a, int p, const std::string& t) {
+      envois_.push_back(a + ":" + std::to_string(p) + " " + t);
+    };
     c.envoyer = c.repondre;
-    c.decouverte = [this](const MessageStation& m, const std::string&) { decouvertes_.push_back(m.commande); };
-    c.page = [this](const std::string& arg) { pages_.push_back(arg); return true; };
+    c.decouverte = [this](const MessageStation& m, const std::string&) {
+      decouvertes_.push_back(m.commande);
+    };
+    c.page = [this](const std::string& arg) {
+      pages_.push_back(arg);
+      return true;
+    };
     c.minimiser = [this] { ++minimise_; };
     c.restaurer = [this] { ++restaure_; };
     c.ordinateur = "A";
@@ -104,9 +114,10 @@ TEST_F(DispatchEssai, RemoteControlIsObeyedOnlyByADisplayStation) {
   EXPECT_EQ(minimise_, 1);
   EXPECT_EQ(restaure_, 1);
   EXPECT_EQ(pages_, std::vector<std::string>{"+"});
-  const std::vector<std::string> attendu = {"10.0.0.9:50181 |VLD1|A|50104|DiapoValdore|OkMinimize|",
-                                            "10.0.0.9:50181 |VLD1|A|50104|DiapoValdore|OkRestore|",
-                                            "10.0.0.9:50181 |VLD1|A|50104|DiapoValdore|Ok_SetPage_+|"};
+  const std::vector<std::string> attendu = {
+      "10.0.0.9:50181 |VLD1|A|50104|DiapoValdore|OkMinimize|",
+      "10.0.0.9:50181 |VLD1|A|50104|DiapoValdore|OkRestore|",
+      "10.0.0.9:50181 |VLD1|A|50104|DiapoValdore|Ok_SetPage_+|"};
   EXPECT_EQ(envois_, attendu);
 }
 

@@ -32,7 +32,8 @@ class RelaisParTrames : public essai::PisteParTrames {
 
 TEST_F(RelaisParTrames, ARelayEndedByTheApparatusWaitsForNext) {
   // Installing the match sends its DISP.
-  ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, 1, 3, ' ', 1, numero_match_poule(poule_, 3, 1)));
+  ASSERT_TRUE(
+      installer_match(*f_, false, nullptr, 0, 0, 1, 3, ' ', 1, numero_match_poule(poule_, 3, 1)));
   fixer_mode_piste(*f_, true);
   std::string disp = appareil_.attendre_texte("|DISP|1|");
   ASSERT_FALSE(disp.empty());

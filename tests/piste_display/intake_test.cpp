@@ -1,13 +1,13 @@
 // The frame intake of the piste display: what each frame stores in the piste state, which
 // frames are refused or ignored, and what the intake asks of the program (redraw, slide
 // show, logo).
-#include <gtest/gtest.h>
-
 #include "display_support/display_log.h"
 #include "display_support/display_strings.h"
 #include "frames.h"
 #include "piste_display/piste_state.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {
@@ -22,15 +22,17 @@ struct Banc {
   std::vector<std::string> rejets, modes;
   bool diapo = false;
   essai::DossierTemporaire logs;
-  IntakePiste intake{etat, reglages,
-                     ActionsIntake{.console = nullptr,
-                                   .rejet = [this](const std::string& r, const std::string&) { rejets.push_back(r); },
-                                   .diaporama_visible = [this] { return diapo; },
-                                   .arreter_diaporama = [this] { ++arrets, diapo = false; },
-                                   .demarrer_diaporama = [this] { ++departs, diapo = true; },
-                                   .redessiner = [this] { ++redessins; },
-                                   .changer_mode = [this](const std::string& m) { modes.push_back(m); },
-                                   .maintenant_ms = [] { return int64_t{1000}; }}};
+  IntakePiste intake{
+      etat, reglages,
+      ActionsIntake{
+          .console = nullptr,
+          .rejet = [this](const std::string& r, const std::string&) { rejets.push_back(r); },
+          .diaporama_visible = [this] { return diapo; },
+          .arreter_diaporama = [this] { ++arrets, diapo = false; },
+          .demarrer_diaporama = [this] { ++departs, diapo = true; },
+          .redessiner = [this] { ++redessins; },
+          .changer_mode = [this](const std::string& m) { modes.push_back(m); },
+          .maintenant_ms = [] { return int64_t{1000}; }}};
   Banc() { fixer_dossier_journal_2(logs.chemin()); }
   void recevoir(const std::string& t) { intake.traiter_message_cyrano(t); }
 };
@@ -71,15 +73,39 @@ TEST(IntakePiste, SecondFrameTable) {
   const Cas cas[] = {
       {"same frame again", [](Bout&) {}, 1, "DUPONT Jean", "3", "1"},
       {"stopwatch only", [](Bout& f) { f.chrono = "2:14.00"; }, 2, "DUPONT Jean", "3", "1"},
-      {"empty name keeps the name", [](Bout& f) { f.nom_d = ""; f.chrono = "1:00"; }, 2, "DUPONT Jean", "3", "1"},
-      {"empty score keeps the score", [](Bout& f) { f.score_d = ""; f.chrono = "1:00"; }, 2, "DUPONT Jean", "3", "1"},
+      {"empty name keeps the name",
+       [](Bout& f) {
+         f.nom_d = "";
+         f.chrono = "1:00";
+       },
+       2, "DUPONT Jean", "3", "1"},
+      {"empty score keeps the score",
+       [](Bout& f) {
+         f.score_d = "";
+         f.chrono = "1:00";
+       },
+       2, "DUPONT Jean", "3", "1"},
       {"empty card clears the card", [](Bout& f) { f.jaune_d = ""; }, 2, "DUPONT Jean", "3", ""},
-      {"name cut to the maximum size", [](Bout& f) { f.nom_d = "DUPONT-LEFEBVRE Jean-Baptiste"; }, 2,
-       "DUPONT-LEFEBVRE Jean", "3", "1"},
-      {"other piste", [](Bout& f) { f.piste = "4"; f.score_d = "9"; }, 1, "DUPONT Jean", "3", "1"},
-      {"same piste, other case and blanks", [](Bout& f) { f.piste = " 3 "; f.score_d = "9"; }, 2, "DUPONT Jean", "9",
-       "1"},
-      {"wrong protocol tag", [](Bout& f) { f.tag = "EFP2"; f.score_d = "9"; }, 1, "DUPONT Jean", "3", "1"},
+      {"name cut to the maximum size", [](Bout& f) { f.nom_d = "DUPONT-LEFEBVRE Jean-Baptiste"; },
+       2, "DUPONT-LEFEBVRE Jean", "3", "1"},
+      {"other piste",
+       [](Bout& f) {
+         f.piste = "4";
+         f.score_d = "9";
+       },
+       1, "DUPONT Jean", "3", "1"},
+      {"same piste, other case and blanks",
+       [](Bout& f) {
+         f.piste = " 3 ";
+         f.score_d = "9";
+       },
+       2, "DUPONT Jean", "9", "1"},
+      {"wrong protocol tag",
+       [](Bout& f) {
+         f.tag = "EFP2";
+         f.score_d = "9";
+       },
+       1, "DUPONT Jean", "3", "1"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -121,15 +147,18 @@ TEST(IntakePiste, TrailerCheckAndBlockLimit) {
   ASSERT_EQ(b.rejets, std::vector<std::string>{"Error, no \"length=\" "});
   EXPECT_EQ(b.etat.compteur_erreurs, 1);
   EXPECT_EQ(b.etat.droite.nom, "");
-  const std::string bon = t + "|length=" + std::to_string(t.size()) + "|checksum=" + std::to_string(somme_controle(t)) + "|";
+  const std::string bon = t + "|length=" + std::to_string(t.size()) +
+                          "|checksum=" + std::to_string(somme_controle(t)) + "|";
   b.recevoir(bon);
   EXPECT_EQ(b.etat.droite.nom, "DUPONT Jean");
-  b.recevoir(t + "|length=" + std::to_string(t.size()) + "|checksum=" + std::to_string(somme_controle(t) + 1) + "|");
+  b.recevoir(t + "|length=" + std::to_string(t.size()) +
+             "|checksum=" + std::to_string(somme_controle(t) + 1) + "|");
   EXPECT_EQ(b.rejets.back(), "Error, bad value for field \"checksum\" ");
   b.recevoir(t + "|length=3|checksum=0|");
   EXPECT_EQ(b.rejets.back(), "Error, bad value for field \"length\" ");
   // The rejection is logged with the text.
-  EXPECT_NE(essai::lire(fichier_journal_2()).find("Error, no \"length=\"  : message = " + t), std::string::npos);
+  EXPECT_NE(essai::lire(fichier_journal_2()).find("Error, no \"length=\"  : message = " + t),
+            std::string::npos);
 
   // Unchecked, a trailer falls into the last block and the frame is taken.
   Banc c;

@@ -4,24 +4,24 @@
 // screen (written to a picture after every painting) must be the screen of that frame:
 // names, scores, cards and priority follow the frames, then the next bout, then the logo on
 // the selector's command, which the program acknowledges.
-#include <gtest/gtest.h>
+#include "display_support/display_strings.h"
+#include "frames.h"
+#include "piste_display/piste_state.h"
+#include "platform/os.h"
+#include "screen_render.h"
+#include "support/temp_folder.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <QUdpSocket>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
-
-#include "display_support/display_strings.h"
-#include "frames.h"
-#include "piste_display/piste_state.h"
-#include "screen_render.h"
-#include "platform/os.h"
-#include "support/temp_folder.h"
 
 namespace valdore {
 namespace {
@@ -38,8 +38,10 @@ class LumoraEnMarche : public ::testing::Test {
     for (int p = 50100; p <= 50120; ++p) {
       auto s = std::make_unique<QUdpSocket>();
       if (!s->bind(QHostAddress::AnyIPv4, p, QUdpSocket::DontShareAddress)) continue;
-      if (port_ == 0) port_ = p;
-      else bouchons_.push_back(std::move(s));
+      if (port_ == 0)
+        port_ = p;
+      else
+        bouchons_.push_back(std::move(s));
     }
     ASSERT_NE(port_, 0) << "no free port in 50100..50120";
     ASSERT_TRUE(selecteur_.bind(QHostAddress::LocalHost, 0));
@@ -53,11 +55,15 @@ class LumoraEnMarche : public ::testing::Test {
     fs::copy_file(VALDORE_PROGRAMME_LUMORA, prog / "lumora");
     const std::string d = essai::donnees_piste();
     fs::copy_file(d + "logo.bmp", prog / "Ressources2" / "logo.bmp");
-    for (const char* f : {"FRA_dp.bmp", "ITA_dp.bmp"}) fs::copy_file(d + f, base / "Ressources1" / "Drapeaux" / f);
-    for (const char* f : {"12.jpg", "profil.jpg"}) fs::copy_file(d + f, base / "Ressources1" / "Photos" / f);
+    for (const char* f : {"FRA_dp.bmp", "ITA_dp.bmp"})
+      fs::copy_file(d + f, base / "Ressources1" / "Drapeaux" / f);
+    for (const char* f : {"12.jpg", "profil.jpg"})
+      fs::copy_file(d + f, base / "Ressources1" / "Photos" / f);
     const std::string textes = (prog / "Ressources2" / "Textes" / "textes_eng.txt").string();
-    std::ofstream(textes, std::ios::binary) << "#textes_valdore=English/en\r\n#justequitter=quit\r\n";
-    std::ofstream((base / "Ressources1" / "langLumora.opt").string(), std::ios::binary) << textes << "\r\n";
+    std::ofstream(textes, std::ios::binary)
+        << "#textes_valdore=English/en\r\n#justequitter=quit\r\n";
+    std::ofstream((base / "Ressources1" / "langLumora.opt").string(), std::ios::binary)
+        << textes << "\r\n";
     reglages_.dossier_drapeaux = (base / "Ressources1" / "Drapeaux").string() + "/";
     reglages_.dossier_photos = (base / "Ressources1" / "Photos").string() + "/";
     reglages_.fichier_logo = (prog / "Ressources2" / "logo.bmp").string();
@@ -71,7 +77,8 @@ class LumoraEnMarche : public ::testing::Test {
     // The program answers the selector once it listens.
     std::string reponse;
     for (int i = 0; i < 100 && reponse.empty(); ++i) reponse = demander("DemandeAppliLancee", 100);
-    ASSERT_NE(reponse.find("|Lumora|AppliLancee|&symbole=&piste=&compe="), std::string::npos) << reponse;
+    ASSERT_NE(reponse.find("|Lumora|AppliLancee|&symbole=&piste=&compe="), std::string::npos)
+        << reponse;
     EXPECT_NE(reponse.find("|" + std::to_string(port_) + "|Lumora|"), std::string::npos);
     EXPECT_NE(reponse.find("&mode=display_C&visible=1&"), std::string::npos);
   }
@@ -158,8 +165,8 @@ TEST_F(LumoraEnMarche, TheScreenFollowsTheFramesThenShowsTheLogo) {
   const std::string r = demander("DemandeAppliLancee", 3000);
   EXPECT_NE(r.find("&piste=Piste 3&compe=EPEE-H&"), std::string::npos) << r;
   // The selector's logo command.
-  EXPECT_EQ(demander("display_O", 3000), "|VLD1|" + nom_ordinateur().substr(0, 15) + "|" + std::to_string(port_) +
-                                             "|Lumora|Ok_display_O|");
+  EXPECT_EQ(demander("display_O", 3000), "|VLD1|" + nom_ordinateur().substr(0, 15) + "|" +
+                                             std::to_string(port_) + "|Lumora|Ok_display_O|");
   EXPECT_LT(attendre_ecran(true), 0.005) << "logo";
 }
 

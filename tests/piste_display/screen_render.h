@@ -1,15 +1,16 @@
 // Painting a piste state into a picture, and comparing two pictures within a tolerance.
 #pragma once
 
-#include <QColor>
-#include <QImage>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "piste_display/piste_screen.h"
 #include "platform/qt/qt_canvas.h"
 #include "support/temp_folder.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace valdore::essai {
 
@@ -26,8 +27,10 @@ inline QImage rendre_ecran(EtatPiste& etat, ReglagesPiste& r, int l, int h) {
   TAffichagePiste a(etat, r);
   a.SetCanvas(&e);
   a.Dimensionner(l, h);
-  if (r.mode_affichage == "O") a.AfficherLogo();
-  else a.Afficher();
+  if (r.mode_affichage == "O")
+    a.AfficherLogo();
+  else
+    a.Afficher();
   DossierTemporaire d;
   const std::string f = d / "ecran.png";
   ecrire_png(f, l, h, [&](Canevas& c) { rejouer(e.traces(), c); });
@@ -41,7 +44,8 @@ inline double part_differente(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) {
       const QColor p(a.pixel(x, y)), q(b.pixel(x, y));
-      if (std::abs(p.red() - q.red()) > 48 || std::abs(p.green() - q.green()) > 48 || std::abs(p.blue() - q.blue()) > 48)
+      if (std::abs(p.red() - q.red()) > 48 || std::abs(p.green() - q.green()) > 48 ||
+          std::abs(p.blue() - q.blue()) > 48)
         ++n;
     }
   return double(n) / (double(a.width()) * a.height());

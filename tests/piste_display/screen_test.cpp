@@ -2,17 +2,17 @@
 // pictures of every screen for one fixed piste state (tests/piste_display/data), compared
 // within a small tolerance. VALDORE_REFAIRE_REFERENCES=1 writes the pictures anew there (to
 // be looked at before they are kept).
-#include <gtest/gtest.h>
-
-#include <QImage>
-#include <algorithm>
-
 #include "frames.h"
 #include "piste_display/piste_screen.h"
 #include "piste_display/piste_state.h"
-#include "screen_render.h"
 #include "platform/os.h"
+#include "screen_render.h"
 #include "support/screenshots.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace valdore {
 namespace {
@@ -24,9 +24,9 @@ TEST(EcranPiste, StopwatchText) {
     const char* texte;
     bool centiemes;
   };
-  const Cas cas[] = {{"", false, "00:00", false},      {"", true, "00.00", true},
-                     {"3:00", false, "03:00", false},  {"0:59.5", false, "01:00", false},
-                     {"0:08.45", true, "08.45", true}, {"0:08.45", false, "00:09", false},
+  const Cas cas[] = {{"", false, "00:00", false},          {"", true, "00.00", true},
+                     {"3:00", false, "03:00", false},      {"0:59.5", false, "01:00", false},
+                     {"0:08.45", true, "08.45", true},     {"0:08.45", false, "00:09", false},
                      {"12:34.567", false, "12:35", false}, {"2:15.3", false, "02:16", false},
                      {"1:00", false, "01:00", false}};
   for (const Cas& c : cas) {
@@ -83,8 +83,9 @@ TEST(EcranPiste, LayoutOf800By600) {
   EXPECT_EQ(a.disposition().lampe_gauche_x, 148);
   EXPECT_EQ(a.disposition().lampe_droite_x, 644);
   const auto textes = c.textes();
-  for (const char* t : {"DUPONT Jean", "ROSSI Marco", "02:16", "FRA", "ITA", "Piste 3", "Poule 4 - Match 2", "R 1",
-                        "Next: MARTIN Paul (BEL) / SCHMIDT Karl (GER)", "Powered by Valdore"})
+  for (const char* t :
+       {"DUPONT Jean", "ROSSI Marco", "02:16", "FRA", "ITA", "Piste 3", "Poule 4 - Match 2", "R 1",
+        "Next: MARTIN Paul (BEL) / SCHMIDT Karl (GER)", "Powered by Valdore"})
     EXPECT_NE(std::find(textes.begin(), textes.end(), t), textes.end()) << t;
   // Priority to the right fencer: one label, on the right half.
   const TraceDessin* p = c.trouver_texte(" Priorit\xE9 ");
@@ -151,7 +152,11 @@ TEST(EcranPiste, ReferencePictures) {
   const Cas cas[] = {
       {"classic", [](ReglagesPiste& r) { r.avec_photos = false; }},
       {"photo", [](ReglagesPiste& r) { r.drapeau_cadre = true; }},
-      {"big_names", [](ReglagesPiste& r) { r.ecran_courant = "L"; r.mode_affichage = "L"; }},
+      {"big_names",
+       [](ReglagesPiste& r) {
+         r.ecran_courant = "L";
+         r.mode_affichage = "L";
+       }},
       {"logo", [](ReglagesPiste& r) { r.mode_affichage = "O"; }},
       {"inverted", [](ReglagesPiste& r) { r.inverser_cotes = true; }},
   };
@@ -164,16 +169,19 @@ TEST(EcranPiste, ReferencePictures) {
     ASSERT_FALSE(i.isNull());
     const std::string ref = essai::donnees_piste() + "reference_" + c.nom + ".png";
     if (refaire) i.save(QString::fromStdString(ref));
-    const QImage attendu = QImage(QString::fromStdString(ref)).convertToFormat(QImage::Format_RGB32);
+    const QImage attendu =
+        QImage(QString::fromStdString(ref)).convertToFormat(QImage::Format_RGB32);
     const double ecart = essai::part_differente(i, attendu);
-    if (ecart >= 0.01) i.save(QString::fromStdString(essai::dossier_sortie() + "/piste_" + c.nom + ".png"));
+    if (ecart >= 0.01)
+      i.save(QString::fromStdString(essai::dossier_sortie() + "/piste_" + c.nom + ".png"));
     EXPECT_LT(ecart, 0.01) << "see " << essai::dossier_sortie();
   }
   // A few pixels that say what the screens are made of (W 960, H 540: cw 24, ch 27).
   EtatFixe f;
   const QImage classique = essai::rendre_ecran(f.etat, f.r, 960, 540);
   EXPECT_TRUE(essai::meme_couleur(classique, 5, 130, 0, 0, 128)) << "left nation box in navy";
-  EXPECT_TRUE(essai::meme_couleur(classique, 200, 270, 255, 0, 0)) << "the left fencer's lamp lit in red";
+  EXPECT_TRUE(essai::meme_couleur(classique, 200, 270, 255, 0, 0))
+      << "the left fencer's lamp lit in red";
   EXPECT_TRUE(essai::meme_couleur(classique, 700, 270, 0, 0, 0)) << "the right lamp off";
   EXPECT_TRUE(essai::meme_couleur(classique, 300, 440, 255, 0, 0)) << "left red card";
   EXPECT_TRUE(essai::meme_couleur(classique, 720, 440, 255, 255, 0)) << "right yellow card";

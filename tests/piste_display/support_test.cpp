@@ -1,9 +1,5 @@
 // The display programs' support units: the language texts and their markup, the run log,
 // the encodings table and the scrambler.
-#include <gtest/gtest.h>
-
-#include <fstream>
-
 #include "display_support/display_encodings.h"
 #include "display_support/display_log.h"
 #include "display_support/display_strings.h"
@@ -11,6 +7,10 @@
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace valdore {
 namespace {
@@ -40,7 +40,8 @@ struct TextesEssai : ::testing::Test {
 
 TEST_F(TextesEssai, LoadingAFile) {
   ASSERT_TRUE(charger_fichier_textes_2(
-      fichier("#textes_valdore=Francais/fr;3\r\n#Oui =  oui  \r\n#vide=\r\nsans diese=x\r\n#=rien\r\n#OUI=Oui!\r\n"
+      fichier("#textes_valdore=Francais/fr;3\r\n#Oui =  oui  \r\n#vide=\r\nsans "
+              "diese=x\r\n#=rien\r\n#OUI=Oui!\r\n"
               "#size_of_label=14\r\n#alphabet_latin=non\r\n#  garde  =  a b  \r\n"),
       true));
   EXPECT_EQ(texte_brut_2("oui"), "Oui!") << "a key that comes again replaces the text";
@@ -56,7 +57,8 @@ TEST_F(TextesEssai, LoadingAFile) {
   EXPECT_EQ(attentions.back(), "ERREUR - ERROR");
   EXPECT_EQ(texte_brut_2("oui"), "Oui!") << "a refused file leaves the current texts";
   EXPECT_FALSE(charger_fichier_textes_2(d / "absent.txt", true));
-  EXPECT_EQ(attentions.back(), "Fichier des textes non trouv\xE9.\rFile of the texts not found.\r" + (d / "absent.txt"));
+  EXPECT_EQ(attentions.back(), "Fichier des textes non trouv\xE9.\rFile of the texts not found.\r" +
+                                   (d / "absent.txt"));
 }
 
 TEST_F(TextesEssai, MarkupRemoval) {
@@ -78,7 +80,8 @@ TEST_F(TextesEssai, Accelerators) {
   std::string lettres = " -_'\".,;:!*";
   EXPECT_EQ(ajouter_raccourci_2("Oui", lettres), "&Oui");
   EXPECT_EQ(ajouter_raccourci_2("Ouvrir", lettres), "O&uvrir");
-  EXPECT_EQ(ajouter_raccourci_2("Ok", lettres), "&z: Ok") << "the last character takes no accelerator";
+  EXPECT_EQ(ajouter_raccourci_2("Ok", lettres), "&z: Ok")
+      << "the last character takes no accelerator";
   std::string pleines = "abcdefghijklmnopqrstuvwxy";
   EXPECT_EQ(ajouter_raccourci_2("ab", pleines), "&z: ab");
 }
@@ -138,8 +141,9 @@ TEST(Journal2, RepeatsSameMinuteAndDeletedFile) {
   journal_2("other");
   const std::string premier = fichier_journal_2();
   EXPECT_EQ(nom_de(premier), "Lumora20220308_09-05.log");
-  EXPECT_EQ(essai::lire(premier),
-            "Session Lumora - 1.4 - 8/3/2022\r\n09:05:07 same\r\n#### 3 times\r\n09:05:07 other\r\n");
+  EXPECT_EQ(
+      essai::lire(premier),
+      "Session Lumora - 1.4 - 8/3/2022\r\n09:05:07 same\r\n#### 3 times\r\n09:05:07 other\r\n");
   // A second run in the same minute.
   oublier_journal_2();
   journal_2("second run");
@@ -147,7 +151,8 @@ TEST(Journal2, RepeatsSameMinuteAndDeletedFile) {
   // The file deleted while running: the next message starts a new one.
   supprimer_fichier(fichier_journal_2());
   journal_2("after");
-  EXPECT_EQ(essai::lire(fichier_journal_2()), "Session Lumora - 1.4 - 8/3/2022\r\n09:05:07 after\r\n");
+  EXPECT_EQ(essai::lire(fichier_journal_2()),
+            "Session Lumora - 1.4 - 8/3/2022\r\n09:05:07 after\r\n");
   fixer_dossier_journal_2("");
   installer_horloge(&avant);
 }

@@ -1,13 +1,13 @@
 // The main window of the piste display: the display modes and the alternate screens, the
 // selector's commands and replies, and the senders it takes datagrams from.
-#include <gtest/gtest.h>
-
 #include "display_support/display_strings.h"
 #include "frames.h"
 #include "piste_display/piste_display_window.h"
 #include "piste_display/selector_replies.h"
 #include "platform/clock.h"
 #include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {
@@ -33,7 +33,9 @@ struct Selecteur {
   }
   std::string envoyer(const std::string& commande, const std::string& port = "50181") {
     envois.clear();
-    traiter_message_selecteur(coder_VLD1_2("|VLD1|SWITCH|" + port + "|ValdoreSwitch|" + commande + "|"), "10.0.0.9", e, r, a);
+    traiter_message_selecteur(
+        coder_VLD1_2("|VLD1|SWITCH|" + port + "|ValdoreSwitch|" + commande + "|"), "10.0.0.9", e, r,
+        a);
     return envois.empty() ? "" : envois.back();
   }
 };
@@ -44,12 +46,14 @@ TEST(Selecteur, CommandsAndReplies) {
   s.e.compe = "EPEE";
   s.r.code_session = "AB";
   EXPECT_EQ(s.envoyer("DemandeAppliLancee"),
-            "10.0.0.9:50181 |VLD1|PISTE3|50101|Lumora|AppliLancee|&symbole=AB&piste=Piste 3&compe=EPEE&mode_etendu="
+            "10.0.0.9:50181 |VLD1|PISTE3|50101|Lumora|AppliLancee|&symbole=AB&piste=Piste "
+            "3&compe=EPEE&mode_etendu="
             "Dispay mode: Classic&mode=display_C&visible=1&|");
   EXPECT_EQ(s.envoyer("display_TCO"), "10.0.0.9:50181 |VLD1|PISTE3|50101|Lumora|Ok_display_TCO|");
   EXPECT_EQ(s.r.ecrans_minuterie[1], "O");
   EXPECT_EQ(s.cachages, 1);
-  EXPECT_NE(s.envoyer("DemandeAppliLancee").find("&mode_etendu=Dispay mode: Alternate(Timer) Classic/Logo&mode=display_T&"),
+  EXPECT_NE(s.envoyer("DemandeAppliLancee")
+                .find("&mode_etendu=Dispay mode: Alternate(Timer) Classic/Logo&mode=display_T&"),
             std::string::npos);
   s.envoyer("display_TC");
   EXPECT_EQ(s.r.ecrans_minuterie[1], "O") << "two letters: the screens stay";
@@ -61,7 +65,8 @@ TEST(Selecteur, CommandsAndReplies) {
   EXPECT_EQ(s.envoyer("Restore"), "10.0.0.9:50181 |VLD1|PISTE3|50101|Lumora|OkRestore|");
   EXPECT_NE(s.envoyer("DemandeAppliLancee").find("&visible=1&"), std::string::npos);
   s.diapo = true;
-  EXPECT_NE(s.envoyer("DemandeAppliLancee").find("&mode_etendu=Photos&mode=photos&"), std::string::npos);
+  EXPECT_NE(s.envoyer("DemandeAppliLancee").find("&mode_etendu=Photos&mode=photos&"),
+            std::string::npos);
   EXPECT_EQ(s.envoyer("DemandeAppliLancee", "x1"), "") << "a port that is not a number";
   EXPECT_EQ(s.envoyer("Autre"), "");
 }
@@ -75,7 +80,9 @@ struct Fenetre : ::testing::Test {
     f.Initialiser(d / "programme");
   }
   void TearDown() override { installer_horloge(nullptr); }
-  void recevoir(const std::string& adresse, const std::string& t) { f.recevoir(DatagrammeUdp{adresse, 5000, t}); }
+  void recevoir(const std::string& adresse, const std::string& t) {
+    f.recevoir(DatagrammeUdp{adresse, 5000, t});
+  }
 };
 
 TEST_F(Fenetre, ModesLogoAndTimerScreens) {

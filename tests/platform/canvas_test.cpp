@@ -3,10 +3,10 @@
 #include "platform/qt/qt_canvas.h"
 #include "support/screenshots.h"
 
-#include <gtest/gtest.h>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {
@@ -26,8 +26,10 @@ TEST(Polices, DocumentFamiliesAreServedByTheLiberationFonts) {
   struct Cas {
     const char* demande;
     const char* servie;
-  } cas[] = {{"Times New Roman", "Liberation Serif"}, {"arial", "Liberation Sans"},
-             {"COURIER NEW", "Liberation Mono"},     {"Tahoma", "Tahoma"}};
+  } cas[] = {{"Times New Roman", "Liberation Serif"},
+             {"arial", "Liberation Sans"},
+             {"COURIER NEW", "Liberation Mono"},
+             {"Tahoma", "Tahoma"}};
   for (const auto& c : cas) EXPECT_EQ(famille_systeme(c.demande), c.servie) << c.demande;
   // The installed fonts really serve them, with the metrics of the fixed-pitch family.
   for (const char* f : {"Times New Roman", "Arial", "Courier New"})

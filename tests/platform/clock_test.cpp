@@ -33,7 +33,8 @@ TEST_F(HorlogeManuelleTest, FiresDueTimersInTimeOrderAtTheirDueTimes) {
   c.demarrer();
   h.avancer(650);
   // b and c are due together: they fire in the order they were started.
-  EXPECT_EQ(journal, (std::vector<std::string>{"b@200", "c@200", "a@300", "b@400", "c@400", "a@600", "b@600", "c@600"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"b@200", "c@200", "a@300", "b@400", "c@400", "a@600",
+                                               "b@600", "c@600"}));
   EXPECT_EQ(h.millisecondes(), 650);
   EXPECT_EQ(a.declenchements(), 2u);
 }
@@ -121,8 +122,9 @@ TEST(DateHeure, MillisecondsRoundTripAndWeekdays) {
     DateHeure d;
     int jour_semaine;
   } cas[] = {
-      {{1970, 1, 1, 0, 0, 0, 0}, 4},      {{2000, 2, 29, 12, 30, 15, 250}, 2}, {{1969, 12, 31, 23, 59, 59, 999}, 3},
-      {{2100, 3, 1, 0, 0, 0, 0}, 1},      {{1899, 12, 30, 0, 0, 0, 0}, 6},     {{2022, 11, 8, 10, 0, 0, 0}, 2},
+      {{1970, 1, 1, 0, 0, 0, 0}, 4},        {{2000, 2, 29, 12, 30, 15, 250}, 2},
+      {{1969, 12, 31, 23, 59, 59, 999}, 3}, {{2100, 3, 1, 0, 0, 0, 0}, 1},
+      {{1899, 12, 30, 0, 0, 0, 0}, 6},      {{2022, 11, 8, 10, 0, 0, 0}, 2},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.d.texte());
@@ -152,10 +154,11 @@ TEST(Calendrier, DaysMonthsAndLeapYears) {
     int64_t a;
     int m, j;
     bool existe;
-  } cas[] = {{2024, 2, 29, true}, {2023, 2, 29, false}, {1900, 2, 29, false}, {2000, 2, 29, true},
+  } cas[] = {{2024, 2, 29, true},  {2023, 2, 29, false}, {1900, 2, 29, false}, {2000, 2, 29, true},
              {2021, 4, 31, false}, {2021, 12, 31, true}, {2021, 13, 1, false}, {2021, 0, 1, false},
              {2021, 5, 0, false},  {0, 1, 1, false},     {-44, 3, 15, true}};
-  for (const Cas& c : cas) EXPECT_EQ(jour_du_calendrier(c.a, c.m, c.j), c.existe) << c.a << "-" << c.m << "-" << c.j;
+  for (const Cas& c : cas)
+    EXPECT_EQ(jour_du_calendrier(c.a, c.m, c.j), c.existe) << c.a << "-" << c.m << "-" << c.j;
   EXPECT_EQ(jours_du_mois(2024, 2), 29);
   EXPECT_EQ(jours_du_mois(2024, 13), 0);
 }

@@ -1,8 +1,8 @@
-#include "recording_observer.h"
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
+#include "recording_observer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@ namespace {
 TEST(Disposition, AlignedChildrenShareTheClientAreaInToolkitOrder) {
   Fiche f("F");
   f.fixer_taille(400, 300);
-  Panneau haut("haut"), bas("bas"), gauche("gauche"), droite("droite"), client("client"), libre("libre");
+  Panneau haut("haut"), bas("bas"), gauche("gauche"), droite("droite"), client("client"),
+      libre("libre");
   haut.fixer_hauteur(30);
   bas.fixer_hauteur(20);
   gauche.fixer_largeur(50);
@@ -30,7 +31,7 @@ TEST(Disposition, AlignedChildrenShareTheClientAreaInToolkitOrder) {
     Controle* c;
     int g, h, l, ht;
   } cas[] = {
-      {&haut, 0, 0, 400, 30},     {&bas, 0, 280, 400, 20},   {&gauche, 0, 30, 50, 250},
+      {&haut, 0, 0, 400, 30},      {&bas, 0, 280, 400, 20},     {&gauche, 0, 30, 50, 250},
       {&droite, 360, 30, 40, 250}, {&client, 50, 30, 310, 250}, {&libre, 7, 8, 9, 10},
   };
   for (const auto& a : cas) {

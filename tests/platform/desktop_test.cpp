@@ -3,11 +3,11 @@
 #include "platform/qt/qt_desktop.h"
 #include "support/temp_folder.h"
 
-#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {
@@ -34,9 +34,25 @@ TEST(Bureau, DocumentsAreSortedOutBeforeOpening) {
 // file helpers called Qt themselves.
 TEST(Bureau, CommandLinesSplitAsQtSplitsThem) {
   const char* lignes[] = {
-      "", "   ", "a", "a b  c", "\ta\r\nb\v", "\"a b\" c", "a\"b c\"d e", "\"\"\"", "x \"\"\"y\"\"\" z",
-      "\"\"", "a\"\"b", "\"unterminated quote", "\"\"\"\"", "q\"\"\"\"\" r", "a\xA0" "b", "--nom=\"Cl\xE9ment D\"",
-      "\"\" \"\"x", "\"a\"\"b\"",
+      "",
+      "   ",
+      "a",
+      "a b  c",
+      "\ta\r\nb\v",
+      "\"a b\" c",
+      "a\"b c\"d e",
+      "\"\"\"",
+      "x \"\"\"y\"\"\" z",
+      "\"\"",
+      "a\"\"b",
+      "\"unterminated quote",
+      "\"\"\"\"",
+      "q\"\"\"\"\" r",
+      "a\xA0"
+      "b",
+      "--nom=\"Cl\xE9ment D\"",
+      "\"\" \"\"x",
+      "\"a\"\"b\"",
   };
   for (const char* l : lignes) {
     std::vector<std::string> attendu;

@@ -6,8 +6,8 @@
 #include "platform/command_buttons.h"
 #include "platform/edit_box.h"
 #include "platform/form.h"
-#include "platform/radio_group.h"
 #include "platform/qt/qt_form.h"
+#include "platform/radio_group.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,8 +26,8 @@ TEST(ZoneSaisie, KeysGoThroughTheHandlerThenEditTheText) {
   std::vector<int> vues;
   z.sur_touche = [&](char& k) {
     vues.push_back(static_cast<unsigned char>(k));
-    if (k == 'x') k = 0;       // refused
-    if (k == 'a') k = 'A';     // changed
+    if (k == 'x') k = 0;    // refused
+    if (k == 'a') k = 'A';  // changed
   };
   z.fixer_longueur_max(4);
   z.taper_texte("xab");

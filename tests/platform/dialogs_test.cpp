@@ -16,7 +16,11 @@ class DialoguesTest : public ::testing::Test {
 };
 
 DemandeMessage question(const std::string& texte, BoutonDialogue defaut) {
-  return DemandeMessage{"Question", texte, GenreMessage::question, {BoutonDialogue::oui, BoutonDialogue::non}, defaut};
+  return DemandeMessage{"Question",
+                        texte,
+                        GenreMessage::question,
+                        {BoutonDialogue::oui, BoutonDialogue::non},
+                        defaut};
 }
 
 TEST_F(DialoguesTest, QueuedAnswersReachTheDialogsInOrderAndAreRecorded) {
@@ -27,8 +31,12 @@ TEST_F(DialoguesTest, QueuedAnswersReachTheDialogsInOrderAndAreRecorded) {
 
   EXPECT_EQ(dialogues().message(question("Continue?", BoutonDialogue::non)), BoutonDialogue::oui);
   EXPECT_EQ(dialogues().saisir({"Lumora", "Name of the piste", "*", false}), "Piste 3");
-  EXPECT_EQ(dialogues().choisir({"choix", "Content", {"Classic/Big names", "Classic/Logo", "Big names/Logo"}, 0}), 2);
-  EXPECT_EQ(dialogues().fichier({GenreFichier::ouvrir, "Open", "/tmp", "", "valdore windows|*.vdw", ""}), "/tmp/a.vdw");
+  EXPECT_EQ(dialogues().choisir(
+                {"choix", "Content", {"Classic/Big names", "Classic/Logo", "Big names/Logo"}, 0}),
+            2);
+  EXPECT_EQ(
+      dialogues().fichier({GenreFichier::ouvrir, "Open", "/tmp", "", "valdore windows|*.vdw", ""}),
+      "/tmp/a.vdw");
   EXPECT_EQ(d.reponses_en_attente(), 0u);
 
   const auto& m = d.montres();
@@ -68,7 +76,11 @@ TEST_F(DialoguesTest, EmptyQueueTakesTheDefaultButtonAndCancelsInputs) {
 
 TEST_F(DialoguesTest, CancelAnswersWhateverDialogComes) {
   for (int i = 0; i < 4; ++i) d.ajouter_reponse(ReponseDialogue::annuler());
-  DemandeMessage avertissement{"W", "Sure?", GenreMessage::attention, {BoutonDialogue::ok, BoutonDialogue::annuler}, BoutonDialogue::ok};
+  DemandeMessage avertissement{"W",
+                               "Sure?",
+                               GenreMessage::attention,
+                               {BoutonDialogue::ok, BoutonDialogue::annuler},
+                               BoutonDialogue::ok};
   EXPECT_EQ(dialogues().message(avertissement), BoutonDialogue::annuler);
   EXPECT_EQ(dialogues().message(question("Q", BoutonDialogue::oui)), BoutonDialogue::non);
   EXPECT_EQ(dialogues().saisir({}), std::nullopt);
@@ -115,7 +127,8 @@ TEST_F(DialoguesTest, ModalFormIsAnsweredByWhatTheUserDoesInIt) {
 TEST_F(DialoguesTest, DialogsOpenedFromAModalFormAreRecordedInOrder) {
   Fiche f("F");
   d.ajouter_reponse(ReponseDialogue::fiche([](Fiche& fiche) {
-    dialogues().message({"i", "inner", GenreMessage::information, {BoutonDialogue::ok}, BoutonDialogue::ok});
+    dialogues().message(
+        {"i", "inner", GenreMessage::information, {BoutonDialogue::ok}, BoutonDialogue::ok});
     fiche.fixer_resultat_modal(resultats::ok);
   }));
   d.ajouter_reponse(ReponseDialogue::appuyer(BoutonDialogue::ok));

@@ -6,19 +6,19 @@
 #include "platform/event_guard.h"
 #include "platform/form.h"
 #include "platform/menu.h"
-#include "platform/simple_controls.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_lifetime.h"
 #include "platform/qt/qt_menus.h"
+#include "platform/simple_controls.h"
 
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -53,7 +53,8 @@ TEST(ApresEvenements, RunsAtOnceOutsideAnyHandlerElseAfterTheOutermostInOrder) {
 
 TEST(ApresEvenements, AFailureGoesToTheErrorHandlerAndTheOthersStillRun) {
   std::vector<std::string> erreurs;
-  installer_gestionnaire_erreurs([&](const std::string& source, const std::string& m) { erreurs.push_back(m); });
+  installer_gestionnaire_erreurs(
+      [&](const std::string& source, const std::string& m) { erreurs.push_back(m); });
   bool suivant = false;
   proteger("essai", [&] {
     apres_evenements([] { throw std::runtime_error("refused"); });
@@ -139,7 +140,8 @@ TEST(ApresEvenements, APopupMenuOutlivesTheModalDialogThatItsItemOpens) {
     if (a->objectName() == "Charger1") charger = a;
   ASSERT_NE(charger, nullptr);
   QTest::mouseClick(q, Qt::LeftButton, Qt::NoModifier, q->actionGeometry(charger).center());
-  EXPECT_TRUE(vivant_apres_dialogue) << "the menu was deleted while its own click was being handled";
+  EXPECT_TRUE(vivant_apres_dialogue)
+      << "the menu was deleted while its own click was being handled";
   // The binding goes first, then the widgets it hands over.
   for (int tour = 0; tour < 3; ++tour) {
     QApplication::processEvents();

@@ -34,7 +34,9 @@ TEST(EcritureSure, ALinkKeepsPointingAtItsTargetWhichGetsTheNewContent) {
 
 // A character device of the temporary folder (the null device's numbers): made with mknod,
 // which needs the right to make devices; false when it is not given.
-bool creer_peripherique(const fs::path& chemin) { return ::mknod(chemin.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }
+bool creer_peripherique(const fs::path& chemin) {
+  return ::mknod(chemin.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
 
 TEST(EcritureSure, OnlyARegularFileIsReplacedAndALinkToOneIsWrittenThrough) {
   struct Cas {
@@ -45,8 +47,10 @@ TEST(EcritureSure, OnlyARegularFileIsReplacedAndALinkToOneIsWrittenThrough) {
   };
   const std::vector<Cas> cas = {
       {"a device", [](const fs::path& d) { return creer_peripherique(d / "reglages.txt"); }, false},
-      {"a folder", [](const fs::path& d) { return fs::create_directory(d / "reglages.txt"); }, false},
-      {"a pipe", [](const fs::path& d) { return ::mkfifo((d / "reglages.txt").c_str(), 0600) == 0; }, false},
+      {"a folder", [](const fs::path& d) { return fs::create_directory(d / "reglages.txt"); },
+       false},
+      {"a pipe",
+       [](const fs::path& d) { return ::mkfifo((d / "reglages.txt").c_str(), 0600) == 0; }, false},
       {"a link to a device",
        [](const fs::path& d) {
          if (!creer_peripherique(d / "peripherique")) return false;
@@ -69,7 +73,12 @@ TEST(EcritureSure, OnlyARegularFileIsReplacedAndALinkToOneIsWrittenThrough) {
          return true;
        },
        true},
-      {"a dangling link", [](const fs::path& d) { fs::create_symlink("vrai", d / "reglages.txt"); return true; }, true},
+      {"a dangling link",
+       [](const fs::path& d) {
+         fs::create_symlink("vrai", d / "reglages.txt");
+         return true;
+       },
+       true},
       {"a loop of links",
        [](const fs::path& d) {
          fs::create_symlink("autre", d / "reglages.txt");
@@ -82,7 +91,8 @@ TEST(EcritureSure, OnlyARegularFileIsReplacedAndALinkToOneIsWrittenThrough) {
     SCOPED_TRACE(c.nom);
     essai::DossierTemporaire d;
     if (!c.poser(d.chemin())) {
-      std::cout << "[ SKIPPED  ] " << c.nom << ": cannot be made here (mknod needs the right to make devices)\n";
+      std::cout << "[ SKIPPED  ] " << c.nom
+                << ": cannot be made here (mknod needs the right to make devices)\n";
       continue;
     }
     const auto etat_avant = fs::symlink_status(d / "reglages.txt").type();
@@ -120,7 +130,8 @@ TEST(EcritureSure, TheTemporaryFilesOfAnInterruptedWriteAreRemovedWhenOld) {
   fs::last_write_time(d / ".tireur.txt.tmp-Ab12Cd", vieux);
   fs::last_write_time(d / ".cache", vieux);
   EXPECT_EQ(supprimer_temporaires_abandonnes(d.chemin()), 1);
-  EXPECT_EQ(lister_fichiers(d.chemin(), ".*"), (std::vector<std::string>{".arbitre.txt.tmp-Zz99Yy", ".cache"}));
+  EXPECT_EQ(lister_fichiers(d.chemin(), ".*"),
+            (std::vector<std::string>{".arbitre.txt.tmp-Zz99Yy", ".cache"}));
   EXPECT_TRUE(fichier_existe(d / "tireur.txt"));
 }
 

@@ -46,9 +46,11 @@ TEST(HttpEncodage, BytesArePercentEncodedOneByOne) {
 TEST(HttpChargement, AnAbsentLibcurlIsNamedInTheFailure) {
   std::string erreur;
   EXPECT_FALSE(libcurl_chargeable("libcurl-absente.so.9", erreur));
-  EXPECT_NE(erreur.find("needs libcurl (libcurl-absente.so.9), which could not be loaded: "), std::string::npos)
+  EXPECT_NE(erreur.find("needs libcurl (libcurl-absente.so.9), which could not be loaded: "),
+            std::string::npos)
       << erreur;
-  EXPECT_NE(erreur.find("libcurl-absente.so.9: cannot open shared object file"), std::string::npos) << erreur;
+  EXPECT_NE(erreur.find("libcurl-absente.so.9: cannot open shared object file"), std::string::npos)
+      << erreur;
   erreur.clear();
   EXPECT_FALSE(libcurl_chargeable("libm.so.6", erreur));  // loads, but is no libcurl
   EXPECT_NE(erreur.find("lacks curl_"), std::string::npos) << erreur;
@@ -90,11 +92,10 @@ TEST_F(Http, MultipartSendsFieldsAndFilesWithTheirBytes) {
   essai::DossierTemporaire dossier;
   const std::string chemin = dossier.chemin() + "/page.htm";
   std::ofstream(chemin, std::ios::binary) << "<p>\xE9p\xE9\x65</p>";
-  const ReponseHttp r = http_post_multipart(
-      serveur_->adresse("/echo"),
-      {{"competition", "42", "", "", ""},
-       {"fichier", "", "index.htm", "text/html", chemin},
-       {"donnees", std::string("a\0b", 3), "d.bin", "", ""}});
+  const ReponseHttp r = http_post_multipart(serveur_->adresse("/echo"),
+                                            {{"competition", "42", "", "", ""},
+                                             {"fichier", "", "index.htm", "text/html", chemin},
+                                             {"donnees", std::string("a\0b", 3), "d.bin", "", ""}});
   ASSERT_TRUE(r.ok()) << r.erreur;
   EXPECT_NE(r.corps.find("Content-Type: multipart/form-data; boundary="), std::string::npos);
   EXPECT_NE(r.corps.find("name=\"competition\"\r\n\r\n42\r\n"), std::string::npos);

@@ -4,9 +4,9 @@
 #include "platform/list_box.h"
 #include "platform/qt/qt_form.h"
 
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QListWidget>
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {

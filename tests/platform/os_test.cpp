@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace valdore {
 namespace {
@@ -25,11 +25,11 @@ TEST(PageDeCode, Latin1WithTheWindows1252Range) {
     const char* page;  // bytes of the code page
     const char* utf8;
   } cas[] = {
-      {"\xE9p\xE9\x65", "\xC3\xA9p\xC3\xA9\x65"},          // épée
-      {"\x80", "\xE2\x82\xAC"},                          // euro sign
-      {"\x8C\x9C", "\xC5\x92\xC5\x93"},                  // OE oe
+      {"\xE9p\xE9\x65", "\xC3\xA9p\xC3\xA9\x65"},  // épée
+      {"\x80", "\xE2\x82\xAC"},                    // euro sign
+      {"\x8C\x9C", "\xC5\x92\xC5\x93"},            // OE oe
       {"\x93guillemets\x94", "\xE2\x80\x9Cguillemets\xE2\x80\x9D"},
-      {"\x96", "\xE2\x80\x93"},                          // en dash
+      {"\x96", "\xE2\x80\x93"},  // en dash
       {"\xFF", "\xC3\xBF"},
   };
   for (const auto& c : cas) {
@@ -41,11 +41,11 @@ TEST(PageDeCode, Latin1WithTheWindows1252Range) {
   for (int b = 1; b < 256; ++b) tous += static_cast<char>(b);
   EXPECT_EQ(depuis_utf8(vers_utf8(tous)), tous);
   // Characters the code page lacks become "?"; bytes that are not UTF-8 pass as they are.
-  EXPECT_EQ(depuis_utf8("\xE4\xB8\xAD x"), "? x");       // a Chinese character
-  EXPECT_EQ(depuis_utf8("caf\xE9"), "caf\xE9");          // already Latin-1
-  EXPECT_EQ(depuis_utf8("\xC0\x80"), "\xC0\x80");        // overlong form
+  EXPECT_EQ(depuis_utf8("\xE4\xB8\xAD x"), "? x");         // a Chinese character
+  EXPECT_EQ(depuis_utf8("caf\xE9"), "caf\xE9");            // already Latin-1
+  EXPECT_EQ(depuis_utf8("\xC0\x80"), "\xC0\x80");          // overlong form
   EXPECT_EQ(depuis_utf8("\xED\xA0\x80"), "\xED\xA0\x80");  // surrogate
-  EXPECT_EQ(depuis_utf8("\xF0\x9F"), "\xF0\x9F");        // cut short
+  EXPECT_EQ(depuis_utf8("\xF0\x9F"), "\xF0\x9F");          // cut short
 }
 
 TEST(PageDeCode, CaseFoldingCoversAccentedLetters) {
@@ -85,14 +85,16 @@ TEST(PageDeCode, Utf8SequencesAndTheirLength) {
       {"\xE2\x82\xAC", 0, 3, 0x20AC},
       {"\xF0\x9F\x98\x80", 0, 4, 0x1F600},
       {"\xF4\x8F\xBF\xBF", 0, 4, 0x10FFFF},
-      {"\xF4\x90\x80\x80", 0, 0, 0},  // beyond Unicode
-      {"\xA9", 0, 0, 0},                // stray continuation byte
+      {"\xF4\x90\x80\x80", 0, 0, 0},      // beyond Unicode
+      {"\xA9", 0, 0, 0},                  // stray continuation byte
       {"\xF8\x88\x80\x80\x80", 0, 0, 0},  // no sequence starts so
-      {"\xC3" "A", 0, 0, 0},             // missing continuation byte
-      {"\xE2\x82", 0, 0, 0},             // cut by the end
-      {"\xC1\xBF", 0, 0, 0},             // overlong
-      {"\xE0\x80\xAF", 0, 0, 0},         // overlong
-      {"\xED\xBF\xBF", 0, 0, 0},         // surrogate
+      {"\xC3"
+       "A",
+       0, 0, 0},                  // missing continuation byte
+      {"\xE2\x82", 0, 0, 0},      // cut by the end
+      {"\xC1\xBF", 0, 0, 0},      // overlong
+      {"\xE0\x80\xAF", 0, 0, 0},  // overlong
+      {"\xED\xBF\xBF", 0, 0, 0},  // surrogate
   };
   for (const Cas& c : cas) {
     char32_t point = 0;
@@ -118,15 +120,19 @@ TEST(Fichiers, CaseInsensitiveLookupFolderByFolder) {
   struct Cas {
     std::string demande, trouve;
   } cas[] = {
-      {base + "/competitions/COUPE_2022/tireurs.txt", base + "/Competitions/Coupe_2022/Tireurs.TXT"},
-      {base + "/Competitions/Coupe_2022/Tireurs.TXT", base + "/Competitions/Coupe_2022/Tireurs.TXT"},
+      {base + "/competitions/COUPE_2022/tireurs.txt",
+       base + "/Competitions/Coupe_2022/Tireurs.TXT"},
+      {base + "/Competitions/Coupe_2022/Tireurs.TXT",
+       base + "/Competitions/Coupe_2022/Tireurs.TXT"},
       // An exact match wins, then the first of the others in byte order.
       {base + "/Competitions/Coupe_2022/poules.txt", base + "/Competitions/Coupe_2022/poules.txt"},
       {base + "/Competitions/Coupe_2022/Poules.txt", base + "/Competitions/Coupe_2022/POULES.txt"},
       // Windows separators, and accented names compared in the program's code page.
-      {base + "\\COMPETITIONS\\coupe_2022\\TIREURS.txt", base + "/Competitions/Coupe_2022/Tireurs.TXT"},
+      {base + "\\COMPETITIONS\\coupe_2022\\TIREURS.txt",
+       base + "/Competitions/Coupe_2022/Tireurs.TXT"},
       {base + "/\xE9QUIPES/A.TXT", base + "/\xC9quipes/a.txt"},
-      {base + "/Competitions/./coupe_2022/../Coupe_2022/poules.TXT", base + "/Competitions/./Coupe_2022/../Coupe_2022/POULES.txt"},
+      {base + "/Competitions/./coupe_2022/../Coupe_2022/poules.TXT",
+       base + "/Competitions/./Coupe_2022/../Coupe_2022/POULES.txt"},
       {base + "/Competitions/Coupe_2023/tireurs.txt", ""},
       {base + "/Competitions/Coupe_2022/Tireurs.TXT/x", ""},
       {"", ""},
@@ -147,9 +153,14 @@ TEST(Fichiers, ListingsMatchPatternsIgnoringCase) {
   struct Cas {
     const char *nom, *motif;
     bool oui;
-  } cas[] = {{"Valdore20220108_10-05.log", "valdore*.LOG", true}, {"abc", "a?c", true}, {"abc", "a*b*c*", true},
-             {"ab", "a?b", false},                                 {"", "*", true},      {"x.txt", "*.vdw", false}};
-  for (const auto& c : cas) EXPECT_EQ(correspond_motif(c.nom, c.motif), c.oui) << c.nom << " " << c.motif;
+  } cas[] = {{"Valdore20220108_10-05.log", "valdore*.LOG", true},
+             {"abc", "a?c", true},
+             {"abc", "a*b*c*", true},
+             {"ab", "a?b", false},
+             {"", "*", true},
+             {"x.txt", "*.vdw", false}};
+  for (const auto& c : cas)
+    EXPECT_EQ(correspond_motif(c.nom, c.motif), c.oui) << c.nom << " " << c.motif;
 }
 
 TEST(Fichiers, SafeWriteReplacesWholeOrNotAtAll) {
@@ -158,7 +169,8 @@ TEST(Fichiers, SafeWriteReplacesWholeOrNotAtAll) {
   ASSERT_TRUE(ecrire_fichier_sur(f, "first"));
   ASSERT_TRUE(ecrire_fichier_sur(f, "second version"));
   EXPECT_EQ(lire_fichier(f), "second version");
-  EXPECT_EQ(lister_fichiers(d.chemin()), std::vector<std::string>{"etat.txt"});  // no temporary left
+  EXPECT_EQ(lister_fichiers(d.chemin()),
+            std::vector<std::string>{"etat.txt"});  // no temporary left
 
   if (::geteuid() != 0) {  // root writes anywhere
     fs::permissions(d.chemin(), fs::perms::owner_write, fs::perm_options::remove);
@@ -206,7 +218,8 @@ TEST(Systeme, ComputerExecutableAndAddresses) {
     EXPECT_EQ(std::count(a.begin(), a.end(), '.'), 3) << a;
   }
   const std::string t = texte_adresses_locales();
-  EXPECT_TRUE(adresses_ipv4_locales().empty() ? t == "127.0.0.1" : t.find("127.0.0.1") == std::string::npos);
+  EXPECT_TRUE(adresses_ipv4_locales().empty() ? t == "127.0.0.1"
+                                              : t.find("127.0.0.1") == std::string::npos);
 }
 
 TEST(Systeme, ConfigurationFolderFollowsXdg) {
@@ -220,7 +233,8 @@ TEST(Systeme, ConfigurationFolderFollowsXdg) {
 }
 
 TEST(Systeme, LargePagesAreAlignedFreshAndWholeForAnySize) {
-  for (const size_t octets : {size_t{1}, GRANDE_PAGE - 1, GRANDE_PAGE, GRANDE_PAGE + 1, 5 * GRANDE_PAGE}) {
+  for (const size_t octets :
+       {size_t{1}, GRANDE_PAGE - 1, GRANDE_PAGE, GRANDE_PAGE + 1, 5 * GRANDE_PAGE}) {
     auto* p = static_cast<unsigned char*>(prendre_grandes_pages(octets));
     ASSERT_NE(p, nullptr) << octets;
     EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % GRANDE_PAGE, 0u) << octets;

@@ -4,15 +4,14 @@
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_texts.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
 #include "support/screenshots.h"
 
-#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -29,6 +28,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 namespace valdore {
 namespace {
@@ -113,7 +113,8 @@ struct FenetreEssai : Fiche {
     grille.fixer_largeur_colonne(0, 50);
     grille.fixer_largeur_colonne(1, 160);
     ajouter(grille);
-    for (int i = 0; i < 5; ++i) console.ajouter("10:00:0" + std::to_string(i) + " line " + std::to_string(i));
+    for (int i = 0; i < 5; ++i)
+      console.ajouter("10:00:0" + std::to_string(i) + " line " + std::to_string(i));
   }
 };
 
@@ -143,7 +144,8 @@ TEST(FenetreQt, FormWithATenThousandRowGridAndAMenuIsShownAndRendered) {
   EXPECT_EQ(vue->model()->columnCount(), 5);   // the fixed column is the vertical header
   EXPECT_EQ(vue->model()->headerData(0, Qt::Horizontal).toString(), "Name");
   EXPECT_EQ(vue->model()->headerData(41, Qt::Vertical).toString(), "42");
-  EXPECT_EQ(vue->model()->data(vue->model()->index(9999, 1)).toString(), QString::fromUtf8("François"));
+  EXPECT_EQ(vue->model()->data(vue->model()->index(9999, 1)).toString(),
+            QString::fromUtf8("François"));
   EXPECT_EQ(vue->columnWidth(0), 160);
   // The client area is the form's size, and the grid takes what the panels leave.
   EXPECT_EQ(fen.centralWidget()->size(), QSize(900, 600));
@@ -245,7 +247,8 @@ TEST(FenetreQt, GridFollowsTheStateAndUserActionsReachTheGrid) {
   const int avant = vue->columnWidth(2);
   f.grille.fixer_cellule(3, 9000, "Club Escrime Marseille Provence");
   f.grille.fixer_largeur_colonne(3, 40);
-  EXPECT_GE(vue->columnWidth(2), QFontMetrics(vue->font()).horizontalAdvance("Club Escrime Marseille Provence"));
+  EXPECT_GE(vue->columnWidth(2),
+            QFontMetrics(vue->font()).horizontalAdvance("Club Escrime Marseille Provence"));
   EXPECT_GT(vue->columnWidth(2), avant);
 
   f.grille.fixer_largeur_colonne(2, 222);
@@ -314,15 +317,14 @@ TEST(FenetreQt, SmallControlsFollowTheirStateBothWays) {
 
   auto* dessin = enfant<QWidget>(fen, "ImageDessin");
   ASSERT_NE(dessin, nullptr);
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                  Qt::NoModifier);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(dessin, &dbl);
   EXPECT_EQ(f.double_clics, 1);
 
   f.outils.fixer_visible(false);
   EXPECT_FALSE(enfant<QWidget>(fen, "PanelTools")->isVisible());
   EXPECT_EQ(fen.widget_de(f.grille)->y(), 0);
-
 }
 
 TEST(FenetreQt, ErrorsRaisedByHandlersAreReportedNotThrownThroughQt) {
@@ -338,7 +340,8 @@ TEST(FenetreQt, ErrorsRaisedByHandlersAreReportedNotThrownThroughQt) {
   enfant<QPushButton>(fen, "Button1")->click();
   fen.action_de(*f.quitter)->trigger();
   installer_gestionnaire_erreurs(nullptr);
-  EXPECT_EQ(signalees, (std::vector<std::string>{"Button1: ERROR: bad value", "Quitter1: ERROR: menu"}));
+  EXPECT_EQ(signalees,
+            (std::vector<std::string>{"Button1: ERROR: bad value", "Quitter1: ERROR: menu"}));
 }
 
 TEST(FenetreQt, ControlsAddedLaterAppearAndWindowGeometryFollowsBothWays) {
@@ -438,8 +441,11 @@ TEST(DialoguesQt, ModalDialogsKeepTimersRunningAndReturnTheUsersAnswer) {
     boite->button(QMessageBox::No)->click();
   };
   plus_tard(0, repondre);
-  DemandeMessage q{"Question", "Continue?\rReally?", GenreMessage::question,
-                   {BoutonDialogue::oui, BoutonDialogue::non}, BoutonDialogue::non};
+  DemandeMessage q{"Question",
+                   "Continue?\rReally?",
+                   GenreMessage::question,
+                   {BoutonDialogue::oui, BoutonDialogue::non},
+                   BoutonDialogue::non};
   EXPECT_EQ(dialogues().message(q), BoutonDialogue::non);
   EXPECT_GE(ticks, 3);
 
@@ -633,16 +639,16 @@ TEST(FenetreQt, SubMenuItemsAreThereWhenOpenedAndShortcutsAtOnce) {
   ASSERT_NE(haut, nullptr);
   ASSERT_NE(haut->menu(), nullptr);
   emit haut->menu()->aboutToShow();
-  EXPECT_EQ(textes(haut->menu()),
-            (std::vector<std::string>{"Ouvrir1", "Enregistrer1", "Export1", "Quitter1", "Outils1"}));
+  EXPECT_EQ(textes(haut->menu()), (std::vector<std::string>{"Ouvrir1", "Enregistrer1", "Export1",
+                                                            "Quitter1", "Outils1"}));
   QMenu* export_ = fen.menu_de(*f.sous);
   ASSERT_NE(export_, nullptr);
   EXPECT_EQ(textes(export_), (std::vector<std::string>{"Xml1", "Csv1"}));
   // An item put in the middle: the others keep their actions.
   QAction* ouvrir = fen.action_de(*f.fichier->elements()[0]);
   f.fichier->inserer(1, "Recent1", "1 coupe.vdw");
-  EXPECT_EQ(textes(haut->menu()),
-            (std::vector<std::string>{"Ouvrir1", "Recent1", "Enregistrer1", "Export1", "Quitter1", "Outils1"}));
+  EXPECT_EQ(textes(haut->menu()), (std::vector<std::string>{"Ouvrir1", "Recent1", "Enregistrer1",
+                                                            "Export1", "Quitter1", "Outils1"}));
   EXPECT_EQ(fen.action_de(*f.fichier->elements()[0]), ouvrir);
   EXPECT_EQ(fen.findChild<QAction*>("Enregistrer1"), enregistrer);
   // A shortcut given later to an item of a sub-menu not opened yet works at once.
@@ -657,7 +663,8 @@ TEST(FenetreQt, SubMenuItemsAreThereWhenOpenedAndShortcutsAtOnce) {
 }
 
 TEST(DialoguesQt, FilterTextInQtForm) {
-  EXPECT_EQ(filtre_qt("valdore windows|*.vdw|Text|*.txt;*.csv"), "valdore windows (*.vdw);;Text (*.txt *.csv)");
+  EXPECT_EQ(filtre_qt("valdore windows|*.vdw|Text|*.txt;*.csv"),
+            "valdore windows (*.vdw);;Text (*.txt *.csv)");
   EXPECT_EQ(filtre_qt(""), "");
 }
 

@@ -4,12 +4,11 @@
 // one on screen and loses it when destroyed.
 #include "platform/form.h"
 #include "platform/menu.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
 
-#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -17,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -96,7 +96,8 @@ TEST(ServicesFenetresQt, PopupsOfADockedPanelOpenFromTheButtonAndTheRightClick) 
   // A right click on the grid: the same menu.
   auto* vue = qobject_cast<QTableView*>(fen.widget_de(table.grille));
   ASSERT_NE(vue, nullptr);
-  QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(20, 20), vue->viewport()->mapToGlobal(QPoint(20, 20)));
+  QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(20, 20),
+                         vue->viewport()->mapToGlobal(QPoint(20, 20)));
   QApplication::sendEvent(vue->viewport(), &clic);
   QApplication::processEvents();
   q = popup_montre(table.popup);

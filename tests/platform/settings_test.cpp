@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace valdore {
 namespace {
@@ -53,7 +53,8 @@ TEST(Reglages, BadKeysAreRefusedAndFailedWritesChangeNothing) {
   essai::DossierTemporaire d;
   const std::string f = d / "reglages.txt";
   Reglages r(f);
-  for (const char* cle : {"", "a=b", "a\nb", "#commentaire"}) EXPECT_THROW(r.ecrire(cle, "x"), std::invalid_argument) << cle;
+  for (const char* cle : {"", "a=b", "a\nb", "#commentaire"})
+    EXPECT_THROW(r.ecrire(cle, "x"), std::invalid_argument) << cle;
   ASSERT_TRUE(r.ecrire("k", "v"));
   // A settings file whose folder cannot be made (a file stands in its way).
   ASSERT_TRUE(ecrire_fichier_sur(d / "bloque", "a file"));
@@ -61,14 +62,18 @@ TEST(Reglages, BadKeysAreRefusedAndFailedWritesChangeNothing) {
   EXPECT_FALSE(bloque.ecrire("k", "v"));
   EXPECT_EQ(bloque.lire("k"), std::nullopt);
   if (::geteuid() != 0) {
-    std::filesystem::permissions(d.chemin(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(d.chemin(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     EXPECT_FALSE(r.ecrire("k", "other"));
     EXPECT_EQ(r.lire("k"), "v");
-    std::filesystem::permissions(d.chemin(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::filesystem::permissions(d.chemin(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
     // A file that exists but cannot be read is never overwritten.
-    std::filesystem::permissions(f, std::filesystem::perms::owner_read, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(f, std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::remove);
     EXPECT_FALSE(r.ecrire("k2", "x"));
-    std::filesystem::permissions(f, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+    std::filesystem::permissions(f, std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::add);
     EXPECT_EQ(Reglages(f).lire("k"), "v");
   }
 }

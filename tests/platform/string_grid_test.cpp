@@ -1,5 +1,5 @@
-#include "recording_observer.h"
 #include "platform/string_grid.h"
+#include "recording_observer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@ struct Grille3 {
     g.fixer_nb_colonnes(3);
     g.fixer_nb_lignes(n + 1);
     for (int l = 0; l <= n; ++l)
-      for (int c = 0; c < 3; ++c) g.fixer_cellule(c, l, std::to_string(c) + "," + std::to_string(l));
+      for (int c = 0; c < 3; ++c)
+        g.fixer_cellule(c, l, std::to_string(c) + "," + std::to_string(l));
     for (int l = 1; l <= n; ++l) {
       g.fixer_objet_ligne(l, &objets[l]);
       g.fixer_objet(2, l, &objets[32 + l]);
@@ -84,14 +85,23 @@ TEST(GrilleTexte, RowMovesCarryTextsCellObjectsAndRowObjects) {
       {"move down", [](GrilleTexte& g) { g.deplacer_ligne(1, 3); }, {2, 3, 1, 4}},
       {"move up", [](GrilleTexte& g) { g.deplacer_ligne(4, 2); }, {1, 4, 2, 3}},
       {"swap", [](GrilleTexte& g) { g.echanger_lignes(1, 4); }, {4, 2, 3, 1}},
-      {"order", [](GrilleTexte& g) { g.ordonner_lignes(1, {3, 2, 0, 1}); }, {4, 3, 1, 2}},
-      {"order a part", [](GrilleTexte& g) { g.ordonner_lignes(2, {1, 0}); }, {1, 3, 2, 4}},
+      {"order",
+       [](GrilleTexte& g) {
+         g.ordonner_lignes(1, {3, 2, 0, 1});
+       },
+       {4, 3, 1, 2}},
+      {"order a part",
+       [](GrilleTexte& g) {
+         g.ordonner_lignes(2, {1, 0});
+       },
+       {1, 3, 2, 4}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     Grille3 t;
     c.operation(t.g);
-    for (size_t i = 0; i < c.origines.size(); ++i) t.verifier_ligne(static_cast<int>(i) + 1, c.origines[i]);
+    for (size_t i = 0; i < c.origines.size(); ++i)
+      t.verifier_ligne(static_cast<int>(i) + 1, c.origines[i]);
     EXPECT_EQ(t.g.cellule(1, 0), "1,0");  // the heading row stays
   }
 }
@@ -159,7 +169,9 @@ TEST(GrilleTexte, RowSelectAndRangeSelect) {
 TEST(GrilleTexte, EditingOnlyWhenAllowedAndOnlyInDataCells) {
   Grille3 t;
   std::string vu;
-  t.g.sur_edition = [&](int c, int l, const std::string& s) { vu = std::to_string(c) + "," + std::to_string(l) + "=" + s; };
+  t.g.sur_edition = [&](int c, int l, const std::string& s) {
+    vu = std::to_string(c) + "," + std::to_string(l) + "=" + s;
+  };
   t.g.editer_par_utilisateur(1, 1, "x");
   EXPECT_EQ(t.g.cellule(1, 1), "1,1");
   t.g.fixer_edition(true);

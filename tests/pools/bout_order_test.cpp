@@ -1,11 +1,11 @@
 // The order of bouts: the shipped table against the published orders, the special cases
 // for fencers of one nation, the generator and its split over pistes, the choice of a
 // pool's order and the order of one piste.
-#include "build_paths.h"
-#include "pool_fixture.h"
 #include "base/console.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "build_paths.h"
+#include "pool_fixture.h"
 #include "pools/bout_order.h"
 #include "pools/number_input.h"
 #include "pools/pool_formula_view.h"
@@ -106,7 +106,8 @@ TEST_F(OrdreDesMatches, ShippedTableHoldsEveryPublishedOrderBoutForBout) {
       EXPECT_TRUE(i >= 1 && i <= n && j >= 1 && j <= n && i != j);
       paires.insert({std::min(i, j), std::max(i, j)});
     }
-    EXPECT_EQ(paires.size(), static_cast<size_t>(n * (n - 1) / 2)) << "every pair once, pool of " << n;
+    EXPECT_EQ(paires.size(), static_cast<size_t>(n * (n - 1) / 2))
+        << "every pair once, pool of " << n;
     EXPECT_EQ(longueur(o), n * (n - 1)) << n;
   }
   // No published order for 2 and 3, none for wheelchair pools: those are generated.
@@ -124,12 +125,14 @@ TEST_F(OrdreDesMatches, EverySpecialCaseAppliesToAPoolBuiltForIt) {
   charger_ordre_des_matches();
   int cas_essayes = 0, cle = 1;
   for (int n = 4; n <= 12; ++n) {
-    Alo* liste_cas = get_prop(val_symbole(StrToSym("cas_repetition")), StrToSym("cas" + std::to_string(n)));
+    Alo* liste_cas =
+        get_prop(val_symbole(StrToSym("cas_repetition")), StrToSym("cas" + std::to_string(n)));
     ASSERT_TRUE(consp(liste_cas)) << n;
     for (Alo* c = liste_cas; consp(c); c = cdr(c)) {
       Alo* cas = car(c);
       std::vector<int> tailles;
-      for (Alo* t = get_prop(cas, StrToSym("cas")); consp(t); t = cdr(t)) tailles.push_back(EntToInt(car(t)));
+      for (Alo* t = get_prop(cas, StrToSym("cas")); consp(t); t = cdr(t))
+        tailles.push_back(EntToInt(car(t)));
       // The groups of the case, then fencers each of a nation of their own.
       std::vector<Alo*> tireurs;
       std::vector<int> groupe_de;
@@ -174,7 +177,8 @@ TEST_F(OrdreDesMatches, EverySpecialCaseAppliesToAPoolBuiltForIt) {
           Alo* e = nieme(feuille, EntToInt(car(places)) - 1);
           ASSERT_NE(e, nullptr) << "pool of " << n << ", case " << AloToStr(cas);
           if (!nat) nat = get_prop(e, StrToSym("nation1"));
-          EXPECT_EQ(get_prop(e, StrToSym("nation1")), nat) << "pool of " << n << ", case " << AloToStr(cas);
+          EXPECT_EQ(get_prop(e, StrToSym("nation1")), nat)
+              << "pool of " << n << ", case " << AloToStr(cas);
         }
         int membres = 0;
         for (Alo* e : tireurs) membres += get_prop(e, StrToSym("nation1")) == nat;
@@ -189,7 +193,8 @@ TEST_F(OrdreDesMatches, EverySpecialCaseAppliesToAPoolBuiltForIt) {
       const Bouts b = bouts_de(plat);
       liberer(plat);
       if (special) {
-        const Bouts& attendu = n == 7 ? pub.sept_trois : (tailles[0] == 4 ? pub.six_quatre : pub.six_trois);
+        const Bouts& attendu =
+            n == 7 ? pub.sept_trois : (tailles[0] == 4 ? pub.six_quatre : pub.six_trois);
         EXPECT_EQ(texte_bouts(b), texte_bouts(attendu)) << "pool of " << n;
       } else {
         // Two of a nation meet in the first bouts of the standard order.
@@ -226,7 +231,8 @@ TEST_F(OrdreDesMatches, GeneratedRoundRobin) {
   EXPECT_EQ(engendrer_ordre_chaine(4, nb), "1-4 2-3 3-4 1-2 2-4 3-1");
   EXPECT_EQ(nb, 6);
   EXPECT_EQ(engendrer_ordre_chaine(5, nb), "2-5 3-4 1-4 2-3 5-3 1-2 4-2 5-1 3-1 4-5");
-  EXPECT_EQ(engendrer_ordre_chaine(6, nb), "1-6 2-5 3-4 5-6 1-4 2-3 4-6 5-3 1-2 3-6 4-2 5-1 2-6 3-1 4-5");
+  EXPECT_EQ(engendrer_ordre_chaine(6, nb),
+            "1-6 2-5 3-4 5-6 1-4 2-3 4-6 5-3 1-2 3-6 4-2 5-1 2-6 3-1 4-5");
   EXPECT_EQ(engendrer_ordre_chaine(7, nb),
             "2-7 3-6 4-5 1-6 2-5 3-4 7-5 1-4 2-3 6-4 7-3 1-2 5-3 6-2 7-1 4-2 5-1 6-7 3-1 4-7 5-6");
   EXPECT_EQ(engendrer_ordre_chaine(2, nb), "1-2");
@@ -259,7 +265,8 @@ TEST_F(OrdreDesMatches, GeneratedOrdersOverSeveralPistes) {
   vider_lignes_console();
   EXPECT_FALSE(verifier_colonnes_ordre({{{1, 2}, {3, 4}}, {{1, 3}, {2, 4}}}, 4, 2));
   bool vu = false;
-  for (const std::string& l : lignes_console()) vu = vu || l.find("2 MATCH ORDER ERRORS for poules of 4 on 2 pistes") != std::string::npos;
+  for (const std::string& l : lignes_console())
+    vu = vu || l.find("2 MATCH ORDER ERRORS for poules of 4 on 2 pistes") != std::string::npos;
   EXPECT_TRUE(vu);
 }
 
@@ -325,7 +332,8 @@ TEST_F(OrdreDesMatches, PistesOfAPoolSizeAskedUntilInRange) {
   dialogues_.ajouter_reponse(repondre_champs({"2"}));
   EXPECT_EQ(poules_sur_n_pistes(r, false, 6, 5, true), 2);
   EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
-  EXPECT_EQ(message_dialogue(1), texte_hors_bornes(majuscule_initiale(texte_pluriel("piste")), 1, 3));
+  EXPECT_EQ(message_dialogue(1),
+            texte_hors_bornes(majuscule_initiale(texte_pluriel("piste")), 1, 3));
   EXPECT_EQ(message_dernier_dialogue(), message("poules_sur_n_pistes", IntToEnt(6)) + " (1-3)");
   EXPECT_EQ(AloToStr(get_prop(r, StrToSym("poules_n_pistes"))), "((6 2))");
 }
@@ -343,7 +351,8 @@ TEST_F(OrdreDesMatches, WithoutTheFileEveryOrderIsGenerated) {
   for (int i = 4; i >= 0; --i) cinq = cons(t[static_cast<size_t>(i)], cinq);
   Alo* p = poule_de(cinq);
   int nb = 0;
-  EXPECT_EQ(texte_bouts(bouts_de(get_prop(p, StrToSym("ordre_des_matches")))), engendrer_ordre_chaine(5, nb));
+  EXPECT_EQ(texte_bouts(bouts_de(get_prop(p, StrToSym("ordre_des_matches")))),
+            engendrer_ordre_chaine(5, nb));
   liberer_cellules(cinq);
 }
 

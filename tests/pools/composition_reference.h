@@ -27,7 +27,10 @@ using Ids = std::array<int, 3>;
 class Repartiteur {
  public:
   Repartiteur(int nombre, const std::vector<Alo*>& criteres, const VarianteLigue& variante)
-      : nombre_(nombre), criteres_(criteres), variante_(variante), poules_(static_cast<size_t>(nombre)) {}
+      : nombre_(nombre),
+        criteres_(criteres),
+        variante_(variante),
+        poules_(static_cast<size_t>(nombre)) {}
 
   const Ids& ids(Alo* e) {
     auto it = ids_.find(e);
@@ -121,8 +124,8 @@ class Repartiteur {
   }
 
   // ameliorer_poules over the identifiers.
-  bool echanger(const CoutPlacement& meilleur, int choisie, Alo* w, const CoutPlacement& naturel, int nat,
-                size_t actifs, const std::vector<Alo*>& places) {
+  bool echanger(const CoutPlacement& meilleur, int choisie, Alo* w, const CoutPlacement& naturel,
+                int nat, size_t actifs, const std::vector<Alo*>& places) {
     if (nat < 0 || nat >= nombre_) return false;
     const Ids& iw = ids(w);
     for (Alo* x : places) {
@@ -130,7 +133,8 @@ class Repartiteur {
       if (px < 0 || px == nat) continue;
       const Ids& ix = ids(x);
       const CoutPlacement cx_nat = cout_poule(&ix, static_cast<size_t>(nat), actifs);
-      const bool acceptable = choisie != nat ? !cout_inferieur(naturel, cx_nat) : cout_inferieur(cx_nat, meilleur);
+      const bool acceptable =
+          choisie != nat ? !cout_inferieur(naturel, cx_nat) : cout_inferieur(cx_nat, meilleur);
       if (!acceptable) continue;
       const CoutPlacement cw = cout_poule(&iw, static_cast<size_t>(px), actifs, sx);
       const CoutPlacement cxx = cout_poule(&ix, static_cast<size_t>(px), actifs, sx);
@@ -172,7 +176,8 @@ class Repartiteur {
             if (pa < 0 || pb < 0 || pa == pb) continue;
             const auto a = static_cast<size_t>(pa), b = static_cast<size_t>(pb);
             // Two entrants without a conflict in their own pools cannot lower the pairs.
-            if (!en_conflit(a, static_cast<size_t>(sa)) && !en_conflit(b, static_cast<size_t>(sb))) continue;
+            if (!en_conflit(a, static_cast<size_t>(sa)) && !en_conflit(b, static_cast<size_t>(sb)))
+              continue;
             auto somme = [this](size_t x, size_t y) {
               const auto p = paires(x), q = paires(y);
               return std::array<int, 3>{p[0] + q[0], p[1] + q[1], p[2] + q[2]};
@@ -204,20 +209,21 @@ class Repartiteur {
   std::vector<Alo*> criteres_;
   VarianteLigue variante_;
   PoulesDeTravail poules_;
-  std::vector<std::vector<Ids>> ids_poules_ = std::vector<std::vector<Ids>>(static_cast<size_t>(nombre_));
+  std::vector<std::vector<Ids>> ids_poules_ =
+      std::vector<std::vector<Ids>>(static_cast<size_t>(nombre_));
   std::vector<size_t> ordre_;
   std::unordered_map<Alo*, Ids> ids_;
   std::unordered_map<Alo*, int> objets_;
   std::unordered_map<std::string, int> textes_;
 };
 
-
 }  // namespace reference
 
 // Today's pools for the draw (the shared random source as the caller seeded it), with the
 // repair; with lignes_placees the entrants of each line of the serpentine.
-inline PoulesDeTravail repartir_dans_poules_reference(Alo* lignes, const ParametresRepartition& p,
-                                                      std::vector<std::vector<Alo*>>* lignes_placees = nullptr) {
+inline PoulesDeTravail repartir_dans_poules_reference(
+    Alo* lignes, const ParametresRepartition& p,
+    std::vector<std::vector<Alo*>>* lignes_placees = nullptr) {
   using reference::Repartiteur;
   const int nombre = std::max(1, p.nombre_poules);
   std::vector<Alo*> rangees;
@@ -246,8 +252,8 @@ inline PoulesDeTravail repartir_dans_poules_reference(Alo* lignes, const Paramet
       while (suivante < rangees.size() && egal_souple_alo(nieme(rangees[suivante], 1), rang))
         groupe.push_back(nieme(rangees[suivante++], 2));
       if (groupe.size() > 1)
-        tirage_au_sort(groupe, 0, static_cast<int>(groupe.size()) - 1, "composition rank " + AloToTexte(rang),
-                       false);
+        tirage_au_sort(groupe, 0, static_cast<int>(groupe.size()) - 1,
+                       "composition rank " + AloToTexte(rang), false);
       places.clear();
     }
     if (p.par_niveaux) {
@@ -281,7 +287,8 @@ inline PoulesDeTravail repartir_dans_poules_reference(Alo* lignes, const Paramet
     }
     Alo* w = groupe[gagnant];
     bool echange = false;
-    if (!places.empty() && (poule_gagnant != naturelle || cout_inferieur(cout_naturel, cout_gagnant))) {
+    if (!places.empty() &&
+        (poule_gagnant != naturelle || cout_inferieur(cout_naturel, cout_gagnant))) {
       echange = r.echanger(cout_gagnant, poule_gagnant, w, cout_naturel, naturelle, actifs, places);
     }
     if (!echange) r.ajouter(static_cast<size_t>(poule_gagnant), w);

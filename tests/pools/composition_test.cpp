@@ -90,8 +90,8 @@ PoulesDeTravail repartir_pas_a_pas(Alo* lignes, const ParametresRepartition& p,
       while (suivante < rangees.size() && egal_souple_alo(nieme(rangees[suivante], 1), rang))
         groupe.push_back(nieme(rangees[suivante++], 2));
       if (groupe.size() > 1)
-        tirage_au_sort(groupe, 0, static_cast<int>(groupe.size()) - 1, "composition rank " + AloToTexte(rang),
-                       false);
+        tirage_au_sort(groupe, 0, static_cast<int>(groupe.size()) - 1,
+                       "composition rank " + AloToTexte(rang), false);
       places.clear();
     }
     const std::vector<Alo*>& actifs = p.limite > 0 && i > p.limite ? aucun : p.criteres;
@@ -112,7 +112,8 @@ PoulesDeTravail repartir_pas_a_pas(Alo* lignes, const ParametresRepartition& p,
     Alo* w = groupe[g];
     bool echange = false;
     if (!places.empty() && (pg != nat || cout_inferieur(naturel, cg)))
-      echange = ameliorer_poules(true, poules, nombre, cg, pg, w, naturel, nat, p.variante, actifs, places);
+      echange = ameliorer_poules(true, poules, nombre, cg, pg, w, naturel, nat, p.variante, actifs,
+                                 places);
     if (!echange) poules[static_cast<size_t>(pg)].push_back(w);
     groupe.erase(groupe.begin() + static_cast<std::ptrdiff_t>(g));
     places.push_back(w);
@@ -172,8 +173,9 @@ TEST_F(Composition, TheSameAnswersAsTheFirstComposition) {
     for (int i = 0; i < n; ++i) {
       if (SourceHasard::commune().entier(tirage % 2 == 0 ? 8 : 2) == 0) rang = i + 1;
       // A few crowded clubs, so that the placement meets conflicts it cannot avoid.
-      const int c = SourceHasard::commune().entier(3) == 0 ? static_cast<int>(SourceHasard::commune().entier(3))
-                                                           : static_cast<int>(SourceHasard::commune().entier(40));
+      const int c = SourceHasard::commune().entier(3) == 0
+                        ? static_cast<int>(SourceHasard::commune().entier(3))
+                        : static_cast<int>(SourceHasard::commune().entier(40));
       Alo* e = entrant(rang, c);
       put_prop(e, ligues[static_cast<size_t>(c % 12)], StrToSym("ligue1"));
       if (c % 5 != 0) put_prop(e, nations[static_cast<size_t>(c % 6)], StrToSym("nation1"));
@@ -182,12 +184,14 @@ TEST_F(Composition, TheSameAnswersAsTheFirstComposition) {
     p.criteres.push_back(StrToSym("ligue1"));
     p.criteres.push_back(StrToSym("nation1"));
     if (tirage % 4 == 1) p.limite = n / 2;
-    SCOPED_TRACE("draw " + std::to_string(tirage) + ": " + std::to_string(n) + " in " + std::to_string(poules));
+    SCOPED_TRACE("draw " + std::to_string(tirage) + ": " + std::to_string(n) + " in " +
+                 std::to_string(poules));
     SourceHasard::commune().semer(static_cast<uint64_t>(tirage));
     std::vector<std::vector<Alo*>> lignes_rapides, lignes_reference;
     const PoulesDeTravail rapide = repartir_dans_poules(lignes_, p, &lignes_rapides);
     SourceHasard::commune().semer(static_cast<uint64_t>(tirage));
-    const PoulesDeTravail reference = essai::repartir_dans_poules_reference(lignes_, p, &lignes_reference);
+    const PoulesDeTravail reference =
+        essai::repartir_dans_poules_reference(lignes_, p, &lignes_reference);
     EXPECT_EQ(lignes_rapides, lignes_reference);
     EXPECT_EQ(rapide, reference);
   }
@@ -205,13 +209,15 @@ TEST_F(Composition, SizesAndTheSerpentine) {
   EXPECT_EQ(p[2].size(), 6u);
   // Ranks 1, 2, 3 in pools 1, 2, 3, then 4, 5, 6 in pools 3, 2, 1.
   const std::vector<int> poules = poules_des_entrants(p);
-  EXPECT_EQ(std::vector<int>(poules.begin(), poules.begin() + 6), (std::vector<int>{1, 2, 3, 3, 2, 1}));
+  EXPECT_EQ(std::vector<int>(poules.begin(), poules.begin() + 6),
+            (std::vector<int>{1, 2, 3, 3, 2, 1}));
 }
 
 TEST_F(Composition, AnEntrantIsKeptApartFromItsClub) {
   // Nine entrants of distinct ranks; ranks 1 and 6 of one club, the others of clubs of their own.
   for (int r = 1; r <= 9; ++r) entrant(r, r == 6 ? 1 : r);
-  const std::vector<int> poules = poules_des_entrants(repartir_dans_poules(lignes_, parametres(3, true)));
+  const std::vector<int> poules =
+      poules_des_entrants(repartir_dans_poules(lignes_, parametres(3, true)));
   EXPECT_EQ(poules[5], 2);  // rank 6 goes to pool 2 instead of pool 1
   EXPECT_EQ(poules[6], 1);  // and rank 7 then to pool 1
   EXPECT_NE(poules[0], poules[5]);
@@ -266,7 +272,8 @@ TEST_F(Composition, ARoundByLevelsIsFilledInRankingOrder) {
   for (int r = 1; r <= 7; ++r) entrant(r, r % 2);
   ParametresRepartition p = parametres(2, true);
   p.par_niveaux = true;
-  EXPECT_EQ(poules_des_entrants(repartir_dans_poules(lignes_, p)), (std::vector<int>{1, 1, 1, 1, 2, 2, 2}));
+  EXPECT_EQ(poules_des_entrants(repartir_dans_poules(lignes_, p)),
+            (std::vector<int>{1, 1, 1, 1, 2, 2, 2}));
 }
 
 // Over many seeded draws with runs of equal rank and crowded clubs: every entrant is in one
@@ -286,7 +293,8 @@ TEST_F(Composition, PropertiesOverManySeededDraws) {
       entrant(rang, static_cast<int>(SourceHasard::commune().entier(4)));
     }
     std::vector<std::vector<Alo*>> lignes_serpentin;
-    const PoulesDeTravail p = repartir_dans_poules(lignes_, parametres(poules, true), &lignes_serpentin);
+    const PoulesDeTravail p =
+        repartir_dans_poules(lignes_, parametres(poules, true), &lignes_serpentin);
     SCOPED_TRACE("draw " + std::to_string(tirage));
     size_t plus_petite = p[0].size(), plus_grande = p[0].size(), total = 0;
     std::map<Alo*, int> vus;

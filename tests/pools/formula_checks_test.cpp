@@ -153,8 +153,10 @@ TEST_F(ControleFormule, ALastRoundByLevelQualifiesNobodyByPoolOrIndex) {
 }
 
 TEST_F(ControleFormule, RoundsAlreadyFencedAndPoolsAlreadyMadeAreLeftAlone) {
-  Alo* t1 = ligne("tour_de_poules", "[numero 1] [entites_depart 23] [nombre_poules 0] [entites_par_poule 6]");
-  Alo* t2 = ligne("tour_de_poules", "[numero 2] [entites_depart 23] [nombre_poules 0] [entites_par_poule 6]");
+  Alo* t1 = ligne("tour_de_poules",
+                  "[numero 1] [entites_depart 23] [nombre_poules 0] [entites_par_poule 6]");
+  Alo* t2 = ligne("tour_de_poules",
+                  "[numero 2] [entites_depart 23] [nombre_poules 0] [entites_par_poule 6]");
   fixer_etat_formule(sym("poules"), sym("en_cours"), 2);
   verifier_tour_de_poules(sym("tour_de_poules"), t1, false);
   EXPECT_EQ(entier(t1, "nombre_poules"), 0);
@@ -269,7 +271,8 @@ TEST_F(ControleFormule, ASeriesOfSixtyFourGetsItsTablesTheFinalAndTheSemiFinals)
   EXPECT_EQ(texte_de(tab("a4"), "nom_etendu"), texte("demi_finales"));
   EXPECT_EQ(get_prop(competition_, sym("Svainqueur")), sym_vrai());
   // losers ranked by the table they lost in: 2, 3, 5, 9 ... 33
-  EXPECT_EQ((std::map<int, int>{{1, 1}, {2, 1}, {3, 2}, {5, 4}, {9, 8}, {17, 16}, {33, 32}}), places());
+  EXPECT_EQ((std::map<int, int>{{1, 1}, {2, 1}, {3, 2}, {5, 4}, {9, 8}, {17, 16}, {33, 32}}),
+            places());
   EXPECT_EQ(entier(tab("a64"), "rang_premier_battu"), 33);
   EXPECT_EQ(nb_classes_fin(), 1);
 }
@@ -327,10 +330,10 @@ TEST_F(ControleFormule, TheLayoutAfterAnEditIsTheEditedFormulasLaidOutAfresh) {
     for (int i = 1; i <= nb_entites(sym("description_tableau")); ++i) {
       Alo* d = entite_ligne(sym("description_tableau"), i);
       std::string v;
-      for (const char* c : {"nombre_entites", "destination_vainqueurs", "destination_battus",
-                            "classe_apres", "groupe_clasmt_vainqueur", "groupe_clasmt_battus",
-                            "rang_premier_vainqueur", "nb_vainqueurs_clas", "rang_premier_battu",
-                            "nb_battus_clas", "finales"})
+      for (const char* c :
+           {"nombre_entites", "destination_vainqueurs", "destination_battus", "classe_apres",
+            "groupe_clasmt_vainqueur", "groupe_clasmt_battus", "rang_premier_vainqueur",
+            "nb_vainqueurs_clas", "rang_premier_battu", "nb_battus_clas", "finales"})
         v += std::string(c) + "=" + AloToStr(get_prop(d, sym(c))) + " ";
       r[AloToTexte(get_prop(d, sym_nom()))] = v;
     }
@@ -356,7 +359,8 @@ TEST_F(ControleFormule, TheLayoutAfterAnEditIsTheEditedFormulasLaidOutAfresh) {
       std::set<std::string> attendu{cle_minuscules(w)};
       aval(w, 0, attendu);
       std::set<std::string> apres;
-      for (Alo* c = get_prop(d, sym("classe_apres")); c; c = cdr(c)) apres.insert(cle_minuscules(car(c)));
+      for (Alo* c = get_prop(d, sym("classe_apres")); c; c = cdr(c))
+        apres.insert(cle_minuscules(car(c)));
       for (const std::string& t : attendu)
         EXPECT_TRUE(apres.count(t)) << AloToTexte(get_prop(d, sym_nom())) << " after " << t;
     }
@@ -372,9 +376,12 @@ TEST_F(ControleFormule, TheLayoutAfterAnEditIsTheEditedFormulasLaidOutAfresh) {
   // The losers of a8 and of a16 change places: c takes those of a16, e those of a8, and the
   // series below them follow.
   GardeControle garde(true, false);
-  for (const auto& [lettre, origine] : std::vector<std::pair<std::string, std::string>>{
-           {"c", "battus_tableau a16"}, {"e", "battus_tableau a8"}, {"d", "battus_tableau e4"},
-           {"f", "battus_tableau c8"}, {"h", "battus_tableau c4"}}) {
+  for (const auto& [lettre, origine] :
+       std::vector<std::pair<std::string, std::string>>{{"c", "battus_tableau a16"},
+                                                        {"e", "battus_tableau a8"},
+                                                        {"d", "battus_tableau e4"},
+                                                        {"f", "battus_tableau c8"},
+                                                        {"h", "battus_tableau c4"}}) {
     const size_t j = static_cast<size_t>(lettre[0] - 'a');
     suites[j].second = origine;
     put_prop(lignes[j], StrToChaine(origine), sym("origine1"));
@@ -435,7 +442,8 @@ TEST_F(ControleFormule, CircularOriginsBuildNoTables) {
   serie("c", {"classement_initial 1-8"});
   EXPECT_FALSE(verifier_formule(nullptr, false));
   EXPECT_NE(console_jointe().find(texte("circu_tab")), std::string::npos);
-  EXPECT_NE(console_jointe().find(texte("suites_ok") + " : (c)"), std::string::npos) << console_jointe();
+  EXPECT_NE(console_jointe().find(texte("suites_ok") + " : (c)"), std::string::npos)
+      << console_jointe();
   EXPECT_EQ(noms_descriptions(), "c2 c4 c8");
   EXPECT_EQ(get_prop(a, sym("LesTableaux")), nullptr);
   ASSERT_FALSE(interaction_.messages.empty());

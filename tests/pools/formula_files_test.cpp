@@ -40,7 +40,9 @@ class FichiersFormule : public essai::FormuleEssai {
     return r;
   }
   static Alo* suite(int i) { return entite_ligne(sym("suite_tableaux"), i); }
-  void ecrire(const std::string& nom, const std::string& texte) { essai::ecrire_octets(vide_ + "/" + nom, texte); }
+  void ecrire(const std::string& nom, const std::string& texte) {
+    essai::ecrire_octets(vide_ + "/" + nom, texte);
+  }
 
   essai::DossierTemporaire dossier_;
   std::string vide_;
@@ -94,7 +96,8 @@ TEST_F(FichiersFormule, ADamagedFileIsRefusedWithItsLineAndTheFormulaStaysAsItWa
   EXPECT_EQ(nb_entites(sym("description_tableau")), descriptions);
 
   // Objects of other classes and objects without a key are passed over.
-  ecrire("autres.fta", ";\r\n{[cle 1] [classe tireur] [nom X]} \r\n{[classe suite_tableaux] [nom Y]} \r\n");
+  ecrire("autres.fta",
+         ";\r\n{[cle 1] [classe tireur] [nom X]} \r\n{[classe suite_tableaux] [nom Y]} \r\n");
   EXPECT_EQ(lire_formule(vide_ + "/autres.fta"), 0);
   EXPECT_EQ(noms_suites(), "a");
 }
@@ -102,8 +105,8 @@ TEST_F(FichiersFormule, ADamagedFileIsRefusedWithItsLineAndTheFormulaStaysAsItWa
 TEST_F(FichiersFormule, TheWizardForAnFieSeniorCompetitionOfEightyBuildsOneRoundAndTwoSeries) {
   put_prop(competition_, StrToChaine("FIE"), sym("championnat"));
   put_prop(competition_, StrToChaine("senior"), sym("categorie"));
-  port_.ajouter_reponse(ReponseScriptee::oui());                  // the FIE senior formula
-  port_.ajouter_reponse(ReponseScriptee::champs({"80"}));         // entrants
+  port_.ajouter_reponse(ReponseScriptee::oui());           // the FIE senior formula
+  port_.ajouter_reponse(ReponseScriptee::champs({"80"}));  // entrants
   ASSERT_TRUE(assistant_formule());
   EXPECT_EQ(port_.reponses_en_attente(), 0u) << "the rounds are not asked for kind 4";
   ASSERT_EQ(nb_tours_poules(), 1);
@@ -135,19 +138,24 @@ TEST_F(FichiersFormule, TheShippedStandardFilesLoadAndLayOutTheirTables) {
     int entrants;
     const char* suites;
   };
-  for (const Cas& c : {Cas{2, false, false, 67, "ab"}, Cas{1, false, false, 40, "a"}, Cas{8, false, true, 16, ""}}) {
+  for (const Cas& c : {Cas{2, false, false, 67, "ab"}, Cas{1, false, false, 40, "a"},
+                       Cas{8, false, true, 16, ""}}) {
     vider_formule(true);
     port_.effacer();
-    ASSERT_TRUE(charger_formule_standard(c.entrants, c.chargeur, c.troisieme, c.equipes, false)) << c.chargeur;
-    if (*c.suites) EXPECT_EQ(noms_suites(), c.suites);
-    else EXPECT_GE(nb_suites_tableaux(), 6) << "the team file fences every place from 1 to 16";
+    ASSERT_TRUE(charger_formule_standard(c.entrants, c.chargeur, c.troisieme, c.equipes, false))
+        << c.chargeur;
+    if (*c.suites)
+      EXPECT_EQ(noms_suites(), c.suites);
+    else
+      EXPECT_GE(nb_suites_tableaux(), 6) << "the team file fences every place from 1 to 16";
     EXPECT_FALSE(libelle_suite(1).empty());
     EXPECT_EQ(nb_erreurs_formule(), 0) << console_jointe();
     EXPECT_GT(nb_entites(sym("description_tableau")), 0);
   }
   // Every shipped file reads whole in both languages.
   for (const char* langue : {"fr", "en"}) {
-    const auto entrees = lister_formules(std::string(VALDORE_RESOURCES_DIR) + "/Ressources2/Formules/" + langue);
+    const auto entrees =
+        lister_formules(std::string(VALDORE_RESOURCES_DIR) + "/Ressources2/Formules/" + langue);
     EXPECT_EQ(entrees.size(), 5u) << langue;
     for (const auto& e : entrees) {
       ContenuFormule contenu;
@@ -161,7 +169,8 @@ TEST_F(FichiersFormule, TheShippedStandardFilesLoadAndLayOutTheirTables) {
 
 TEST_F(FichiersFormule, TheTeamFormulaWithoutItsFileIsRefusedAndAPlainKindBuildsSeriesA) {
   EXPECT_FALSE(creer_formule(12, 0, 6, 0, 8, false, true, false));
-  EXPECT_NE(port_.dernier_texte().find("FIE-senior-par-equipes.fta"), std::string::npos) << port_.dernier_texte();
+  EXPECT_NE(port_.dernier_texte().find("FIE-senior-par-equipes.fta"), std::string::npos)
+      << port_.dernier_texte();
   EXPECT_TRUE(formule_vide());
   ASSERT_TRUE(creer_formule(12, 0, 6, 0, 1, false, false, false));
   EXPECT_EQ(nb_tours_poules(), 0);
@@ -175,11 +184,11 @@ TEST_F(FichiersFormule, TheTeamFormulaWithoutItsFileIsRefusedAndAPlainKindBuilds
 }
 
 TEST_F(FichiersFormule, AnUnfinishedTableOfTwentyFourOffersEightAndRefusesTooMany) {
-  port_.ajouter_reponse(ReponseScriptee::choisir(3));           // unfinished table
-  port_.ajouter_reponse(ReponseScriptee::champs({"24"}));       // entrants
-  port_.ajouter_reponse(ReponseScriptee::champs({"0"}));        // rounds
+  port_.ajouter_reponse(ReponseScriptee::choisir(3));            // unfinished table
+  port_.ajouter_reponse(ReponseScriptee::champs({"24"}));        // entrants
+  port_.ajouter_reponse(ReponseScriptee::champs({"0"}));         // rounds
   port_.ajouter_reponse(ReponseScriptee::champs({"10", "14"}));  // too many
-  port_.ajouter_reponse(ReponseScriptee::champs({"0", "6"}));   // not a power of two...
+  port_.ajouter_reponse(ReponseScriptee::champs({"0", "6"}));    // not a power of two...
   port_.ajouter_reponse(ReponseScriptee::non());                 // ... not kept
   port_.ajouter_reponse(ReponseScriptee::champs({"0", "8"}));
   ASSERT_TRUE(assistant_formule());

@@ -31,7 +31,8 @@ class FormuleEssai : public TablesEssai {
     port_avant_ = &interaction();
     installer_interaction(&interaction_);
     installer_services_poules(&services_);
-    for (const char* c : {"tour_de_poules", "suite_tableaux", "description_tableau", "multi_affichage"})
+    for (const char* c :
+         {"tour_de_poules", "suite_tableaux", "description_tableau", "multi_affichage"})
       table(c);
     nouvelle_formule();
     fixer_controle_suites_et_tours(false);
@@ -75,7 +76,8 @@ class FormuleEssai : public TablesEssai {
   static std::string noms_descriptions() {
     std::string r;
     for (int i = 1; i <= nb_entites(sym("description_tableau")); ++i)
-      r += (r.empty() ? "" : " ") + AloToTexte(get_prop(entite_ligne(sym("description_tableau"), i), sym_nom()));
+      r += (r.empty() ? "" : " ") +
+           AloToTexte(get_prop(entite_ligne(sym("description_tableau"), i), sym_nom()));
     return r;
   }
   // Every console line queued so far, joined by "|".

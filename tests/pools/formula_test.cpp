@@ -13,9 +13,7 @@ namespace {
 
 class ModeleFormule : public essai::FormuleEssai {
  protected:
-  void TearDown() override {
-    FormuleEssai::TearDown();
-  }
+  void TearDown() override { FormuleEssai::TearDown(); }
 };
 
 // The tables engine's active tables, as a test sets them.
@@ -62,7 +60,8 @@ TEST_F(ModeleFormule, ThePhaseIsReadWithItsDefaultsAndChangedOnlyWhenItDiffers) 
   put_prop(formule(), nullptr, sym("etatTour"));
   etat_formule(phase, etape, tour);
   bool vu = false;
-  for (const std::string& l : lignes_console()) vu = vu || l.find("### etatTour=nil") != std::string::npos;
+  for (const std::string& l : lignes_console())
+    vu = vu || l.find("### etatTour=nil") != std::string::npos;
   EXPECT_TRUE(vu);
 }
 
@@ -108,7 +107,7 @@ TEST_F(ModeleFormule, NumbersAndTableNames) {
   struct {
     int n, p2sup, log2;
     bool puissance;
-  } cas[] = {{-3, 1, 0, false}, {0, 1, 0, false}, {1, 1, 0, true}, {2, 2, 1, true},
+  } cas[] = {{-3, 1, 0, false},  {0, 1, 0, false},  {1, 1, 0, true},    {2, 2, 1, true},
              {33, 64, 6, false}, {64, 64, 6, true}, {65, 128, 7, false}};
   for (auto c : cas) {
     EXPECT_EQ(puissance2_superieure(c.n), c.p2sup) << c.n;
@@ -246,7 +245,8 @@ TEST_F(ModeleFormule, TextsOfTheFormula) {
                                    texte_pluriel("nation"));
   put_prop(t, IntToEnt(3), sym("limite_decal"));
   EXPECT_EQ(texte_decalage(t), texte_maj("decalage_par") + " : " + texte_pluriel("club") + ", " +
-                                   texte_pluriel("nation") + ", " + message("limite_a", IntToEnt(3)));
+                                   texte_pluriel("nation") + ", " +
+                                   message("limite_a", IntToEnt(3)));
 
   EXPECT_EQ(texte_il_y_a(20, 20, 0), message_nombre("il_y_a", sym("tireur"), 20, nullptr));
   EXPECT_EQ(texte_il_y_a(20, 24, 4), "il y a 20 tireurs (24 au d\xE9part, il y a 4 exempt\xE9s)");
@@ -261,7 +261,8 @@ TEST_F(ModeleFormule, TextsOfTheFormula) {
   put_prop(competition_, sym("international"), sym("domaine_compe"));
   EXPECT_TRUE(compe_internationale());
 
-  EXPECT_EQ(AloToStr(tables_formule()), "(tour_de_poules suite_tableaux description_tableau multi_affichage)");
+  EXPECT_EQ(AloToStr(tables_formule()),
+            "(tour_de_poules suite_tableaux description_tableau multi_affichage)");
   EXPECT_EQ(tables_formule(), tables_formule());
 }
 

@@ -69,10 +69,11 @@ TEST_F(DocumentsPoules, ATypedRangeOfPoolsStaysWithinTheRound) {
     bool ok;
     int de, a;
   };
-  for (const Cas& c : {Cas{"", true, 1, 6}, Cas{"3", true, 3, 3}, Cas{"2-4", true, 2, 4}, Cas{"2_4", true, 2, 4},
-                       Cas{" 0-3 ", true, 1, 3}, Cas{"1-99999999", true, 1, 6}, Cas{"4-99999999999999999", true, 4, 6},
-                       Cas{"5-2", false, 0, 0}, Cas{"9", false, 0, 0}, Cas{"7-9", false, 0, 0},
-                       Cas{"tout", false, 0, 0}}) {
+  for (const Cas& c :
+       {Cas{"", true, 1, 6}, Cas{"3", true, 3, 3}, Cas{"2-4", true, 2, 4}, Cas{"2_4", true, 2, 4},
+        Cas{" 0-3 ", true, 1, 3}, Cas{"1-99999999", true, 1, 6},
+        Cas{"4-99999999999999999", true, 4, 6}, Cas{"5-2", false, 0, 0}, Cas{"9", false, 0, 0},
+        Cas{"7-9", false, 0, 0}, Cas{"tout", false, 0, 0}}) {
     int de = -1, a = -1;
     EXPECT_EQ(lire_plage_poules(c.texte, 6, de, a), c.ok) << c.texte;
     if (c.ok) EXPECT_EQ(std::make_pair(de, a), std::make_pair(c.de, c.a)) << c.texte;
@@ -118,12 +119,15 @@ TEST_F(DocumentsPoules, TheSeparationStudyNamesThePoolsOutsideTheirShare) {
   const int lyonnais[6] = {4, 1, 2, 2, 2, 2};
   for (int p = 0; p < 6; ++p) {
     std::vector<Alo*> membres = tireurs(5);
-    for (int k = 0; k < lyonnais[p]; ++k) put_prop(membres[static_cast<size_t>(k)], club, sym("club1"));
+    for (int k = 0; k < lyonnais[p]; ++k)
+      put_prop(membres[static_cast<size_t>(k)], club, sym("club1"));
     poule_de(1, p + 1, membres);
   }
   const std::vector<std::string> l = etude_repartition();
   ASSERT_EQ(l.size(), 4u);
-  EXPECT_NE(l[0].find("LYON : 4 (" + texte("au_lieu_de") + " 2 " + texte("ou") + " 3)"), std::string::npos) << l[0];
+  EXPECT_NE(l[0].find("LYON : 4 (" + texte("au_lieu_de") + " 2 " + texte("ou") + " 3)"),
+            std::string::npos)
+      << l[0];
   EXPECT_NE(l[1].find("LYON : 1 ("), std::string::npos) << l[1];
   EXPECT_EQ(l[2], "----");
   EXPECT_NE(l[3].find("2"), std::string::npos) << l[3];
@@ -146,7 +150,8 @@ TEST_F(DocumentsPoules, TheSeparationStudyOfAFrenchRoundWithALeagueLevelCountsTh
   etat("poules", "en_cours", 1);
   // Six fencers of the CID IDF (two leagues) over 3 pools: 2 a pool; pool 1 holds 3, pool 3
   // one. Marseille's single fencer gives no line.
-  const std::vector<std::vector<Alo*>> ligues = {{paris, paris, creteil}, {paris, creteil}, {creteil, sud}};
+  const std::vector<std::vector<Alo*>> ligues = {
+      {paris, paris, creteil}, {paris, creteil}, {creteil, sud}};
   for (int p = 0; p < 3; ++p) {
     std::vector<Alo*> membres = tireurs(4);
     for (size_t k = 0; k < ligues[static_cast<size_t>(p)].size(); ++k)
@@ -201,7 +206,9 @@ TEST_F(DocumentsPoules, TheAuthorisedRefereeEntryHoldsALocalPermissionAndLeavesT
   put_prop(competition_, sym_vrai(), sym("modeFIE"));
   ASSERT_TRUE(calculer_mode_FIE());
   SuitesChangementCours suites;
-  suites.autorisation_action_DT = [](const std::string&, const std::string&, const std::string&) { return true; };
+  suites.autorisation_action_DT = [](const std::string&, const std::string&, const std::string&) {
+    return true;
+  };
   installer_suites_changement_cours(suites);
   bool permis_pendant = false, mode_pendant = false;
   bool lever = false;
@@ -223,7 +230,9 @@ TEST_F(DocumentsPoules, TheAuthorisedRefereeEntryHoldsALocalPermissionAndLeavesT
   EXPECT_FALSE(arbitres_manuels_permis());
   EXPECT_TRUE(calculer_mode_FIE());
   // Refused by the directorate: no entry at all.
-  suites.autorisation_action_DT = [](const std::string&, const std::string&, const std::string&) { return false; };
+  suites.autorisation_action_DT = [](const std::string&, const std::string&, const std::string&) {
+    return false;
+  };
   installer_suites_changement_cours(suites);
   permis_pendant = false;
   lever = false;

@@ -28,9 +28,10 @@ class Resume : public TourEssai {
       a_saisir = cons(IntToEnt(i), a_saisir);
     }
     for (int i = 1; i <= n; ++i)
-      poules_[static_cast<size_t>(i - 1)] = poule_de(1, i, {t_[static_cast<size_t>(i - 1)], t_[static_cast<size_t>(n + i - 1)],
-                                                           t_[static_cast<size_t>(2 * n + i - 1)],
-                                                           t_[static_cast<size_t>(3 * n + i - 1)]});
+      poules_[static_cast<size_t>(i - 1)] = poule_de(
+          1, i,
+          {t_[static_cast<size_t>(i - 1)], t_[static_cast<size_t>(n + i - 1)],
+           t_[static_cast<size_t>(2 * n + i - 1)], t_[static_cast<size_t>(3 * n + i - 1)]});
     put_prop(competition_courante(), a_saisir, StrToSym("poules_a_saisir"));
     fixer_etat_formule(StrToSym("poules"), StrToSym("en_cours"), 1);
   }
@@ -144,7 +145,8 @@ TEST(ResumeNoms, TheNameCutByHalvingEqualsTheCutOneLetterAtATimeInFewMeasurement
   const std::string nom = "DELACROIX-MONTMORENCY Jean-Marie Pierre Alexandre FRA";
   for (double largeur : {0.0, 6.0, 7.0, 100.0, 203.0, 1000.0}) {
     std::string un_a_un = nom;
-    while (!un_a_un.empty() && 7.0 * static_cast<double>(un_a_un.size()) > largeur) un_a_un.pop_back();
+    while (!un_a_un.empty() && 7.0 * static_cast<double>(un_a_un.size()) > largeur)
+      un_a_un.pop_back();
     mesures = 0;
     EXPECT_EQ(couper_nom_a_largeur(nom, largeur, mesurer), un_a_un) << largeur;
     EXPECT_LE(mesures, 8) << largeur;

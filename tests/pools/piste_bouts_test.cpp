@@ -1,12 +1,12 @@
 // The next pool bout of a piste, the reply when there is none, the bout after a given one
 // and the sides of two fencers or teams.
-#include "round_fixture.h"
 #include "base/texts.h"
 #include "lang/messages.h"
 #include "lang/value_reader.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_store.h"
+#include "round_fixture.h"
 #include "support/service_guard.h"
 
 namespace valdore::essai {
@@ -69,7 +69,8 @@ TEST_F(PisteBouts, TheEarliestPoolOfThePisteGivesItsBoutsInOrder) {
   EXPECT_TRUE(m.piste_avec_poules);
   std::string fin = texte("no_match_in_poules");
   if (!fin.empty() && fin.back() == '.') fin.pop_back();
-  EXPECT_EQ(texte_match_suivant(m.numero_poule, "3", m.piste_avec_poules), "|voicimatchsuivantpoule|3|0||" + fin + " (3)|");
+  EXPECT_EQ(texte_match_suivant(m.numero_poule, "3", m.piste_avec_poules),
+            "|voicimatchsuivantpoule|3|0||" + fin + " (3)|");
 }
 
 TEST_F(PisteBouts, APoolWithoutStartTimeComesLast) {
@@ -104,11 +105,13 @@ TEST_F(PisteBouts, APisteWithoutPoolIsToldSo) {
   installer_libelle_piste([](const std::string& p) { return "Piste " + p; });
   std::string fin = texte("no_poule_this_piste");
   if (!fin.empty() && fin.back() == '.') fin.pop_back();
-  EXPECT_EQ(texte_match_suivant(0, "7", false), "|voicimatchsuivantpoule|7|0||" + fin + " (Piste 7)|");
+  EXPECT_EQ(texte_match_suivant(0, "7", false),
+            "|voicimatchsuivantpoule|7|0||" + fin + " (Piste 7)|");
   std::string autre = texte("no_match_other_poules");
   if (!autre.empty() && autre.back() == '.') autre.pop_back();
-  EXPECT_EQ(texte_match_suivant(2, "7", true),
-            "|voicimatchsuivantpoule|7|0||" + message("no_match_this_poule", IntToEnt(2)) + "|" + autre + " (Piste 7)|");
+  EXPECT_EQ(texte_match_suivant(2, "7", true), "|voicimatchsuivantpoule|7|0||" +
+                                                   message("no_match_this_poule", IntToEnt(2)) +
+                                                   "|" + autre + " (Piste 7)|");
   installer_libelle_piste(nullptr);
 }
 
@@ -117,11 +120,15 @@ TEST_F(PisteBouts, ALeftHanderFacingARightHanderChangesSides) {
     const char* premier;
     const char* second;
     bool garde;
-  } cas[] = {{"gauche", "droite", false}, {"gauche", "gauche", true}, {"droite", "gauche", true}, {nullptr, "gauche", true}};
+  } cas[] = {{"gauche", "droite", false},
+             {"gauche", "gauche", true},
+             {"droite", "gauche", true},
+             {nullptr, "gauche", true}};
   for (const auto& c : cas) {
     put_prop(t_[0], c.premier ? StrToSym(c.premier) : nullptr, StrToSym("lateralite"));
     put_prop(t_[1], StrToSym(c.second), StrToSym("lateralite"));
-    EXPECT_EQ(garder_cote_tireurs(t_[0], t_[1]), c.garde) << (c.premier ? c.premier : "-") << " " << c.second;
+    EXPECT_EQ(garder_cote_tireurs(t_[0], t_[1]), c.garde)
+        << (c.premier ? c.premier : "-") << " " << c.second;
   }
 }
 

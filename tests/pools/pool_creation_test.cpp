@@ -1,8 +1,8 @@
 // The composition of a round: the dialogs and their suggestions, the pools made in the
 // store with the round's values, the entry ranking stored and the phase moved on; absurd
 // numbers refused with their range; cancels that leave nothing behind.
-#include "pool_fixture.h"
 #include "platform/random_source.h"
+#include "pool_fixture.h"
 #include "pools/barrage.h"
 #include "pools/formula.h"
 #include "pools/number_input.h"
@@ -29,9 +29,7 @@ class CreationPoules : public PoulesEssai {
     installer_interaction(&port_scripte());
     SourceHasard::commune().semer(11);
   }
-  void TearDown() override {
-    PoulesEssai::TearDown();
-  }
+  void TearDown() override { PoulesEssai::TearDown(); }
   // n present fencers of series 1..n, all of one nation.
   std::vector<Alo*> tireurs_presents(int n) {
     Alo* fra = nation(1, "FRA");
@@ -65,8 +63,9 @@ TEST_F(CreationPoules, SuggestionLinesOfTheNumberOfPools) {
     return r;
   };
   // 20 entrants: 2 of 10, 3 of 7 or 6, 4 of 5, 5 of 4.
-  EXPECT_EQ(suggestions_nombre_poules(20), ligne("x_poule_de", {2, 10}) + ligne("x_poule_de_ou", {3, 7, 6}) +
-                                               ligne("x_poule_de", {4, 5}) + ligne("x_poule_de", {5, 4}));
+  EXPECT_EQ(suggestions_nombre_poules(20),
+            ligne("x_poule_de", {2, 10}) + ligne("x_poule_de_ou", {3, 7, 6}) +
+                ligne("x_poule_de", {4, 5}) + ligne("x_poule_de", {5, 4}));
   // 23 entrants: 80 % rounded down, 70 % rounded up, with the exact figures.
   Alo* a80 = entiers({80, 18});
   Alo* a70 = entiers({70, 17});
@@ -215,8 +214,9 @@ TEST_F(CreationPoules, TheExemptedSkipThePoolsAfterTheirBarrage) {
   // The barrage dialog as the user answers it: cancelled the first time; the second time the
   // tied T02 is moved out and the others keep their place.
   int barrages = 0;
-  installer_dialogue_barrage([&barrages](const std::string&, const std::string&, const std::string&, int,
-                                         int egalite, Alo* mauvais, Alo* bon, Alo* lignes, bool, bool) {
+  installer_dialogue_barrage([&barrages](const std::string&, const std::string&, const std::string&,
+                                         int, int egalite, Alo* mauvais, Alo* bon, Alo* lignes,
+                                         bool, bool) {
     if (++barrages == 1) return false;
     int gardes = 0;
     for (Alo* c = lignes; consp(c); c = cdr(c))
@@ -247,7 +247,8 @@ TEST_F(CreationPoules, TheExemptedSkipThePoolsAfterTheirBarrage) {
   EXPECT_EQ(get_prop_entier(r, StrToSym("entites_fin")), 6);
   std::string exemptes;
   for (Alo* c = get_fic_clas("claspou_init_1.txt"); consp(c); c = cdr(c))
-    if (nieme(car(c), COL_STATUT) == StrToSym("x")) exemptes += get_prop_texte(nieme(car(c), COL_ENTITE), sym_nom()) + " ";
+    if (nieme(car(c), COL_STATUT) == StrToSym("x"))
+      exemptes += get_prop_texte(nieme(car(c), COL_ENTITE), sym_nom()) + " ";
   EXPECT_EQ(exemptes, "T01 T03 ");
 }
 

@@ -145,7 +145,8 @@ class PouleEssai : public PoulesEssai {
  protected:
   void SetUp() override {
     PoulesEssai::SetUp();
-    for (int k = 1; k <= 6; ++k) t_.push_back(tireur(k, std::string(1, static_cast<char>('A' + k - 1))));
+    for (int k = 1; k <= 6; ++k)
+      t_.push_back(tireur(k, std::string(1, static_cast<char>('A' + k - 1))));
     tour_ = tour(1);
     etat("poules", "en_cours", 1);
   }

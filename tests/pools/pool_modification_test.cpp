@@ -1,7 +1,6 @@
 // The manual modification of the pools: typed orders of bouts checked, read and kept in
 // files, split orders checked for simultaneity, a pool stored by hand (kept as it is when
 // nothing changed), a fencer in no pool added, and what closing leaves.
-#include "round_fixture.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "lang/value_reader.h"
@@ -9,6 +8,7 @@
 #include "pools/pool_modification.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
+#include "round_fixture.h"
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 
@@ -55,8 +55,10 @@ TEST_F(ModificationPoules, TypedOrdersAreCheckedAndRead) {
     EXPECT_EQ(verifier(c.n, c.texte), c.ok) << c.texte;
     if (c.ligne) {
       const std::string l = c.ligne;
-      const std::string attendu = texte(l.substr(0, l.find(':'))) + ": " + l.substr(l.find(':') + 1);
-      EXPECT_NE(console_jointe().find(attendu), std::string::npos) << c.texte << " / " << console_jointe();
+      const std::string attendu =
+          texte(l.substr(0, l.find(':'))) + ": " + l.substr(l.find(':') + 1);
+      EXPECT_NE(console_jointe().find(attendu), std::string::npos)
+          << c.texte << " / " << console_jointe();
     }
   }
   Alo* a = lire_ordre_matches("(1-2 3-4 1-3)");
@@ -112,7 +114,8 @@ class PoulesStockees : public ModificationPoules {
   }
   static std::vector<Alo*> feuille(Alo* p) {
     std::vector<Alo*> r;
-    for (Alo* c = get_prop(p, StrToSym("les_tir_feuille")); consp(c); c = cdr(c)) r.push_back(car(c));
+    for (Alo* c = get_prop(p, StrToSym("les_tir_feuille")); consp(c); c = cdr(c))
+      r.push_back(car(c));
     return r;
   }
   std::vector<Alo*> t_;
@@ -150,7 +153,8 @@ TEST_F(PoulesStockees, AnUnchangedPoolKeepsItsResults) {
 
 TEST_F(PoulesStockees, AFencerInNoPoolJoinsTheEntryRanking) {
   Alo* l = nullptr;
-  for (int k = 7; k >= 0; --k) l = cons(liste3(StrToSym("q"), IntToEnt(k + 1), t_[static_cast<size_t>(k)]), l);
+  for (int k = 7; k >= 0; --k)
+    l = cons(liste3(StrToSym("q"), IntToEnt(k + 1), t_[static_cast<size_t>(k)]), l);
   std::vector<Alo*> hors = candidats_hors_poules();
   ASSERT_EQ(hors.size(), 1u);
   EXPECT_EQ(hors[0], t_[8]);

@@ -32,7 +32,9 @@ class ResultatsPoule : public PouleEssai {
     for (Alo* c = nthcdr(l, 3); consp(c); c = cdr(c)) r += " " + AloToStr(car(c));
     return r + ")";
   }
-  static std::string sy(Alo* p, int i, int j) { return AloToStr(car(cellule_poule(p, i - 1, j - 1))); }
+  static std::string sy(Alo* p, int i, int j) {
+    return AloToStr(car(cellule_poule(p, i - 1, j - 1)));
+  }
 };
 
 TEST_F(ResultatsPoule, EmptyPoolThenOneResult) {

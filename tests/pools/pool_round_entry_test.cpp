@@ -17,8 +17,8 @@ class EntreeTour : public PoulesEssai {
   static std::string rangs(Alo* lignes) {
     std::string t;
     for (Alo* c = lignes; consp(c); c = cdr(c))
-      t += (t.empty() ? "" : " ") + AloToStr(nieme(car(c), COL_STATUT)) + AloToStr(nieme(car(c), COL_RANG)) +
-           get_prop_texte(nieme(car(c), COL_ENTITE), sym_nom());
+      t += (t.empty() ? "" : " ") + AloToStr(nieme(car(c), COL_STATUT)) +
+           AloToStr(nieme(car(c), COL_RANG)) + get_prop_texte(nieme(car(c), COL_ENTITE), sym_nom());
     return t;
   }
   Alo* avec_serie(int cle, const char* nom, int serie) {
@@ -51,7 +51,8 @@ TEST_F(EntreeTour, FirstRoundRanksBySeriesAndLeavesOutWithdrawnFencers) {
 
 TEST_F(EntreeTour, QualifiedRowsAfterTheNewEntrants) {
   std::vector<Alo*> t;
-  for (int k = 1; k <= 4; ++k) t.push_back(tireur(k, std::string(1, static_cast<char>('A' + k - 1))));
+  for (int k = 1; k <= 4; ++k)
+    t.push_back(tireur(k, std::string(1, static_cast<char>('A' + k - 1))));
   // Qualified rows of ranks 1, 2, 2, 4 (and one eliminated), after two new entrants.
   Alo* rows = nullptr;
   const char* statut[] = {"q", "q", "q", "x", "e"};
@@ -59,7 +60,9 @@ TEST_F(EntreeTour, QualifiedRowsAfterTheNewEntrants) {
   Alo* e = tireur(5, "E");
   t.push_back(e);
   for (int k = 4; k >= 0; --k)
-    rows = cons(cons(StrToSym(statut[k]), cons(IntToEnt(rang[k]), cons(t[static_cast<size_t>(k)], nullptr))), rows);
+    rows = cons(cons(StrToSym(statut[k]),
+                     cons(IntToEnt(rang[k]), cons(t[static_cast<size_t>(k)], nullptr))),
+                rows);
   Alo* q = appliquer_statuts_qualifies(rows, false, 2, true);
   EXPECT_EQ(rangs(q), "q3A q4B q4C q6D");
   liberer(q);
@@ -78,7 +81,8 @@ TEST_F(EntreeTour, QualifiedRowsAfterTheNewEntrants) {
 
 // More exempted than the round can spare left fewer than two to fence and no way out.
 TEST_F(EntreeTour, ExemptedAreLimitedSoThatTwoFenceTheRound) {
-  for (int k = 1; k <= 5; ++k) avec_serie(k, std::string(1, static_cast<char>('A' + k - 1)).c_str(), k);
+  for (int k = 1; k <= 5; ++k)
+    avec_serie(k, std::string(1, static_cast<char>('A' + k - 1)).c_str(), k);
   Alo* r = tour(1);
   put_prop(r, IntToEnt(2), StrToSym("entites_exemptees"));
   dialogues_.ajouter_reponse(repondre_champs({"5"}));
@@ -142,7 +146,8 @@ TEST_F(EntreeTour, TheXml2019ChecksFollowTheWebServicesSetting) {
   put_prop(competition_, StrToChaine("FIE"), StrToSym("championnat"));
   Alo* a = avec_serie(1, "A", 1);
   Alo* b = avec_serie(2, "B", 2);
-  for (Alo* e : {a, b}) put_prop(e, StrToChaine("L" + get_prop_texte(e, sym_nom())), StrToSym("licence_fie"));
+  for (Alo* e : {a, b})
+    put_prop(e, StrToChaine("L" + get_prop_texte(e, sym_nom())), StrToSym("licence_fie"));
   tour(1);
   bool ok = false;
   Alo* l = entrants_du_tour(1, ok);
@@ -166,7 +171,8 @@ TEST_F(EntreeTour, TheXml2019ChecksFollowTheWebServicesSetting) {
 TEST_F(EntreeTour, TeamSeriesAreComputedFromTheirFencersWhenNeeded) {
   put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
   std::vector<Alo*> equipes;
-  for (int k = 1; k <= 4; ++k) equipes.push_back(entite("equipe", k, "[nom \"E" + std::to_string(k) + "\"]"));
+  for (int k = 1; k <= 4; ++k)
+    equipes.push_back(entite("equipe", k, "[nom \"E" + std::to_string(k) + "\"]"));
   struct Cas {
     std::vector<const char*> series;  // "" none, "x" a text
     bool deja;
@@ -183,11 +189,16 @@ TEST_F(EntreeTour, TeamSeriesAreComputedFromTheirFencersWhenNeeded) {
   for (const Cas& c : cas) {
     for (size_t i = 0; i < equipes.size(); ++i) {
       const std::string v = c.series[i];
-      put_prop(equipes[i], v.empty() ? nullptr : v == "x" ? static_cast<Alo*>(StrToChaine("x")) : IntToEnt(std::stoi(v)),
+      put_prop(equipes[i],
+               v.empty()  ? nullptr
+               : v == "x" ? static_cast<Alo*>(StrToChaine("x"))
+                          : IntToEnt(std::stoi(v)),
                StrToSym("serie"));
     }
-    put_prop(competition_, c.deja ? sym_vrai() : nullptr, StrToSym("calcul_serie_avec_tireurs_deja"));
-    EXPECT_EQ(calcul_equipes_necessaire(false), c.attendu) << c.series[0] << c.series[1] << c.series[2] << c.series[3];
+    put_prop(competition_, c.deja ? sym_vrai() : nullptr,
+             StrToSym("calcul_serie_avec_tireurs_deja"));
+    EXPECT_EQ(calcul_equipes_necessaire(false), c.attendu)
+        << c.series[0] << c.series[1] << c.series[2] << c.series[3];
   }
   EXPECT_FALSE(calcul_equipes_necessaire(true));
   put_prop(competition_, sym_vrai(), StrToSym("calcul_points_avec_tireurs"));

@@ -1,9 +1,9 @@
 // The pool object and the pool store: the pool file and its round trip, the unreadable
 // pool that is never saved, re-reading on secondary stations with the bouts still waiting
 // for acknowledgement, lookups, purge and queries.
-#include "pool_fixture.h"
 #include "base/console.h"
 #include "competition/competition_files.h"
+#include "pool_fixture.h"
 #include "pools/bout_order.h"
 #include "pools/pool_store.h"
 #include "services/pool_services.h"
@@ -18,7 +18,8 @@ class ReseauEnAttente : public ServicesReseau {
  public:
   Alo* matchs_non_acquittes_poule(int, int) override {
     Alo* r = nullptr;
-    for (auto it = bouts.rbegin(); it != bouts.rend(); ++it) r = cons(entiers({it->first, it->second}), r);
+    for (auto it = bouts.rbegin(); it != bouts.rend(); ++it)
+      r = cons(entiers({it->first, it->second}), r);
     return r;
   }
   std::vector<std::pair<int, int>> bouts;
@@ -29,12 +30,14 @@ class ReseauEnvoi : public ServicesReseau {
  public:
   std::string match_en_xml(Alo*, int numero, int p1, int p2, Alo*, Alo*, const std::string& s1,
                            const std::string& s2, const std::string& code) override {
-    return "<Match n=" + std::to_string(numero) + " " + std::to_string(p1) + "-" + std::to_string(p2) +
-           " s=" + s1 + "/" + s2 + " code=" + code + "/>";
+    return "<Match n=" + std::to_string(numero) + " " + std::to_string(p1) + "-" +
+           std::to_string(p2) + " s=" + s1 + "/" + s2 + " code=" + code + "/>";
   }
   std::string entete_xml_rivirer(const std::string& racine) override { return "<" + racine + ">"; }
   std::string fin_xml_rivirer(const std::string& racine) override { return "</" + racine + ">"; }
-  void envoyer_resultat_au_principal(const std::string& texte) override { envoyes.push_back(texte); }
+  void envoyer_resultat_au_principal(const std::string& texte) override {
+    envoyes.push_back(texte);
+  }
   bool envoi_resultats_udp() override { return true; }
   void oter_non_acquitte_places(int, int, int p1, int p2) override {
     otes.push_back(std::to_string(p1) + "-" + std::to_string(p2));
@@ -47,7 +50,8 @@ class MagasinPoules : public PoulesEssai {
  protected:
   void SetUp() override {
     PoulesEssai::SetUp();
-    for (int k = 1; k <= 6; ++k) t_.push_back(tireur(100 + k, std::string(1, static_cast<char>('A' + k - 1))));
+    for (int k = 1; k <= 6; ++k)
+      t_.push_back(tireur(100 + k, std::string(1, static_cast<char>('A' + k - 1))));
     tour(2);
     etat("poules", "en_cours", 1);
   }
@@ -59,7 +63,8 @@ class MagasinPoules : public PoulesEssai {
   // A pool of round 1 of the fencers of those indexes (0 = A), in that order.
   Alo* nouvelle_poule(int numero, std::initializer_list<int> qui) {
     Alo* l = nullptr;
-    for (auto it = std::rbegin(qui); it != std::rend(qui); ++it) l = cons(t_[static_cast<size_t>(*it)], l);
+    for (auto it = std::rbegin(qui); it != std::rend(qui); ++it)
+      l = cons(t_[static_cast<size_t>(*it)], l);
     Alo* p = poule(1, numero, l, false, '?', nullptr, nullptr, false);
     liberer_cellules(l);
     return p;
@@ -113,10 +118,11 @@ TEST_F(MagasinPoules, PoolFileRoundTripsByteForByte) {
   ASSERT_TRUE(sauver_poules());
   const std::string octets = lire(fichier(1));
   ASSERT_FALSE(octets.empty());
-  EXPECT_EQ(octets.rfind("{[nutour 1]\r\n [numero 1]\r\n [les_tir_cons (101 102 103 104 105)]", 0), 0u);
+  EXPECT_EQ(octets.rfind("{[nutour 1]\r\n [numero 1]\r\n [les_tir_cons (101 102 103 104 105)]", 0),
+            0u);
 
   vider_poules();
-  EXPECT_FALSE(charger_poules());  // pool 2 has no file
+  EXPECT_FALSE(charger_poules());      // pool 2 has no file
   EXPECT_EQ(nb_poules_en_cache(), 2);  // pool 2 has no file: an empty pool keeps its place
   Alo* relu = get_poule(1, 1, "essai");
   ASSERT_NE(relu, nullptr);
@@ -196,7 +202,9 @@ TEST_F(MagasinPoules, MainComputerNeverReadsAPoolOnDemand) {
   EXPECT_EQ(get_poule(1, 1, "classementDesPoules"), nullptr);
   bool vu = false;
   for (const std::string& l : lignes_console())
-    vu = vu || l.find("get_poule, principal (classementDesPoules get_poule), poule absente du cache : pouleT1P1") != std::string::npos;
+    vu = vu || l.find(
+                   "get_poule, principal (classementDesPoules get_poule), poule absente du cache : "
+                   "pouleT1P1") != std::string::npos;
   EXPECT_TRUE(vu);
   fixer_ouvert_client_udp(true);
   fixer_modes_application(true, false, false);
@@ -213,7 +221,7 @@ TEST_F(MagasinPoules, DisplayStationReadsAgainWhenOldAndKeepsItsCopyOfAnUnreadab
   Alo* a = get_poule(1, 1, "essai");
   ASSERT_NE(a, nullptr);
   horloge_.avancer(10000);
-  EXPECT_EQ(get_poule(1, 1, "essai"), a);  // read once within 20 s
+  EXPECT_EQ(get_poule(1, 1, "essai"), a);        // read once within 20 s
   Alo* b = chercher_poule(1, 1, true, "essai");  // fresh data after 3 s
   ASSERT_NE(b, nullptr);
   EXPECT_NE(b, a);
@@ -293,7 +301,8 @@ TEST_F(MagasinPoules, UnacknowledgedBoutsFollowTheirFencersIntoTheRebuiltPool) {
   EXPECT_EQ(cellule(p, 1, 0), "(() ())");
   EXPECT_EQ(cellule(p, 2, 3), "(d 4)");
   bool vu = false;
-  for (const std::string& l : lignes_console()) vu = vu || l.find("ERROR MAJ_poule_avec_matchs_termines, bout 1-2") != std::string::npos;
+  for (const std::string& l : lignes_console())
+    vu = vu || l.find("ERROR MAJ_poule_avec_matchs_termines, bout 1-2") != std::string::npos;
   EXPECT_TRUE(vu);
   fixer_mode_auxiliaire(false);
 }
@@ -345,8 +354,10 @@ TEST_F(MagasinPoules, UndecidedPoolBoutsStayInTheRegister) {
     SCOPED_TRACE(c.code);
     Alo* rangee1 = nieme(grille_poule(p), 0);
     Alo* rangee2 = nieme(grille_poule(p), 1);
-    set_nieme(rangee1, 1, liste2(c.sy1 ? StrToSym(c.sy1) : nullptr, c.sy1 ? IntToEnt(c.t1) : nullptr));
-    set_nieme(rangee2, 0, liste2(c.sy2 ? StrToSym(c.sy2) : nullptr, c.sy2 ? IntToEnt(c.t2) : nullptr));
+    set_nieme(rangee1, 1,
+              liste2(c.sy1 ? StrToSym(c.sy1) : nullptr, c.sy1 ? IntToEnt(c.t1) : nullptr));
+    set_nieme(rangee2, 0,
+              liste2(c.sy2 ? StrToSym(c.sy2) : nullptr, c.sy2 ? IntToEnt(c.t2) : nullptr));
     const size_t avant = reseau.en_attente.size();
     ecrire_matchs_xml(p, false, 1, 2, 1);
     ASSERT_EQ(reseau.en_attente.size(), avant + 1);
@@ -355,8 +366,8 @@ TEST_F(MagasinPoules, UndecidedPoolBoutsStayInTheRegister) {
   }
   // No document made (the network layer gives an empty element): nothing registered.
   struct SansElement : ReseauEnvoi {
-    std::string match_en_xml(Alo*, int, int, int, Alo*, Alo*, const std::string&, const std::string&,
-                             const std::string&) override {
+    std::string match_en_xml(Alo*, int, int, int, Alo*, Alo*, const std::string&,
+                             const std::string&, const std::string&) override {
       return std::string();
     }
   } muet;
@@ -399,13 +410,15 @@ TEST_F(MagasinPoules, PurgeOfLaterRounds) {
     mettre_poule_cache(r, 1, poule(r, 1, l, false, '?', nullptr, nullptr, false));
     liberer_cellules(l);
   }
-  for (const char* n : {"claspou_init_1", "claspou_init_2", "claspou_init_3", "claspou_fin_1",
-                        "claspou_fin_2", "clas_fin_poules", "claspou_prov", "clas_gene", "clastab_initial"})
+  for (const char* n :
+       {"claspou_init_1", "claspou_init_2", "claspou_init_3", "claspou_fin_1", "claspou_fin_2",
+        "clas_fin_poules", "claspou_prov", "clas_gene", "clastab_initial"})
     enregistrer_classement(n, 1, nullptr);
   oter_poules_des_tours(2, true);
   EXPECT_EQ(nb_poules_en_cache(), 1);
   EXPECT_NE(poule_en_cache(1, 1), nullptr);
-  EXPECT_EQ(texte_cache_classements(), "clastab_initial:0 claspou_fin_1:0 claspou_init_2:0 claspou_init_1:0 ");
+  EXPECT_EQ(texte_cache_classements(),
+            "clastab_initial:0 claspou_fin_1:0 claspou_init_2:0 claspou_init_1:0 ");
 }
 
 TEST_F(MagasinPoules, TheServicesFindAFencersPoolAndItsWithdrawal) {

@@ -3,8 +3,8 @@
 // every bout, the round is closed with its cut, the 70 qualified are composed into the
 // second round, which is fenced and closed: the ranking after the pools is stored and the
 // competition is finished. Its pool and ranking files, read again, give the same ranking.
-#include "pool_fixture.h"
 #include "platform/random_source.h"
+#include "pool_fixture.h"
 #include "pools/barrage.h"
 #include "pools/formula.h"
 #include "pools/pool_creation.h"
@@ -33,17 +33,16 @@ class CompetitionPoules : public PoulesEssai {
     installer_barrages();
     SourceHasard::commune().semer(3);
   }
-  void TearDown() override {
-    PoulesEssai::TearDown();
-  }
+  void TearDown() override { PoulesEssai::TearDown(); }
 
   // n present fencers of series 1..n, of one nation, fencer k in club k mod 10.
   void inscrire(int n) {
     Alo* fra = nation(1, "FRA");
     std::vector<Alo*> clubs;
-    const char* noms[] = {"Marseille", "Bordeaux", "Nantes", "Lille", "Toulouse",
-                          "Grenoble", "Dijon", "Paris", "Angers", "Caen"};
-    for (int c = 0; c < 10; ++c) clubs.push_back(entite("club", c + 1, std::string("[nom \"") + noms[c] + "\"]"));
+    const char* noms[] = {"Marseille", "Bordeaux", "Nantes", "Lille",  "Toulouse",
+                          "Grenoble",  "Dijon",    "Paris",  "Angers", "Caen"};
+    for (int c = 0; c < 10; ++c)
+      clubs.push_back(entite("club", c + 1, std::string("[nom \"") + noms[c] + "\"]"));
     for (int k = 1; k <= n; ++k) {
       char nom[8];
       std::snprintf(nom, sizeof nom, "T%03d", k);

@@ -27,8 +27,8 @@ class LignesClassement : public ::testing::Test {
     put_prop(e, StrToChaine(nom), sym_nom());
     incr_compte(e);
     entites_.push_back(e);
-    Alo* l = nouvelle_ligne_classement(statut ? StrToSym(statut) : nullptr, nullptr, e, m, v,
-                                       td, tr, rang_poule, dus ? dus : m, poule);
+    Alo* l = nouvelle_ligne_classement(statut ? StrToSym(statut) : nullptr, nullptr, e, m, v, td,
+                                       tr, rang_poule, dus ? dus : m, poule);
     incr_compte(l);
     lignes_.push_back(l);
     return l;
@@ -43,7 +43,8 @@ class LignesClassement : public ::testing::Test {
   static std::string rangs(Alo* lignes) {
     std::string t;
     for (Alo* c = lignes; consp(c); c = cdr(c))
-      t += (t.empty() ? "" : " ") + (nieme(car(c), COL_RANG) ? AloToTexte(nieme(car(c), COL_RANG)) : "-");
+      t += (t.empty() ? "" : " ") +
+           (nieme(car(c), COL_RANG) ? AloToTexte(nieme(car(c), COL_RANG)) : "-");
     return t;
   }
   // A new list of the rows (its cells freed by the caller).
@@ -183,8 +184,8 @@ TEST_F(LignesClassement, NumberingSharesTiedRanksAndLeavesWithdrawnRows) {
 TEST_F(LignesClassement, SortingRowsWithoutBoutsKeepsEveryRow) {
   std::vector<Alo*> rangees;
   for (int i = 0; i < 60; ++i)
-    rangees.push_back(ligne("q", "R" + std::to_string(i), (i % 3) ? 5 : 0, i % 6, (i * 7) % 23,
-                            (i * 5) % 19));
+    rangees.push_back(
+        ligne("q", "R" + std::to_string(i), (i % 3) ? 5 : 0, i % 6, (i * 7) % 23, (i * 5) % 19));
   auto trier_copie = [&] {
     Alo* l = nullptr;
     for (auto it = rangees.rbegin(); it != rangees.rend(); ++it) l = cons(*it, l);
@@ -220,7 +221,8 @@ TEST_F(LignesClassement, TheSortGivesTheOrderOfTheMergeSortOverTheComparator) {
     Alo* l = nullptr;
     const int n = 1 + static_cast<int>(hasard(80));
     for (int i = 0; i < n; ++i) {
-      const int m = 3 + static_cast<int>(hasard(4)), v = static_cast<int>(hasard(static_cast<uint32_t>(m + 1)));
+      const int m = 3 + static_cast<int>(hasard(4)),
+                v = static_cast<int>(hasard(static_cast<uint32_t>(m + 1)));
       Alo* r = ligne(statuts[hasard(10)], std::string(1, static_cast<char>('A' + hasard(6))), m, v,
                      static_cast<int>(hasard(6)) + 5 * v, static_cast<int>(hasard(20)),
                      hasard(3) == 0 ? nullptr : IntToEnt(1 + static_cast<int>(hasard(4))),
@@ -232,7 +234,8 @@ TEST_F(LignesClassement, TheSortGivesTheOrderOfTheMergeSortOverTheComparator) {
     const int colonne = tirage % 2 == 0 ? COL_TIRES : COL_DUS;
     SCOPED_TRACE("draw " + std::to_string(tirage));
     Alo* a = trier_classement(option, copylist(l), colonne);
-    Alo* b = trier(colonne == COL_DUS ? comparer_lignes_sur_dus : comparer_lignes_sur_tires, option, copylist(l));
+    Alo* b = trier(colonne == COL_DUS ? comparer_lignes_sur_dus : comparer_lignes_sur_tires, option,
+                   copylist(l));
     std::vector<Alo*> va, vb;
     for (Alo* c = a; consp(c); c = cdr(c)) va.push_back(car(c));
     for (Alo* c = b; consp(c); c = cdr(c)) vb.push_back(car(c));
@@ -250,7 +253,8 @@ TEST_F(LignesClassement, TheSortGivesTheOrderOfTheMergeSortOverTheComparator) {
       precedente = r;
       ++k;
     }
-    for (size_t i = 0; i < va.size(); ++i) EXPECT_TRUE(egal_alo(nieme(va[i], COL_RANG), nieme(copies[i], COL_RANG))) << i;
+    for (size_t i = 0; i < va.size(); ++i)
+      EXPECT_TRUE(egal_alo(nieme(va[i], COL_RANG), nieme(copies[i], COL_RANG))) << i;
     for (Alo*& r : copies) liberer(r);
     liberer_cellules(a);
     liberer_cellules(b);

@@ -1,8 +1,8 @@
 // The ranking store: the ranking file and its round trip, loading by phase, re-reading on
 // secondary stations, saving with its counters and reports, the backup, and the copy of a
 // ranking onto the entities.
-#include "pool_fixture.h"
 #include "base/console.h"
+#include "pool_fixture.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "services/web_services.h"
@@ -24,15 +24,17 @@ class MagasinClassements : public PoulesEssai {
     PoulesEssai::SetUp();
     for (int k : {1042, 77, 5}) tireurs_.push_back(tireur(k, "T" + std::to_string(k)));
   }
-  void TearDown() override {
-    PoulesEssai::TearDown();
-  }
+  void TearDown() override { PoulesEssai::TearDown(); }
 
   // Rows of the three fencers: (status rank key bouts victories td tr rank-in-pool due pool).
   Alo* trois_lignes() {
     Alo* l = nullptr;
-    l = cons(nouvelle_ligne_classement(StrToSym("e"), IntToEnt(12), tireurs_[1], 5, 1, 9, 23, IntToEnt(4), 5, 3), l);
-    l = cons(nouvelle_ligne_classement(StrToSym("q"), IntToEnt(3), tireurs_[0], 5, 4, 21, 12, IntToEnt(1), 5, 2), l);
+    l = cons(nouvelle_ligne_classement(StrToSym("e"), IntToEnt(12), tireurs_[1], 5, 1, 9, 23,
+                                       IntToEnt(4), 5, 3),
+             l);
+    l = cons(nouvelle_ligne_classement(StrToSym("q"), IntToEnt(3), tireurs_[0], 5, 4, 21, 12,
+                                       IntToEnt(1), 5, 2),
+             l);
     Alo* entree = cons(StrToSym("x"), cons(IntToEnt(1), cons(tireurs_[2], nullptr)));
     return cons(entree, l);
   }
@@ -101,11 +103,15 @@ TEST_F(MagasinClassements, EntityRankedTwiceIsReported) {
   EXPECT_FALSE(console_contient("ranked twice"));
   Alo* l = trois_lignes();
   for (int i = 0; i < 2; ++i)
-    l = cons(nouvelle_ligne_classement(StrToSym("e"), IntToEnt(9), tireurs_[1], 5, 1, 9, 23, IntToEnt(4), 5, 3), l);
+    l = cons(nouvelle_ligne_classement(StrToSym("e"), IntToEnt(9), tireurs_[1], 5, 1, 9, 23,
+                                       IntToEnt(4), 5, 3),
+             l);
   enregistrer_classement("claspou_fin_2.txt", 2, l);
   int n = 0;
   for (const std::string& c : lignes_console())
-    if (c.find("claspou_fin_2, entity ranked twice : " + AloToTexte(tireurs_[1])) != std::string::npos) ++n;
+    if (c.find("claspou_fin_2, entity ranked twice : " + AloToTexte(tireurs_[1])) !=
+        std::string::npos)
+      ++n;
   EXPECT_EQ(n, 2);
 }
 
@@ -143,7 +149,8 @@ TEST_F(MagasinClassements, OpeningLoadsTheRankingsOfThePhase) {
   etat("termine", "en_cours", 2);
   noms_fichiers_classement();
   EXPECT_EQ(texte_cache_classements(),
-            "clas_gene:1 clas_fin_poules:1 claspou_fin_2:1 claspou_init_2:1 claspou_fin_1:1 claspou_init_1:1 ");
+            "clas_gene:1 clas_fin_poules:1 claspou_fin_2:1 claspou_init_2:1 claspou_fin_1:1 "
+            "claspou_init_1:1 ");
   // A stamp of 0 in the file gives a new one.
   EXPECT_NE(get_prop_texte(entree_classement("clas_gene"), StrToSym("date_OED")), "0");
 }
@@ -211,7 +218,8 @@ TEST_F(MagasinClassements, BackupSkipsAnInvalidRankingAndGoesOn) {
 }
 
 TEST_F(MagasinClassements, RankingCopiedOntoTheEntities) {
-  Alo* l = nouvelle_ligne_classement(StrToSym("q"), IntToEnt(2), tireurs_[0], 3, 2, 14, 10, nullptr, 5, 1);
+  Alo* l = nouvelle_ligne_classement(StrToSym("q"), IntToEnt(2), tireurs_[0], 3, 2, 14, 10, nullptr,
+                                     5, 1);
   copier_ligne_classement(l);
   Alo* t = tireurs_[0];
   EXPECT_EQ(get_prop(t, StrToSym("groupe")), StrToSym("qualifie"));
@@ -226,7 +234,8 @@ TEST_F(MagasinClassements, RankingCopiedOntoTheEntities) {
   EXPECT_EQ(get_prop(t, StrToSym("rang")), nullptr);
   EXPECT_EQ(get_prop(t, StrToSym("medaille")), nullptr);
   liberer(l);
-  Alo* abandon = nouvelle_ligne_classement(StrToSym("a"), nullptr, tireurs_[1], 2, 0, 0, 10, nullptr, 5, 1);
+  Alo* abandon =
+      nouvelle_ligne_classement(StrToSym("a"), nullptr, tireurs_[1], 2, 0, 0, 10, nullptr, 5, 1);
   copier_ligne_classement(abandon);
   EXPECT_EQ(get_prop(tireurs_[1], StrToSym("vic_match")), StrToSym("abandon"));
   liberer(abandon);
@@ -238,12 +247,14 @@ TEST_F(MagasinClassements, RankingCopiedOntoTheEntities) {
   Alo* e = tireurs_[2];
   put_prop(e, StrToChaine("x"), StrToSym("apres"));
   Alo* avant = nouvelle_ligne_classement(StrToSym("q"), IntToEnt(3), e, 2, 1, 8, 9, nullptr, 5, 1);
-  Alo* fini = nouvelle_ligne_classement(StrToSym("q"), IntToEnt(1), e, 5, 4, 24, 11, IntToEnt(1), 5, 1);
+  Alo* fini =
+      nouvelle_ligne_classement(StrToSym("q"), IntToEnt(1), e, 5, 4, 24, 11, IntToEnt(1), 5, 1);
   copier_ligne_classement(avant);
   put_prop(e, StrToChaine("y"), StrToSym("apres"));
   copier_ligne_classement(fini);
   std::vector<std::string> cles;
-  for (Propriete* p = static_cast<Objet*>(e)->premiere; p; p = p->suivant) cles.push_back(p->cle->nom);
+  for (Propriete* p = static_cast<Objet*>(e)->premiere; p; p = p->suivant)
+    cles.push_back(p->cle->nom);
   ASSERT_GE(cles.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(cles.end() - 5, cles.end()),
             (std::vector<std::string>{"vic_match", "indice", "td", "rangpoule", "matches"}));

@@ -1,7 +1,6 @@
 // Closing a round of pools: the ranking of the round by the published order, its cut, the
 // refusal while a pool is unfinished, the stored rankings of the round and of the next one,
 // the phase, the rounds added up, the whole-round marks and the readers of the rankings.
-#include "round_fixture.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -11,6 +10,7 @@
 #include "pools/pool_round_entry.h"
 #include "pools/ranking_rows.h"
 #include "pools/round_closing.h"
+#include "round_fixture.h"
 #include "services/pool_services.h"
 #include "support/shown_dialogs.h"
 
@@ -82,7 +82,8 @@ TEST_F(ClotureTour, UnfinishedOrMissingPoolsAreNamedAndNothingIsStored) {
             texte("erreur") + " : " + message("poules_pas_finies", StrToChaine("2, 3")));
   remplir(p3, 1, 3);
   EXPECT_EQ(fermer(), nullptr);
-  EXPECT_EQ(message_dernier_dialogue(), texte("erreur") + " : " + message("poule_pas_finie", StrToChaine("2")));
+  EXPECT_EQ(message_dernier_dialogue(),
+            texte("erreur") + " : " + message("poule_pas_finie", StrToChaine("2")));
   EXPECT_EQ(entree_classement("claspou_fin_1.txt"), nullptr);
   EXPECT_EQ(entree_classement("clas_fin_poules.txt"), nullptr);
   EXPECT_EQ(phase(), "poules en_cours 1");
@@ -221,8 +222,8 @@ TEST_F(ClotureTour, RoundsAddedUpForTheLastCut) {
   Alo* fin1 = nullptr;
   const int v1[] = {0, 1, 2, 3};
   for (int i = 3; i >= 0; --i)
-    fin1 = cons(nouvelle_ligne_classement(StrToSym("q"), IntToEnt(4 - i), t[static_cast<size_t>(i)], 3,
-                                          v1[i], 5 * v1[i], 10, IntToEnt(4 - i), 3, 1),
+    fin1 = cons(nouvelle_ligne_classement(StrToSym("q"), IntToEnt(4 - i), t[static_cast<size_t>(i)],
+                                          3, v1[i], 5 * v1[i], 10, IntToEnt(4 - i), 3, 1),
                 fin1);
   enregistrer_classement("claspou_fin_1.txt", 1, fin1);
   etat("poules", "en_cours", 2);
@@ -251,7 +252,8 @@ TEST_F(ClotureTour, RoundsAddedUpForTheLastCut) {
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(get_prop_entier(formule_, StrToSym("qual_fin_poules_sur")), 1);
   EXPECT_EQ(colonne_entiere(ligne_classement_de(t[0], l), COL_TIRES), 3);
-  EXPECT_EQ(get_prop(tour_de_poules_formule(2), StrToSym("classement_special")), StrToSym("rangPoule"));
+  EXPECT_EQ(get_prop(tour_de_poules_formule(2), StrToSym("classement_special")),
+            StrToSym("rangPoule"));
   liberer(l);
 }
 
@@ -289,7 +291,8 @@ TEST_F(ClotureTour, RankingOfARoundForExportsIsStable) {
   std::vector<Alo*> t = tireurs(5);
   ligne_tour(1, 0, 2, 4, 1);
   tour(1);
-  enregistrer_classement("claspou_init_1.txt", 0, liste1(cons(StrToSym("x"), cons(IntToEnt(1), cons(t[4], nullptr)))));
+  enregistrer_classement("claspou_init_1.txt", 0,
+                         liste1(cons(StrToSym("x"), cons(IntToEnt(1), cons(t[4], nullptr)))));
   etat("poules", "en_cours", 1);
   remplir(poule_de(1, 1, {t[0], t[1], t[2], t[3]}), 1, 1);
   fermer_tour();
@@ -397,9 +400,10 @@ TEST_F(ClotureTour, VersionOfThePoolDocuments) {
   double date = 0;
   EXPECT_EQ(versionner_document_poules(false, 2, rt, "sub", date), 5);
   EXPECT_EQ(date, 2.5);
-  const std::string titre =
-      texte_maj("poules_resu") + " - " + texte_maj("classement") + " - " + message("tour_no", IntToEnt(2));
-  EXPECT_EQ(vu, (std::vector<std::string>{"read Resu", "Resu PouleResuT2 sub | " + titre, "read Resu"}));
+  const std::string titre = texte_maj("poules_resu") + " - " + texte_maj("classement") + " - " +
+                            message("tour_no", IntToEnt(2));
+  EXPECT_EQ(
+      vu, (std::vector<std::string>{"read Resu", "Resu PouleResuT2 sub | " + titre, "read Resu"}));
   vu.clear();
   global = true;
   EXPECT_EQ(versionner_document_poules(true, 1, rt, "", date), 5);
@@ -432,7 +436,8 @@ TEST_F(ClotureTour, MenuCommandThroughThePoolsServices) {
   std::stringstream lu;
   lu << f.rdbuf();
   EXPECT_EQ(lu.str().rfind("3 ", 0), 0u);
-  EXPECT_NE(lu.str().find(texte("classement") + ", " + message("tour_no", IntToEnt(1))), std::string::npos);
+  EXPECT_NE(lu.str().find(texte("classement") + ", " + message("tour_no", IntToEnt(1))),
+            std::string::npos);
   // Nothing on a display station.
   etat("poules", "en_cours", 1);
   fixer_modes_application(true, false, false);

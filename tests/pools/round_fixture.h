@@ -17,9 +17,7 @@ namespace valdore::essai {
 
 class TourEssai : public PoulesEssai {
  protected:
-  void TearDown() override {
-    PoulesEssai::TearDown();
-  }
+  void TearDown() override { PoulesEssai::TearDown(); }
 
   // Fencers named A, B, C ... in order of strength: the first beats every later one.
   std::vector<Alo*> tireurs(int n) {
@@ -95,7 +93,8 @@ class TourEssai : public PoulesEssai {
   }
   static std::string stocke(const std::string& nom) { return rangs(get_fic_clas(nom)); }
   static std::string phase() {
-    return AloToStr(etat_phase()) + " " + AloToStr(etape_phase()) + " " + std::to_string(tour_phase());
+    return AloToStr(etat_phase()) + " " + AloToStr(etape_phase()) + " " +
+           std::to_string(tour_phase());
   }
   Alo* fermer(bool final = true, bool special = false) {
     int n = 0;

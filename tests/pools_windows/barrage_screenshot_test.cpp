@@ -7,8 +7,8 @@
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 
-#include <gtest/gtest.h>
 #include <QApplication>
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 namespace {
@@ -19,9 +19,7 @@ class BarrageEcran : public PoulesEssai {
     PoulesEssai::SetUp();
     installer_fiche_barrage();
   }
-  void TearDown() override {
-    PoulesEssai::TearDown();
-  }
+  void TearDown() override { PoulesEssai::TearDown(); }
   GardeServices garde_;
 };
 

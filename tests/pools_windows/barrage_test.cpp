@@ -46,19 +46,22 @@ class Barrage : public PoulesEssai {
   std::string etat_lignes() const {
     std::string t;
     for (Alo* c = lignes_; consp(c); c = cdr(c))
-      t += (t.empty() ? "" : " ") + AloToTexte(nieme(car(c), COL_STATUT)) + AloToTexte(nieme(car(c), COL_RANG)) +
+      t += (t.empty() ? "" : " ") + AloToTexte(nieme(car(c), COL_STATUT)) +
+           AloToTexte(nieme(car(c), COL_RANG)) +
            get_prop_texte(nieme(car(c), COL_ENTITE), sym_nom());
     return t;
   }
   int barrage_poule(int coupe, bool& ok, bool tous = false) {
-    return traiter_barrage(tous, false, lignes_, ok, StrToSym("e"), StrToSym("q"), "pas_qual_poule", "qual_poule",
-                           texte("bar_dans_poule"), coupe);
+    return traiter_barrage(tous, false, lignes_, ok, StrToSym("e"), StrToSym("q"), "pas_qual_poule",
+                           "qual_poule", texte("bar_dans_poule"), coupe);
   }
   // The user moves the first n entities of the left list out, then presses OK.
   static ReponseDialogue sortir(int n, std::string* libelle = nullptr) {
     return ReponseDialogue::fiche([n, libelle](Fiche& f) {
       auto& b = dynamic_cast<TFicheBarrage&>(f);
-      if (libelle) *libelle = b.Label3.legende() + "|" + b.Label2.legende() + "|" + std::to_string(b.ListBox1.nombre());
+      if (libelle)
+        *libelle = b.Label3.legende() + "|" + b.Label2.legende() + "|" +
+                   std::to_string(b.ListBox1.nombre());
       for (int i = 0; i < n; ++i) {
         b.ListBox1.fixer_indice(0);
         b.BtnOUT.cliquer();
@@ -104,7 +107,8 @@ TEST_F(Barrage, TwoTiedForOnePlace) {
   EXPECT_EQ(barrage_poule(2, ok), 2);
   ASSERT_TRUE(ok);
   // The dialog asks to keep 1 of the 2 tied; 1 loses the place.
-  EXPECT_EQ(vu, message("conserve_tireurs", IntToEnt(1)) + "|" + message("pas_qual_poule", IntToEnt(1)) + "|2");
+  EXPECT_EQ(vu, message("conserve_tireurs", IntToEnt(1)) + "|" +
+                    message("pas_qual_poule", IntToEnt(1)) + "|2");
   EXPECT_EQ(port_scripte().texte(0), texte("bar_dans_poule"));
   // B was first in the left list (alphabetical) and moved out: C keeps the place.
   EXPECT_EQ(etat_lignes(), "q1A q2C e3B e4D");
@@ -133,7 +137,8 @@ TEST_F(Barrage, TheWrongNumberKeptIsRefusedAndCancelGivesNotOk) {
   bool ok = true;
   barrage_poule(2, ok);
   EXPECT_FALSE(ok);
-  EXPECT_EQ(port_scripte().dernier_texte(), texte("il_faut") + " : " + message("qual_poule", IntToEnt(1)));
+  EXPECT_EQ(port_scripte().dernier_texte(),
+            texte("il_faut") + " : " + message("qual_poule", IntToEnt(1)));
   // The lists are left empty for the next opening.
   EXPECT_EQ(fiche_barrage().ListBox1.nombre(), 0);
 }
@@ -146,7 +151,8 @@ TEST_F(Barrage, TakingAllTheTied) {
   EXPECT_EQ(barrage_poule(2, ok, true), 3);
   EXPECT_TRUE(ok);
   EXPECT_EQ(etat_lignes(), "q1A q2B q2C");
-  EXPECT_NE(port_scripte().texte(0).find(texte("prend_tous_les_tir") + " (2 -> 3) ?"), std::string::npos);
+  EXPECT_NE(port_scripte().texte(0).find(texte("prend_tous_les_tir") + " (2 -> 3) ?"),
+            std::string::npos);
   // Declined, the dialog lets another number be kept: both tied kept gives 3 places.
   liberer(lignes_);
   lignes({{"e", 1}, {"e", 2}, {"e", 2}});
@@ -163,8 +169,8 @@ TEST_F(Barrage, TakingAllTheTiedAtATablesExemptionCut) {
   lignes({{"q", 1}, {"q", 1}, {"q", 3}});
   port_scripte().ajouter_reponse(R::oui());
   bool ok = false;
-  EXPECT_EQ(traiter_barrage(true, true, lignes_, ok, StrToSym("q"), StrToSym("x"), "non_exemptes", "exempte",
-                            "legende", 1),
+  EXPECT_EQ(traiter_barrage(true, true, lignes_, ok, StrToSym("q"), StrToSym("x"), "non_exemptes",
+                            "exempte", "legende", 1),
             2);
   EXPECT_TRUE(ok);
   EXPECT_EQ(etat_lignes(), "x1A x1B q3C");
@@ -174,8 +180,8 @@ TEST_F(Barrage, TakingAllTheTiedAtATablesExemptionCut) {
   lignes({{"q", 1}, {"q", 1}, {"q", 3}});
   port_scripte().effacer();
   dialogues_.ajouter_reponse(sortir(1));
-  EXPECT_EQ(traiter_barrage(true, true, lignes_, ok, StrToSym("q"), StrToSym("x"), "non_exemptes", "exempte",
-                            "legende", 1),
+  EXPECT_EQ(traiter_barrage(true, true, lignes_, ok, StrToSym("q"), StrToSym("x"), "non_exemptes",
+                            "exempte", "legende", 1),
             1);
   EXPECT_EQ(port_scripte().texte(0), "legende");  // the caption, then the dialog: no question
 }
@@ -187,7 +193,8 @@ TEST_F(Barrage, APoolTieAtItsCutOpensTheDialog) {
   Alo* r = tour(1);
   put_prop(r, IntToEnt(2), StrToSym("qualifies_par_poule"));
   std::vector<Alo*> t;
-  for (int k = 1; k <= 4; ++k) t.push_back(tireur(k, std::string(1, static_cast<char>('A' + k - 1))));
+  for (int k = 1; k <= 4; ++k)
+    t.push_back(tireur(k, std::string(1, static_cast<char>('A' + k - 1))));
   Alo* l = nullptr;
   for (auto it = t.rbegin(); it != t.rend(); ++it) l = cons(*it, l);
   Alo* p = poule(1, 1, l, false, '?', nullptr, nullptr, false);
@@ -225,8 +232,10 @@ TEST_F(Barrage, APoolTieAtItsCutOpensTheDialog) {
   EXPECT_TRUE(maj_complete_poule(p, r, 1));
   std::map<std::string, std::string> statuts;
   for (Alo* c = get_prop(p, StrToSym("scores")); consp(c); c = cdr(c))
-    statuts[get_prop_texte(nieme(car(c), COL_ENTITE), sym_nom())] = AloToTexte(nieme(car(c), COL_STATUT));
-  EXPECT_EQ(statuts, (std::map<std::string, std::string>{{"A", "q"}, {"B", "e"}, {"C", "q"}, {"D", "e"}}));
+    statuts[get_prop_texte(nieme(car(c), COL_ENTITE), sym_nom())] =
+        AloToTexte(nieme(car(c), COL_STATUT));
+  EXPECT_EQ(statuts,
+            (std::map<std::string, std::string>{{"A", "q"}, {"B", "e"}, {"C", "q"}, {"D", "e"}}));
 }
 
 }  // namespace

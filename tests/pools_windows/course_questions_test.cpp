@@ -13,9 +13,9 @@
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 namespace {

@@ -132,7 +132,8 @@ TEST_F(FenetreFormuleEssai, TheRoundButtonsAddARoundAndRefuseInTheTablesPhase) {
   Alo* t2 = tour_de_poules_no(2);
   EXPECT_EQ(entier(t2, "entites_depart"), 24);
   EXPECT_EQ(entier(t2, "entites_par_poule"), 6);
-  EXPECT_EQ(get_prop(t2, sym("critere_decal_1")), get_prop(tour_de_poules_no(1), sym("critere_decal_1")));
+  EXPECT_EQ(get_prop(t2, sym("critere_decal_1")),
+            get_prop(tour_de_poules_no(1), sym("critere_decal_1")));
 
   fixer_etat_formule(sym("tableaux"), sym("constitution"), 3);
   cliquer("BtnAjoutTourPoules");
@@ -160,15 +161,16 @@ TEST_F(FenetreFormuleEssai, TheGeneralParametersAreCorrectedAfterTheForm) {
 TEST_F(FenetreFormuleEssai, TheLastRoundByLevelIsRefusedWhileItsPoolsArePlayed) {
   assistant_classique();
   auto choisir_par_niveau = [this] {
-    dialogues_.ajouter_reponse(
-        ReponseDialogue::fiche([](Fiche&) { put_prop(formule_courante(), sym("oui"), sym("dernier_tour_par_niveau")); }));
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche(
+        [](Fiche&) { put_prop(formule_courante(), sym("oui"), sym("dernier_tour_par_niveau")); }));
     port_.effacer();
     cliquer("BtnModifParamGen");
   };
   fixer_etat_formule(sym("poules"), sym("en_cours"), 1);
   choisir_par_niveau();
   EXPECT_EQ(get_prop(formule(), sym("dernier_tour_par_niveau")), sym("non"));
-  EXPECT_NE(port_.texte(0).find(texte("champ_non_modifiable")), std::string::npos) << port_.texte(0);
+  EXPECT_NE(port_.texte(0).find(texte("champ_non_modifiable")), std::string::npos)
+      << port_.texte(0);
 
   fixer_etat_formule(sym("debut"), nullptr, 0);
   choisir_par_niveau();
@@ -184,8 +186,8 @@ TEST_F(FenetreFormuleEssai, TheLastRoundByLevelIsRefusedWhileItsPoolsArePlayed) 
 TEST_F(FenetreFormuleEssai, ANewTouchCountDuringRoundOneRecomputesItsPools) {
   assistant_classique();
   auto changer_touches = [this](int n) {
-    dialogues_.ajouter_reponse(
-        ReponseDialogue::fiche([n](Fiche&) { put_prop(formule_courante(), IntToEnt(n), sym("nombre_touches_poules")); }));
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche(
+        [n](Fiche&) { put_prop(formule_courante(), IntToEnt(n), sym("nombre_touches_poules")); }));
     port_.effacer();
     cliquer("BtnModifParamGen");
   };
@@ -218,7 +220,8 @@ TEST_F(FenetreFormuleEssai, TheLoadPageListsTheUsersFilesAndAClickLoadsOne) {
   verifier_formule(nullptr, false);
   fixer_libelle_suite(1, "7 Avec la troisieme place");
   ASSERT_TRUE(ecrire_formule_modele(dossier_formules_perso() + "/avec3.fta"));
-  essai::ecrire_octets(dossier_formules_perso() + "/abime.fta", ";1 Abime\r\n{[cle 1] [classe suite_tableaux] [nom \r\n");
+  essai::ecrire_octets(dossier_formules_perso() + "/abime.fta",
+                       ";1 Abime\r\n{[cle 1] [classe suite_tableaux] [nom \r\n");
   vider_formule(false);
   ASSERT_EQ(nb_suites_tableaux(), 0);
 
@@ -245,7 +248,7 @@ TEST_F(FenetreFormuleEssai, TheLoadPageListsTheUsersFilesAndAClickLoadsOne) {
   EXPECT_TRUE(fenetre_->PanelToutFormule.visible());
 
   // Cancel goes back to the formula.
-  port_.ajouter_reponse(ReponseScriptee::oui());       // replace the series
+  port_.ajouter_reponse(ReponseScriptee::oui());  // replace the series
   port_.ajouter_reponse(ReponseScriptee::choisir(3));
   cliquer("BtnChargeSuiteTab");
   cliquer("BtnAnnulerCharger");
@@ -255,7 +258,8 @@ TEST_F(FenetreFormuleEssai, TheLoadPageListsTheUsersFilesAndAClickLoadsOne) {
 TEST_F(FenetreFormuleEssai, TheSaveButtonWritesTheSeriesUnderANameFitForAFile) {
   assistant_classique();
   port_.ajouter_reponse(ReponseScriptee::champs({"Ma formule", "pour les essais"}));
-  dialogues_.ajouter_reponse(ReponseDialogue::fichier(dossier_formules_perso() + "/../mon modele*.fta"));
+  dialogues_.ajouter_reponse(
+      ReponseDialogue::fichier(dossier_formules_perso() + "/../mon modele*.fta"));
   cliquer("BtnSaveFormule");
   const std::string ecrit = dossier_ / "r1/mon_modele_.fta";
   ASSERT_TRUE(std::filesystem::exists(ecrit));
@@ -309,14 +313,17 @@ TEST_F(FenetreFormuleEssai, TheModifyButtonsOpenTheRowWithOnlyTheFieldsOfTheirKi
     }));
   };
   fiche_table(sym("suite_tableaux"))->StringGrid1.selectionner(0, 1);
-  relever({{"suite_tableaux", "nom"}, {"suite_tableaux", "origine1"}, {"suite_tableaux", "nom_etendu"}});
+  relever({{"suite_tableaux", "nom"},
+           {"suite_tableaux", "origine1"},
+           {"suite_tableaux", "nom_etendu"}});
   cliquer("BtnModifierSuiteTab");
   EXPECT_EQ(pendant, (std::vector<Alo*>{sym_vrai(), sym_vrai(), nullptr}));
   EXPECT_EQ(verrou("suite_tableaux", "nom"), nullptr);
 
   pendant.clear();
   fiche_table(sym("description_tableau"))->StringGrid1.selectionner(0, 1);
-  relever({{"description_tableau", "nom_etendu"}, {"description_tableau", "destination_vainqueurs"}});
+  relever(
+      {{"description_tableau", "nom_etendu"}, {"description_tableau", "destination_vainqueurs"}});
   cliquer("BtnModifieTab");
   EXPECT_EQ(pendant, (std::vector<Alo*>{nullptr, sym_vrai()}));
   EXPECT_EQ(verrou("description_tableau", "destination_vainqueurs"), nullptr);
@@ -342,7 +349,8 @@ TEST_F(FenetreFormuleEssai, TheModifyButtonsOpenTheRowWithOnlyTheFieldsOfTheirKi
 
   // A round row modified through its table with the gate set, then deleted.
   bool garde = false;
-  dialogues_.ajouter_reponse(ReponseDialogue::fiche([&garde](Fiche&) { garde = controle_suites_et_tours(); }));
+  dialogues_.ajouter_reponse(
+      ReponseDialogue::fiche([&garde](Fiche&) { garde = controle_suites_et_tours(); }));
   fiche_table(sym("tour_de_poules"))->StringGrid1.selectionner(0, 1);
   cliquer("BtnModifTourPoules");
   EXPECT_TRUE(garde);

@@ -30,10 +30,11 @@ TEST_F(CellulesGrille, TheEntryGridsCellsShowWhatTheyHold) {
     const char* symbole;
     int touches;
     const char* texte;
-  } cas[] = {{"v", 5, "V"}, {"w", 4, "V4"}, {"d", 3, "3"}, {"c", 2, "#2"}, {"a", -1, "A"},
+  } cas[] = {{"v", 5, "V"},  {"w", 4, "V4"}, {"d", 3, "3"},   {"c", 2, "#2"}, {"a", -1, "A"},
              {"z", -1, "E"}, {"f", -1, "F"}, {"xx", -1, "X"}, {"q", -1, ""}};
   for (const auto& c : cas) {
-    fixer_cellule_grille(g, 2, 1, StrToSym(c.symbole), c.touches < 0 ? nullptr : IntToEnt(c.touches));
+    fixer_cellule_grille(g, 2, 1, StrToSym(c.symbole),
+                         c.touches < 0 ? nullptr : IntToEnt(c.touches));
     EXPECT_EQ(g.cellule(2, 1), c.texte) << c.symbole;
     EXPECT_EQ(car(nieme(nieme(grille_poule(p), 0), 1)), StrToSym(c.symbole));
   }

@@ -34,16 +34,15 @@ class ChoixMatchPouleEcran : public essai::PoulesEssai {
     etat("poules", "en_cours", 1);
     for (int p = 1; p <= 2; ++p) {
       Alo* l = nullptr;
-      for (int i = 6; i >= 1; --i) l = cons(tireur(10 * p + i, "T" + std::to_string(10 * p + i)), l);
+      for (int i = 6; i >= 1; --i)
+        l = cons(tireur(10 * p + i, "T" + std::to_string(10 * p + i)), l);
       Alo* x = poule(1, p, l, false, '?', nullptr, nullptr, false);
       liberer_cellules(l);
       mettre_poule_cache(1, p, x);
       poules_.push_back(x);
     }
   }
-  void TearDown() override {
-    PoulesEssai::TearDown();
-  }
+  void TearDown() override { PoulesEssai::TearDown(); }
   static void choisir(DialogueFicheQt& d, const Controle& c, int i) {
     auto* b = qobject_cast<QComboBox*>(d.widget_de(c));
     ASSERT_NE(b, nullptr);
@@ -76,10 +75,12 @@ TEST_F(ChoixMatchPouleEcran, ThePoolsWholeOrderIsListedAndTheChosenBoutGivesItsP
   // The places of the fourth bout of the pool's order, and its text.
   const std::string t = TFicheChoixMatchPoule::textes_bouts(poules_[0])[3];
   EXPECT_EQ(t.substr(0, 2), "4 ");
-  EXPECT_EQ(t.substr(2, t.find(' ', 2) - 2), std::to_string(r.place1) + "-" + std::to_string(r.place2));
+  EXPECT_EQ(t.substr(2, t.find(' ', 2) - 2),
+            std::to_string(r.place1) + "-" + std::to_string(r.place2));
   EXPECT_EQ(numero_match_poule(poules_[0], r.place1, r.place2), 4);
   Alo* feuille = get_prop(poules_[0], sym("les_tir_feuille"));
-  EXPECT_NE(t.find(nom_et_nation(nieme(feuille, r.place1 - 1)) + "/" + nom_et_nation(nieme(feuille, r.place2 - 1))),
+  EXPECT_NE(t.find(nom_et_nation(nieme(feuille, r.place1 - 1)) + "/" +
+                   nom_et_nation(nieme(feuille, r.place2 - 1))),
             std::string::npos);
   // Cancel gives false.
   ASSERT_TRUE(essai::agir_sur_fenetre<TFicheChoixMatchPoule>(

@@ -38,14 +38,16 @@ class OptionsDocumentsPoules : public essai::PoulesEssai {
     etat("poules", "en_cours", 1);
     for (int p = 1; p <= 6; ++p) {
       Alo* l = nullptr;
-      for (int i = 5; i >= 1; --i) l = cons(tireur(10 * p + i, "T" + std::to_string(10 * p + i)), l);
+      for (int i = 5; i >= 1; --i)
+        l = cons(tireur(10 * p + i, "T" + std::to_string(10 * p + i)), l);
       Alo* x = poule(1, p, l, false, '?', nullptr, nullptr, false);
       liberer_cellules(l);
       mettre_poule_cache(1, p, x);
     }
   }
   void TearDown() override {
-    for (const char* m : {"feuille_poule", "modele_poule_resu", "modele_poule_const"}) setqq(sym(m), nullptr);
+    for (const char* m : {"feuille_poule", "modele_poule_resu", "modele_poule_const"})
+      setqq(sym(m), nullptr);
     PoulesEssai::TearDown();
   }
   static void cocher(DialogueFicheQt& d, const Controle& c) {
@@ -69,8 +71,8 @@ TEST_F(OptionsDocumentsPoules, TheRangeTypedForPoolSheetsIsKeptWithinTheRound) {
     const char* texte;
     std::vector<int> poules;  // empty: no document
   };
-  for (const Cas& c : {Cas{"1-99999999", {1, 2, 3, 4, 5, 6}}, Cas{"2_4", {2, 3, 4}}, Cas{"3", {3}}, Cas{"5-2", {}},
-                       Cas{"8-9", {}}}) {
+  for (const Cas& c : {Cas{"1-99999999", {1, 2, 3, 4, 5, 6}}, Cas{"2_4", {2, 3, 4}}, Cas{"3", {3}},
+                       Cas{"5-2", {}}, Cas{"8-9", {}}}) {
     docs_.ouverts = 0;
     ASSERT_TRUE(essai::agir_sur_fenetre<TLireFeuillePoulesFiche>(
         [&] { EXPECT_TRUE(commande_document_poules("MenuFeuillesPoulesADefinir")); },
@@ -78,7 +80,8 @@ TEST_F(OptionsDocumentsPoules, TheRangeTypedForPoolSheetsIsKeptWithinTheRound) {
           EXPECT_TRUE(f.EditPoules.visible());
           EXPECT_EQ(f.EditPoules.saisie(), "1-6");
           essai::taper_champ(d, f.EditPoules, c.texte);
-          if (std::string(c.texte) == "1-99999999") EXPECT_FALSE(essai::capturer(d, "pool_sheets_options").empty());
+          if (std::string(c.texte) == "1-99999999")
+            EXPECT_FALSE(essai::capturer(d, "pool_sheets_options").empty());
           essai::cliquer_bouton(d, f.BtnOK);
         }))
         << c.texte;

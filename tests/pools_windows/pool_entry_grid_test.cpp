@@ -29,8 +29,8 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPointer>
-#include <QRegion>
 #include <QPushButton>
+#include <QRegion>
 #include <QTableView>
 #include <QTimer>
 
@@ -46,7 +46,9 @@ namespace valdore {
 namespace {
 
 void taper(QWidget* w, const std::string& t) { essai::taper_touches(w, t); }
-void touche(QWidget* w, int cle, const QString& texte = QString()) { essai::presser_touche(w, cle, texte); }
+void touche(QWidget* w, int cle, const QString& texte = QString()) {
+  essai::presser_touche(w, cle, texte);
+}
 void cliquer(DialogueFicheQt& d, const Controle& bouton) { essai::cliquer_bouton(d, bouton); }
 
 // The file without its modification stamp line (the stamps count every change).
@@ -90,8 +92,10 @@ class GrilleSaisieEcran : public essai::PoulesEssai {
   }
 
   // Opens the grid through the seam and acts on it once on screen; closed afterwards.
-  bool ouvrir(bool resultats, int preset, const std::function<void(DialogueFicheQt&, TFsaisiePou&)>& actions) {
-    return essai::agir_sur_fenetre<TFsaisiePou>([&] { ouvrir_saisie_poule(resultats, 0, preset); }, actions);
+  bool ouvrir(bool resultats, int preset,
+              const std::function<void(DialogueFicheQt&, TFsaisiePou&)>& actions) {
+    return essai::agir_sur_fenetre<TFsaisiePou>([&] { ouvrir_saisie_poule(resultats, 0, preset); },
+                                                actions);
   }
 
   QWidget* grille(DialogueFicheQt& d, TFsaisiePou& f) { return d.widget_de(f.StringGrid1); }
@@ -105,11 +109,12 @@ class GrilleSaisieEcran : public essai::PoulesEssai {
     ASSERT_NE(v, nullptr);
     const QModelIndex i = v->model()->index(ligne - 1, col - 1);
     QRect r = v->visualRect(i);
-    QMouseEvent appui(QEvent::MouseButtonPress, r.center(), v->viewport()->mapToGlobal(r.center()), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent appui(QEvent::MouseButtonPress, r.center(), v->viewport()->mapToGlobal(r.center()),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(v->viewport(), &appui);
-    QMouseEvent relache(QEvent::MouseButtonRelease, r.center(), v->viewport()->mapToGlobal(r.center()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent relache(QEvent::MouseButtonRelease, r.center(),
+                        v->viewport()->mapToGlobal(r.center()), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(v->viewport(), &relache);
     QApplication::processEvents();
     ASSERT_EQ(f.StringGrid1.colonne(), col);
@@ -143,8 +148,8 @@ class WebEnregistre : public ServicesWeb {
   std::vector<std::string> lignes;
   void envoyer_match_live(Alo* e) override {
     auto t = [e](const char* k) { return AloToTexte(get_prop(e, StrToSym(k))); };
-    lignes.push_back(t("poule") + " " + t("numero") + " " + t("tireur1") + "-" + t("tireur2") + " " + t("resultat1") +
-                     "/" + t("resultat2") + " " + t("vainqueur"));
+    lignes.push_back(t("poule") + " " + t("numero") + " " + t("tireur1") + "-" + t("tireur2") +
+                     " " + t("resultat1") + "/" + t("resultat2") + " " + t("vainqueur"));
   }
 };
 
@@ -157,7 +162,8 @@ TEST_F(GrilleSaisieEcran, AWholePoolTypedFromTheKeyboardEqualsTheSameResultsStor
     // A wrong number is refused.
     charger(d, f, 9);
     EXPECT_FALSE(f.chargee());
-    EXPECT_NE(essai::port_scripte().dernier_texte().find(texte("pas_bon_no_pou")), std::string::npos);
+    EXPECT_NE(essai::port_scripte().dernier_texte().find(texte("pas_bon_no_pou")),
+              std::string::npos);
     f.EditNoPoule->fixer_saisie("");
     charger(d, f, 1);
     ASSERT_TRUE(f.chargee());
@@ -259,7 +265,8 @@ TEST_F(GrilleSaisieEcran, ThePoolBoutRulesHoldThroughTheGridKeys) {
     EXPECT_EQ(cell(5, 7), "");
     EXPECT_EQ(cell(7, 5), "d4");
     bool vu = false;
-    for (const auto& q : essai::port_scripte().posees()) vu = vu || q.texte.find(texte("vic_inf_defaite")) != std::string::npos;
+    for (const auto& q : essai::port_scripte().posees())
+      vu = vu || q.texte.find(texte("vic_inf_defaite")) != std::string::npos;
     EXPECT_TRUE(vu);
     // Backspace and Delete clear; clearing a victory turns its defeat into a pending score.
     choisir(d, f, 1, 2);
@@ -331,7 +338,8 @@ TEST_F(GrilleSaisieEcran, ALockedCompletePoolIsRefusedOnTheMainComputerUnlessUnl
   ASSERT_TRUE(ouvrir(true, 0, [&](DialogueFicheQt& d, TFsaisiePou& f) {
     charger(d, f, 1);
     EXPECT_FALSE(f.chargee());
-    EXPECT_NE(essai::port_scripte().dernier_texte().find(texte_maj("poule_bloquee")), std::string::npos);
+    EXPECT_NE(essai::port_scripte().dernier_texte().find(texte_maj("poule_bloquee")),
+              std::string::npos);
     // Asked again, the user unlocks it.
     essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::oui());
     f.EditNoPoule->fixer_saisie("");
@@ -420,7 +428,8 @@ TEST_F(GrilleSaisieEcran, EveryPoolTakesTheKeysAtOnceAndShowsWhatIsTyped) {
     auto* v = qobject_cast<QTableView*>(grille(d, f));
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(f.chargee()) << numero;
-    EXPECT_EQ(QApplication::focusWidget(), v) << "pool " << numero << ": the grid has not the keyboard";
+    EXPECT_EQ(QApplication::focusWidget(), v)
+        << "pool " << numero << ": the grid has not the keyboard";
     PeinturesVue peintures(v->viewport());
     for (const char* k : {"3", "v", "w4"}) {
       const int col = f.StringGrid1.colonne(), ligne = f.StringGrid1.ligne();
@@ -433,10 +442,12 @@ TEST_F(GrilleSaisieEcran, EveryPoolTakesTheKeysAtOnceAndShowsWhatIsTyped) {
       EXPECT_EQ(v->model()->data(v->model()->index(ligne - 1, col - 1)).toString().toStdString(),
                 f.StringGrid1.cellule(col, ligne));
       EXPECT_TRUE(peintures.peint.intersects(cellule))
-          << "pool " << numero << ", key " << k << ": cell (" << col << ", " << ligne << ") not repainted";
+          << "pool " << numero << ", key " << k << ": cell (" << col << ", " << ligne
+          << ") not repainted";
       // The view's cursor is where the grid's is.
       const QModelIndex courant = v->currentIndex();
-      EXPECT_EQ(courant.column() + 1, f.StringGrid1.colonne()) << "pool " << numero << ", key " << k;
+      EXPECT_EQ(courant.column() + 1, f.StringGrid1.colonne())
+          << "pool " << numero << ", key " << k;
       EXPECT_EQ(courant.row() + 1, f.StringGrid1.ligne()) << "pool " << numero << ", key " << k;
     }
     EXPECT_EQ(AloToTexte(car(cellule_poule(f.poule(), 0, 1))), "d");
@@ -477,7 +488,12 @@ TEST(LettresSaisiePoules, EachShippedLanguageCanTypeEveryStatus) {
     std::string lettres;            // V D A E F in that order
   };
   const std::vector<Cas> cas = {
-      {"fra", {"victoire", "d\xE9" "faite", "abandon", "exclusion", "forfait"}, "VDAEF"},
+      {"fra",
+       {"victoire",
+        "d\xE9"
+        "faite",
+        "abandon", "exclusion", "forfait"},
+       "VDAEF"},
       // English: "withdrawn" would take W, the key of a victory with a typed score.
       {"eng", {"victory", "defeat", "retired", "excluded", "withdrawn"}, "VDREI"},
       // Two words that begin alike: the later one takes its next free letter.
@@ -486,7 +502,8 @@ TEST(LettresSaisiePoules, EachShippedLanguageCanTypeEveryStatus) {
   };
   for (const Cas& c : cas) {
     const LettresGrille l = lettres_de_mots(c.mots[0], c.mots[1], c.mots[2], c.mots[3], c.mots[4]);
-    EXPECT_EQ(std::string({l.victoire, l.defaite, l.abandon, l.exclusion, l.forfait}), c.lettres) << c.langue;
+    EXPECT_EQ(std::string({l.victoire, l.defaite, l.abandon, l.exclusion, l.forfait}), c.lettres)
+        << c.langue;
   }
   // The digit row before the upper-casing: à é è ç stay digits.
   EXPECT_EQ(touche_saisie('\xE0'), '0');

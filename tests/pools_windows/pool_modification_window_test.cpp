@@ -16,12 +16,12 @@
 #include "support/temp_folder.h"
 #include "ui/dialog_window.h"
 
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 namespace valdore::essai {
 namespace {
@@ -58,9 +58,7 @@ class FenetreModification : public TourEssai {
     fixer_etat_formule(StrToSym("poules"), StrToSym("en_cours"), 1);
     installer_fenetre_modification_poules();
   }
-  void TearDown() override {
-    TourEssai::TearDown();
-  }
+  void TearDown() override { TourEssai::TearDown(); }
   // The next question answered by a click on its button (btnOUI, btnNON); its text kept.
   void repondre(const char* bouton) {
     dialogues_.ajouter_reponse(ReponseDialogue::fiche([this, bouton](Fiche& f) {
@@ -145,7 +143,8 @@ TEST_F(FenetreModification, APoolIsLoadedChangedWithATypedOrderAndStored) {
 TEST_F(FenetreModification, AFencerInNoPoolIsFoundByTheEntitySearchAndAdded) {
   Alo* hors = tireurs(9)[8];  // a ninth fencer, in no pool
   Alo* l = nullptr;
-  for (int k = 7; k >= 0; --k) l = cons(liste3(StrToSym("q"), IntToEnt(k + 1), t_[static_cast<size_t>(k)]), l);
+  for (int k = 7; k >= 0; --k)
+    l = cons(liste3(StrToSym("q"), IntToEnt(k + 1), t_[static_cast<size_t>(k)]), l);
   enregistrer_classement("claspou_init_1.txt", 1, l);
   bool propose = false;
   dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& f) {
@@ -200,7 +199,8 @@ TEST_F(FenetreModification, AWrongTypedOrderIsKeptForCorrection) {
   modifier_poules();
   ASSERT_EQ(questions_.size(), 3u);
   EXPECT_EQ(questions_[0].find(texte("poule_saisie")), std::string::npos) << questions_[0];
-  EXPECT_NE(questions_[1].find(texte("corriger_odm_incorrect")), std::string::npos) << questions_[1];
+  EXPECT_NE(questions_[1].find(texte("corriger_odm_incorrect")), std::string::npos)
+      << questions_[1];
   EXPECT_EQ(poule_en_cache(1, 1), p1_);
 }
 
@@ -208,7 +208,8 @@ TEST_F(FenetreModification, AWrongTypedOrderIsKeptForCorrection) {
 // the split pool stored with its two typed orders.
 TEST_F(FenetreModification, OrderFilesSplitThePoolOverTwoPistes) {
   DossierTemporaire d;
-  const std::string deux = d.chemin() + "/deux.txt", un = d.chemin() + "/un.txt", sortie = d.chemin() + "/sortie.txt";
+  const std::string deux = d.chemin() + "/deux.txt", un = d.chemin() + "/un.txt",
+                    sortie = d.chemin() + "/sortie.txt";
   ASSERT_TRUE(ecrire_fichier_ordre(deux, "1-2 1-3 1-4", "3-4 2-4 2-3", true));
   ASSERT_TRUE(ecrire_fichier_ordre(un, "1-2 3-4 1-3 2-4 1-4 2-3", "", false));
   dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& f) {
@@ -239,7 +240,8 @@ TEST_F(FenetreModification, OrderFilesSplitThePoolOverTwoPistes) {
   std::string a, b;
   ASSERT_TRUE(lire_fichier_ordre(sortie, a, b));
   EXPECT_EQ(b, "3-4 2-4 2-3");
-  EXPECT_EQ(AloToTexte(get_prop(poule_en_cache(1, 2), StrToSym("ordre_des_matches"))), "((1 2 1 3 1 4) (3 4 2 4 2 3))");
+  EXPECT_EQ(AloToTexte(get_prop(poule_en_cache(1, 2), StrToSym("ordre_des_matches"))),
+            "((1 2 1 3 1 4) (3 4 2 4 2 3))");
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
 
-#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>

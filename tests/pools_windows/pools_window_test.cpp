@@ -13,9 +13,9 @@
 #include "competition/current_competition.h"
 #include "entities/table_windows.h"
 #include "platform/clock.h"
-#include "platform/random_source.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
+#include "platform/random_source.h"
 #include "pools/formula.h"
 #include "pools/phase_summary.h"
 #include "pools/pool_creation.h"
@@ -36,14 +36,14 @@
 #include "support/service_guard.h"
 #include "ui/dialog_window.h"
 
-#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
@@ -105,7 +105,8 @@ TEST_F(FenetrePoulesEssai, TheRoundIsFollowedOnTheBoardAndClosedFromTheWindow) {
   ASSERT_EQ(f.plateau.boites.size(), 8u);
   EXPECT_FALSE(f.PanelDeroulement.visible());
   EXPECT_TRUE(f.PanelFixe.visible());
-  EXPECT_NE(f.MemoPoules.texte().find(message("poules_a_saisir", {IntToEnt(8)})), std::string::npos);
+  EXPECT_NE(f.MemoPoules.texte().find(message("poules_a_saisir", {IntToEnt(8)})),
+            std::string::npos);
   EXPECT_FALSE(capturer(q, "pools_window_en_cours").empty());
 
   // Three zoom levels by the zoom buttons: 8, 16 and 28.
@@ -176,7 +177,8 @@ TEST_F(FenetrePoulesEssai, TheBoardAnswersClicksOnItsIconsAndIsDragged) {
   ASSERT_NE(plateau, nullptr);
   auto point_icone = [&](int index, int depuis_la_droite) {
     const BoitePoule& b = f.plateau.boites[static_cast<size_t>(index)];
-    return QPoint(b.gauche + 4 + (b.largeur - 8) - depuis_la_droite, b.haut + f.plateau.haut + 4 + 5);
+    return QPoint(b.gauche + 4 + (b.largeur - 8) - depuis_la_droite,
+                  b.haut + f.plateau.haut + 4 + 5);
   };
   // Lock icon of pool 1 (finished): blocked is chosen.
   dialogues_.ajouter_reponse(repondre_choix(2));
@@ -201,8 +203,9 @@ TEST_F(FenetrePoulesEssai, TheBoardAnswersClicksOnItsIconsAndIsDragged) {
   ASSERT_GT(f.plateau.hauteur_totale, f.plateau.hauteur_vue);
   const QPoint depart(plateau->width() - 5, 200);
   QTest::mousePress(plateau, Qt::LeftButton, Qt::NoModifier, depart);
-  QMouseEvent bouge(QEvent::MouseMove, QPointF(depart.x(), 140), plateau->mapToGlobal(QPointF(depart.x(), 140)),
-                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent bouge(QEvent::MouseMove, QPointF(depart.x(), 140),
+                    plateau->mapToGlobal(QPointF(depart.x(), 140)), Qt::NoButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(plateau, &bouge);
   QTest::mouseRelease(plateau, Qt::LeftButton, Qt::NoModifier, QPoint(depart.x(), 140));
   QApplication::processEvents();
@@ -258,11 +261,13 @@ TEST_F(FenetrePoulesEssai, APoolStoredFromTheEntryGridShowsAtOnceOnTheBoard) {
   EXPECT_EQ(get_prop_entier(poules_[2], StrToSym("plein")), 100);
   EXPECT_EQ(f.plateau.boites[2].pourcentage, 100);
   bool titre = false;
-  for (const std::string& t : f.plateau.boites[2].image->textes()) titre = titre || t.find("100%") != std::string::npos;
+  for (const std::string& t : f.plateau.boites[2].image->textes())
+    titre = titre || t.find("100%") != std::string::npos;
   EXPECT_TRUE(titre) << "the box's title does not say 100%";
   EXPECT_EQ(f.plateau.boites[2].image->traces().front().brosse, couleur_poule(poules_[2], 100));
   EXPECT_EQ(f.jauges.completes, 1);
-  EXPECT_NE(f.MemoPoules.texte().find(message("poules_a_saisir", {IntToEnt(7)})), std::string::npos) << f.MemoPoules.texte();
+  EXPECT_NE(f.MemoPoules.texte().find(message("poules_a_saisir", {IntToEnt(7)})), std::string::npos)
+      << f.MemoPoules.texte();
   f.cacher();
 }
 
@@ -323,7 +328,8 @@ TEST_F(FenetrePoulesEssai, TheEntryGridOpenedFromTheBoardHoldsTheReceivedResults
   EXPECT_EQ(dialogues_.reponses_en_attente(), 0u) << "the entry grid did not open";
   EXPECT_EQ(ouverte, "TFsaisiePou") << [&] {
     std::string t;
-    for (const auto& m : dialogues_affiches()) for (const auto& l : m.lignes) t += " {" + l + "}";
+    for (const auto& m : dialogues_affiches())
+      for (const auto& l : m.lignes) t += " {" + l + "}";
     for (const auto& l : lignes_console()) t += " <" + l + ">";
     return t;
   }();
@@ -341,7 +347,8 @@ TEST_F(FenetrePoulesEssai, TheModificationAsksTheDirectorateInTheOfficialRulesMo
   bool accorder = false, tenue = false;
   SuitesChangementCours avant = suites_changement_cours();
   SuitesChangementCours s = avant;
-  s.autorisation_action_DT = [&](const std::string& h, const std::string&, const std::string& objet) {
+  s.autorisation_action_DT = [&](const std::string& h, const std::string&,
+                                 const std::string& objet) {
     demandes.push_back(h + " / " + objet);
     tenue = modification_en_cours();
     return accorder;
@@ -477,7 +484,9 @@ TEST_F(FenetrePoulesEssai, TheWindowIsDetachedFromItsTabAndAttachedAgainByItsBut
 // rebuild takes is not zero.
 class HorlogeQuiAvance : public HorlogeManuelle {
  public:
-  int64_t millisecondes() const override { return HorlogeManuelle::millisecondes() + 10 * ++lectures_; }
+  int64_t millisecondes() const override {
+    return HorlogeManuelle::millisecondes() + 10 * ++lectures_;
+  }
 
  private:
   mutable int64_t lectures_ = 0;
@@ -553,7 +562,8 @@ TEST_F(FenetrePoulesEssai, TheCidAndRegionItemsShowOnlyForTheFrenchFederation) {
     QApplication::processEvents();
   };
   for (const bool ffe : {false, true}) {
-    put_prop(competition_courante(), ffe ? StrToAlo("{[federation \"ffe\"]}") : nullptr, StrToSym("contexte"));
+    put_prop(competition_courante(), ffe ? StrToAlo("{[federation \"ffe\"]}") : nullptr,
+             StrToSym("contexte"));
     cliquer(q, f.BtnRubriques);
     QApplication::processEvents();
     for (const char* n : {"MenuCID", "MenuRegion"}) {
@@ -565,7 +575,8 @@ TEST_F(FenetrePoulesEssai, TheCidAndRegionItemsShowOnlyForTheFrenchFederation) {
     fermer_popup();
     cliquer(q, f.BtnHTML);
     QApplication::processEvents();
-    for (const char* n : {"CID1", "region1"}) EXPECT_EQ(q.action_de(*f.element(n))->isVisible(), ffe) << n;
+    for (const char* n : {"CID1", "region1"})
+      EXPECT_EQ(q.action_de(*f.element(n))->isVisible(), ffe) << n;
     EXPECT_TRUE(q.action_de(*f.element("nation1"))->isVisible());
     fermer_popup();
   }
@@ -604,8 +615,9 @@ TEST_F(FenetrePoulesEssai, TheModelMenusListTheModelFilesOfEachPoolDocument) {
             (std::vector<std::string>{"poule_sheets", "poule", "poule_ranking", "time_piste"}));
   // The files are listed once, after the item that chooses one.
   EXPECT_EQ(f.element("MenuClassement")->nombre(), 3u);
-  EXPECT_EQ(docs.options, (std::vector<std::string>{"poule_ranking poule_ranking_a.txt", "time_piste time_piste_a.txt",
-                                                    "poule_ranking choisi.txt"}));
+  EXPECT_EQ(docs.options,
+            (std::vector<std::string>{"poule_ranking poule_ranking_a.txt",
+                                      "time_piste time_piste_a.txt", "poule_ranking choisi.txt"}));
   f.cacher();
 }
 
@@ -674,7 +686,9 @@ class TourParFenetre : public AvecFenetrePoules {
     for (const std::string& nom : {std::string("claspou_fin_1.txt"), std::string("pouleT1P1.txt"),
                                    std::string("pouleT1P8.txt")}) {
       std::ifstream in(chemin(nom), std::ios::binary);
-      t += nom + ":" + std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) + "\n";
+      t += nom + ":" +
+           std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) +
+           "\n";
     }
     return std::regex_replace(t, std::regex("date_oed( \"|=)[0-9]+"), "date_oed");
   }
@@ -690,7 +704,8 @@ TEST_F(TourParFenetre, ComposedEnteredAndClosedFromTheWindowAsThroughTheCode) {
   cliquer(q, f.BtnConstitution);
   ASSERT_EQ(phase(), "poules en_cours 1") << [&] {
     std::string t;
-    for (const auto& m : dialogues_affiches()) for (const auto& l : m.lignes) t += " {" + l + "}";
+    for (const auto& m : dialogues_affiches())
+      for (const auto& l : m.lignes) t += " {" + l + "}";
     for (const auto& l : lignes_console()) t += " <" + l + ">";
     return t;
   }();

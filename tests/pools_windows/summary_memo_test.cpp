@@ -18,6 +18,5 @@ TEST(ResumeMemo, TheMemoIsRewrittenOnlyWhenItsLinesChange) {
   EXPECT_EQ(memo_si_change(m, std::string(150, 'x')), 2);
 }
 
-
 }  // namespace
 }  // namespace valdore

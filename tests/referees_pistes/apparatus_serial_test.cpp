@@ -3,8 +3,8 @@
 // bounds, one piste's open question holding none of the other pistes' bytes, and whole pool
 // bouts read from the recorded streams of each family over a pseudo-terminal pair (socat)
 // through the Qt serial driver, every byte passing the line unchanged.
-#include "build_paths.h"
 #include "base/run_log.h"
+#include "build_paths.h"
 #include "lang/symbol_lookup.h"
 #include "platform/qt/qt_serial_port.h"
 #include "referees_pistes/apparatus_frames.h"
@@ -18,17 +18,19 @@
 #include <QThread>
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 namespace valdore {
 namespace {
 
-const std::string SOH = "\x01", STX = "\x02", EOT = "\x04", DLE = "\x10", DC2 = "\x12", DC3 = "\x13", DC4 = "\x14";
+const std::string SOH = "\x01", STX = "\x02", EOT = "\x04", DLE = "\x10", DC2 = "\x12",
+                  DC3 = "\x13", DC4 = "\x14";
 
 std::string lire_donnees(const std::string& nom) {
-  std::ifstream f(std::string(VALDORE_TEST_DATA_DIR) + "/referees_pistes/data/" + nom, std::ios::binary);
+  std::ifstream f(std::string(VALDORE_TEST_DATA_DIR) + "/referees_pistes/data/" + nom,
+                  std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
@@ -61,7 +63,8 @@ class AppareilSerie : public essai::PistesEssai {
   }
   // The bout of places i and j on the piste, in automatic mode, the next bout taken at its end.
   void installer(int i, int j) {
-    ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, j, i, ' ', 1, numero_match_poule(poule_, i, j)));
+    ASSERT_TRUE(
+        installer_match(*f_, false, nullptr, 0, 0, j, i, ' ', 1, numero_match_poule(poule_, i, j)));
     fixer_mode_piste(*f_, true);
     f_->mode_suivant = "Automatique";
   }
@@ -79,42 +82,58 @@ TEST_F(AppareilSerie, EachFrameOfTheThreeFamiliesChangesWhatItCarries) {
       {"swatch chrono", SOH + DC3 + "R F$" + STX + DLE + "0006   02:45    " + EOT,
        [](const FichePiste& f) { return f.chrono; }, "02:45"},
       {"lamps: red and right white", SOH + DC4 + "R1V0W0w1" + EOT,
-       [](const FichePiste& f) { return f.lampe_rouge + f.lampe_verte + f.blanche_g + f.blanche_d; }, "1001"},
+       [](const FichePiste& f) {
+         return f.lampe_rouge + f.lampe_verte + f.blanche_g + f.blanche_d;
+       },
+       "1001"},
       {"lamps sg31", SOH + DC3 + "L" + "R0V1W1w0" + EOT,
-       [](const FichePiste& f) { return f.lampe_rouge + f.lampe_verte + f.blanche_g + f.blanche_d; }, "0110"},
-      {"round 12 held to 9", SOH + DC3 + "M12" + EOT, [](const FichePiste& f) { return f.libelle_round; }, "P9"},
-      {"round x read as 1", SOH + DC3 + "Mx" + EOT, [](const FichePiste& f) { return f.libelle_round; }, "P1"},
+       [](const FichePiste& f) {
+         return f.lampe_rouge + f.lampe_verte + f.blanche_g + f.blanche_d;
+       },
+       "0110"},
+      {"round 12 held to 9", SOH + DC3 + "M12" + EOT,
+       [](const FichePiste& f) { return f.libelle_round; }, "P9"},
+      {"round x read as 1", SOH + DC3 + "Mx" + EOT,
+       [](const FichePiste& f) { return f.libelle_round; }, "P1"},
       {"round allstar", SOH + DC3 + "O2" + STX + DLE + "00034" + EOT,
        [](const FichePiste& f) { return f.libelle_round; }, "P4"},
       {"sg31 score with leading blanks", SOH + DC3 + "S05:03" + EOT,
        [](const FichePiste& f) { return f.score_app_d + "|" + f.score_app_g; }, " 5| 3"},
-      {"sg31 priority left", SOH + DC3 + "P2" + EOT, [](const FichePiste& f) { return f.priorite; }, "2"},
+      {"sg31 priority left", SOH + DC3 + "P2" + EOT, [](const FichePiste& f) { return f.priorite; },
+       "2"},
       {"sg31 cards: left both, right yellow", SOH + DC3 + "C31" + EOT,
        [](const FichePiste& f) { return f.jaune_g + f.rouge_g + f.jaune_d + f.rouge_d; }, "1110"},
-      {"swatch panel", SOH + DC3 + "ST" + STX + "012:007" + STX + "0100" + STX + "0001" + STX + "1" + STX + "03" + EOT,
+      {"swatch panel",
+       SOH + DC3 + "ST" + STX + "012:007" + STX + "0100" + STX + "0001" + STX + "1" + STX + "03" +
+           EOT,
        [](const FichePiste& f) {
-         return f.score_app_d + "|" + f.score_app_g + "|" + f.jaune_d + f.rouge_d + f.jaune_g + f.rouge_g + "|" +
-                f.priorite + "|" + f.libelle_round;
+         return f.score_app_d + "|" + f.score_app_g + "|" + f.jaune_d + f.rouge_d + f.jaune_g +
+                f.rouge_g + "|" + f.priorite + "|" + f.libelle_round;
        },
        "12| 7|1001|1|P3"},
       {"allstar panel", SOH + DC3 + "KA" + STX + "04:2:11:1:2" + EOT,
        [](const FichePiste& f) {
-         return f.score_app_d + "|" + f.score_app_g + "|" + f.jaune_d + f.rouge_d + f.jaune_g + f.rouge_g + "|" +
-                f.priorite;
+         return f.score_app_d + "|" + f.score_app_g + "|" + f.jaune_d + f.rouge_d + f.jaune_g +
+                f.rouge_g + "|" + f.priorite;
        },
        " 4|11|0110|2"},
       // Frames cut short: every field past the end reads empty or 0, nothing else changes.
       {"short swatch panel", SOH + DC3 + "ST" + STX + "0" + EOT,
-       [](const FichePiste& f) { return f.score_app_d + "|" + f.score_app_g + "|" + f.jaune_d + f.priorite; },
+       [](const FichePiste& f) {
+         return f.score_app_d + "|" + f.score_app_g + "|" + f.jaune_d + f.priorite;
+       },
        "||00"},
       {"short allstar panel", SOH + DC3 + "KA" + STX + EOT,
-       [](const FichePiste& f) { return f.score_app_d + "|" + f.score_app_g + "|" + f.jaune_d + f.priorite; },
+       [](const FichePiste& f) {
+         return f.score_app_d + "|" + f.score_app_g + "|" + f.jaune_d + f.priorite;
+       },
        "||00"},
       {"short lamps", SOH + DC4 + EOT,
        [](const FichePiste& f) { return f.lampe_rouge + f.lampe_verte; }, "00"},
       {"short cards", SOH + DC3 + "C" + EOT,
        [](const FichePiste& f) { return f.jaune_g + f.rouge_g + f.jaune_d + f.rouge_d; }, "0000"},
-      {"sg31 error ignored", SOH + DC2 + "E9" + EOT, [](const FichePiste& f) { return f.chrono; }, "03:00"},
+      {"sg31 error ignored", SOH + DC2 + "E9" + EOT, [](const FichePiste& f) { return f.chrono; },
+       "03:00"},
   };
   for (const Cas& c : cas) {
     FichePiste f(pistes_[1]);
@@ -134,7 +153,9 @@ TEST_F(AppareilSerie, TheBufferIsCutAtSohAndEotAndKeptSmall) {
   EXPECT_EQ(extraire_trame(t), SOH + DC3 + "T01:00" + EOT);
   EXPECT_EQ(extraire_trame(t), "");  // "xy" EOT dropped, the open frame kept
   EXPECT_EQ(t, SOH + DC3 + "T");
-  EXPECT_EQ(texte_lisible("\x01\x13" "A\x05|\xf1"), "[SOH][DC3]A#5;|\xf1");
+  EXPECT_EQ(texte_lisible("\x01\x13"
+                          "A\x05|\xf1"),
+            "[SOH][DC3]A#5;|\xf1");
   std::string grand(650, 'a');
   limiter_tampon_appareil(grand);
   EXPECT_EQ(grand, "");
@@ -232,7 +253,8 @@ TEST_F(AppareilSerie, RecordedStreamsOfTheThreeFamiliesFenceAPoolBoutToItsStored
       debut = fin;
     }
     // The reset to 0/0 stores the bout and the piste goes on to its next bout.
-    EXPECT_TRUE(attendre([&] { return cellule(c.i, c.j) == c.ij; })) << c.flux << " " << cellule(c.i, c.j);
+    EXPECT_TRUE(attendre([&] { return cellule(c.i, c.j) == c.ij; }))
+        << c.flux << " " << cellule(c.i, c.j);
     EXPECT_EQ(cellule(c.j, c.i), c.ji) << c.flux;
     EXPECT_TRUE(attendre([&] { return f_->numero != numero; })) << c.flux;
     EXPECT_TRUE(f_->tampon_appareil.empty()) << c.flux;
@@ -246,8 +268,10 @@ TEST_F(AppareilSerie, RecordedStreamsOfTheThreeFamiliesFenceAPoolBoutToItsStored
 TEST_F(AppareilSerie, AResetFromOneTouchIsNoEndOfBout) {
   installer(1, 2);
   for (const char* depart : {"001:000", "045:000", "000:001"}) {
-    injecter_reception_appareil(*f_, SOH + DC3 + "ST" + STX + depart + STX + "0000" + STX + "0000" + STX + "0" + STX + "01" + EOT);
-    injecter_reception_appareil(*f_, SOH + DC3 + "ST" + STX + "000:000" + STX + "0000" + STX + "0000" + STX + "0" + STX + "01" + EOT);
+    injecter_reception_appareil(*f_, SOH + DC3 + "ST" + STX + depart + STX + "0000" + STX + "0000" +
+                                         STX + "0" + STX + "01" + EOT);
+    injecter_reception_appareil(*f_, SOH + DC3 + "ST" + STX + "000:000" + STX + "0000" + STX +
+                                         "0000" + STX + "0" + STX + "01" + EOT);
     EXPECT_EQ(cellule(1, 2).substr(0, 1), "c") << depart;  // still running
   }
   // In the manual next-match mode a real end switches the piste to manual.

@@ -142,7 +142,8 @@ TEST(AssignmentEvaluation, NotFullNeverAbove980) {
   c.modes.nb_par_match = 1;
   c.barres = PositionsBarres{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EtatAffect e = essai::etat_vide(c);
-  for (size_t i = 0; i + 1 < c.lignes.size(); ++i) e.entrees[i].places[0] = static_cast<int>(i % 80);
+  for (size_t i = 0; i + 1 < c.lignes.size(); ++i)
+    e.entrees[i].places[0] = static_cast<int>(i % 80);
   Alea alea(2);
   EXPECT_EQ(evaluer_affectation(c, lire_poids(c.barres, c.modes), e, alea), 980);
 }

@@ -23,8 +23,10 @@ inline Alo* match_a_heure(Alo* t1, Alo* t2, Alo* vainqueur, int numero, int heur
 }
 
 inline TripleAffil affiliation_tiree(std::mt19937_64& g) {
-  const int n = static_cast<int>(g() % 25), l = static_cast<int>(g() % 3), c = static_cast<int>(g() % 2);
-  return {static_cast<Affil>(1000 + n), static_cast<Affil>(2000 + n * 3 + l), static_cast<Affil>(3000 + (n * 3 + l) * 2 + c)};
+  const int n = static_cast<int>(g() % 25), l = static_cast<int>(g() % 3),
+            c = static_cast<int>(g() % 2);
+  return {static_cast<Affil>(1000 + n), static_cast<Affil>(2000 + n * 3 + l),
+          static_cast<Affil>(3000 + (n * 3 + l) * 2 + c)};
 }
 
 inline void ajouter_arbitres(ContexteAffect& c, int nb, std::mt19937_64& g) {
@@ -91,7 +93,8 @@ inline EtatAffect etat_vide(const ContexteAffect& c) {
   EtatAffect e;
   e.numero = 1;
   e.entrees.resize(c.lignes.size());
-  for (size_t i = 0; i < c.lignes.size(); ++i) e.entrees[i].presente = c.lignes[i].etat == a_affecter;
+  for (size_t i = 0; i < c.lignes.size(); ++i)
+    e.entrees[i].presente = c.lignes[i].etat == a_affecter;
   return e;
 }
 

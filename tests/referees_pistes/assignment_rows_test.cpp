@@ -29,7 +29,8 @@ TEST_F(LignesTableauEssai, BoutsGiveRowsWithTheirQuartersAndTakeTheirReferees) {
   Alo* matchs = nullptr;
   for (int k = 8; k >= 1; --k) {
     Alo* t1 = tireur(100 + k, "T" + std::to_string(k), k == 3 ? fra : ita);
-    Alo* t2 = k == 8 ? static_cast<Alo*>(StrToSym("nobody")) : tireur(200 + k, "U" + std::to_string(k), ita);
+    Alo* t2 = k == 8 ? static_cast<Alo*>(StrToSym("nobody"))
+                     : tireur(200 + k, "U" + std::to_string(k), ita);
     matchs = cons(essai::match_a_heure(t1, t2, k == 1 ? t1 : nullptr, k, 10), matchs);
   }
   put_prop(t, matchs, StrToSym("les_matches"));

@@ -47,7 +47,8 @@ TEST(AssignmentSearch, SixtyPoolsEightyRefereesWithoutForbiddingConflict) {
   const VueArbitres vue = vue_arbitres(c, best);
   for (const auto& cles : vue)
     for (size_t x = 1; x < cles.size(); ++x)
-      EXPECT_NE(c.lignes[static_cast<size_t>(cles[x])].heure, c.lignes[static_cast<size_t>(cles[x - 1])].heure);
+      EXPECT_NE(c.lignes[static_cast<size_t>(cles[x])].heure,
+                c.lignes[static_cast<size_t>(cles[x - 1])].heure);
 }
 
 TEST(AssignmentSearch, TheWorkerDrawsFromItsOwnSeededEngine) {
@@ -58,13 +59,15 @@ TEST(AssignmentSearch, TheWorkerDrawsFromItsOwnSeededEngine) {
   const EtatAffect a = chercher(c, 99), b = chercher(c, 99);
   EXPECT_EQ(a.entrees, b.entrees);
   EXPECT_EQ(a.qualite, b.qualite);
-  EXPECT_EQ(SourceHasard::commune().entier(1000000), attendu) << "the search used the shared source";
+  EXPECT_EQ(SourceHasard::commune().entier(1000000), attendu)
+      << "the search used the shared source";
 }
 
 TEST(AssignmentSearch, MoreRowsThanTheOldFixedTableAreAllFilled) {
   // 600 pools at 10 hours, 70 referees: every row with a candidate gets one.
   ContexteAffect c = essai::contexte_poules(3, 600, 70);
-  for (size_t i = 0; i < c.lignes.size(); ++i) c.lignes[i].heure = 8 * 60 + static_cast<int>(i % 10) * 30;
+  for (size_t i = 0; i < c.lignes.size(); ++i)
+    c.lignes[i].heure = 8 * 60 + static_cast<int>(i % 10) * 30;
   c.modes.nb_par_match = 1;
   c.barres.nat1 = 0;  // nobody conflicts: every row has candidates
   c.calculer_heures();

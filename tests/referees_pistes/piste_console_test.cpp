@@ -32,7 +32,8 @@ class LiaisonEnregistree : public LiaisonAppareils {
   size_t nb_resultats_non_acquittes() override { return non_acquittes; }
   void renvoyer_resultats_non_acquittes() override { ++renvois; }
   void vider_resultats_non_acquittes() override { non_acquittes = 0; }
-  void lancer_simulation_piste(const std::string& piste, const std::string&, int, int, int) override {
+  void lancer_simulation_piste(const std::string& piste, const std::string&, int, int,
+                               int) override {
     simulees.push_back(piste);
   }
   std::vector<std::string> auxiliaires_connus() override { return auxiliaires; }
@@ -70,7 +71,8 @@ class ConsolePistes : public essai::PistesEssai {
   void pistes_ip(int n) {
     TFicheEntites& tp = table("piste");
     for (int k = 1; k <= n; ++k) {
-      Alo* e = StrToAlo("{[piste \"P" + std::to_string(k) + "\"] [Ip \"10.0.0." + std::to_string(k) + "\"] [port 50100]}");
+      Alo* e = StrToAlo("{[piste \"P" + std::to_string(k) + "\"] [Ip \"10.0.0." +
+                        std::to_string(k) + "\"] [port 50100]}");
       put_prop(e, sym("piste"), sym_classe());
       put_prop(e, sym("oui"), sym("connecte"));
       tp.inserer_ligne(e);
@@ -138,13 +140,15 @@ TEST_F(ConsolePistes, QueuedPistesAreLaunchedOneASecondWithTheSwitch) {
   planning_pistes().un_par_seconde = true;
   planifier_hello(t, horloge_.millisecondes());
   int restant = 0;
-  for (int k = 1; k < t.nb_lignes(); ++k) restant += get_prop(t.entite(k), sym("a_lancer")) == sym("vrai");
+  for (int k = 1; k < t.nb_lignes(); ++k)
+    restant += get_prop(t.entite(k), sym("a_lancer")) == sym("vrai");
   // One piste a second: one of the ten is launched.
   EXPECT_EQ(restant, 9);
   planning_pistes().un_par_seconde = false;
   planifier_hello(t, horloge_.millisecondes());
   restant = 0;
-  for (int k = 1; k < t.nb_lignes(); ++k) restant += get_prop(t.entite(k), sym("a_lancer")) == sym("vrai");
+  for (int k = 1; k < t.nb_lignes(); ++k)
+    restant += get_prop(t.entite(k), sym("a_lancer")) == sym("vrai");
   EXPECT_EQ(restant, 7);  // the quota of 10 connected pistes: 2
   // A marked piste with an apparatus that is not connected loses its mark.
   put_prop(t.entite(t.nb_lignes() - 1), sym("non"), sym("connecte"));
@@ -172,7 +176,9 @@ TEST_F(ConsolePistes, AFailingStepOfTheTickLeavesTheResendingOfResultsRunning) {
   std::ifstream l(chemin_log_execution());
   const std::string journal((std::istreambuf_iterator<char>(l)), {});
   size_t n = 0;
-  for (size_t p = journal.find("(hello)"); p != std::string::npos; p = journal.find("(hello)", p + 1)) ++n;
+  for (size_t p = journal.find("(hello)"); p != std::string::npos;
+       p = journal.find("(hello)", p + 1))
+    ++n;
   EXPECT_EQ(n, 1u) << journal;
   contexte_logs().competition_ouverte = ouverte;
 }
@@ -192,13 +198,14 @@ TEST_F(ConsolePistes, TheSendingChoiceIsTakenOnlyFromTheMainComputerOfThisStatio
     bool pris;
     int choix;
   } cas[] = {
-      {m + "2|", "192.168.1.66", false, 0},   // another sender with the network id
-      {m + "2|", "192.168.1.10", true, 2},    // the main computer
-      {m + "5|", "192.168.1.10", false, 2},   // out of 0..4
+      {m + "2|", "192.168.1.66", false, 0},  // another sender with the network id
+      {m + "2|", "192.168.1.10", true, 2},   // the main computer
+      {m + "5|", "192.168.1.10", false, 2},  // out of 0..4
       {"|quandenvoyeraprincipal|autre|1|", "192.168.1.10", false, 2},  // another competition
   };
   for (const Cas& c : cas) {
-    EXPECT_EQ(message_recu_principal(c.texte, c.expediteur), c.pris) << c.texte << " " << c.expediteur;
+    EXPECT_EQ(message_recu_principal(c.texte, c.expediteur), c.pris)
+        << c.texte << " " << c.expediteur;
     EXPECT_EQ(choix_envoi_principal(), c.choix) << c.texte;
   }
   // Without a main computer known, nothing is taken.
@@ -213,7 +220,8 @@ TEST_F(ConsolePistes, TheSimulationIsRefusedOnAnAuxiliaryWhileResultsAwaitAcknow
   installer_interaction(&essai::port_scripte());
   EXPECT_FALSE(lancer_simulation_pistes(*table_pistes()));
   EXPECT_EQ(liaison_.non_acquittes, 3u);
-  EXPECT_NE(essai::port_scripte().dernier_texte().find(texte("simu_refusee_non_acquittes")), std::string::npos);
+  EXPECT_NE(essai::port_scripte().dernier_texte().find(texte("simu_refusee_non_acquittes")),
+            std::string::npos);
   // Acknowledged: the simulation starts on the network pistes, the percentage held to 1..100.
   liaison_.non_acquittes = 0;
   essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::champs({"10", "250"}));
@@ -248,11 +256,12 @@ TEST_F(ConsolePistes, TheStatusPanelTellsHowLongTheApparatusHasBeenSilent) {
     Couleur couleur;
     const char* inactivite;
   };
-  for (const Cas& k : {Cas{1, 1, -1, c::vert, ""}, Cas{4, 0, -1, c::vert, "Inactivity: 4s"},
-                       Cas{4, 1, -1, c::jaune, "Inactivity: 4s"}, Cas{8, 1, -1, c::jaune, "Inactivity: 8s"},
-                       Cas{8, 2, -1, c::saumon, "Inactivity: 8s"}, Cas{60, 1, 1, c::vert, ""},
-                       Cas{60, 1, 16, c::jaune, "Inactivity: 16s"}, Cas{60, 1, 32, c::saumon, "Inactivity: 32s"},
-                       Cas{20, 2, 15, c::vert, "Inactivity: 15s"}}) {
+  for (const Cas& k :
+       {Cas{1, 1, -1, c::vert, ""}, Cas{4, 0, -1, c::vert, "Inactivity: 4s"},
+        Cas{4, 1, -1, c::jaune, "Inactivity: 4s"}, Cas{8, 1, -1, c::jaune, "Inactivity: 8s"},
+        Cas{8, 2, -1, c::saumon, "Inactivity: 8s"}, Cas{60, 1, 1, c::vert, ""},
+        Cas{60, 1, 16, c::jaune, "Inactivity: 16s"}, Cas{60, 1, 32, c::saumon, "Inactivity: 32s"},
+        Cas{20, 2, 15, c::vert, "Inactivity: 15s"}}) {
     f.heure_hello = T - 10000;
     f.heure_disp = T - k.disp * 1000;
     f.hello_depuis_disp = k.hellos;
@@ -271,9 +280,11 @@ TEST_F(ConsolePistes, TheStatusPanelTellsHowLongTheApparatusHasBeenSilent) {
 
 TEST(AdressesPistes, PortsAndAddressesAreChecked) {
   for (const char* p : {"1", "50100", "65535"}) EXPECT_TRUE(port_valide(p)) << p;
-  for (const char* p : {"0", "65536", "70000", "", "-1", "50 100", "5a", "999999"}) EXPECT_FALSE(port_valide(p)) << p;
+  for (const char* p : {"0", "65536", "70000", "", "-1", "50 100", "5a", "999999"})
+    EXPECT_FALSE(port_valide(p)) << p;
   for (const char* a : {"192.168.0.12", "10.0.0.1"}) EXPECT_TRUE(ip_valide(a)) << a;
-  for (const char* a : {"192.168.0", "256.1.1.1", "a.b.c.d", "1.2.3.4.5", "0001.2.3.4", ""}) EXPECT_FALSE(ip_valide(a)) << a;
+  for (const char* a : {"192.168.0", "256.1.1.1", "a.b.c.d", "1.2.3.4.5", "0001.2.3.4", ""})
+    EXPECT_FALSE(ip_valide(a)) << a;
   EXPECT_TRUE(liste_ip_port_valide("192.168.0.12:50100+192.168.0.15:50120"));
   for (const char* l : {"192.168.0.12:50100+192.168.0.15", "192.168.0.12:0", "192.168.0.12:70000",
                         "host:50100", "192.168.0.12:50100+"})

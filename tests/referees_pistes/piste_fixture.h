@@ -47,7 +47,9 @@ class PistesEssai : public TourPoulesEssai {
       r += "poule " + std::to_string(k) + ":";
       for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
-          if (i != j) r += " " + AloToTexte(nieme(cellule_poule(p, i, j), 0)) + AloToTexte(nieme(cellule_poule(p, i, j), 1));
+          if (i != j)
+            r += " " + AloToTexte(nieme(cellule_poule(p, i, j), 0)) +
+                 AloToTexte(nieme(cellule_poule(p, i, j), 1));
       r += "\n";
     }
     return r;
@@ -56,12 +58,13 @@ class PistesEssai : public TourPoulesEssai {
   static std::string image_tableaux() {
     std::vector<std::string> lignes;
     for (Alo* t : cache_tableaux()) {
-      std::string l = AloToTexte(get_prop(t, sym_nom())) + " " + AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
+      std::string l = AloToTexte(get_prop(t, sym_nom())) + " " +
+                      AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
       for (Alo* c = matches_tableau(t); c; c = cdr(c)) {
         Alo* lm = liste_match(car(c));
-        l += " " + AloToTexte(get_prop(nieme(lm, 0), sym_nom())) + "/" + AloToTexte(get_prop(nieme(lm, 1), sym_nom())) +
-             "=" + AloToTexte(nieme(lm, 2)) + "/" + AloToTexte(nieme(lm, 3)) + ">" +
-             AloToTexte(get_prop(nieme(lm, 4), sym_nom()));
+        l += " " + AloToTexte(get_prop(nieme(lm, 0), sym_nom())) + "/" +
+             AloToTexte(get_prop(nieme(lm, 1), sym_nom())) + "=" + AloToTexte(nieme(lm, 2)) + "/" +
+             AloToTexte(nieme(lm, 3)) + ">" + AloToTexte(get_prop(nieme(lm, 4), sym_nom()));
       }
       lignes.push_back(l);
     }

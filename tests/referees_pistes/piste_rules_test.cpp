@@ -33,7 +33,8 @@ class PistePoule : public essai::PistesEssai {
   // The bout of places i and j fenced to s1/s2 (competitors at i and j) with the priority
   // given by the apparatus, then stored without questions.
   void tirer(int i, int j, int s1, int s2, const std::string& priorite, bool inverse) {
-    ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, j, i, ' ', 1, numero_match_poule(poule_, i, j)));
+    ASSERT_TRUE(
+        installer_match(*f_, false, nullptr, 0, 0, j, i, ' ', 1, numero_match_poule(poule_, i, j)));
     f_->inverse = inverse;
     bool change = false;
     fixer_priorite(*f_, "N", change);
@@ -54,7 +55,8 @@ class PistePoule : public essai::PistesEssai {
 TEST_F(PistePoule, TheStatusPanelOfAPisteWithoutBoutTellsItsNextPool) {
   fixer_etat_formule(sym("poules"), sym("en_cours"), 1);
   EtatPanneauPiste p = etat_panneau_piste(*table_pistes(), 1, 0);
-  EXPECT_EQ(p.tireurs, majuscule_initiale(texte("MatchSuivant") + " : " + message("poule_no", IntToEnt(1))));
+  EXPECT_EQ(p.tireurs,
+            majuscule_initiale(texte("MatchSuivant") + " : " + message("poule_no", IntToEnt(1))));
   // A piste without pool.
   p = etat_panneau_piste(*table_pistes(), 2, 0);
   EXPECT_EQ(p.tireurs, texte("no_match_this_piste"));
@@ -93,7 +95,8 @@ TEST_F(PistePoule, TheRulesOfABoutAsThePisteStoresThem) {
 }
 
 TEST_F(PistePoule, ATiedBoutWithoutPriorityIsRefusedWhenAskedAndKeptRunning) {
-  ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, 2, 1, ' ', 1, numero_match_poule(poule_, 1, 2)));
+  ASSERT_TRUE(
+      installer_match(*f_, false, nullptr, 0, 0, 2, 1, ' ', 1, numero_match_poule(poule_, 1, 2)));
   f_->score_droite = 3;
   f_->score_gauche = 3;
   memoriser_etat_match(*f_);
@@ -105,7 +108,8 @@ TEST_F(PistePoule, ATiedBoutWithoutPriorityIsRefusedWhenAskedAndKeptRunning) {
 }
 
 TEST_F(PistePoule, ScoreEntriesOnAnInvertedPisteAndTheTouchEvents) {
-  ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, 2, 1, ' ', 1, numero_match_poule(poule_, 1, 2)));
+  ASSERT_TRUE(
+      installer_match(*f_, false, nullptr, 0, 0, 2, 1, ' ', 1, numero_match_poule(poule_, 1, 2)));
   f_->inverse = false;
   f_->score_droite = 5;
   f_->score_gauche = 3;
@@ -131,12 +135,14 @@ class WebPiste : public ServicesWeb {
   std::vector<std::string> lignes;
   void envoyer_match_live(Alo* e) override {
     std::string l;
-    for (const char* k : {"piste", "poule", "tableau", "numero", "tireur1", "tireur2", "resultat1", "resultat2",
-                          "statut1", "statut2", "vainqueur", "lampe1", "blanche2", "chrono", "round", "ordre"}) {
+    for (const char* k :
+         {"piste", "poule", "tableau", "numero", "tireur1", "tireur2", "resultat1", "resultat2",
+          "statut1", "statut2", "vainqueur", "lampe1", "blanche2", "chrono", "round", "ordre"}) {
       Alo* v = get_prop(e, StrToSym(k));
       if (!v) continue;
       const bool entite = est_objet(v);
-      l += std::string(" ") + k + "=" + (entite ? get_prop_texte(v, StrToSym("nom")) : AloToTexte(v));
+      l += std::string(" ") + k + "=" +
+           (entite ? get_prop_texte(v, StrToSym("nom")) : AloToTexte(v));
     }
     lignes.push_back(l);
   }
@@ -149,7 +155,8 @@ TEST_F(PistePoule, ABoutOnThePisteGoesLiveToTheWebAndItsStoredRecordIsTheBoutEnt
   // so exactly one of the two ways of installing the bout has it.
   int avec_ordre = 0;
   for (int k = 0; k < 2; ++k) {
-    ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, k ? 3 : 1, k ? 1 : 3, ' ', 1, numero_match_poule(poule_, 1, 3)));
+    ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, k ? 3 : 1, k ? 1 : 3, ' ', 1,
+                                numero_match_poule(poule_, 1, 3)));
     web.lignes.clear();
     f_->score_droite = 1;
     memoriser_etat_match(*f_);
@@ -173,7 +180,8 @@ TEST_F(PistePoule, ABoutOnThePisteGoesLiveToTheWebAndItsStoredRecordIsTheBoutEnt
   EXPECT_NE(en_cours.find(" piste=1 poule=1" + numero), std::string::npos) << en_cours;
   EXPECT_NE(en_cours.find("resultat1=4 resultat2=2"), std::string::npos) << en_cours;
   // Competitor 1 on the right: the green lamp is his, the left white is competitor 2's.
-  EXPECT_NE(en_cours.find("lampe1=1 blanche2=1 chrono=02:10 round=1"), std::string::npos) << en_cours;
+  EXPECT_NE(en_cours.find("lampe1=1 blanche2=1 chrono=02:10 round=1"), std::string::npos)
+      << en_cours;
   // The stored bout goes as the bout entry sends it from the pool's grid.
   f_->score_droite = 5;
   memoriser_etat_match(*f_);
@@ -204,7 +212,8 @@ TEST_F(PistePoule, ATeamPoolMatchSteppedThroughItsRelaysIsStoredInThePoolsGridAn
   for (const Cas& c : cas) {
     // The line-ups of the two teams (the larger place's first) and their relay strings.
     Alo* feuille = get_prop(poule_, sym("les_tir_feuille"));
-    Alo* rencontre = element_grille(grille_plus(poule_), std::max(c.i, c.j) - 1, std::min(c.i, c.j) - 1);
+    Alo* rencontre =
+        element_grille(grille_plus(poule_), std::max(c.i, c.j) - 1, std::min(c.i, c.j) - 1);
     Alo* compositions[2] = {nullptr, nullptr};
     for (int k = 0; k < 2; ++k) {
       Alo* equipe = nieme(feuille, (k == 0 ? std::max(c.i, c.j) : std::min(c.i, c.j)) - 1);
@@ -216,15 +225,18 @@ TEST_F(PistePoule, ATeamPoolMatchSteppedThroughItsRelaysIsStoredInThePoolsGridAn
     }
     put_prop(rencontre, liste2(compositions[0], compositions[1]), sym("tireur"));
     put_prop(rencontre, StrToAlo("(\"123123123\" \"564564564\")"), sym("ordre_des_matches"));
-    ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, c.j, c.i, ' ', 1, numero_match_poule(poule_, c.i, c.j)));
+    ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, c.j, c.i, ' ', 1,
+                                numero_match_poule(poule_, c.i, c.j)));
     f_->automatique = false;
     f_->inverse = false;
     EXPECT_EQ(f_->libelle_cas, c.cas);
     // Relay 1: the first of the larger place's line-up against the second of the other's
     // ("5" is rank 5, index 1), each shown for his own competitor.
     const bool un_est_haut = c.i > c.j;
-    EXPECT_EQ(get_prop(f_->entite, sym("entite1")), nieme(compositions[un_est_haut ? 0 : 1], un_est_haut ? 0 : 1));
-    EXPECT_EQ(get_prop(f_->entite, sym("entite2")), nieme(compositions[un_est_haut ? 1 : 0], un_est_haut ? 1 : 0));
+    EXPECT_EQ(get_prop(f_->entite, sym("entite1")),
+              nieme(compositions[un_est_haut ? 0 : 1], un_est_haut ? 0 : 1));
+    EXPECT_EQ(get_prop(f_->entite, sym("entite2")),
+              nieme(compositions[un_est_haut ? 1 : 0], un_est_haut ? 1 : 0));
     EXPECT_EQ(f_->round, 1);
     f_->score_droite = 5;
     f_->score_gauche = 3;
@@ -232,7 +244,8 @@ TEST_F(PistePoule, ATeamPoolMatchSteppedThroughItsRelaysIsStoredInThePoolsGridAn
     ASSERT_TRUE(commande_fenetre_piste(*f_, "RoundSuivant1"));
     EXPECT_EQ(f_->round, 2);
     // Relay 2: the second of the larger place's line-up against the third of the other's.
-    EXPECT_EQ(get_prop(f_->entite, sym("entite1")), nieme(compositions[un_est_haut ? 0 : 1], un_est_haut ? 1 : 2));
+    EXPECT_EQ(get_prop(f_->entite, sym("entite1")),
+              nieme(compositions[un_est_haut ? 0 : 1], un_est_haut ? 1 : 2));
     f_->score_droite = 10;
     f_->score_gauche = 4;
     memoriser_etat_match(*f_);
@@ -289,15 +302,16 @@ TEST_F(PisteEquipes, NineRelaysForTeamsOfThreeAndTheRoundHeldWithinTheBound) {
 TEST_F(PisteEquipes, TheCardsAsThePisteShowsThem) {
   FichePiste f(nullptr);
   struct Cas {
-    const char* carte;   // the value sent
+    const char* carte;    // the value sent
     const char* couleur;  // the penalty panel's colour ("" hidden)
     const char* legende;
     const char* jaunes;
     const char* rouges;
     const char* noirs;
   } penalites[] = {
-      {"1", "jaune", "", "1", "0", "0"}, {"2", "rouge", "", "0", "1", "0"}, {"3", "rouge", "2", "0", "2", "0"},
-      {"4", "noir", "", "0", "0", "1"},  {"05", "noir", "2", "0", "0", "2"}, {"7", "", "", "0", "0", "0"},
+      {"1", "jaune", "", "1", "0", "0"},  {"2", "rouge", "", "0", "1", "0"},
+      {"3", "rouge", "2", "0", "2", "0"}, {"4", "noir", "", "0", "0", "1"},
+      {"05", "noir", "2", "0", "0", "2"}, {"7", "", "", "0", "0", "0"},
   };
   for (const Cas& c : penalites) {
     bool change = false;
@@ -382,8 +396,9 @@ TEST_F(PisteTableau, TheStatusPanelOfAPisteWithoutMatchTellsItsNextTableMatch) {
   // Piste 1: its match of the second day, competitor 2 first.
   EtatPanneauPiste p = etat_panneau_piste(*table_pistes(), 1, 0);
   EXPECT_EQ(p.couleur, couleurs_panneau_piste::ciel);
-  EXPECT_EQ(p.tireurs, texte("MatchSuivant") + " : " + texte("jour") + " 2, 14:30 - " + nom_phase_tableau(sym("a16")) + " " +
-                           message("match_no", IntToEnt(3)) + " 3 - " + nom_et_nation(nieme(l, M_TIREUR2)) + " / " +
+  EXPECT_EQ(p.tireurs, texte("MatchSuivant") + " : " + texte("jour") + " 2, 14:30 - " +
+                           nom_phase_tableau(sym("a16")) + " " + message("match_no", IntToEnt(3)) +
+                           " 3 - " + nom_et_nation(nieme(l, M_TIREUR2)) + " / " +
                            nom_et_nation(nieme(l, M_TIREUR1)));
   // Piste 2 has none: the days still to fence are told.
   p = etat_panneau_piste(*table_pistes(), 2, 0);
@@ -416,7 +431,8 @@ TEST_F(PisteTableau, ATiedTableBoutKeepsItsRealScoreAndThePriorityWinner) {
   EXPECT_EQ(nieme(liste_match(match_no(get_tableau(sym("a8")), 1)), 0), nieme(l, 0));
 }
 
-TEST_F(PisteTableau, ThePreviousMatchIsAskedBeforeItsWinnerIsClearedAndRefusedOnceTheNextBoutStarted) {
+TEST_F(PisteTableau,
+       ThePreviousMatchIsAskedBeforeItsWinnerIsClearedAndRefusedOnceTheNextBoutStarted) {
   tirer(1, 15, 3);
   Alo* l1 = liste_match(match_no(a16_, 1));
   Alo* gagnant = nieme(l1, 4);

@@ -23,8 +23,10 @@ class CompetitionSurPistes : public essai::PistesEssai {
       const bool premier = (a < s1 && (a <= b || b >= s2));
       bool change = false;
       const bool droite = premier != f.inverse;
-      if (droite) fixer_lampe_verte(f, "1", change);
-      else fixer_lampe_rouge(f, "1", change);
+      if (droite)
+        fixer_lampe_verte(f, "1", change);
+      else
+        fixer_lampe_rouge(f, "1", change);
       if (!carton) {
         fixer_carton_jaune_droite(f, "1", change);
         carton = true;
@@ -119,10 +121,12 @@ class CompetitionSurPistes : public essai::PistesEssai {
     } else {
       tirer_tour(1, [&](Alo* a, Alo* b) { return score_poule(a, b); });
     }
-    for (int k = 1; k <= 2; ++k) EXPECT_EQ(get_prop(get_poule(1, k, "essai"), StrToSym("complete")), sym_vrai());
+    for (int k = 1; k <= 2; ++k)
+      EXPECT_EQ(get_prop(get_poule(1, k, "essai"), StrToSym("complete")), sym_vrai());
     const std::string poules = image_poules(1);
     installer_interaction(&essai::port_scripte());
-    EXPECT_TRUE(services_poules().cloturer_tour_poules(false)) << essai::port_scripte().dernier_texte();
+    EXPECT_TRUE(services_poules().cloturer_tour_poules(false))
+        << essai::port_scripte().dernier_texte();
     essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::oui());
     EXPECT_TRUE(constituer());
     installer_interaction(&port_);

@@ -23,7 +23,8 @@
 namespace valdore {
 namespace {
 
-const std::string SOH = "\x01", STX = "\x02", EOT = "\x04", DLE = "\x10", DC3 = "\x13", DC4 = "\x14";
+const std::string SOH = "\x01", STX = "\x02", EOT = "\x04", DLE = "\x10", DC3 = "\x13",
+                  DC4 = "\x14";
 
 class LiaisonUdp : public LiaisonAppareils {
  public:
@@ -32,7 +33,6 @@ class LiaisonUdp : public LiaisonAppareils {
   }
   std::vector<std::string> envois;
 };
-
 
 class EcranPiste : public essai::PistesEssai {
  protected:
@@ -51,8 +51,10 @@ class EcranPiste : public essai::PistesEssai {
 
 TEST_F(EcranPiste, MessagesOfTheScreenFields) {
   EXPECT_EQ(message_champ_ecran(14, "3"), SOH + DC3 + "A " + STX + DLE + "00143" + EOT);
-  EXPECT_EQ(message_chrono_ecran("9:58"), SOH + DC3 + "R F$" + STX + DLE + "0006    9:58    " + EOT);
-  EXPECT_EQ(message_chrono_ecran("09:58"), SOH + DC3 + "R F$" + STX + DLE + "0006   09:58    " + EOT);
+  EXPECT_EQ(message_chrono_ecran("9:58"),
+            SOH + DC3 + "R F$" + STX + DLE + "0006    9:58    " + EOT);
+  EXPECT_EQ(message_chrono_ecran("09:58"),
+            SOH + DC3 + "R F$" + STX + DLE + "0006   09:58    " + EOT);
   FichePiste f(pistes_[0]);
   auto champ = [&](const std::string& nom) {
     for (const auto& [n, m] : messages_ecran(f))
@@ -121,7 +123,8 @@ TEST_F(EcranPiste, TheInfoMessageKeepsItsFieldsWhateverTheNamesHold) {
   EXPECT_EQ(liaison_.envois[0], "10.0.0.9:50200 " + m);
   // Three blocks and the header, each block its fields.
   std::vector<std::string> blocs;
-  for (size_t debut = 0, p; (p = m.find('%', debut)) != std::string::npos; debut = p + 1) blocs.push_back(m.substr(debut, p - debut));
+  for (size_t debut = 0, p; (p = m.find('%', debut)) != std::string::npos; debut = p + 1)
+    blocs.push_back(m.substr(debut, p - debut));
   ASSERT_EQ(blocs.size(), 3u) << m;
   EXPECT_EQ(blocs[1], "||DUPONT Jean |FRA|3|U|0|0|0|0|0|N|");
   EXPECT_EQ(blocs[2], "||SMITH|GB R|2|U|0|0|0|0|0|N|");
@@ -138,7 +141,8 @@ namespace {
 // The value of a field message, or of a command's last character.
 std::string valeur(FichePiste& f, const std::string& nom) {
   for (const auto& [n, m] : messages_ecran(f))
-    if (n == nom) return n.rfind("champ", 0) == 0 ? m.substr(10, m.size() - 11) : m.substr(2, m.size() - 3);
+    if (n == nom)
+      return n.rfind("champ", 0) == 0 ? m.substr(10, m.size() - 11) : m.substr(2, m.size() - 3);
   return "?";
 }
 
@@ -160,9 +164,10 @@ TEST_F(EcranPisteEquipes, TheTeamColourFollowsTheFirstRelayOrderAndTheSides) {
     bool inverse;
     const char* couleur;
   };
-  for (const Cas& c : {Cas{"123", false, "GREEN"}, Cas{"123", true, "RED  "}, Cas{"456", false, "RED  "},
-                       Cas{"456", true, "GREEN"}}) {
-    put_prop(rencontre, StrToAlo(std::string("(\"") + c.ordre1 + "\" \"456\")"), sym("ordre_des_matches"));
+  for (const Cas& c : {Cas{"123", false, "GREEN"}, Cas{"123", true, "RED  "},
+                       Cas{"456", false, "RED  "}, Cas{"456", true, "GREEN"}}) {
+    put_prop(rencontre, StrToAlo(std::string("(\"") + c.ordre1 + "\" \"456\")"),
+             sym("ordre_des_matches"));
     f.inverse = c.inverse;
     EXPECT_EQ(valeur(f, "champ20"), c.couleur) << c.ordre1 << " " << c.inverse;
   }
@@ -189,7 +194,8 @@ TEST_F(EcranPisteEquipes, TheInfoMessageInCyrano11CarriesTheRoundOfPoolsAndThePe
   auto blocs = [&] {
     const std::string m = message_info_afficheurs(f);
     std::vector<std::string> b;
-    for (size_t debut = 0, p; (p = m.find('%', debut)) != std::string::npos; debut = p + 1) b.push_back(m.substr(debut, p - debut));
+    for (size_t debut = 0, p; (p = m.find('%', debut)) != std::string::npos; debut = p + 1)
+      b.push_back(m.substr(debut, p - debut));
     return b;
   };
   // Without a connected apparatus: no penalty levels.
@@ -219,8 +225,8 @@ TEST_F(EcranPisteEquipes, TheInfoMessageInCyrano11CarriesTheRoundOfPoolsAndThePe
   envoyer_photos_afficheurs(f, "PHOTO-NEXT");
   fixer_version_cyrano("1.0");
   envoyer_photos_afficheurs(f, "PHOTO-STOP");
-  EXPECT_EQ(liaison_.envois,
-            (std::vector<std::string>{"10.0.0.9:50200 |EFP1.1|PHOTO-NEXT|", "10.0.0.9:50200 |EFP1|PHOTO-STOP|"}));
+  EXPECT_EQ(liaison_.envois, (std::vector<std::string>{"10.0.0.9:50200 |EFP1.1|PHOTO-NEXT|",
+                                                       "10.0.0.9:50200 |EFP1|PHOTO-STOP|"}));
 }
 
 }  // namespace

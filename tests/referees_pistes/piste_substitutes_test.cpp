@@ -37,14 +37,16 @@ class RemplacantsPiste : public essai::PistesEssai {
     for (int k = 0; k < 2; ++k) {
       Alo* equipe = nieme(feuille, k == 0 ? 2 : 0);
       for (int r = 0; r < 3 + (k == 0 && avec_remplacant ? 1 : 0); ++r) {
-        Alo* t = StrToAlo("{[nom \"" + std::string(r == 3 ? "R" : "T") + std::to_string(k) + std::to_string(r) + "\"]}");
+        Alo* t = StrToAlo("{[nom \"" + std::string(r == 3 ? "R" : "T") + std::to_string(k) +
+                          std::to_string(r) + "\"]}");
         put_prop(t, equipe, sym("equipe"));
         set_nieme(compositions[k], r, t);
       }
     }
     put_prop(rencontre_, liste2(compositions[0], compositions[1]), sym("tireur"));
     put_prop(rencontre_, StrToAlo("(\"123123123\" \"564564564\")"), sym("ordre_des_matches"));
-    ASSERT_TRUE(installer_match(*f_, false, nullptr, 0, 0, 1, 3, ' ', 1, numero_match_poule(poule_, 3, 1)));
+    ASSERT_TRUE(
+        installer_match(*f_, false, nullptr, 0, 0, 1, 3, ' ', 1, numero_match_poule(poule_, 3, 1)));
     f_->automatique = false;
     f_->inverse = false;
     remplacant_ = nieme(compositions[0], 3);
@@ -66,7 +68,8 @@ TEST_F(RemplacantsPiste, ASubstituteFencesFromItsBoutUntilTheTitularComesBack) {
   installer_rencontre(true);
   const int e = equipe_haute();
   int etat = 0;
-  EXPECT_NE(decrire_remplacant(*f_, e, false, etat).find(texte_maj("pasRemplacement")), std::string::npos);
+  EXPECT_NE(decrire_remplacant(*f_, e, false, etat).find(texte_maj("pasRemplacement")),
+            std::string::npos);
   EXPECT_EQ(etat, 1);
   // Relays 1 to 3 fenced; the substitute comes in at relay 5, typed into the question.
   aller_au_relais(4);
@@ -84,7 +87,8 @@ TEST_F(RemplacantsPiste, ASubstituteFencesFromItsBoutUntilTheTitularComesBack) {
   port_.deux.clear();
   // Asked the bout, the port confirms the current relay (5): the same bout removes it.
   ASSERT_TRUE(commande_fenetre_piste(*f_, "RemettreTitulaire" + std::to_string(e)));
-  EXPECT_EQ(nieme(get_prop(rencontre_, sym("remplacement")), f_->ind_prem_eq == 1 ? 1 - e : e), nullptr);
+  EXPECT_EQ(nieme(get_prop(rencontre_, sym("remplacement")), f_->ind_prem_eq == 1 ? 1 - e : e),
+            nullptr);
   ASSERT_TRUE(mettre_remplacant(*f_, e, 5));
   aller_au_relais(7);
   ASSERT_TRUE(commande_fenetre_piste(*f_, "RemettreTitulaire" + std::to_string(e)));

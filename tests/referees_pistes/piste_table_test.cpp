@@ -67,7 +67,8 @@ TEST_F(TablePistes, TheAddressPlansOfTheMakers) {
   std::vector<std::string> ips;
   for (int k = 1; k < t.nb_lignes(); ++k) ips.push_back(get_prop_texte(t.entite(k), sym("Ip")));
   std::sort(ips.begin(), ips.end());
-  EXPECT_EQ(ips, (std::vector<std::string>{"172.20.1.1", "172.20.2.1", "172.20.60.1", "172.20.61.1", "172.20.62.1"}));
+  EXPECT_EQ(ips, (std::vector<std::string>{"172.20.1.1", "172.20.2.1", "172.20.60.1", "172.20.61.1",
+                                           "172.20.62.1"}));
   EXPECT_NE(r.find("Bleu - " + texte("ip_duplique") + ": 172.20.61.1"), std::string::npos) << r;
   EXPECT_NE(r.find(texte("piste_incorrecte") + " (SEMI) : 60"), std::string::npos) << r;
 }
@@ -77,11 +78,13 @@ TEST_F(TablePistes, TheAnnouncementOfTheConnectedPistes) {
   put_prop(piste(0), IntToEnt(50100), sym("port"));
   put_prop(piste(1), new Chaine("192.168.0.102"), sym("Ip"));
   put_prop(piste(1), sym("non"), sym("connecte"));
-  EXPECT_EQ(annonce_pistes("192.168.0.10", 50100, "PC1", true, "abcd"),
-            ";valdoremain:0:abcd:192.168.0.10:50100:PC1;192.168.0.101:50100:1:192.168.0.10:50100:PC1;");
+  EXPECT_EQ(
+      annonce_pistes("192.168.0.10", 50100, "PC1", true, "abcd"),
+      ";valdoremain:0:abcd:192.168.0.10:50100:PC1;192.168.0.101:50100:1:192.168.0.10:50100:PC1;");
   put_prop(piste(0), sym("non"), sym("connecte"));
   EXPECT_EQ(annonce_pistes("192.168.0.10", 50100, "PC1", false, "abcd"), "");
-  EXPECT_EQ(annonce_pistes("192.168.0.10", 50100, "PC1", true, "abcd"), ";valdoremain:0:abcd:192.168.0.10:50100:PC1;");
+  EXPECT_EQ(annonce_pistes("192.168.0.10", 50100, "PC1", true, "abcd"),
+            ";valdoremain:0:abcd:192.168.0.10:50100:PC1;");
 }
 
 // The network as the ASKIPCONFIG question sees it: the own port, the datagrams broadcast.
@@ -104,7 +107,8 @@ TEST_F(TablePistes, TheAskIpConfigQuestionGoesToTheOwnPortFirstThenTheOthers) {
     ports.push_back(p);
     EXPECT_EQ(t, "|VLD1|ASKIPCONFIG|50103|");
   }
-  EXPECT_EQ(ports, (std::vector<int>{50103, 50100, 50101, 50102, 50104, 50105, 50106, 50107, 50108, 50109, 50110}));
+  EXPECT_EQ(ports, (std::vector<int>{50103, 50100, 50101, 50102, 50104, 50105, 50106, 50107, 50108,
+                                     50109, 50110}));
   EXPECT_EQ(derniere_annonce_pistes().rfind(";valdoremain:0:", 0), 0u);
   // Broadcasting off: only a forced question goes; without a port the user is told.
   reseau.diffuses.clear();
@@ -162,7 +166,7 @@ TEST(EnvoiAuPrincipal, WhenAnAuxiliaryStationSendsTheRunningBout) {
     double secondes;
     bool envoi;
   } cas[] = {
-      {0, false, true, 60, false}, {0, true, false, 0, true},   {1, false, true, 0, true},
+      {0, false, true, 60, false},  {0, true, false, 0, true},     {1, false, true, 0, true},
       {1, false, false, 60, false}, {2, false, false, 9.9, false}, {2, false, false, 10, true},
       {3, false, false, 3, false},  {3, false, false, 5, true},    {4, false, false, 0, true},
   };

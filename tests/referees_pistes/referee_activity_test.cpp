@@ -12,7 +12,8 @@ TEST(RefereeActivity, ShortfallMarks) {
   const struct {
     int total, moyenne, moins;
   } cas[] = {{34, 50, -2}, {34, 35, 0}, {25, 35, -1}, {19, 35, -2}, {0, 0, 0}};
-  for (const auto& c : cas) EXPECT_EQ(marque_moins(c.total, c.moyenne), c.moins) << c.total << " " << c.moyenne;
+  for (const auto& c : cas)
+    EXPECT_EQ(marque_moins(c.total, c.moyenne), c.moins) << c.total << " " << c.moyenne;
 }
 
 class ActiviteEssai : public essai::PoulesEssai {
@@ -62,7 +63,8 @@ struct DocumentsLus : ServicesDocuments {
     champs = AloToTexte(get_prop(modele, StrToSym("champs")));
     for (Alo* x = get_prop(modele, StrToSym("les_entites_a_imp")); consp(x); x = cdr(x))
       totaux.push_back(get_prop_entier(car(x), StrToSym("total")));
-    for (Alo* x = get_prop(StrToSym("arbitre"), StrToSym("champs_activ2_select")); consp(x); x = cdr(x))
+    for (Alo* x = get_prop(StrToSym("arbitre"), StrToSym("champs_activ2_select")); consp(x);
+         x = cdr(x))
       colonnes += AloToTexte(car(x)) + " ";
   }
   void document_new(Alo* modele) override { document(modele, nullptr); }
@@ -75,8 +77,10 @@ TEST_F(ActiviteEssai, TheActivityDocumentShowsTheActiveRefereesWithTheColumnsInU
   etat("poules", "en_cours", 1);
   Alo* a = entite("arbitre", 1, "[nom \"A\"] [presence present]");
   entite("arbitre", 2, "[nom \"B\"] [presence present]");
-  put_prop(StrToSym("arbitre"), StrToAlo("(marge_gche nomprenom @ nation1 marge_dte)"), StrToSym("champs_activ2_select"));
-  put_prop(StrToSym("arbitre"), StrToAlo("(marge_gche nomprenom nation1 @ marge_dte)"), StrToSym("champs_activ2"));
+  put_prop(StrToSym("arbitre"), StrToAlo("(marge_gche nomprenom @ nation1 marge_dte)"),
+           StrToSym("champs_activ2_select"));
+  put_prop(StrToSym("arbitre"), StrToAlo("(marge_gche nomprenom nation1 @ marge_dte)"),
+           StrToSym("champs_activ2"));
   for (int p = 1; p <= 2; ++p) {
     Alo* l = cons(tireur(10 + p, "T"), nullptr);
     Alo* x = poule(1, p, l, false, '?', nullptr, nullptr, false);

@@ -35,7 +35,8 @@ class Horaires : public essai::PistesEssai {
     return ph;
   }
   // The parameters of a global filling on times (cycle 0).
-  static void regler(PistesHeures& ph, const char* pistes, const char* heure1, const char* intervalle, int nombre) {
+  static void regler(PistesHeures& ph, const char* pistes, const char* heure1,
+                     const char* intervalle, int nombre) {
     ph.pistes = pistes;
     ph.heure1 = heure1;
     ph.intervalle = intervalle;
@@ -46,7 +47,8 @@ class Horaires : public essai::PistesEssai {
   static std::string lignes(const PistesHeures& ph) {
     std::string r;
     for (const LignePistesHeures& l : ph.lignes)
-      r += (r.empty() ? "" : " ") + (l.a_placer ? l.piste + "@" + texte_heure(l.heure) : std::string("-"));
+      r += (r.empty() ? "" : " ") +
+           (l.a_placer ? l.piste + "@" + texte_heure(l.heure) : std::string("-"));
     return r;
   }
   // The number of lines of each piste.
@@ -63,11 +65,9 @@ TEST_F(Horaires, PisteListsRangesNamesAndTheCap) {
     const char* texte;
     const char* pistes;
   } cas[] = {
-      {"1-4 7 9", "1 2 3 4 7 9"},
-      {"4-1", "4-1"},
+      {"1-4 7 9", "1 2 3 4 7 9"}, {"4-1", "4-1"},
       {"1-3 A-B", "1 2 3 A-B"},  // a dash between letters names a piste
-      {"Red-2 3-", "Red-2 3-"},
-      {"Blue 5 5 Blue", "Blue 5 5 Blue"},
+      {"Red-2 3-", "Red-2 3-"},   {"Blue 5 5 Blue", "Blue 5 5 Blue"},
       {"  007  ", "7"},
   };
   for (const Cas& c : cas) EXPECT_EQ(joindre(pistes_de_texte(c.texte)), c.pistes) << c.texte;
@@ -87,8 +87,9 @@ TEST_F(Horaires, TypedTimesAndIntervals) {
   struct Cas {
     const char* texte;
     int minutes;
-  } cas[] = {{"9:30", 570}, {" 8 ", 480}, {"23:59", 1439}, {"24:00", 1440}, {"24:30", -1}, {"24:59", -1},
-             {"25:00", -1}, {"9:75", -1}, {"x9", -1},    {"", -1},        {"9:3a", -1}};
+  } cas[] = {{"9:30", 570}, {" 8 ", 480},  {"23:59", 1439}, {"24:00", 1440},
+             {"24:30", -1}, {"24:59", -1}, {"25:00", -1},   {"9:75", -1},
+             {"x9", -1},    {"", -1},      {"9:3a", -1}};
   for (const Cas& c : cas) EXPECT_EQ(lire_heure_grille(c.texte), c.minutes) << c.texte;
   EXPECT_EQ(lire_heure("8h30"), 510);
   EXPECT_EQ(lire_intervalle("90"), 90);
@@ -176,8 +177,9 @@ TEST_F(Horaires, TheChecksOfTheLines) {
   EXPECT_EQ(ph.lignes[1].piste, "1");
   EXPECT_EQ(ph.lignes[2].heure, -1);
   const std::string e = erreurs_grille(ph, true);
-  EXPECT_EQ(e, texte("erreur") + "\r\n" + texte("piste_incorrecte") + " : 9" + "\r\n" + texte("piste") + " 1, " +
-                   texte("doublon") + "(" + texte("heure") + ") 09:00" + "\r\n" + texte("heure_incorrecte") + " : 25:00");
+  EXPECT_EQ(e, texte("erreur") + "\r\n" + texte("piste_incorrecte") + " : 9" + "\r\n" +
+                   texte("piste") + " 1, " + texte("doublon") + "(" + texte("heure") + ") 09:00" +
+                   "\r\n" + texte("heure_incorrecte") + " : 25:00");
   port_.montres.clear();
   EXPECT_TRUE(verifier_manques(ph));
   EXPECT_EQ(port_.montres.back(), texte("manque_heure_match") + " 1");

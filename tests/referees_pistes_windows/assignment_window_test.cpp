@@ -200,8 +200,8 @@ class AffectationEcran : public essai::PoulesEssai {
   static void criteres_actifs(DialogueFicheQt& d, TAffectationArbi& f, bool on) {
     EXPECT_TRUE(f.PanelCriteres.est_montre());
     EXPECT_EQ(d.widget_de(f.PanelCriteres)->isEnabled(), on);
-    for (Panneau* p : {&f.PanelTrackNat, &f.PanelTrackGroupes, &f.PanelTrackQuarts, &f.PanelTrackAutres,
-                       &f.PanelCheckHoraire}) {
+    for (Panneau* p : {&f.PanelTrackNat, &f.PanelTrackGroupes, &f.PanelTrackQuarts,
+                       &f.PanelTrackAutres, &f.PanelCheckHoraire}) {
       EXPECT_EQ(p->actif(), on) << p->nom();
       EXPECT_EQ(p->couleur(), on ? couleurs::face_bouton : couleurs::gris) << p->nom();
       EXPECT_EQ(d.widget_de(*p)->isEnabled(), on) << p->nom();
@@ -209,7 +209,9 @@ class AffectationEcran : public essai::PoulesEssai {
     EXPECT_EQ(f.PanelTrackNat.visible(), on);
     EXPECT_EQ(f.PanelTrackAutres.visible(), on);
     EXPECT_EQ(f.PanelCheckHoraire.visible(), on);
-    if (!on) EXPECT_FALSE(d.widget_de(*f.barres[0])->isEnabled() && d.widget_de(*f.barres[0])->isVisible());
+    if (!on)
+      EXPECT_FALSE(d.widget_de(*f.barres[0])->isEnabled() &&
+                   d.widget_de(*f.barres[0])->isVisible());
   }
   static bool conflit(Alo* arbitre, Alo* p) {
     for (Alo* t = get_prop(p, sym("les_tir_cons")); consp(t); t = cdr(t))
@@ -251,7 +253,8 @@ TEST_F(AffectationEcran, TheSearchFillsThePoolsWithoutConflictAndClosingWritesTh
         Alo* heures = liste1(StrToChaine(texte_pluriel("heure")));
         EXPECT_EQ(f.StatusPanel3.legende(), message("nombre_de", heures) + " : 1");
         liberer(heures);
-        EXPECT_NE(f.StatusPanel0.legende().find('4'), std::string::npos) << f.StatusPanel0.legende();
+        EXPECT_NE(f.StatusPanel0.legende().find('4'), std::string::npos)
+            << f.StatusPanel0.legende();
         EXPECT_NE(f.StatusPanel2.legende(), f.StatusPanel0.legende());
         EXPECT_TRUE(f.StatusPanel3.est_montre());
         // Two referees a pool: the group A panel is offered.
@@ -613,7 +616,8 @@ TEST_F(AffectationEcran, GroupsAreSetByButtonsAndKeysAndTheOrderListSortsTheRefe
     // The mode's caption is a label ending 10 pixels left of its button, which says no.
     EXPECT_EQ(f.LabelGpeOuPas.legende(), texte_maj("utiliser_groupesAB"));
     EXPECT_TRUE(d.widget_de(f.LabelGpeOuPas)->isVisible());
-    EXPECT_EQ(d.widget_de(f.LabelGpeOuPas)->geometry().right() + 1 + 10, d.widget_de(f.BtnChgeModeGroupes)->x());
+    EXPECT_EQ(d.widget_de(f.LabelGpeOuPas)->geometry().right() + 1 + 10,
+              d.widget_de(f.BtnChgeModeGroupes)->x());
     EXPECT_EQ(f.BtnChgeModeGroupes.legende(), texte_maj("non"));
     essai::cliquer_bouton(d, f.BtnChgeModeGroupes);
     ASSERT_TRUE(f.PanelGroupe.visible());
@@ -789,7 +793,8 @@ TEST_F(AffectationEcran, ZonesOfTheOneTableAreSetByDigitKeysAndButtons) {
         // The mode's caption is a label ending 6 pixels left of its button.
         EXPECT_EQ(f.LabelQuartOuPas.legende(), texte_maj("par_quart") + "...");
         EXPECT_TRUE(d.widget_de(f.LabelQuartOuPas)->isVisible());
-        EXPECT_EQ(d.widget_de(f.LabelQuartOuPas)->geometry().right() + 1 + 6, d.widget_de(f.BtnChgeModeQuarts)->x());
+        EXPECT_EQ(d.widget_de(f.LabelQuartOuPas)->geometry().right() + 1 + 6,
+                  d.widget_de(f.BtnChgeModeQuarts)->x());
         EXPECT_EQ(f.BtnChgeModeQuarts.legende(), texte_maj("non"));
         essai::cliquer_bouton(d, f.BtnChgeModeQuarts);
         ASSERT_EQ(f.contexte().modes.division, 4);
@@ -1034,7 +1039,8 @@ class AffectationTableauxEcran : public essai::CompetitionEssai {
     classement_poules(t);
     ASSERT_TRUE(constituer());
     for (const char* nom : {"a8", "b8"})
-      for (int n = 1; n <= 4; ++n) put_prop(match_no(get_tableau(StrToSym(nom)), n), nouveau_moment(10, 0), sym("heure"));
+      for (int n = 1; n <= 4; ++n)
+        put_prop(match_no(get_tableau(StrToSym(nom)), n), nouveau_moment(10, 0), sym("heure"));
     // From here the dialog window answers the questions, not the tables' scripted port.
     installer_interaction_fenetre();
   }

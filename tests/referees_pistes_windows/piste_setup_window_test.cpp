@@ -31,13 +31,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
@@ -46,8 +46,8 @@
 #include <QThread>
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace valdore {
 namespace {
@@ -61,7 +61,9 @@ void retaper(DialogueFicheQt& d, const Controle& c, const std::string& t) {
 
 class LiaisonNotee : public LiaisonAppareils {
  public:
-  void envoyer_hello(const std::string& piste, const std::string&, int) override { hellos.push_back(piste); }
+  void envoyer_hello(const std::string& piste, const std::string&, int) override {
+    hellos.push_back(piste);
+  }
   void envoyer_udp(const std::string& a, int port, const std::string& t) override {
     envois.push_back(a + ":" + std::to_string(port) + " " + t);
   }
@@ -71,7 +73,8 @@ class LiaisonNotee : public LiaisonAppareils {
   int nb_erreurs_cyrano() override { return erreurs; }
   void raz_erreurs_cyrano() override { erreurs = 0; }
   int raz = 0, vidages = 0, erreurs = 0;
-  void lancer_simulation_piste(const std::string& piste, const std::string&, int, int, int) override {
+  void lancer_simulation_piste(const std::string& piste, const std::string&, int, int,
+                               int) override {
     simulees.push_back(piste);
   }
   std::vector<std::string> hellos, simulees;
@@ -111,7 +114,8 @@ class ParametragePistes : public essai::PistesEssai {
     QApplication::processEvents();
     ElementMenu* el = m.trouver(nom);
     ASSERT_NE(el, nullptr) << nom;
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(qt.action_de(*el)).center());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                      menu->actionGeometry(qt.action_de(*el)).center());
     QApplication::processEvents();
   }
   // The piste table shown as a main window.
@@ -124,16 +128,18 @@ class ParametragePistes : public essai::PistesEssai {
     return qt;
   }
   // The cell of the table's grid at (column, row) clicked with the mouse, with the modifiers.
-  void cliquer_cellule(FenetreQt& qt, TFicheEntites& t, int col, int ligne, Qt::KeyboardModifiers m = Qt::NoModifier) {
+  void cliquer_cellule(FenetreQt& qt, TFicheEntites& t, int col, int ligne,
+                       Qt::KeyboardModifiers m = Qt::NoModifier) {
     auto* v = qobject_cast<QTableView*>(qt.widget_de(t.StringGrid1));
     ASSERT_NE(v, nullptr);
-    const QRect r = v->visualRect(v->model()->index(ligne - t.StringGrid1.lignes_fixes(), col - t.StringGrid1.colonnes_fixes()));
+    const QRect r = v->visualRect(v->model()->index(ligne - t.StringGrid1.lignes_fixes(),
+                                                    col - t.StringGrid1.colonnes_fixes()));
     ASSERT_TRUE(r.isValid());
-    QMouseEvent appui(QEvent::MouseButtonPress, r.center(), v->viewport()->mapToGlobal(r.center()), Qt::LeftButton,
-                      Qt::LeftButton, m);
+    QMouseEvent appui(QEvent::MouseButtonPress, r.center(), v->viewport()->mapToGlobal(r.center()),
+                      Qt::LeftButton, Qt::LeftButton, m);
     QApplication::sendEvent(v->viewport(), &appui);
-    QMouseEvent relache(QEvent::MouseButtonRelease, r.center(), v->viewport()->mapToGlobal(r.center()), Qt::LeftButton,
-                        Qt::NoButton, m);
+    QMouseEvent relache(QEvent::MouseButtonRelease, r.center(),
+                        v->viewport()->mapToGlobal(r.center()), Qt::LeftButton, Qt::NoButton, m);
     QApplication::sendEvent(v->viewport(), &relache);
     QApplication::processEvents();
   }
@@ -159,13 +165,17 @@ TEST_F(ParametragePistes, TheSetUpDialogFromThePisteMenuChecksAndWritesThePiste)
         QAction* a = qt.action_de(*item);
         ASSERT_NE(a, nullptr);
         if (barre->actionGeometry(a).isValid() && barre->actionGeometry(a).right() < barre->width())
-          QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(a).center());
+          QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier,
+                            barre->actionGeometry(a).center());
         else
           a->trigger();
       },
       [&](DialogueFicheQt& d) {
         TFicheParaPiste& p = fiche_para_piste();
-        EXPECT_EQ(p.legende(), "Param\xE9" "trage de fen\xEA" "tre de piste");
+        EXPECT_EQ(p.legende(),
+                  "Param\xE9"
+                  "trage de fen\xEA"
+                  "tre de piste");
         EXPECT_EQ(p.RadioGroupFonct.indice(), 1);  // a new piste opens in network mode
         // Another piste's address: refused, the focus on the address.
         retaper(d, p.EditIP, "10.0.0.2");
@@ -234,11 +244,17 @@ TEST_F(ParametragePistes, ThePisteTableMenuSendsHelloAndRunsTheSimulation) {
   EXPECT_FALSE(traces_pistes().log_cyrano);
   // The piste table with its console.
   for (int tic = 0; tic < 3; ++tic) {
-    for (int k = 0; k < 40; ++k) console_piste(0, "Passage de 1/0 \xE0" " 0/0 : pas de fin de match " + std::to_string(tic * 40 + k));
+    for (int k = 0; k < 40; ++k)
+      console_piste(0,
+                    "Passage de 1/0 \xE0"
+                    " 0/0 : pas de fin de match " +
+                        std::to_string(tic * 40 + k));
     ecrire_console_piste_attente(t);
   }
   EXPECT_EQ(c.ConsolePiste.nombre_lignes(), 100u);
-  EXPECT_NE(c.ConsolePiste.lignes().back().find(" Passage de 1/0 \xE0" " 0/0 : pas de fin de match 119"), std::string::npos);
+  EXPECT_NE(c.ConsolePiste.lignes().back().find(" Passage de 1/0 \xE0"
+                                                " 0/0 : pas de fin de match 119"),
+            std::string::npos);
   t.afficher_tout();
   QApplication::processEvents();
   EXPECT_FALSE(essai::capturer(qt, "piste_table_console").empty());
@@ -299,7 +315,8 @@ TEST_F(ParametragePistes, TheStatusPanelShowsTheSelectedPisteAndItsMenuActsOnIt)
   EXPECT_EQ(c.PanelUnePiste.couleur(), couleurs_panneau_piste::ciel);
   EXPECT_FALSE(qt.widget_de(c.LabelDureeInactif)->isVisible());
   essai::cliquer_bouton(qt, c.BtnMenuCettePiste);
-  for (const char* n : {"ArretEnAnnulant2", "ArretlaisseEncours2", "ArretEnTerminant2", "Arretmatchparabandon2"})
+  for (const char* n :
+       {"ArretEnAnnulant2", "ArretlaisseEncours2", "ArretEnTerminant2", "Arretmatchparabandon2"})
     EXPECT_FALSE(c.PopupMenu2.trouver(n)->actif()) << n;
   EXPECT_TRUE(c.PopupMenu2.trouver("Matchsuivant2")->actif());
   QApplication::activePopupWidget() ? QApplication::activePopupWidget()->close() : false;
@@ -406,7 +423,9 @@ TEST_F(ParametragePistes, TheScreenPortOpensAfterItsSettingsAndTheMirrorShowsWha
   f->port_ecran.reglages.port = piste;
   ASSERT_TRUE(essai::agir_sur_fenetre<TFicheReglagesPort>(
       [&] { essai::cliquer_bouton(qt, w->BtnConnexionEcran); },
-      [&](DialogueFicheQt& dlg, TFicheReglagesPort& r) { essai::cliquer_bouton(dlg, r.BtnAnnuler); }));
+      [&](DialogueFicheQt& dlg, TFicheReglagesPort& r) {
+        essai::cliquer_bouton(dlg, r.BtnAnnuler);
+      }));
   EXPECT_FALSE(f->port_ecran.ouvert());
   EXPECT_TRUE(f->miroir_ecran.empty());
   // Confirmed at 19200 baud: the port opens, the screen gets a full refresh and the mirror
@@ -442,13 +461,15 @@ TEST_F(ParametragePistes, TheScreenPortOpensAfterItsSettingsAndTheMirrorShowsWha
   EXPECT_FALSE(essai::capturer(qt, "piste_window_screen_mirror").empty());
   // The advertising page and the final mark by their controls.
   essai::cliquer_bouton(qt, w->BtnPUB);
-  EXPECT_NE(lire(message_commande_ecran("QPUB1")).find(message_commande_ecran("QPUB1")), std::string::npos);
+  EXPECT_NE(lire(message_commande_ecran("QPUB1")).find(message_commande_ecran("QPUB1")),
+            std::string::npos);
   auto* finale = qobject_cast<QCheckBox*>(qt.widget_de(w->CheckFinale));
   ASSERT_NE(finale, nullptr);
   QTest::mouseClick(finale, Qt::LeftButton, Qt::NoModifier, QPoint(8, finale->height() / 2));
   QApplication::processEvents();
   EXPECT_TRUE(f->finale);
-  EXPECT_NE(lire(message_commande_ecran("Q11")).find(message_commande_ecran("Q11")), std::string::npos);
+  EXPECT_NE(lire(message_commande_ecran("Q11")).find(message_commande_ecran("Q11")),
+            std::string::npos);
   // Clear: the mirror emptied, the clear message sent; closed again by the button.
   essai::cliquer_bouton(qt, w->BtnClear);
   EXPECT_NE(lire(message_effacer_ecran()).find(message_effacer_ecran()), std::string::npos);
@@ -496,7 +517,8 @@ TEST_F(ParametragePistes, TheSetUpDialogOpensTheSerialApparatusPortAfterItsSetti
                                  dlg.synchroniser();
                                  ASSERT_EQ(p.RadioGroupFonct.indice(), 2);
                                  retaper(dlg, p.EditPortCom, paire.piste());
-                                 // The port named: told, its settings asked at 9600 baud, then opened.
+                                 // The port named: told, its settings asked at 9600 baud, then
+                                 // opened.
                                  EXPECT_TRUE(essai::agir_sur_fenetre<TFicheReglagesPort>(
                                      [&] { essai::cliquer_bouton(dlg, p.BtnConnexionComAPP); },
                                      [&](DialogueFicheQt& r, TFicheReglagesPort& reglages) {

@@ -18,8 +18,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -173,19 +173,23 @@ void choisir_menu(FenetreQt& qt, Menu& barre_menu, const std::vector<std::string
   ASSERT_NE(el, nullptr) << chemin.front();
   QMenu* menu = nullptr;
   if (chemin.size() == 1) {
-    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(qt.action_de(*el)).center());
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier,
+                      barre->actionGeometry(qt.action_de(*el)).center());
     QApplication::processEvents();
     return;
   }
-  QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(qt.action_de(*el)).center());
+  QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier,
+                    barre->actionGeometry(qt.action_de(*el)).center());
   QApplication::processEvents();
   menu = qt.menu_de(*el);
   ASSERT_NE(menu, nullptr) << chemin.front();
-  if (!menu->isVisible()) menu->popup(barre->mapToGlobal(barre->actionGeometry(qt.action_de(*el)).bottomLeft()));
+  if (!menu->isVisible())
+    menu->popup(barre->mapToGlobal(barre->actionGeometry(qt.action_de(*el)).bottomLeft()));
   QApplication::processEvents();
   ElementMenu* item = el->trouver(chemin[1]);
   ASSERT_NE(item, nullptr) << chemin[1];
-  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(qt.action_de(*item)).center());
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                    menu->actionGeometry(qt.action_de(*item)).center());
   QApplication::processEvents();
 }
 
@@ -267,7 +271,8 @@ TEST_F(FenetresPistes, ThePisteAndTimeWindowFillsAndWritesThePools) {
                                  essai::cliquer_controle(d, f.BtnAppliquer);
                                  d.synchroniser();
                                  ASSERT_EQ(f.ListBoxHP.nombre(), 1);
-                                 EXPECT_EQ(f.ListBoxHP.texte(0), "  1  10:15  " + texte("piste") + " 3");
+                                 EXPECT_EQ(f.ListBoxHP.texte(0),
+                                           "  1  10:15  " + texte("piste") + " 3");
                                  EXPECT_EQ(f.EditHeure1.saisie(), "10:15");
                                  capturer(d, "piste_and_time_window");
                                  essai::cliquer_controle(d, f.BtnPistesHeuresOK);
@@ -279,35 +284,36 @@ TEST_F(FenetresPistes, ThePisteAndTimeWindowFillsAndWritesThePools) {
 }
 
 TEST_F(FenetresPistes, TheManualGridTakesTypedTimesAndRefusesAnHourPastTheDay) {
-  ASSERT_TRUE(essai::sur_ecran([] { services_arbitres().affecter_pistes_heures_poules(1); },
-                               [&](DialogueFicheQt& d) {
-                                 TFichePistesHeures& f = fiche_pistes_heures();
-                                 essai::cliquer_controle(d, f.BtnModifier);
-                                 auto* methode = qobject_cast<QComboBox*>(d.widget_de(f.ComboMethode));
-                                 ASSERT_NE(methode, nullptr);
-                                 methode->setCurrentIndex(3);  // manual, for pools
-                                 emit methode->activated(3);
-                                 QApplication::processEvents();
-                                 d.synchroniser();
-                                 auto* vue = qobject_cast<QAbstractItemView*>(d.widget_de(f.StringGridHP));
-                                 ASSERT_NE(vue, nullptr);
-                                 ASSERT_TRUE(vue->isVisible());
-                                 EXPECT_FALSE(d.widget_de(f.EditPistes)->isVisible());
-                                 QAbstractItemModel* m = vue->model();
-                                 // The user types 24:30 as the time of pool 1: no time, reported.
-                                 EXPECT_TRUE(m->setData(m->index(0, 0), QString("24:30"), Qt::EditRole));
-                                 EXPECT_TRUE(m->setData(m->index(0, 1), QString("2"), Qt::EditRole));
-                                 QApplication::processEvents();
-                                 ASSERT_EQ(f.MemoEreur.nombre_lignes(), 1u);
-                                 EXPECT_NE(f.MemoEreur.texte().find(texte("heure_incorrecte") + " : 24:30"),
-                                           std::string::npos);
-                                 // 24:00, the end of the day, is a time.
-                                 EXPECT_TRUE(m->setData(m->index(0, 0), QString("24:00"), Qt::EditRole));
-                                 QApplication::processEvents();
-                                 EXPECT_EQ(f.MemoEreur.nombre_lignes(), 0u);
-                                 EXPECT_EQ(f.ListBoxHP.texte(0), "  1  24:00  " + texte("piste") + " 2");
-                                 essai::cliquer_controle(d, f.BtnPistesHeuresOK);
-                               }));
+  ASSERT_TRUE(
+      essai::sur_ecran([] { services_arbitres().affecter_pistes_heures_poules(1); },
+                       [&](DialogueFicheQt& d) {
+                         TFichePistesHeures& f = fiche_pistes_heures();
+                         essai::cliquer_controle(d, f.BtnModifier);
+                         auto* methode = qobject_cast<QComboBox*>(d.widget_de(f.ComboMethode));
+                         ASSERT_NE(methode, nullptr);
+                         methode->setCurrentIndex(3);  // manual, for pools
+                         emit methode->activated(3);
+                         QApplication::processEvents();
+                         d.synchroniser();
+                         auto* vue = qobject_cast<QAbstractItemView*>(d.widget_de(f.StringGridHP));
+                         ASSERT_NE(vue, nullptr);
+                         ASSERT_TRUE(vue->isVisible());
+                         EXPECT_FALSE(d.widget_de(f.EditPistes)->isVisible());
+                         QAbstractItemModel* m = vue->model();
+                         // The user types 24:30 as the time of pool 1: no time, reported.
+                         EXPECT_TRUE(m->setData(m->index(0, 0), QString("24:30"), Qt::EditRole));
+                         EXPECT_TRUE(m->setData(m->index(0, 1), QString("2"), Qt::EditRole));
+                         QApplication::processEvents();
+                         ASSERT_EQ(f.MemoEreur.nombre_lignes(), 1u);
+                         EXPECT_NE(f.MemoEreur.texte().find(texte("heure_incorrecte") + " : 24:30"),
+                                   std::string::npos);
+                         // 24:00, the end of the day, is a time.
+                         EXPECT_TRUE(m->setData(m->index(0, 0), QString("24:00"), Qt::EditRole));
+                         QApplication::processEvents();
+                         EXPECT_EQ(f.MemoEreur.nombre_lignes(), 0u);
+                         EXPECT_EQ(f.ListBoxHP.texte(0), "  1  24:00  " + texte("piste") + " 2");
+                         essai::cliquer_controle(d, f.BtnPistesHeuresOK);
+                       }));
   EXPECT_EQ(AloToTexte(get_prop(poule_, sym("piste_no"))), "2");
   EXPECT_EQ(moment_hhmm(get_prop(poule_, sym("heure"))), "24:00");
 }
@@ -332,7 +338,8 @@ class FenetreHorairesTableau : public essai::PistesEssai {
     groupes("a", 16);
     classement_poules(t);
     ASSERT_TRUE(constituer());
-    put_prop(competition_, new Chaine("1 2 3 4 Blue 5 Yellow 6 Green 7 Red 8"), StrToSym("noms_pistes"));
+    put_prop(competition_, new Chaine("1 2 3 4 Blue 5 Yellow 6 Green 7 Red 8"),
+             StrToSym("noms_pistes"));
   }
   void TearDown() override {
     installer_fabrique_vue_piste(nullptr);
@@ -363,7 +370,8 @@ TEST_F(FenetreHorairesTableau, TheColourPatternFillsATableAndTheArrowGoesToTheNe
         pistes->selectAll();
         essai::presser_touche(pistes, Qt::Key_Delete);
         essai::cliquer_controle(d, f.SpeedBtnAppliquerB55B);
-        EXPECT_EQ(f.EditPistes.saisie(), " Blue 5 5 Blue Yellow 6 6 Yellow Green 7 7 Green Red 8 8 Red ");
+        EXPECT_EQ(f.EditPistes.saisie(),
+                  " Blue 5 5 Blue Yellow 6 6 Yellow Green 7 7 Green Red 8 8 Red ");
         retaper(d, f.EditHeure1, "14:00");
         essai::cliquer_controle(d, f.BtnAppliquer);
         d.synchroniser();
@@ -377,7 +385,9 @@ TEST_F(FenetreHorairesTableau, TheColourPatternFillsATableAndTheArrowGoesToTheNe
   EXPECT_EQ(suivant, StrToSym("a16"));
   Alo* m3 = match_no(get_tableau(StrToSym("a16")), 3);
   EXPECT_EQ(AloToTexte(get_prop(m3, StrToSym("piste_no"))), "5");
-  EXPECT_EQ(get_prop_entier(get_prop(get_tableau(StrToSym("a16")), StrToSym("pistes_heures")), StrToSym("MethodeIndex")), 3);
+  EXPECT_EQ(get_prop_entier(get_prop(get_tableau(StrToSym("a16")), StrToSym("pistes_heures")),
+                            StrToSym("MethodeIndex")),
+            3);
   // Opened again and viewed: the arrow names the next table of the series.
   ASSERT_TRUE(essai::sur_ecran(
       [&] { suivant = services_arbitres().affecter_pistes_heures_matchs(StrToSym("a16"), false); },

@@ -7,7 +7,9 @@
 namespace valdore {
 namespace {
 
-std::string texte_de(Alo* v) { return v && v->genre() == Genre::chaine ? static_cast<Chaine*>(v)->texte : "?"; }
+std::string texte_de(Alo* v) {
+  return v && v->genre() == Genre::chaine ? static_cast<Chaine*>(v)->texte : "?";
+}
 
 TEST(NetworkServices, NullServicesSendNothingAndAnswerSafely) {
   ServicesReseau& s = services_reseau();

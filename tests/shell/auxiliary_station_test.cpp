@@ -73,7 +73,8 @@ TEST_F(Auxiliaires, OpeningAsAuxiliaryKeepsTheRoleOnlyWhenSomethingOpened) {
   f.ouvrir_en_auxiliaire("/compes/a/competition.vdw");
   EXPECT_TRUE(mode_auxiliaire());
   EXPECT_EQ(f.titre_produit(), "Valdore(AUX)");
-  EXPECT_EQ(ouverts, (std::vector<std::string>{"/compes/a/competition.vdw", "/compes/a/competition.vdw"}));
+  EXPECT_EQ(ouverts,
+            (std::vector<std::string>{"/compes/a/competition.vdw", "/compes/a/competition.vdw"}));
   // The home page's entry menu reaches the same opening.
   raz_etat_poste();
   f.page_accueil().ouvrir_auxiliaire("/compes/b/competition.vdw");
@@ -94,7 +95,8 @@ TEST_F(Auxiliaires, AClientOfTheMainComputerAnnouncesItselfToIt) {
   f.ouvrir_client_udp("TABLE-1", "10.1.1.2", 50100, "paris23");
   EXPECT_TRUE(mode_auxiliaire());
   EXPECT_EQ(f.principal.adresse, "10.1.1.2");
-  EXPECT_EQ(reseau.envois, (std::vector<std::string>{"10.1.1.2:50100 |voicimonipcommeauxiliaire|10.1.1.5:50101"}));
+  EXPECT_EQ(reseau.envois,
+            (std::vector<std::string>{"10.1.1.2:50100 |voicimonipcommeauxiliaire|10.1.1.5:50101"}));
 }
 
 TEST_F(Auxiliaires, AnAuxiliaryClosesATeamCompetitionInItsPools) {
@@ -136,18 +138,21 @@ TEST_F(Auxiliaires, TheProgramRemembersWhetherItIsMinimised) {
 TEST_F(Auxiliaires, ResultsNumberingWebFolderAndDisplayPeriod) {
   essai::DossierTemporaire d;
   EXPECT_EQ(numeroter_resultats(d.chemin()), 0);
-  for (const char* n : {"12_resultat.xml", "7.xml", "99.txt", "abc.xml"}) essai::poser(d / ("resultats/" + std::string(n)), "");
+  for (const char* n : {"12_resultat.xml", "7.xml", "99.txt", "abc.xml"})
+    essai::poser(d / ("resultats/" + std::string(n)), "");
   EXPECT_EQ(numeroter_resultats(d.chemin()), 12);
 
   std::string aux = "a_calculer";
   EXPECT_EQ(repertoire_web(aux, d / "Ressources1", "../../etc"), "");
   EXPECT_EQ(aux, "a_calculer");
-  EXPECT_EQ(repertoire_web(aux, d / "Ressources1", "paris23"), d / "Ressources1/temp/compe-paris23/Web");
+  EXPECT_EQ(repertoire_web(aux, d / "Ressources1", "paris23"),
+            d / "Ressources1/temp/compe-paris23/Web");
   EXPECT_EQ(aux, d / "Ressources1/temp/compe-paris23");
   std::string vide;
   EXPECT_EQ(repertoire_web(vide, d / "Ressources1", "paris23"), "");
 
-  const std::pair<int, int> periodes[] = {{0, 1}, {5, 1}, {6, 2}, {10, 2}, {15, 3}, {20, 4}, {21, 5}};
+  const std::pair<int, int> periodes[] = {{0, 1},  {5, 1},  {6, 2}, {10, 2},
+                                          {15, 3}, {20, 4}, {21, 5}};
   for (const auto& [n, p] : periodes) EXPECT_EQ(periode_affichage(n), p) << n;
 }
 

@@ -42,7 +42,8 @@ inline std::map<std::string, std::string> etat_competition() {
       Alo* p = get_poule(t, n, "etat_competition");
       if (!p) continue;
       std::string texte;
-      for (Alo* c = get_prop(p, StrToSym("les_tir_feuille")); consp(c); c = cdr(c)) texte += AloToTexte(car(c)) + ";";
+      for (Alo* c = get_prop(p, StrToSym("les_tir_feuille")); consp(c); c = cdr(c))
+        texte += AloToTexte(car(c)) + ";";
       texte += AloToTexte(get_prop(p, StrToSym("grille")));
       r["poule " + std::to_string(t) + "." + std::to_string(n)] = texte;
     }
@@ -73,7 +74,8 @@ inline std::vector<std::pair<Alo*, int>> matches_prets() {
       Alo* l = liste_match(car(m));
       Alo* a = nieme(l, M_TIREUR1);
       Alo* b = nieme(l, M_TIREUR1 + 1);
-      if (!a || !b || a == StrToSym("nobody") || b == StrToSym("nobody") || nieme(l, M_VAINQUEUR)) continue;
+      if (!a || !b || a == StrToSym("nobody") || b == StrToSym("nobody") || nieme(l, M_VAINQUEUR))
+        continue;
       r.emplace_back(nom, numero);
     }
   }

@@ -6,14 +6,13 @@
 // constituted from the competition menu, every match stored by its code, the general
 // ranking reached; the folder reopened gives the same state, as a main station and as an
 // auxiliary station. And a tie at the exemption cut of the tables settled by the user.
-#include "build_paths.h"
-#include "competition_state.h"
-#include "program_start.h"
 #include "base/console.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/station_state.h"
+#include "competition_state.h"
 #include "entities/competition_storage.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
@@ -31,6 +30,7 @@
 #include "pools/ranking_store.h"
 #include "pools/windows/barrage_form.h"
 #include "pools/windows/formula_window.h"
+#include "program_start.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "shell/engine_hooks.h"
@@ -433,27 +433,32 @@ void egalite_aux_exemptes(bool prendre_tous) {
     Alo* args = liste1(IntToEnt(1));
     const std::string legende = message("barrage_tableau", args);
     liberer(args);
-    utilisateur.attendre(texte("prend_tous_les_tir"), repondre(prendre_tous ? resultats::oui : resultats::non));
+    utilisateur.attendre(texte("prend_tous_les_tir"),
+                         repondre(prendre_tous ? resultats::oui : resultats::non));
     std::string tied;
-    if (!prendre_tous) utilisateur.attendre("TFicheBarrage", ReponseDialogue::fiche([&](Fiche& f) {
-      auto& b = dynamic_cast<TFicheBarrage&>(f);
-      for (int i = 0; i < b.ListBox1.nombre(); ++i) tied += b.ListBox1.texte(i) + ";";
-      for (int i = 0; i < b.ListBox1.nombre(); ++i)
-        if (b.ListBox1.objet(i) && nieme(static_cast<Alo*>(b.ListBox1.objet(i)), 2) == premier) {
-          b.ListBox1.cliquer_par_utilisateur(i);
-          b.BtnOUT.cliquer();
-          break;
-        }
-      b.btnok.cliquer();
-    }));
+    if (!prendre_tous)
+      utilisateur.attendre("TFicheBarrage", ReponseDialogue::fiche([&](Fiche& f) {
+                             auto& b = dynamic_cast<TFicheBarrage&>(f);
+                             for (int i = 0; i < b.ListBox1.nombre(); ++i)
+                               tied += b.ListBox1.texte(i) + ";";
+                             for (int i = 0; i < b.ListBox1.nombre(); ++i)
+                               if (b.ListBox1.objet(i) &&
+                                   nieme(static_cast<Alo*>(b.ListBox1.objet(i)), 2) == premier) {
+                                 b.ListBox1.cliquer_par_utilisateur(i);
+                                 b.BtnOUT.cliquer();
+                                 break;
+                               }
+                             b.btnok.cliquer();
+                           }));
     ecran.clic(ecran.fiche.onglet("tableaux")->panneau);
     ETAPE(fenetre_tableaux().BtnActionProposee.visible());
     ecran.clic(fenetre_tableaux().BtnActionProposee);
     ETAPE(utilisateur.regles.empty());
     bool question_vue = false;
     for (const std::string& v : utilisateur.vus)
-      question_vue = question_vue || (v.find(legende) != std::string::npos &&
-                                      v.find(texte("prend_tous_les_tir") + " (1 -> 2) ?") != std::string::npos);
+      question_vue = question_vue ||
+                     (v.find(legende) != std::string::npos &&
+                      v.find(texte("prend_tous_les_tir") + " (1 -> 2) ?") != std::string::npos);
     EXPECT_TRUE(question_vue);
     Alo* entrants = get_fic_clas("clastab_init_" + lettre + ".txt");
     ETAPE(longueur(entrants) >= 2);
@@ -480,7 +485,9 @@ void egalite_aux_exemptes(bool prendre_tous) {
   }
 }
 
-TEST(Parcours, ATieAtTheExemptionCutOfTheTablesIsSettledInTheBarrage) { egalite_aux_exemptes(false); }
+TEST(Parcours, ATieAtTheExemptionCutOfTheTablesIsSettledInTheBarrage) {
+  egalite_aux_exemptes(false);
+}
 TEST(Parcours, ATieAtTheExemptionCutOfTheTablesMayExemptBoth) { egalite_aux_exemptes(true); }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The result entry commands in the main window's competition menu: each opens its window
 // through the model's seam (stand-ins here record the openings), and the pool entries tell
 // the user when no round is being fenced.
-#include "command_fixture.h"
 #include "base/texts.h"
+#include "command_fixture.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "pools/pool_entry.h"
@@ -27,8 +27,8 @@ class CommandesSaisie : public essai::CommandesEssai {
       ouvertures.push_back(AloToTexte(sorte) + ":" + code);
     });
     installer_ouverture_saisie_poule([this](bool resultats, int tour, int poule) {
-      ouvertures.push_back(std::string(resultats ? "grille" : "pistes") + ":" + std::to_string(tour) + ":" +
-                           std::to_string(poule));
+      ouvertures.push_back(std::string(resultats ? "grille" : "pistes") + ":" +
+                           std::to_string(tour) + ":" + std::to_string(poule));
     });
   }
   std::vector<std::string> ouvertures;
@@ -40,8 +40,10 @@ TEST_F(CommandesSaisie, TheCompetitionMenuOpensEveryEntryWindow) {
   init_appli(f, dossiers, demarrage);
   noter_ouvertures();
   const std::vector<std::pair<const char*, const char*>> items = {
-      {"SaisiePoules", "menu_saisie_poules"},          {"PistesArbitresPoules", "menu_pistes_poules"},
-      {"SaisieMatchPoule", "menu_saisie_match_poule"}, {"SaisieMatchTableau", "menu_saisie_match"},
+      {"SaisiePoules", "menu_saisie_poules"},
+      {"PistesArbitresPoules", "menu_pistes_poules"},
+      {"SaisieMatchPoule", "menu_saisie_match_poule"},
+      {"SaisieMatchTableau", "menu_saisie_match"},
       {"PistesMatchsTableau", "menu_pistes_matchs"}};
   for (const auto& [nom, cle] : items) {
     ASSERT_NE(f.element_menu(nom), nullptr) << nom;
@@ -60,7 +62,8 @@ TEST_F(CommandesSaisie, TheCompetitionMenuOpensEveryEntryWindow) {
   EXPECT_TRUE(ouvertures.empty());
   put_prop(formule, StrToSym("en_cours"), StrToSym("etatTour"));
   for (const auto& [nom, cle] : items) f.element_menu(nom)->sur_clic();
-  EXPECT_EQ(ouvertures, (std::vector<std::string>{"grille:0:0", "pistes:0:0", "matchpoule:", "match:", "piste:"}));
+  EXPECT_EQ(ouvertures, (std::vector<std::string>{"grille:0:0", "pistes:0:0",
+                                                  "matchpoule:", "match:", "piste:"}));
   // A display station has no entry.
   TFicheAppli diapo(true);
   init_appli(diapo, dossiers, demarrage);

@@ -40,7 +40,9 @@ class CommandesExport : public essai::TablesEssai {
     EXPECT_TRUE(a) << nom;
     if (a) a->trigger();
     const std::string t = essai::lire(dossier_ / "sortie.xml");
-    EXPECT_EQ(std::system(("xmllint --noout '" + dossier_ / "sortie.xml" + "' 2>/dev/null").c_str()), 0) << nom;
+    EXPECT_EQ(
+        std::system(("xmllint --noout '" + dossier_ / "sortie.xml" + "' 2>/dev/null").c_str()), 0)
+        << nom;
     std::remove((dossier_ / "sortie.xml").c_str());
     return t;
   }
@@ -58,8 +60,9 @@ TEST_F(CommandesExport, TheFileMenuWritesTheXmlBasesAndTheResultFile) {
   ASSERT_TRUE(item);
   EXPECT_EQ(item->legende(), texte_maj("base_xml_tous"));
   EXPECT_EQ(&f.Fichier1->element(f.Fichier1->nombre() - 1), f.Quitter1);
-  for (const char* nom : {"toustiravecseries1", "enliceavecrangs1", "clasgeneavecrangs1", "Crerunfichier1",
-                          "Complterunfichier1", "FicSwissTimingMTS600", "Extraction1", "ClassementNations1"}) {
+  for (const char* nom :
+       {"toustiravecseries1", "enliceavecrangs1", "clasgeneavecrangs1", "Crerunfichier1",
+        "Complterunfichier1", "FicSwissTimingMTS600", "Extraction1", "ClassementNations1"}) {
     ElementMenu* e = f.Fichier1->trouver(nom);
     ASSERT_TRUE(e) << nom;
     EXPECT_NE(fen.action_de(*e), nullptr) << nom;

@@ -52,9 +52,11 @@ class CommandesFichier : public ::testing::Test {
     fs::create_directories(dossier_);
     fs::create_directories(dossier_ + "-BAK");
     essai::poser(dossier_ + "/competition.vdw",
-                 "(def ma_competition\r\n titre_reduit \"Coupe\"\r\n type_compe individuelle\r\n arme epee\r\n"
+                 "(def ma_competition\r\n titre_reduit \"Coupe\"\r\n type_compe individuelle\r\n "
+                 "arme epee\r\n"
                  " sexe masculin\r\n id_reseau \"coupe001\"\r\n date ~12/4/2026\r\n"
-                 " repertoiresvg \"" + dossier_ + "-BAK\"\r\n)  \r\n\r\n");
+                 " repertoiresvg \"" +
+                     dossier_ + "-BAK\"\r\n)  \r\n\r\n");
     const std::string donnees = std::string(VALDORE_TEST_DATA_DIR) + "/entities/data/competition";
     for (const char* t : {"nation", "ligue", "club", "tireur", "arbitre"})
       fs::copy_file(donnees + "/" + t + ".txt", dossier_ + "/" + t + ".txt");
@@ -132,7 +134,9 @@ TEST_F(CommandesFichier, OpenEditBackUpCopyCloseReopenAndQuitFromTheMenu) {
   EXPECT_EQ(&f.Fichier1->element(f.Fichier1->nombre() - 1), f.Quitter1);
 
   // Open through the real open dialog.
-  pendant_le_dialogue("valdore_open_dialog", [this](QWidget& d) { choisir_fichier_dans(d, dossier_ + "/competition.vdw"); });
+  pendant_le_dialogue("valdore_open_dialog", [this](QWidget& d) {
+    choisir_fichier_dans(d, dossier_ + "/competition.vdw");
+  });
   ouvrir->cliquer();
   verifier_capture();
   ASSERT_TRUE(competition_ouverte());
@@ -154,11 +158,13 @@ TEST_F(CommandesFichier, OpenEditBackUpCopyCloseReopenAndQuitFromTheMenu) {
   f.MainMenu1.trouver("FaireSVG1")->cliquer();
   const std::vector<std::string> sauvegardes = lister_dossiers(dossier_ + "-BAK");
   ASSERT_EQ(sauvegardes.size(), 1u);
-  EXPECT_NE(essai::lire(dossier_ + "-BAK/" + sauvegardes[0] + "/tireur.txt").find("\"Jacques\""), std::string::npos);
+  EXPECT_NE(essai::lire(dossier_ + "-BAK/" + sauvegardes[0] + "/tireur.txt").find("\"Jacques\""),
+            std::string::npos);
 
   // Start the permanent copy through the real new-folder dialog.
   const std::string copie = racine_ / "Coupe-COPY";
-  pendant_le_dialogue("valdore_copy_folder_dialog", [copie](QWidget& d) { choisir_fichier_dans(d, copie); });
+  pendant_le_dialogue("valdore_copy_folder_dialog",
+                      [copie](QWidget& d) { choisir_fichier_dans(d, copie); });
   f.MainMenu1.trouver("CopiePermanente")->cliquer();
   verifier_capture();
   ASSERT_TRUE(dossiers_competition().copie_active);

@@ -1,14 +1,13 @@
 // The main window's commands of the competition settings, encodings, folders, official-rules
 // mode, official result files, statistics and application parameters, each reached through
 // its menu item and, for its windows, by real clicks and keys through the toolkit.
-#include "build_paths.h"
-#include "user_folders.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/file_helpers.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
@@ -44,8 +43,8 @@
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "ui/typed_edit_fields.h"
+#include "user_folders.h"
 
-#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -54,6 +53,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
@@ -96,7 +96,9 @@ class Utilisateur : public DialoguesEnregistres {
   }
 };
 
-QPushButton* bouton_qt(FenetreQt& w, const Controle& c) { return qobject_cast<QPushButton*>(w.widget_de(c)); }
+QPushButton* bouton_qt(FenetreQt& w, const Controle& c) {
+  return qobject_cast<QPushButton*>(w.widget_de(c));
+}
 
 class Commandes : public ::testing::Test {
  protected:
@@ -134,7 +136,8 @@ class Commandes : public ::testing::Test {
     const std::string dossier = dossiers_.competitions + "/Coupe";
     fs::create_directories(dossier);
     essai::poser(dossier + "/competition.vdw",
-                 "(def ma_competition\r\n titre_reduit \"Coupe\"\r\n type_compe individuelle\r\n arme epee\r\n"
+                 "(def ma_competition\r\n titre_reduit \"Coupe\"\r\n type_compe individuelle\r\n "
+                 "arme epee\r\n"
                  " sexe masculin\r\n id_reseau \"coupe01\"\r\n date ~12/4/2026\r\n)  \r\n\r\n");
     for (const char* t : {"nation", "ligue", "club", "tireur", "arbitre"})
       fs::copy_file(std::string(VALDORE_TEST_DATA_DIR) + "/entities/data/competition/" + t + ".txt",
@@ -162,7 +165,8 @@ class Commandes : public ::testing::Test {
   QMenu* ouvrir_menu(ElementMenu& barre_menu) {
     QMenuBar* barre = fen_->menuBar();
     fen_->synchroniser();
-    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen_->action_de(barre_menu)).center());
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier,
+                      barre->actionGeometry(fen_->action_de(barre_menu)).center());
     QApplication::processEvents();
     fen_->synchroniser();
     return fen_->menu_de(barre_menu);
@@ -189,7 +193,8 @@ class Commandes : public ::testing::Test {
     QTest::mouseClick(fichier, Qt::LeftButton, Qt::NoModifier, fichier->actionGeometry(a).center());
     QApplication::processEvents();
     QMenu* sous = fen_->menu_de(*codages);
-    if (sous && !sous->isVisible()) sous->popup(fichier->mapToGlobal(fichier->actionGeometry(a).topRight()));
+    if (sous && !sous->isVisible())
+      sous->popup(fichier->mapToGlobal(fichier->actionGeometry(a).topRight()));
     QApplication::processEvents();
     return sous;
   }
@@ -225,7 +230,8 @@ Utilisateur::Geste saisir_entier(const char* chiffres) {
 // ---- the directing team's authorisation ----
 
 // Types a motivation into the memo (checking OK is disabled before), then clicks the button.
-Utilisateur::Geste motiver(const std::string& texte, const char* bouton, bool* ok_grise_avant, const char* capture = nullptr) {
+Utilisateur::Geste motiver(const std::string& texte, const char* bouton, bool* ok_grise_avant,
+                           const char* capture = nullptr) {
   return [=](Fiche& f, FenetreQt& w) {
     auto& m = dynamic_cast<TFicheLireMemo&>(f);
     QPushButton* ok = bouton_qt(w, m.BtnOk);
@@ -235,13 +241,16 @@ Utilisateur::Geste motiver(const std::string& texte, const char* bouton, bool* o
     ASSERT_NE(memo, nullptr);
     QTest::mouseClick(memo, Qt::LeftButton);
     for (char c : texte) {
-      if (c == '\n') QTest::keyClick(memo, Qt::Key_Return);
-      else QTest::keyClicks(memo, QString(QChar(c)));
+      if (c == '\n')
+        QTest::keyClick(memo, Qt::Key_Return);
+      else
+        QTest::keyClicks(memo, QString(QChar(c)));
     }
     QApplication::processEvents();
     w.synchroniser();
     if (capture) essai::capturer(w, capture);
-    QTest::mouseClick(bouton_qt(w, std::string(bouton) == "BtnOk" ? static_cast<Controle&>(m.BtnOk) : m.BtnAnnuler),
+    QTest::mouseClick(bouton_qt(w, std::string(bouton) == "BtnOk" ? static_cast<Controle&>(m.BtnOk)
+                                                                  : m.BtnAnnuler),
                       Qt::LeftButton);
   };
 }
@@ -262,7 +271,8 @@ TEST_F(Commandes, TheAuthorisationNeedsAMotivationAndEveryAnswerIsInTheHistory) 
   }};
   EXPECT_FALSE(autorisation_action_DT("=== essai vide", "Autorisation", lignes));
   EXPECT_TRUE(grise);
-  EXPECT_NE(historique().find("=== essai vide"), std::string::npos) << "a refusal is not in the history";
+  EXPECT_NE(historique().find("=== essai vide"), std::string::npos)
+      << "a refusal is not in the history";
   EXPECT_NE(historique().find(texte("autorisation_refusee")), std::string::npos);
   // Blanks only: still disabled.
   bool grise_blancs = false;
@@ -274,7 +284,8 @@ TEST_F(Commandes, TheAuthorisationNeedsAMotivationAndEveryAnswerIsInTheHistory) 
   EXPECT_TRUE(grise_blancs);
   // Two lines typed: OK enabled, the history gets both reasons.
   bool grise_avant = false;
-  u_.gestes = {motiver("arbitre absent\npiste en panne", "BtnOk", &grise_avant, "official_rules_authorisation")};
+  u_.gestes = {motiver("arbitre absent\npiste en panne", "BtnOk", &grise_avant,
+                       "official_rules_authorisation")};
   EXPECT_TRUE(autorisation_action_DT("=== essai motive", texte_maj("Autorisation_action"), lignes));
   EXPECT_TRUE(grise_avant);
   const std::string h = historique();
@@ -332,7 +343,8 @@ TEST_F(Commandes, TheDirectingTeamListIsEditedAndAnEmptiedMemoRemovesIt) {
     QTest::mouseClick(bouton_qt(w, m.BtnAnnuler), Qt::LeftButton);
   }};
   choisir("MenuDT");
-  EXPECT_EQ(longueur(get_prop(competition_courante(), StrToSym("dt"))), 2) << "cancel changed the list";
+  EXPECT_EQ(longueur(get_prop(competition_courante(), StrToSym("dt"))), 2)
+      << "cancel changed the list";
   u_.gestes = {[](Fiche& f, FenetreQt& w) {
     auto& m = dynamic_cast<TFicheLireMemo&>(f);
     auto* e = qobject_cast<QPlainTextEdit*>(w.widget_de(m.Memo1));
@@ -350,16 +362,16 @@ TEST_F(Commandes, TheDirectingTeamListIsEditedAndAnEmptiedMemoRemovesIt) {
 TEST_F(Commandes, TheParametersWindowChangesOnlyWhatTheUserClicks) {
   f_->minuterie().regler_vitesse_timer(2);
   u_.gestes = {[&](Fiche& f, FenetreQt& w) {
-                 auto& p = dynamic_cast<TFicheParamApp&>(f);
-                 // Opening changed nothing.
-                 EXPECT_EQ(f_->minuterie().vitesse(), 2);
-                 EXPECT_EQ(p.RadioVitesse.indice(), 1);
-                 essai::capturer(w, "application_parameters");
-                 QList<QRadioButton*> r = w.widget_de(p.RadioVitesse)->findChildren<QRadioButton*>();
-                 ASSERT_EQ(r.size(), 5);
-                 QTest::mouseClick(r[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-                 QTest::mouseClick(bouton_qt(w, p.BtnFermer), Qt::LeftButton);
-               }};
+    auto& p = dynamic_cast<TFicheParamApp&>(f);
+    // Opening changed nothing.
+    EXPECT_EQ(f_->minuterie().vitesse(), 2);
+    EXPECT_EQ(p.RadioVitesse.indice(), 1);
+    essai::capturer(w, "application_parameters");
+    QList<QRadioButton*> r = w.widget_de(p.RadioVitesse)->findChildren<QRadioButton*>();
+    ASSERT_EQ(r.size(), 5);
+    QTest::mouseClick(r[3], Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(bouton_qt(w, p.BtnFermer), Qt::LeftButton);
+  }};
   choisir("Applicationparameters1");
   EXPECT_EQ(f_->minuterie().vitesse(), 4);
   EXPECT_EQ(vitesse_timer_option(), 4);
@@ -367,7 +379,8 @@ TEST_F(Commandes, TheParametersWindowChangesOnlyWhatTheUserClicks) {
 }
 
 TEST_F(Commandes, ThePickOneLineDialogAlignsCodesAndGivesTheLineChosen) {
-  EXPECT_EQ(ligne_choix("  A1 >> Premier modele "), std::string("A1") + std::string(28, ' ') + "  Premier modele");
+  EXPECT_EQ(ligne_choix("  A1 >> Premier modele "),
+            std::string("A1") + std::string(28, ' ') + "  Premier modele");
   EXPECT_EQ(ligne_choix("  sans fleche  "), "sans fleche");
   u_.gestes = {[](Fiche& f, FenetreQt& w) {
     auto& c = dynamic_cast<TFicheChoixListBox&>(f);
@@ -390,9 +403,9 @@ TEST_F(Commandes, ThePickOneLineDialogAlignsCodesAndGivesTheLineChosen) {
 // ---- encodings ----
 
 TEST_F(Commandes, TheEncodingMenuMovesToTheChosenCodePageAndMarksIt) {
-  const std::pair<const char*, int> locales[] = {{"ru_RU.CP1251", 204}, {"ja_JP.UTF-8", 128}, {"zh_TW.UTF-8", 136},
-                                                 {"zh_CN.GB2312", 134}, {"fr_FR.UTF-8", 0},   {"C.UTF-8", -1},
-                                                 {"POSIX", -1},         {"", -1}};
+  const std::pair<const char*, int> locales[] = {
+      {"ru_RU.CP1251", 204}, {"ja_JP.UTF-8", 128}, {"zh_TW.UTF-8", 136}, {"zh_CN.GB2312", 134},
+      {"fr_FR.UTF-8", 0},    {"C.UTF-8", -1},      {"POSIX", -1},        {"", -1}};
   for (const auto& [l, n] : locales) EXPECT_EQ(detecter_codage_defaut(l), n) << l;
   ouvrir();
   QMenu* sous = ouvrir_codages();
@@ -400,7 +413,8 @@ TEST_F(Commandes, TheEncodingMenuMovesToTheChosenCodePageAndMarksIt) {
   EXPECT_FALSE(essai::capturer(*sous, "encoding_menu").empty());
   QAction* cyrillique = fen_->action_de(*f_->element_menu("CyrillicWindows1251"));
   ASSERT_NE(cyrillique, nullptr);
-  QTest::mouseClick(sous, Qt::LeftButton, Qt::NoModifier, sous->actionGeometry(cyrillique).center());
+  QTest::mouseClick(sous, Qt::LeftButton, Qt::NoModifier,
+                    sous->actionGeometry(cyrillique).center());
   QApplication::processEvents();
   EXPECT_EQ(charset_courant(), 204);
   EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("encoding")), "windows-1251");
@@ -462,13 +476,18 @@ TEST_F(Commandes, TheHtmlEncodingAndRecentManualsItems) {
   installer_bureau(&bureau_essai);
   DialoguesEnregistres fichiers;
   installer_dialogues(&fichiers);
-  const std::string manuels = joindre_chemin(joindre_chemin(dossier_ressources_table(1), "Manuels"), "fr");
+  const std::string manuels =
+      joindre_chemin(joindre_chemin(dossier_ressources_table(1), "Manuels"), "fr");
   fichiers.ajouter_reponse(ReponseDialogue::fichier(joindre_chemin(manuels, "Guide.PDF")));
   cliquer_menu(*f_->Aide1, "ManuelsRecentsFR1");
   ASSERT_EQ(fichiers.montres().size(), 1u);
-  EXPECT_EQ(fichiers.dernier().demande_fichier.titre, "Ouvrir un manuel r\xE9" "cent en fran\xE7" "ais");
+  EXPECT_EQ(fichiers.dernier().demande_fichier.titre,
+            "Ouvrir un manuel r\xE9"
+            "cent en fran\xE7"
+            "ais");
   EXPECT_EQ(fichiers.dernier().demande_fichier.dossier_initial, manuels);
-  EXPECT_EQ(bureau_essai.documents(), std::vector<std::string>{joindre_chemin(manuels, "Guide.PDF")});
+  EXPECT_EQ(bureau_essai.documents(),
+            std::vector<std::string>{joindre_chemin(manuels, "Guide.PDF")});
   // Another kind of file is not opened; the English item looks in its own folder.
   fichiers.ajouter_reponse(ReponseDialogue::fichier("/tmp/notes.txt"));
   cliquer_menu(*f_->Aide1, "ManuelsRecentsEN1");
@@ -496,14 +515,16 @@ TEST_F(Commandes, TheXmlFlagAndThePresetPathComeBackAfterAnError) {
   ClassementEnPanne panne;
   ServicesTableaux* avant = services_tableaux_courants();
   installer_services_tableaux(&panne);
-  put_prop(competition_courante(), StrToChaine(d_ / "Chrono/resultat.xml"), StrToSym("path_swisstiming"));
+  put_prop(competition_courante(), StrToChaine(d_ / "Chrono/resultat.xml"),
+           StrToSym("path_swisstiming"));
   fs::create_directories(d_ / "Chrono");
   ASSERT_FALSE(export_xml());
   choisir("Automatic1");
   EXPECT_TRUE(panne.drapeau_pendant) << "the XML-writing flag was not on while writing";
   EXPECT_FALSE(export_xml()) << "the XML-writing flag stayed on after the error";
   EXPECT_TRUE(cible_xml_officiel().empty()) << "the preset target path stayed after the error";
-  EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("path_swisstiming")), d_ / "Chrono/resultat-2.xml");
+  EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("path_swisstiming")),
+            d_ / "Chrono/resultat-2.xml");
   ASSERT_FALSE(u_.messages.empty());
   EXPECT_NE(u_.messages.back().find("ERROR"), std::string::npos);
   installer_services_tableaux(avant);
@@ -514,13 +535,14 @@ TEST_F(Commandes, TheXmlFlagAndThePresetPathComeBackAfterAnError) {
 }
 
 TEST(CheminChronometrage, NextNumberRaisesTheTrailingNumberOrAsks) {
-  const std::pair<const char*, const char*> cas[] = {{"C:\\res\\final.xml", "C:\\res\\final-2.xml"},
-                                                     {"C:\\res\\final-2.xml", "C:\\res\\final-3.xml"},
-                                                     {"C:\\res\\t9.XML", "C:\\res\\t10.xml"},
-                                                     {"C:\\res\\f1234567.xml", ""},
-                                                     {"final.xml", ""},
-                                                     {"C:\\res\\final.txt", ""},
-                                                     {"", ""}};
+  const std::pair<const char*, const char*> cas[] = {
+      {"C:\\res\\final.xml", "C:\\res\\final-2.xml"},
+      {"C:\\res\\final-2.xml", "C:\\res\\final-3.xml"},
+      {"C:\\res\\t9.XML", "C:\\res\\t10.xml"},
+      {"C:\\res\\f1234567.xml", ""},
+      {"final.xml", ""},
+      {"C:\\res\\final.txt", ""},
+      {"", ""}};
   for (const auto& [p, suivant] : cas) EXPECT_EQ(chemin_suivant_chronometrage(p), suivant) << p;
   EXPECT_EQ(id_reseau_saisi(" Coupe De 2026 "), "coupede2");
 }
@@ -567,8 +589,10 @@ TEST_F(Commandes, TheFolderInformationShowsTheProgramAndCompetitionFolders) {
   EXPECT_NE(t.find(texte_maj("rep_compe")), std::string::npos) << t;
   // The backup folder made at the opening, by its absolute path.
   const std::string svg = get_prop_texte(competition_courante(), StrToSym("RepertoireSVG"));
-  if (svg.empty()) EXPECT_NE(t.find("***  " + texte("no_backup") + " (1)  ***"), std::string::npos) << t;
-  else EXPECT_NE(t.find(chemin_absolu_competitions(svg)), std::string::npos) << t;
+  if (svg.empty())
+    EXPECT_NE(t.find("***  " + texte("no_backup") + " (1)  ***"), std::string::npos) << t;
+  else
+    EXPECT_NE(t.find(chemin_absolu_competitions(svg)), std::string::npos) << t;
 }
 
 // ---- model files: the general ranking and the scripts ----
@@ -633,7 +657,8 @@ class CommandesModeles : public Commandes {
 // The model items are listed in name order when the Documents menu opens. In the test
 // competition (before the pools) the current list is empty: the ranking document says so.
 TEST_F(CommandesModeles, AGeneralRankingModelFileOfTheMenuGivesItsRanking) {
-  poser_modele("general_ranking/en_lice.txt", "{[type general_ranking] [typeClas \"L\"] [diaporama vrai]}");
+  poser_modele("general_ranking/en_lice.txt",
+               "{[type general_ranking] [typeClas \"L\"] [diaporama vrai]}");
   poser_modele("general_ranking/autre.txt", "{[type list]}");
   ouvrir();
   auto dernier = [this] { return u_.messages.empty() ? std::string() : u_.messages.back(); };
@@ -725,7 +750,8 @@ TEST_F(Commandes, TheDisplayColoursComeFromTheColourDialogAndCanBeRemoved) {
     u_.ajouter_reponse(ReponseDialogue::couleur(couleur_rvb(10, 20, 30)));
     choisir(item);
     EXPECT_EQ(get_prop_entier(c, StrToSym(cle)), couleur_rvb(10, 20, 30)) << item;
-    EXPECT_GT(get_prop_entier(c, StrToSym("NoDerModif")), modif) << item << ": the competition is marked modified";
+    EXPECT_GT(get_prop_entier(c, StrToSym("NoDerModif")), modif)
+        << item << ": the competition is marked modified";
     // The next dialog starts from the stored colour.
     u_.ajouter_reponse(ReponseDialogue::annuler());
     choisir(item);
@@ -795,9 +821,11 @@ class PagesEnregistrees : public ServicesWeb {
   std::string repertoire_web() override { return dossier_web; }
   bool trop_de_fichiers_en_attente(const std::string&) override { return file_pleine; }
   void publier_fichiers(const std::vector<std::string>& chemins) override {
-    for (const std::string& c : chemins) appels.push_back("publier " + fs::path(c).filename().string());
+    for (const std::string& c : chemins)
+      appels.push_back("publier " + fs::path(c).filename().string());
   }
-  bool enregistrer_page_publiee(const std::string& fichier, int numero, const std::string& titre) override {
+  bool enregistrer_page_publiee(const std::string& fichier, int numero,
+                                const std::string& titre) override {
     appels.push_back("page " + std::to_string(numero) + " " + fichier + " " + titre);
     return true;
   }
@@ -809,25 +837,30 @@ class PagesEnregistrees : public ServicesWeb {
   bool envoi_auto_oris() override { return envoi_auto; }
   void fixer_envoi_auto_oris(bool actif) override { envoi_auto = actif; }
   bool envoi_auto = false;
-  bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string& titre, std::string& texte) override {
+  bool liste_en_html(Alo* classe, const std::string& chemin, bool web, std::string& titre,
+                     std::string& texte) override {
     return page("liste " + AloToTexte(classe), chemin, web, titre, texte);
   }
-  bool classement_general_en_html(const std::string& chemin, int premier, bool web, std::string& titre,
-                                  std::string& texte) override {
+  bool classement_general_en_html(const std::string& chemin, int premier, bool web,
+                                  std::string& titre, std::string& texte) override {
     return page("clas " + std::to_string(premier), chemin, web, titre, texte);
   }
-  bool entete_html(bool ecrire, const std::string& chemin, const std::string& h1, std::string& texte, bool web,
-                   const std::vector<std::string>& lignes, const std::string& h3) override {
+  bool entete_html(bool ecrire, const std::string& chemin, const std::string& h1,
+                   std::string& texte, bool web, const std::vector<std::string>& lignes,
+                   const std::string& h3) override {
     std::string titre;
     return page("entete " + h1 + " | " + h3, ecrire && !web ? chemin : "", web, titre, texte);
   }
 
  private:
-  bool page(const std::string& appel, const std::string& chemin, bool web, std::string& titre, std::string& texte) {
+  bool page(const std::string& appel, const std::string& chemin, bool web, std::string& titre,
+            std::string& texte) {
     appels.push_back(appel + (web ? " web" : " local"));
     titre = "Titre";
-    if (web) texte = "<html>" + appel + "</html>";
-    else if (!chemin.empty()) essai::poser(chemin, "<html>" + appel + "</html>");
+    if (web)
+      texte = "<html>" + appel + "</html>";
+    else if (!chemin.empty())
+      essai::poser(chemin, "<html>" + appel + "</html>");
     return true;
   }
 };
@@ -886,7 +919,8 @@ TEST_F(Commandes, TheHtmlFilesOfTheMenuGoToTheAuxiliaryFolderOrTheChosenFile) {
   cliquer_menu(*f_->HTML1, "HTMLClasGeneDecale1");
   Chaine rang(texte("rang"));
   ASSERT_FALSE(u_.messages.empty());
-  EXPECT_NE(u_.messages.front().find(message("premier_doit_etre", &rang)), std::string::npos) << u_.messages.front();
+  EXPECT_NE(u_.messages.front().find(message("premier_doit_etre", &rang)), std::string::npos)
+      << u_.messages.front();
   EXPECT_EQ(web.appels, (std::vector<std::string>{"clas 5 local"}));
   // Documents to files: the file chosen, titled by the page; an existing file is kept when
   // the user refuses to write over it, and a chosen file is not opened.
@@ -901,7 +935,8 @@ TEST_F(Commandes, TheHtmlFilesOfTheMenuGoToTheAuxiliaryFolderOrTheChosenFile) {
   titre[0] = majuscule_car(titre[0]);
   EXPECT_EQ(u_.dernier().titre, titre);
   ASSERT_EQ(web.appels.size(), 1u);
-  EXPECT_EQ(web.appels[0].rfind("entete Coupe | " + texte_maj("formu_compe"), 0), 0u) << web.appels[0];
+  EXPECT_EQ(web.appels[0].rfind("entete Coupe | " + texte_maj("formu_compe"), 0), 0u)
+      << web.appels[0];
   EXPECT_TRUE(fichier_existe(choisi));
   u_.ajouter_reponse(ReponseDialogue::fichier(choisi));
   u_.gestes.push_back([](Fiche& f, FenetreQt& w) {
@@ -921,13 +956,15 @@ TEST_F(Commandes, ThePublishingCommandsWriteRecordAndPublishTheirPages) {
   ASSERT_EQ(u_.messages.size(), 1u);
   EXPECT_NE(u_.messages.back().find(texte("pas_encore_tab")), std::string::npos);
   // The windows of web publishing: the user told while it is not there, then shown.
-  const std::pair<ElementMenu*, const char*> fenetres[] = {
-      {f_->MenuWeb, "parametresFTP1"}, {f_->MenuWeb, "ParametresHTTP1"}, {f_->MenuORIS, "ORISpanel1"}};
+  const std::pair<ElementMenu*, const char*> fenetres[] = {{f_->MenuWeb, "parametresFTP1"},
+                                                           {f_->MenuWeb, "ParametresHTTP1"},
+                                                           {f_->MenuORIS, "ORISpanel1"}};
   for (const auto& [menu, nom] : fenetres) {
     u_.messages.clear();
     cliquer_menu(*menu, nom);
     ASSERT_EQ(u_.messages.size(), 1u) << nom;
-    EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos) << nom;
+    EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos)
+        << nom;
   }
   PagesEnregistrees web;
   web.dossier_web = d_ / "web";
@@ -942,17 +979,19 @@ TEST_F(Commandes, ThePublishingCommandsWriteRecordAndPublishTheirPages) {
     cliquer_menu(*f_->MenuORIS, "Automaticsendingofresult1");
     EXPECT_EQ(web.envoi_auto, attendu);
     EXPECT_EQ(envoi->coche(), attendu);
-    EXPECT_EQ(envoi->legende(), std::string("Automatic sending of result: ") + (attendu ? "YES" : "NO"));
+    EXPECT_EQ(envoi->legende(),
+              std::string("Automatic sending of result: ") + (attendu ? "YES" : "NO"));
   }
   put_prop(competition_courante(), sym_vrai(), StrToSym("ModifWeb_clasfin"));
   cliquer_menu(*f_->MenuWeb, "FairelesTireursWeb1");
   cliquer_menu(*f_->MenuWeb, "FairelaFormuleWeb1");
   cliquer_menu(*f_->MenuWeb, "FaireleclassementgnralWeb1");
   const std::string formule = "entete Coupe | " + texte_maj("formu_compe") + " web";
-  EXPECT_EQ(web.appels, (std::vector<std::string>{"liste tireur web", "page 2 tireurs.htm Titre", "publier tireurs.htm",
-                                                  "menu", formule, "page 8 formule.htm " + texte_maj("formule"), "publier formule.htm",
-                                                  "menu", "clas 1 web", "page 3000 clasfinal.htm Titre",
-                                                  "publier clasfinal.htm", "menu"}));
+  EXPECT_EQ(web.appels, (std::vector<std::string>{
+                            "liste tireur web", "page 2 tireurs.htm Titre", "publier tireurs.htm",
+                            "menu", formule, "page 8 formule.htm " + texte_maj("formule"),
+                            "publier formule.htm", "menu", "clas 1 web",
+                            "page 3000 clasfinal.htm Titre", "publier clasfinal.htm", "menu"}));
   for (const char* f : {"tireurs.htm", "formule.htm", "clasfinal.htm"})
     EXPECT_TRUE(fichier_existe(joindre_chemin(web.dossier_web, f))) << f;
   EXPECT_EQ(get_prop(competition_courante(), StrToSym("ModifWeb_clasfin")), nullptr);
@@ -981,7 +1020,9 @@ class MesuresEnregistrees : public ServicesWeb {
  public:
   bool disponible() const override { return true; }
   void journaliser_temps_reponse() override { appels.push_back("histogramme"); }
-  void mesurer_temps_reponse(bool actif) override { appels.push_back(actif ? "mesure oui" : "mesure non"); }
+  void mesurer_temps_reponse(bool actif) override {
+    appels.push_back(actif ? "mesure oui" : "mesure non");
+  }
   std::vector<std::string> appels;
 };
 class LectureUdpEnPanne : public ServicesReseau {
@@ -1036,7 +1077,8 @@ TEST_F(CommandesModeles, TheDeveloperItemsSetThisRunsWaitsAndSwitchesAndShowThei
     u_.messages.clear();
     cliquer_menu(*f_->Dvpt1, n);
     ASSERT_EQ(u_.messages.size(), 1u) << n;
-    EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos) << n;
+    EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos)
+        << n;
   }
   MesuresEnregistrees web;
   installer_services_web(&web);

@@ -34,7 +34,8 @@ class Minuterie_ : public ::testing::Test {
     raz_etat_poste();
     installer_horloge(nullptr);
   }
-  static TacheMinuterie tache(const std::string& cle, Periode p, int phase, std::function<void()> f, int rang = 0) {
+  static TacheMinuterie tache(const std::string& cle, Periode p, int phase, std::function<void()> f,
+                              int rang = 0) {
     return tache_minuterie(cle, p, phase, rang, nullptr, std::move(f));
   }
   HorlogeManuelle h;
@@ -42,9 +43,11 @@ class Minuterie_ : public ::testing::Test {
 };
 
 TEST_F(Minuterie_, SpeedsGiveTheIntervalAndTheTickCountsOfEachPeriod) {
-  struct Cas { int vitesse, intervalle, n2s, n1s, n400, n200; };
-  const Cas cas[] = {{1, 150, 13, 6, 2, 1}, {2, 100, 20, 10, 4, 2}, {3, 60, 33, 16, 6, 3},
-                     {4, 40, 50, 25, 10, 5}, {5, 20, 100, 50, 20, 10}, {0, 20, 100, 50, 20, 10},
+  struct Cas {
+    int vitesse, intervalle, n2s, n1s, n400, n200;
+  };
+  const Cas cas[] = {{1, 150, 13, 6, 2, 1},   {2, 100, 20, 10, 4, 2},   {3, 60, 33, 16, 6, 3},
+                     {4, 40, 50, 25, 10, 5},  {5, 20, 100, 50, 20, 10}, {0, 20, 100, 50, 20, 10},
                      {9, 20, 100, 50, 20, 10}};
   MinuteriePrincipale m;
   for (const Cas& c : cas) {
@@ -66,10 +69,12 @@ TEST_F(Minuterie_, PhasesSpreadTheJobsOverTheTicks) {
     m.regler_vitesse_timer(1);
     std::vector<std::vector<uint32_t>> ticks(12);
     for (int p : {1, 3, 5, 7})
-      m.enregistrer(tache("200-" + std::to_string(p), Periode::ms200, p, [&, p] { ticks[p].push_back(m.compteur_ticks()); }));
+      m.enregistrer(tache("200-" + std::to_string(p), Periode::ms200, p,
+                          [&, p] { ticks[p].push_back(m.compteur_ticks()); }));
     std::map<int, std::vector<uint32_t>> t400;
     for (int p : {1, 3, 5, 7, 9, 11})
-      m.enregistrer(tache("400-" + std::to_string(p), Periode::ms400, p, [&, p] { t400[p].push_back(m.compteur_ticks()); }));
+      m.enregistrer(tache("400-" + std::to_string(p), Periode::ms400, p,
+                          [&, p] { t400[p].push_back(m.compteur_ticks()); }));
     m.demarrer();
     h.avancer(150 * 8);
     EXPECT_EQ(m.compteur_ticks(), 8u);
@@ -103,22 +108,31 @@ TEST_F(Minuterie_, PhasesSpreadTheJobsOverTheTicks) {
 TEST_F(Minuterie_, JobsRunInRankOrderAndARegisteredJobReplacesItsNamesake) {
   MinuteriePrincipale m;
   std::string ordre;
-  m.enregistrer(tache("b", Periode::chaque_tick, 0, [&] { ordre += "b"; }, 20));
-  m.enregistrer(tache("a", Periode::chaque_tick, 0, [&] { ordre += "a"; }, 10));
-  m.enregistrer(tache("c", Periode::chaque_tick, 0, [&] { ordre += "c"; }, 20));
-  m.enregistrer(tache("a", Periode::chaque_tick, 0, [&] { ordre += "A"; }, 10));
-  TacheMinuterie sans = tache("d", Periode::chaque_tick, 0, [&] { ordre += "d"; }, 5);
+  m.enregistrer(tache(
+      "b", Periode::chaque_tick, 0, [&] { ordre += "b"; }, 20));
+  m.enregistrer(tache(
+      "a", Periode::chaque_tick, 0, [&] { ordre += "a"; }, 10));
+  m.enregistrer(tache(
+      "c", Periode::chaque_tick, 0, [&] { ordre += "c"; }, 20));
+  m.enregistrer(tache(
+      "a", Periode::chaque_tick, 0, [&] { ordre += "A"; }, 10));
+  TacheMinuterie sans = tache(
+      "d", Periode::chaque_tick, 0, [&] { ordre += "d"; }, 5);
   sans.condition = [] { return false; };
   m.enregistrer(sans);
   EXPECT_EQ(m.cles(), (std::vector<std::string>{"d", "a", "b", "c"}));
   m.tick();
   EXPECT_EQ(ordre, "Abc");
   // A job that removes and adds jobs while the tick goes over the list.
-  m.enregistrer(tache("e", Periode::chaque_tick, 0, [&] {
-    m.retirer("b");
-    m.enregistrer(tache("f", Periode::chaque_tick, 0, [&] { ordre += "f"; }, 1));
-    ordre += "e";
-  }, 15));
+  m.enregistrer(tache(
+      "e", Periode::chaque_tick, 0,
+      [&] {
+        m.retirer("b");
+        m.enregistrer(tache(
+            "f", Periode::chaque_tick, 0, [&] { ordre += "f"; }, 1));
+        ordre += "e";
+      },
+      15));
   ordre.clear();
   m.tick();
   EXPECT_EQ(ordre, "Aebc");
@@ -133,22 +147,28 @@ TEST_F(Minuterie_, AJobBehindAModalDialogIsNeverEnteredAgainAndTheOthersResumeAf
   int entrees_dialogue = 0, autre = 0;
   int autre_pendant_3s = -1;
   bool dialogue_fait = false;
-  m.enregistrer(tache("resultat avec dialogue", Periode::chaque_tick, 0, [&] {
-    ++entrees_dialogue;
-    if (dialogue_fait) return;
-    dialogue_fait = true;
-    // The dialog's message loop: the clock runs for 10 s and fires the ticks on the way.
-    h.avancer(3000);
-    autre_pendant_3s = autre;
-    h.avancer(7000);
-  }, 1));
-  m.enregistrer(tache("autre", Periode::chaque_tick, 0, [&] { ++autre; }, 2));
+  m.enregistrer(tache(
+      "resultat avec dialogue", Periode::chaque_tick, 0,
+      [&] {
+        ++entrees_dialogue;
+        if (dialogue_fait) return;
+        dialogue_fait = true;
+        // The dialog's message loop: the clock runs for 10 s and fires the ticks on the way.
+        h.avancer(3000);
+        autre_pendant_3s = autre;
+        h.avancer(7000);
+      },
+      1));
+  m.enregistrer(tache(
+      "autre", Periode::chaque_tick, 0, [&] { ++autre; }, 2));
   m.demarrer();
   h.avancer(20);
   EXPECT_EQ(entrees_dialogue, 1);
   // During the first 3 s nothing else ran; then E101 once, with the job's label.
   EXPECT_EQ(autre_pendant_3s, 0);
-  EXPECT_EQ(lignes_contenant("ERROR E101 traitement_en_cours top long :resultat avec dialogue", debut_console), 1);
+  EXPECT_EQ(lignes_contenant("ERROR E101 traitement_en_cours top long :resultat avec dialogue",
+                             debut_console),
+            1);
   EXPECT_EQ(lignes_contenant("E101", debut_console), 1);
   // The other job resumed for the rest of the 10 s (about 6.5 s of ticks), and once more
   // at the end of the tick that held the dialog.
@@ -162,7 +182,10 @@ TEST_F(Minuterie_, AJobBehindAModalDialogIsNeverEnteredAgainAndTheOthersResumeAf
 TEST_F(Minuterie_, TheSaveWatchdogOnlyLogsAndTheFlagStaysWithTheSave) {
   MinuteriePrincipale m;
   int sauvegardes = 0;
-  m.enregistreurs.competition = [&] { ++sauvegardes; return true; };
+  m.enregistreurs.competition = [&] {
+    ++sauvegardes;
+    return true;
+  };
   m.demarrer();
   m.debut_sauvegarde();
   h.avancer(12000);
@@ -179,11 +202,14 @@ TEST_F(Minuterie_, TheSaveWatchdogOnlyLogsAndTheFlagStaysWithTheSave) {
 TEST_F(Minuterie_, ExceptionsAreLoggedWithTheJobsWordsAndTheNextJobRuns) {
   MinuteriePrincipale m;
   int apres = 0;
-  m.enregistrer(tache("job qui casse", Periode::chaque_tick, 0, [] { throw std::runtime_error("boom"); }, 1));
-  TacheMinuterie t = tache("secondes", Periode::chaque_tick, 0, [] { throw std::runtime_error("bang"); }, 2);
+  m.enregistrer(tache(
+      "job qui casse", Periode::chaque_tick, 0, [] { throw std::runtime_error("boom"); }, 1));
+  TacheMinuterie t = tache(
+      "secondes", Periode::chaque_tick, 0, [] { throw std::runtime_error("bang"); }, 2);
   t.prefixe_erreur = "ERROR Timer: ";
   m.enregistrer(t);
-  m.enregistrer(tache("apres", Periode::chaque_tick, 0, [&] { ++apres; }, 3));
+  m.enregistrer(tache(
+      "apres", Periode::chaque_tick, 0, [&] { ++apres; }, 3));
   m.tick();
   EXPECT_EQ(apres, 1);
   EXPECT_EQ(lignes_contenant("ERROR Ex: job qui casse | boom", debut_console), 1);
@@ -201,7 +227,10 @@ TEST_F(Minuterie_, TimedSavesReportEachFailedStepAndTheImmediateSaveRetriesThenG
     if (!tables_ok) throw std::runtime_error("disque plein");
     return true;
   };
-  m.enregistreurs.sauvegarder_maintenant = [&](const std::string&) { ++sauvegardes; return true; };
+  m.enregistreurs.sauvegarder_maintenant = [&](const std::string&) {
+    ++sauvegardes;
+    return true;
+  };
   tables_ok = false;
   EXPECT_FALSE(m.enregistrer_compe_tables_formule("Timer"));
   EXPECT_EQ(lignes_contenant("ERROR: E5 Timer saving tables | disque plein", debut_console), 1);

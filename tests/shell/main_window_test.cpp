@@ -1,11 +1,10 @@
 // The main window as a new user meets it: start-up into an empty user folder, the home page
 // with its lists and clicks, the tab strip with a competition open, the banner, and the
 // console panel's commands.
-#include "build_paths.h"
-#include "user_folders.h"
 #include "base/console.h"
 #include "base/run_log.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
 #include "competition/station_state.h"
@@ -22,8 +21,8 @@
 #include "platform/dialogs.h"
 #include "platform/error_hook.h"
 #include "platform/os.h"
-#include "platform/settings.h"
 #include "platform/qt/qt_form.h"
+#include "platform/settings.h"
 #include "services/network_services.h"
 #include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
@@ -32,11 +31,12 @@
 #include "support/screenshots.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+#include "user_folders.h"
 
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -44,13 +44,15 @@ namespace valdore {
 namespace {
 
 // A competition folder with its header line.
-std::string poser_competition(const std::string& dossier, const std::string& nom, const std::string& date,
-                              const std::string& arme, const std::string& titre, bool sauvegarde = false) {
+std::string poser_competition(const std::string& dossier, const std::string& nom,
+                              const std::string& date, const std::string& arme,
+                              const std::string& titre, bool sauvegarde = false) {
   const std::string rep = joindre_chemin(dossier, nom);
   creer_dossier(rep);
   const std::string fichier = joindre_chemin(rep, "competition.vdw");
   essai::poser(fichier, ";|compe=" + nom + "|encoding=iso-8859-1|date=" + date + "|arme=" + arme +
-                            "|sexe=masculin|type_compe=individuelle|titre=" + titre + " /|etat=debut|\r\n(def ma_competition\r\n)  \r\n\r\n");
+                            "|sexe=masculin|type_compe=individuelle|titre=" + titre +
+                            " /|etat=debut|\r\n(def ma_competition\r\n)  \r\n\r\n");
   if (sauvegarde) essai::poser(joindre_chemin(rep, "BACKUP.txt"), "");
   return fichier;
 }
@@ -76,7 +78,8 @@ class Accueil : public ::testing::Test {
   // page listing that folder.
   PageAccueil& lister_competitions_du_dossier(TFicheAppli& f, int n) {
     for (int i = 0; i < n; ++i)
-      poser_competition(dossiers.competitions, "c" + std::to_string(1000 + i), "1/1/2022", "epee", "C" + std::to_string(i));
+      poser_competition(dossiers.competitions, "c" + std::to_string(1000 + i), "1/1/2022", "epee",
+                        "C" + std::to_string(i));
     init_appli(f, dossiers, demarrage);
     PageAccueil& p = f.page_accueil();
     p.choisir_source(SourceCompe::compe_du_repertoire);
@@ -126,17 +129,23 @@ TEST_F(Accueil, StartsAsANewUserAndShowsTheHomePage) {
   EXPECT_TRUE(f.minuterie().contient("FaireClasPoulesEnCours"));
   // Only the home tab shows; its page is the drawn home page.
   EXPECT_EQ(f.donnee_courante(), "accueil");
-  for (const auto& o : f.onglets()) EXPECT_EQ(TFicheAppli::onglet_montre(*o), o->donnee == "accueil") << o->donnee;
+  for (const auto& o : f.onglets())
+    EXPECT_EQ(TFicheAppli::onglet_montre(*o), o->donnee == "accueil") << o->donnee;
   EXPECT_TRUE(f.onglet("accueil")->page.visible());
   // The tabs of the phases are captioned in the plural, as the entity tabs are.
-  for (const auto& [donnee, legende] : std::vector<std::pair<const char*, const char*>>{
-           {"accueil", "Accueil"}, {"tireur", "Tireurs"}, {"formule", "Formule"}, {"poules", "Poules"},
-           {"tableaux", "Tableaux"}, {"piste", "Pistes"}})
+  for (const auto& [donnee, legende] :
+       std::vector<std::pair<const char*, const char*>>{{"accueil", "Accueil"},
+                                                        {"tireur", "Tireurs"},
+                                                        {"formule", "Formule"},
+                                                        {"poules", "Poules"},
+                                                        {"tableaux", "Tableaux"},
+                                                        {"piste", "Pistes"}})
     EXPECT_EQ(f.onglet(donnee)->panneau.legende(), legende) << donnee;
   EXPECT_EQ(f.Label1Bandeau.legende(), "Valdore 10.25.2C - 08/11/2022");
   EXPECT_NE(f.Label2Bandeau.legende().find(texte("ordinateur") + ": "), std::string::npos);
   bool bienvenue = false;
-  for (const ElementPage& e : f.page_accueil().elements()) bienvenue |= e.texte == "Bienvenue dans Valdore";
+  for (const ElementPage& e : f.page_accueil().elements())
+    bienvenue |= e.texte == "Bienvenue dans Valdore";
   EXPECT_TRUE(bienvenue);
   for (const auto& e : f.MainMenu1.elements())
     if (e->visible()) {
@@ -150,15 +159,16 @@ TEST_F(Accueil, StartsAsANewUserAndShowsTheHomePage) {
   const auto [x, y] = centre(f.page_accueil(), "ouvrir");
   QWidget* image = fen.widget_de(f.page_accueil().ImageAccueil0);
   ASSERT_NE(image, nullptr);
-  QMouseEvent clic(QEvent::MouseButtonPress, QPointF(x, y), image->mapToGlobal(QPointF(x, y)), Qt::LeftButton,
-                   Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent clic(QEvent::MouseButtonPress, QPointF(x, y), image->mapToGlobal(QPointF(x, y)),
+                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(image, &clic);
   EXPECT_EQ(dialogues, 1);
   // A click on a tab of the strip reaches the tab.
   QWidget* onglet = fen.widget_de(f.onglet("accueil")->panneau);
   ASSERT_NE(onglet, nullptr);
-  QMouseEvent clic_onglet(QEvent::MouseButtonPress, QPointF(5, 5), onglet->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent clic_onglet(QEvent::MouseButtonPress, QPointF(5, 5),
+                          onglet->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
   QApplication::sendEvent(onglet, &clic_onglet);
   EXPECT_EQ(f.donnee_courante(), "accueil");
   // Quitting closes the window.
@@ -178,20 +188,25 @@ TEST_F(Accueil, DisplayStationStartsOnTheSameCode) {
   std::vector<std::string> sources;
   for (const ZoneClic& z : f.page_accueil().zones())
     if (z.tag == "source_compe") sources.push_back(z.donnee);
-  EXPECT_EQ(sources, (std::vector<std::string>{"internet", "client_serveur", "compe_du_repertoire"}));
+  EXPECT_EQ(sources,
+            (std::vector<std::string>{"internet", "client_serveur", "compe_du_repertoire"}));
   EXPECT_FALSE(essai::capturer(fen, "diapovaldore_home_page").empty());
   fixer_modes_application(false, false, false);
 }
 
 TEST_F(Accueil, ListsRecentAndFolderCompetitionsSortsThemAndOpensTheClickedOne) {
-  const std::string a = poser_competition(dossiers.competitions, "bordeaux", "12/3/2022", "epee", "Bordeaux");
-  const std::string b = poser_competition(dossiers.competitions, "paris", "5/6/2023", "fleuret", "Paris");
-  const std::string c = poser_competition(dossiers.competitions, "lyon", "1/1/2021", "sabre", "Lyon");
+  const std::string a =
+      poser_competition(dossiers.competitions, "bordeaux", "12/3/2022", "epee", "Bordeaux");
+  const std::string b =
+      poser_competition(dossiers.competitions, "paris", "5/6/2023", "fleuret", "Paris");
+  const std::string c =
+      poser_competition(dossiers.competitions, "lyon", "1/1/2021", "sabre", "Lyon");
   poser_competition(dossiers.competitions, "casse", "1/1/2021", "sabre", "Casse");
   essai::poser(dossiers.competitions + "/casse/ERROR.txt", "");
   // The recent list holds folders or files; a missing one is skipped but counted.
-  fixer_option("CheminDerCompe", liste3(StrToChaine(dossier_de(a)), StrToChaine(dossiers.competitions + "/absente"),
-                                        StrToChaine(b)));
+  fixer_option("CheminDerCompe",
+               liste3(StrToChaine(dossier_de(a)), StrToChaine(dossiers.competitions + "/absente"),
+                      StrToChaine(b)));
   TFicheAppli f(false);
   init_appli(f, dossiers, demarrage);
   PageAccueil& p = f.page_accueil();
@@ -209,7 +224,8 @@ TEST_F(Accueil, ListsRecentAndFolderCompetitionsSortsThemAndOpensTheClickedOne) 
   // The folder source lists the competitions folder (without the damaged one).
   for (const ZoneClic& z : p.zones())
     if (z.tag == "source_compe" && z.donnee == "compe_du_repertoire") {
-      p.ImageBoutonMouseDown(static_cast<int>(z.rect.gauche) + 1, static_cast<int>(z.rect.haut) + 1 - p.defilement());
+      p.ImageBoutonMouseDown(static_cast<int>(z.rect.gauche) + 1,
+                             static_cast<int>(z.rect.haut) + 1 - p.defilement());
       break;
     }
   ASSERT_EQ(p.source(), SourceCompe::compe_du_repertoire);
@@ -267,7 +283,8 @@ class ReseauAnnonces : public ServicesReseau {
   int demandes = 0;
   Alo* competitions_annoncees() override { return liste; }
   void demander_competitions() override { ++demandes; }
-  static Alo* annonce(const std::string& ordi, const std::string& ip, int port, const std::string& id) {
+  static Alo* annonce(const std::string& ordi, const std::string& ip, int port,
+                      const std::string& id) {
     Alo* o = creer_objet();
     put_prop(o, StrToChaine(ordi), StrToSym("ordinateur"));
     put_prop(o, StrToChaine(ip), StrToSym("Ip"));
@@ -280,10 +297,13 @@ class ReseauAnnonces : public ServicesReseau {
 
 TEST_F(Accueil, AnnouncedCompetitionsAreCheckedBeforeTheyAreListed) {
   ReseauAnnonces reseau;
-  const std::pair<std::string, std::string> mauvaises[] = {{"poste\x01", "10.0.0.2"}, {"poste", "10.0.0.300"},
-                                                           {"poste", "10.0.0.2; rm -rf"}, {"../../etc", "10.0.0.2"}};
+  const std::pair<std::string, std::string> mauvaises[] = {{"poste\x01", "10.0.0.2"},
+                                                           {"poste", "10.0.0.300"},
+                                                           {"poste", "10.0.0.2; rm -rf"},
+                                                           {"../../etc", "10.0.0.2"}};
   Alo* l = nullptr;
-  for (const auto& [ordi, ip] : mauvaises) l = cons(ReseauAnnonces::annonce(ordi, ip, 50100, "ok1"), l);
+  for (const auto& [ordi, ip] : mauvaises)
+    l = cons(ReseauAnnonces::annonce(ordi, ip, 50100, "ok1"), l);
   l = cons(ReseauAnnonces::annonce("poste", "10.0.0.2", 0, "ok1"), l);
   l = cons(ReseauAnnonces::annonce("poste", "10.0.0.2", 50100, "../x"), l);
   l = cons(ReseauAnnonces::annonce("TABLE-2", "192.168.1.20", 50101, "paris23"), l);
@@ -360,7 +380,8 @@ TEST_F(Accueil, ANarrowWindowScrollsThePageAcrossAndResizingSetsBothBars) {
   // The bar down follows the shorter picture (the bar across takes its height from it).
   EXPECT_EQ(p.ScrollBoxPageAccueil.maximum(), p.hauteur_page() - p.ImageAccueil0.hauteur());
   EXPECT_GT(p.ScrollBoxPageAccueil.maximum(), bas_large);
-  EXPECT_EQ(p.ImageAccueil0.hauteur() + p.ScrollBoxPageAccueilH.hauteur(), f.onglet("accueil")->page.hauteur());
+  EXPECT_EQ(p.ImageAccueil0.hauteur() + p.ScrollBoxPageAccueilH.hauteur(),
+            f.onglet("accueil")->page.hauteur());
   auto* barre = qobject_cast<QScrollBar*>(fen.widget_de(p.ScrollBoxPageAccueilH));
   ASSERT_NE(barre, nullptr);
   EXPECT_EQ(barre->orientation(), Qt::Horizontal);
@@ -385,15 +406,15 @@ TEST_F(Accueil, ANarrowWindowScrollsThePageAcrossAndResizingSetsBothBars) {
   p.peindre(c);
   bool dessine = false;
   for (const TraceDessin& t : c.traces())
-    dessine |= t.genre == TraceDessin::Genre::rectangle && t.rect.gauche <= x && x <= t.rect.droite &&
-               t.rect.haut <= y && y <= t.rect.bas;
+    dessine |= t.genre == TraceDessin::Genre::rectangle && t.rect.gauche <= x &&
+               x <= t.rect.droite && t.rect.haut <= y && y <= t.rect.bas;
   EXPECT_TRUE(dessine);
   ASSERT_GT(x, 0);
   ASSERT_LT(x, p.ImageAccueil0.largeur());
   QWidget* image = fen.widget_de(p.ImageAccueil0);
   ASSERT_NE(image, nullptr);
-  QMouseEvent clic(QEvent::MouseButtonPress, QPointF(x, y), image->mapToGlobal(QPointF(x, y)), Qt::LeftButton,
-                   Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent clic(QEvent::MouseButtonPress, QPointF(x, y), image->mapToGlobal(QPointF(x, y)),
+                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(image, &clic);
   EXPECT_EQ(ouvert, p.entrees()[0].chemin);
 
@@ -496,7 +517,8 @@ TEST_F(Accueil, TabsFollowTheOpenCompetitionAndTheFencersTabShowsItsTable) {
   autres.clear();
   etat_menus_fermeture(false, false);
   EXPECT_EQ(f.donnee_courante(), "accueil");
-  for (const auto& o : f.onglets()) EXPECT_EQ(o->page.visible(), o->donnee == "accueil") << o->donnee;
+  for (const auto& o : f.onglets())
+    EXPECT_EQ(o->page.visible(), o->donnee == "accueil") << o->donnee;
   setqq(StrToSym("ma_competition"), nullptr);
 }
 
@@ -550,7 +572,8 @@ TEST_F(Accueil, ConsoleCommandsTracesAndTheTopLevelHandler) {
     proteger("", [] { throw std::runtime_error("job en panne"); });
     bool vu = false;
     const auto l = lignes_console();
-    for (size_t i = n; i < l.size(); ++i) vu |= l[i].find("ERROR TOP LEVEL IN Application - job en panne") != std::string::npos;
+    for (size_t i = n; i < l.size(); ++i)
+      vu |= l[i].find("ERROR TOP LEVEL IN Application - job en panne") != std::string::npos;
     EXPECT_TRUE(vu);
   }
   installer_horloge(nullptr);
@@ -580,7 +603,8 @@ TEST_F(Accueil, AnAuxiliaryKeepsItsRowsWhenTheTableFileIsHalfWritten) {
     for (auto& t : tables) t->fermer();
   }
   // A main file cut before the end of its last form is not evaluated.
-  essai::poser(dossier + "/competition.vdw", ";|compe=x|\r\n(def ma_competition\r\n [titre_reduit \"NOUVEAU\"]\r\n");
+  essai::poser(dossier + "/competition.vdw",
+               ";|compe=x|\r\n(def ma_competition\r\n [titre_reduit \"NOUVEAU\"]\r\n");
   EXPECT_FALSE(recharger_fichier_competition(dossier + "/competition.vdw"));
   EXPECT_EQ(get_prop(val_symbole(StrToSym("ma_competition")), StrToSym("titre_reduit")), nullptr);
   setqq(StrToSym("ma_competition"), nullptr);
@@ -618,7 +642,8 @@ TEST_F(Accueil, AfterAReceptionTheAuxiliaryReadsTheChangedTablesAgainOverItsRows
   fichier += "{[cle 40] [classe tireur] [nom \"NOUVEAU\"] [prenom \"Paul\"] [club1 1]} \r\n";
   essai::poser(dossier + "/tireur.txt", fichier);
   const std::string etat = dossier + "/etat_competition.txt";
-  essai::poser(etat, "(poules en_cours 1)\r\n(0 0)\r\n(9 0 4 4 4 4)\r\nPOULES\r\n+-+-+\r\nTABLEAUX\r\n");
+  essai::poser(etat,
+               "(poules en_cours 1)\r\n(0 0)\r\n(9 0 4 4 4 4)\r\nPOULES\r\n+-+-+\r\nTABLEAUX\r\n");
   LectureEtat r = lire_etat_pour_aux(dossier);
   EXPECT_EQ(r.tables_rechargees, (std::vector<std::string>{"tireur"}));
   EXPECT_EQ(no_der_modif("tireur"), 9);
@@ -635,14 +660,18 @@ TEST_F(Accueil, AfterAReceptionTheAuxiliaryReadsTheChangedTablesAgainOverItsRows
   EXPECT_EQ(indice_entite(tireurs, martin) > 0 ? nom(martin) : "", "MARTINEZ");
   EXPECT_TRUE(est_objet(get_prop(martin, StrToSym("club1"))));
   EXPECT_EQ(tireurs.entite(tireurs.StringGrid1.ligne()), courante);
-  const std::vector<std::string> cellules = tireurs.StringGrid1.ligne(indice_entite(tireurs, martin));
+  const std::vector<std::string> cellules =
+      tireurs.StringGrid1.ligne(indice_entite(tireurs, martin));
   EXPECT_NE(std::find(cellules.begin(), cellules.end(), "MARTINEZ"), cellules.end());
   // A file cut midway, or gone: every row stays and the number is not taken, so that the
   // next reading tries again.
-  essai::poser(etat, "(poules en_cours 1)\r\n(0 0)\r\n(10 0 4 4 4 4)\r\nPOULES\r\n+-+-+\r\nTABLEAUX\r\n");
+  essai::poser(etat,
+               "(poules en_cours 1)\r\n(0 0)\r\n(10 0 4 4 4 4)\r\nPOULES\r\n+-+-+\r\nTABLEAUX\r\n");
   for (bool coupe : {true, false}) {
-    if (coupe) essai::poser(dossier + "/tireur.txt", fichier.substr(0, fichier.size() / 2));
-    else supprimer_fichier(dossier + "/tireur.txt");
+    if (coupe)
+      essai::poser(dossier + "/tireur.txt", fichier.substr(0, fichier.size() / 2));
+    else
+      supprimer_fichier(dossier + "/tireur.txt");
     r = lire_etat_pour_aux(dossier);
     EXPECT_TRUE(r.tables_rechargees.empty()) << coupe;
     EXPECT_EQ(no_der_modif("tireur"), 9) << coupe;
@@ -659,10 +688,13 @@ TEST_F(Accueil, TheWebSourceShowsTheDaysEventsAndOpensACompetitionOfTheService) 
   reglages.ecrire("Web/adresse_service", "https://service.example");
   std::vector<std::string> demandes;
   std::string reponse =
-      "{[date \"2022-11-08\"] [dates_avant (\"2022-11-01\" \"2022-11-02\" \"2022-11-03\" \"2022-11-04\" \"2022-11-05\")]"
+      "{[date \"2022-11-08\"] [dates_avant (\"2022-11-01\" \"2022-11-02\" \"2022-11-03\" "
+      "\"2022-11-04\" \"2022-11-05\")]"
       " [dates_apres (\"2022-11-09\" \"2022-11-10\" \"2022-11-11\" \"2022-11-12\" \"2022-11-13\")]"
-      " [event ({[idgroupe \"G2\"] [pays \"ita\"] [titre \"Coppa\"]} {[idgroupe \"G1\"] [pays \"fra\"] [titre \"Circuit\"]})]"
-      " [compe ({[IdBrivo \"C12\"] [event \"G1\"] [pays \"fra\"] [ville \"Paris\"] [titre \"Epee H\"] [date \"2022-11-08\"] [arme \"epee\"]}"
+      " [event ({[idgroupe \"G2\"] [pays \"ita\"] [titre \"Coppa\"]} {[idgroupe \"G1\"] [pays "
+      "\"fra\"] [titre \"Circuit\"]})]"
+      " [compe ({[IdBrivo \"C12\"] [event \"G1\"] [pays \"fra\"] [ville \"Paris\"] [titre \"Epee "
+      "H\"] [date \"2022-11-08\"] [arme \"epee\"]}"
       " {[IdBrivo \"C3\"] [event \"G1\"] [titre \"Fleuret D\"] [date \"2022-11-09\"]})]}";
   transport_web().get_direct = [&](const std::string& url) {
     demandes.push_back(url);
@@ -679,38 +711,45 @@ TEST_F(Accueil, TheWebSourceShowsTheDaysEventsAndOpensACompetitionOfTheService) 
     p.afficher_accueil();
     ASSERT_EQ(demandes.size(), 1u);
     EXPECT_EQ(demandes[0],
-              "https://service.example/prog/brivo_get_event_and_compeV2.php?Date=2022-11-08&Test=0&win=1&encoding=iso-8859-1");
+              "https://service.example/prog/"
+              "brivo_get_event_and_compeV2.php?Date=2022-11-08&Test=0&win=1&encoding=iso-8859-1");
     // Five days before, the day and one day after: seven in all.
     std::vector<std::string> jours;
     for (const ZoneClic& z : p.zones())
       if (z.tag == "jour_web") jours.push_back(z.donnee);
-    EXPECT_EQ(jours, (std::vector<std::string>{"2022-11-01", "2022-11-02", "2022-11-03", "2022-11-04", "2022-11-05",
-                                               "2022-11-08", "2022-11-09"}));
+    EXPECT_EQ(jours,
+              (std::vector<std::string>{"2022-11-01", "2022-11-02", "2022-11-03", "2022-11-04",
+                                        "2022-11-05", "2022-11-08", "2022-11-09"}));
     bool tete = false;
-    for (const ElementPage& e : p.elements()) tete |= e.texte == "8 novembre 2022 : 2 tournois, 1 comp\xE9tition";
+    for (const ElementPage& e : p.elements())
+      tete |= e.texte == "8 novembre 2022 : 2 tournois, 1 comp\xE9tition";
     EXPECT_TRUE(tete);
     // The events sorted by country; expanding one shows its competitions by number.
     const ZoneClic* voir = nullptr;
     for (const ZoneClic& z : p.zones())
       if (z.tag == "voir_compes_ce_tournoi" && z.donnee == "G1") voir = &z;
     ASSERT_NE(voir, nullptr);
-    p.ImageBoutonMouseDown(static_cast<int>(voir->rect.gauche) + 2, static_cast<int>(voir->rect.haut) + 2 - p.defilement());
+    p.ImageBoutonMouseDown(static_cast<int>(voir->rect.gauche) + 2,
+                           static_cast<int>(voir->rect.haut) + 2 - p.defilement());
     std::vector<std::string> ids;
     for (const ZoneClic& z : p.zones())
-      if (z.tag == "ouvrir_internet" && (ids.empty() || ids.back() != z.donnee)) ids.push_back(z.donnee);
+      if (z.tag == "ouvrir_internet" && (ids.empty() || ids.back() != z.donnee))
+        ids.push_back(z.donnee);
     EXPECT_EQ(ids, (std::vector<std::string>{"C3", "C12"}));
     std::string ouvert;
     p.ouvrir_internet = [&](const std::string& id) { ouvert = id; };
     for (const ZoneClic& z : p.zones())
       if (z.tag == "ouvrir_internet" && z.donnee == "C12") {
-        p.ImageBoutonMouseDown(static_cast<int>(z.rect.gauche) + 1, static_cast<int>(z.rect.haut) + 1 - p.defilement());
+        p.ImageBoutonMouseDown(static_cast<int>(z.rect.gauche) + 1,
+                               static_cast<int>(z.rect.haut) + 1 - p.defilement());
         break;
       }
     EXPECT_EQ(ouvert, "C12");
     // The ways to open from the web and the encodings come as popups.
     for (const ZoneClic& z : p.zones())
       if (z.tag == "menuOpenWeb") {
-        p.ImageBoutonMouseDown(static_cast<int>(z.rect.gauche) + 1, static_cast<int>(z.rect.haut) + 1 - p.defilement());
+        p.ImageBoutonMouseDown(static_cast<int>(z.rect.gauche) + 1,
+                               static_cast<int>(z.rect.haut) + 1 - p.defilement());
         break;
       }
     EXPECT_EQ(p.MenuOpenWeb.popups_demandes(), 1);
@@ -722,7 +761,8 @@ TEST_F(Accueil, TheWebSourceShowsTheDaysEventsAndOpensACompetitionOfTheService) 
     EXPECT_EQ(demandes.size(), 2u);  // the day fetched again
     for (const ZoneClic& z : p.zones())
       if (z.tag == "encoding") {
-        p.ImageBoutonMouseDown(static_cast<int>(z.rect.gauche) + 1, static_cast<int>(z.rect.haut) + 1 - p.defilement());
+        p.ImageBoutonMouseDown(static_cast<int>(z.rect.gauche) + 1,
+                               static_cast<int>(z.rect.haut) + 1 - p.defilement());
         break;
       }
     EXPECT_EQ(p.MenuEncodage.popups_demandes(), 1);

@@ -4,11 +4,11 @@
 // reopens with the same entities; the open competition closed first; the parameters form;
 // the creation from the web service's data; the common base of the common-data
 // application.
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
@@ -28,8 +28,8 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
-#include "platform/settings.h"
 #include "platform/qt/qt_form.h"
+#include "platform/settings.h"
 #include "services/network_services.h"
 #include "services/web_services.h"
 #include "shell/new_competition.h"
@@ -65,7 +65,8 @@ class Creation : public ::testing::Test {
     services_creation().dossier_competitions = [this] { return dossier_.chemin(); };
   }
   void TearDown() override {
-    if (competition_ouverte() && !repertoire_competition().empty()) fermer_compe(false, false, false);
+    if (competition_ouverte() && !repertoire_competition().empty())
+      fermer_compe(false, false, false);
     fin_fermer();
     fermer_competition_creee();
     services_creation() = ServicesCreation{};
@@ -99,7 +100,8 @@ class Creation : public ::testing::Test {
   // The competition created from the federation's individual entry list, its dialogs answered.
   bool creer_depuis_xml_individuel(std::string& dossier) {
     choisir(3);
-    repondre_(ReponseDialogue::fichier(REELS + "ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML"));
+    repondre_(ReponseDialogue::fichier(
+        REELS + "ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML"));
     ok();   // the folder name
     oui();  // federation licences taken as national licences (fencers)
     oui();  // the same for the referees
@@ -108,7 +110,8 @@ class Creation : public ::testing::Test {
   // Closes the created competition and opens its tables again from the folder.
   void rouvrir(const std::string& dossier, bool equipes) {
     fermer_competition_creee();
-    charger_dictionnaire_competition(equipes ? SorteCompetition::par_equipes : SorteCompetition::individuelle, "");
+    charger_dictionnaire_competition(
+        equipes ? SorteCompetition::par_equipes : SorteCompetition::individuelle, "");
     Alo* c = creer_objet();
     put_prop(c, StrToSym(equipes ? "par_equipes" : "individuelle"), StrToSym("type_compe"));
     setqq(StrToSym("ma_competition"), c);
@@ -122,7 +125,9 @@ class Creation : public ::testing::Test {
 };
 
 TEST(NomDossier, OnlySafeCharactersAndNeverTheParent) {
-  EXPECT_EQ(nom_dossier_competition("Champ. de France (\xC9p\xE9" "e) 2024"), "Champ.deFrance(pe)2024");
+  EXPECT_EQ(nom_dossier_competition("Champ. de France (\xC9p\xE9"
+                                    "e) 2024"),
+            "Champ.deFrance(pe)2024");
   EXPECT_EQ(nom_dossier_competition("../../etc/passwd"), "etcpasswd");
   EXPECT_EQ(nom_dossier_competition(".."), "competition");
   EXPECT_EQ(nom_dossier_competition(".cache"), "cache");
@@ -226,11 +231,14 @@ TEST_F(Creation, NamesAndAddressesOfTheFileAreOutsideInput) {
   installer_bureau(&bureau);
   essai::DossierTemporaire source;
   essai::poser(source / "piege.xml",
-               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE BaseCompetitionIndividuelle>\r\n"
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE "
+               "BaseCompetitionIndividuelle>\r\n"
                "<BaseCompetitionIndividuelle ID=\"7\" Arme=\"F\" Sexe=\"H\" Categorie=\"S\" "
-               "TitreCourt=\"../../../tmp/x\" IdentifiantReseau=\"a/b\\c:d\" LiveURL=\"http://example.invalid/x\" "
+               "TitreCourt=\"../../../tmp/x\" IdentifiantReseau=\"a/b\\c:d\" "
+               "LiveURL=\"http://example.invalid/x\" "
                "VideoURL=\"file:///etc/passwd\" URLorganisateur=\"javascript:alert(1)\">\r\n"
-               "<Tireurs><Tireur ID=\"1\" Nom=\"A\" Nation=\"FRA\"/></Tireurs>\r\n</BaseCompetitionIndividuelle>\r\n");
+               "<Tireurs><Tireur ID=\"1\" Nom=\"A\" "
+               "Nation=\"FRA\"/></Tireurs>\r\n</BaseCompetitionIndividuelle>\r\n");
   choisir(3);
   repondre_(ReponseDialogue::fichier(source / "piege.xml"));
   ok();
@@ -390,7 +398,8 @@ TEST_F(Creation, TheParametersFormIsTheEntryFormOfTheCompetition) {
   services_creation().editer_competition = nullptr;
   std::string dossier;
   choisir(3);
-  repondre_(ReponseDialogue::fichier(REELS + "ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML"));
+  repondre_(ReponseDialogue::fichier(REELS +
+                                     "ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML"));
   bool vu = false;
   repondre_(ReponseDialogue::fiche([&](Fiche& fiche) {
     auto& f = dynamic_cast<TFicheSaisie&>(fiche);
@@ -434,7 +443,8 @@ TEST_F(Creation, TheParametersFormIsTheEntryFormOfTheCompetition) {
   }
   bool question = false;
   for (const auto& d : dialogues_affiches())
-    for (const std::string& l : d.lignes) question |= l.find(texte("cat_pas_pour_championnat") + " (FFE)") != std::string::npos;
+    for (const std::string& l : d.lignes)
+      question |= l.find(texte("cat_pas_pour_championnat") + " (FFE)") != std::string::npos;
   EXPECT_TRUE(question);
   fermer_competition_creee();
 
@@ -455,13 +465,17 @@ TEST_F(Creation, AnOfficialChampionshipTakesItsCategoriesAndLocksTheIdentifier) 
   std::filesystem::create_directories(schemas / "categories");
   essai::poser(schemas / "categories/categories_fie.txt",
                "(def info_categorie saison_reference \"2023-2024\" "
-               "info_categorie_dates ((cadet \"~1/1/2007\" \"~31/12/2009\") (junior \"~1/1/2004\" \"~31/12/2006\")))\r\n");
+               "info_categorie_dates ((cadet \"~1/1/2007\" \"~31/12/2009\") (junior \"~1/1/2004\" "
+               "\"~31/12/2006\")))\r\n");
   services_creation().dossier_schemas = [&] { return schemas.chemin(); };
-  essai::poser(source / "fie.xml",
-               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE BaseCompetitionIndividuelle>\r\n"
-               "<BaseCompetitionIndividuelle ID=\"77\" Championnat=\"FIE\" Arme=\"S\" Sexe=\"F\" Categorie=\"J\" "
-               "TitreCourt=\"SFJ\">\r\n<Tireurs><Tireur ID=\"1\" Nom=\"A\" Nation=\"ITA\"/></Tireurs>\r\n"
-               "</BaseCompetitionIndividuelle>\r\n");
+  essai::poser(
+      source / "fie.xml",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE "
+      "BaseCompetitionIndividuelle>\r\n"
+      "<BaseCompetitionIndividuelle ID=\"77\" Championnat=\"FIE\" Arme=\"S\" Sexe=\"F\" "
+      "Categorie=\"J\" "
+      "TitreCourt=\"SFJ\">\r\n<Tireurs><Tireur ID=\"1\" Nom=\"A\" Nation=\"ITA\"/></Tireurs>\r\n"
+      "</BaseCompetitionIndividuelle>\r\n");
   services_creation().editer_competition = nullptr;
   choisir(3);
   repondre_(ReponseDialogue::fichier(source / "fie.xml"));
@@ -482,7 +496,8 @@ TEST_F(Creation, AnOfficialChampionshipTakesItsCategoriesAndLocksTheIdentifier) 
   EXPECT_EQ(get_prop(c, StrToSym("saisie_id_bloquee")), sym_vrai());
   // The categories are those of the championship: no question about them.
   for (const auto& d : dialogues_affiches())
-    for (const std::string& l : d.lignes) EXPECT_EQ(l.find(texte("cat_pas_pour_championnat")), std::string::npos);
+    for (const std::string& l : d.lignes)
+      EXPECT_EQ(l.find(texte("cat_pas_pour_championnat")), std::string::npos);
   fixer_option_texte("info_categorie", "");
 }
 
@@ -537,7 +552,9 @@ TEST_F(Creation, FromTheWebServiceData) {
     demandes.push_back(url);
     return std::string("true|C12|par_equipes|windows-1250");
   };
-  transport_web().empreinte = [](const std::string& p) { return "digest" + std::to_string(p.size()); };
+  transport_web().empreinte = [](const std::string& p) {
+    return "digest" + std::to_string(p.size());
+  };
   std::string dossier;
   // No service address set for this installation: nothing is sent, nothing created.
   choisir(4);
@@ -562,7 +579,8 @@ TEST_F(Creation, FromTheWebServiceData) {
   fixer_mode_developpement(false);
   EXPECT_TRUE(du_web);
   ASSERT_EQ(demandes.size(), 1u);
-  EXPECT_EQ(demandes[0], "http://127.0.0.1:9/prog/brivo_connexionV3.php?IdCompe=C12&Pass=digest8&delai=0");
+  EXPECT_EQ(demandes[0],
+            "http://127.0.0.1:9/prog/brivo_connexionV3.php?IdCompe=C12&Pass=digest8&delai=0");
   EXPECT_EQ(id_web, "C12");
   EXPECT_TRUE(est_par_equipes());
   EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("encoding")), "windows-1250");
@@ -596,13 +614,16 @@ TEST_F(Creation, FromTheWebServiceData) {
 // answer's blanks are dropped, a refusal asks again, and a service that cannot be reached
 // answers "false, ERROR|" and creates nothing.
 TEST_F(Creation, FromTheWebServiceOverTheHttpTransport) {
-  essai::ServeurEssai serveur(std::string(VALDORE_TEST_DATA_DIR) + "/shell/data/web_service_stand_in.py");
+  essai::ServeurEssai serveur(std::string(VALDORE_TEST_DATA_DIR) +
+                              "/shell/data/web_service_stand_in.py");
   ASSERT_TRUE(serveur.pret()) << "the stand-in web service did not start";
   Reglages reglages(dossier_ / "reglages.txt");
   reglages.ecrire("Web/adresse_service", serveur.adresse());
   services_creation().reglages = [&]() -> Reglages& { return reglages; };
   transport_web() = TransportWeb{};
-  transport_web().empreinte = [](const std::string& p) { return "digest" + std::to_string(p.size()); };
+  transport_web().empreinte = [](const std::string& p) {
+    return "digest" + std::to_string(p.size());
+  };
   std::string dossier;
   choisir(4);
   repondre_(repondre_champs({"C12", "pa55word"}));
@@ -610,7 +631,8 @@ TEST_F(Creation, FromTheWebServiceOverTheHttpTransport) {
   ASSERT_TRUE(creer_competition(dossier));
   EXPECT_TRUE(est_par_equipes());
   EXPECT_EQ(nom_codage(), "windows-1250");
-  EXPECT_EQ(http_get(serveur.adresse("/last")).corps, "/prog/brivo_connexionV3.php?IdCompe=C12&Pass=digest8&delai=0");
+  EXPECT_EQ(http_get(serveur.adresse("/last")).corps,
+            "/prog/brivo_connexionV3.php?IdCompe=C12&Pass=digest8&delai=0");
   EXPECT_FALSE(transport_web().get_direct);  // the transport as it was before
   fermer_competition_creee();
 
@@ -620,7 +642,8 @@ TEST_F(Creation, FromTheWebServiceOverTheHttpTransport) {
   repondre_(ReponseDialogue::annuler());
   EXPECT_FALSE(creer_competition(dossier));
   EXPECT_FALSE(competition_courante());
-  EXPECT_EQ(http_get(serveur.adresse("/last")).corps, "/prog/brivo_connexionV3.php?IdCompe=C13&Pass=digest8&delai=0");
+  EXPECT_EQ(http_get(serveur.adresse("/last")).corps,
+            "/prog/brivo_connexionV3.php?IdCompe=C13&Pass=digest8&delai=0");
 
   EXPECT_EQ(get_direct_http(serveur.adresse("/absent"), 5).rfind("false, ERROR|", 0), 0u);
   EXPECT_EQ(get_direct_http("file:///etc/passwd", 5).rfind("false, ERROR|", 0), 0u);

@@ -1,7 +1,7 @@
 // The pools phase's commands in the main window's competition menu: there after start-up,
 // and telling the user when the phase does not allow them.
-#include "command_fixture.h"
 #include "base/texts.h"
+#include "command_fixture.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "shell/course_commands.h"
@@ -77,7 +77,8 @@ TEST_F(CommandesPoules, TheCompetitionMenuOffersTheChangesOfCourse) {
   put_prop(formule, StrToSym("en_cours"), StrToSym("etatTour"));
   put_prop(formule, IntToEnt(2), StrToSym("nutour"));
   f.element_menu("RefairePoules")->sur_clic();
-  EXPECT_EQ(essai::message_dernier_dialogue(), texte("pour_cela") + " " + texte("arriere") + " " + texte("dans_tableaux"));
+  EXPECT_EQ(essai::message_dernier_dialogue(),
+            texte("pour_cela") + " " + texte("arriere") + " " + texte("dans_tableaux"));
   f.element_menu("RefaireTableau")->sur_clic();
   EXPECT_EQ(essai::message_dernier_dialogue(), texte("pas_tab_refaisable"));
   f.element_menu("ModifPoules")->sur_clic();

@@ -3,16 +3,16 @@
 // of a built subsystem is filled. A seam added later fails here until it has its line: its
 // installer is declared in a header below the shell (found by reading the headers), or it
 // notes itself in the register of the seams (base/seams.h).
-#include "build_paths.h"
-#include "program_start.h"
 #include "base/run_log.h"
 #include "base/seams.h"
+#include "build_paths.h"
 #include "competition/action_history.h"
 #include "competition/station_state.h"
 #include "entities/entity_editing.h"
 #include "entities/table_windows.h"
 #include "platform/os.h"
 #include "pools/formula_files.h"
+#include "program_start.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,30 @@ namespace {
 
 // The subsystems built so far; the real implementation of a seam they own must be installed
 // by start-up.
-const std::set<std::string> CONSTRUITS = {"base",   "lang",        "dictionary",    "formats",
-                                          "ui",     "competition", "entities",      "pools",
-                                          "tables", "shell",       "formula_window", "order_sheet_window", "entry_windows", "team_windows", "pool_modification_window", "documents", "referees_pistes_services", "piste_windows", "tables_window", "assignment_window", "pools_window", "web_pages", "barrage_window", "station_network"};
+const std::set<std::string> CONSTRUITS = {"base",
+                                          "lang",
+                                          "dictionary",
+                                          "formats",
+                                          "ui",
+                                          "competition",
+                                          "entities",
+                                          "pools",
+                                          "tables",
+                                          "shell",
+                                          "formula_window",
+                                          "order_sheet_window",
+                                          "entry_windows",
+                                          "team_windows",
+                                          "pool_modification_window",
+                                          "documents",
+                                          "referees_pistes_services",
+                                          "piste_windows",
+                                          "tables_window",
+                                          "assignment_window",
+                                          "pools_window",
+                                          "web_pages",
+                                          "barrage_window",
+                                          "station_network"};
 
 // Owners still to come (their seams stay at their null implementations), and the two kinds
 // of seams that start-up does not fill: those whose default is the real implementation, and
@@ -213,9 +234,9 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_fenetre_poules",
 };
 
-const std::set<std::string> A_VENIR = {
-    "referees_pistes",     "network", "web",          "pools_windows",
-    "tables_windows", "qt",      "real_default", "on_opening"};
+const std::set<std::string> A_VENIR = {"referees_pistes", "network",        "web",
+                                       "pools_windows",   "tables_windows", "qt",
+                                       "real_default",    "on_opening"};
 
 std::map<std::string, std::string> proprietaires() {
   std::map<std::string, std::string> r;
@@ -367,8 +388,9 @@ TEST(Coutures, EverySeamDeclaredBelowTheShellHasItsLine) {
     EXPECT_TRUE(installateurs_declares().count(nom)) << nom << " is no longer declared";
   // A struct of hooks has a line for each member (or is filled through its installer, or its
   // default is the real implementation).
-  const std::set<std::string> par_installateur = {"suites_composition", "suites_changement_cours", "port_poules_saisie",
-                                                  "dossiers_poules", "port_fenetre_poules"};
+  const std::set<std::string> par_installateur = {"suites_composition", "suites_changement_cours",
+                                                  "port_poules_saisie", "dossiers_poules",
+                                                  "port_fenetre_poules"};
   for (const auto& [getter, membres] : structures_declarees()) {
     if (par_installateur.count(getter)) continue;
     for (const std::string& m : membres)

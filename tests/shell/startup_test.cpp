@@ -1,6 +1,5 @@
 // Start-up of the tournament manager: options before texts, the language file the options
 // name, and a main window whose captions come from the loaded texts.
-#include "user_folders.h"
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -17,6 +16,7 @@
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
 #include "ui/help_window.h"
+#include "user_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,8 @@ TEST(Demarrage, LoadsTheLanguageFileTheOptionsName) {
   const DossiersAppli dossiers = essai::dossiers_dans(d);
   creer_dossier(dossiers.ressources1);
   essai::poser(dossiers.ressources1 + "/options.opt",
-               "(def options\r\n textes_valdore \"C:\\\\Valdore\\\\Ressources2\\\\Textes\\\\textes_eng.txt\"\r\n)\r\n");
+               "(def options\r\n textes_valdore "
+               "\"C:\\\\Valdore\\\\Ressources2\\\\Textes\\\\textes_eng.txt\"\r\n)\r\n");
   const ResultatDemarrage r = demarrer_programme(false, dossiers);
   EXPECT_EQ(r.options.etat, LectureOptions::lu);
   EXPECT_EQ(nom_de(fichier_textes_demarrage(dossiers)), "textes_eng.txt");
@@ -116,7 +117,8 @@ TEST(Demarrage, ADamagedOptionsFileIsKeptAsideAndTheMessageIsInWords) {
   const DossiersAppli dossiers = essai::dossiers_dans(d);
   creer_dossier(dossiers.ressources1);
   // langues.opt written by an installation elsewhere names the English texts.
-  essai::poser(dossiers.ressources1 + "/langues.opt", "D:\\Autre\\Ressources2\\Textes\\textes_eng.txt\r\n\r\n");
+  essai::poser(dossiers.ressources1 + "/langues.opt",
+               "D:\\Autre\\Ressources2\\Textes\\textes_eng.txt\r\n\r\n");
   essai::poser(dossiers.ressources1 + "/options.opt", "(def options\r\n vitesse_timer 3\r\n (\r\n");
   DialoguesEnregistres dialogues;
   installer_dialogues(&dialogues);
@@ -129,7 +131,8 @@ TEST(Demarrage, ADamagedOptionsFileIsKeptAsideAndTheMessageIsInWords) {
   EXPECT_TRUE(fichier_existe(r.options.copie_endommagee));
   ASSERT_FALSE(dialogues_affiches().empty());
   for (size_t i = 0; i < dialogues_affiches().size(); ++i)
-    EXPECT_EQ(essai::message_dialogue(i).find("?"), std::string::npos) << essai::message_dialogue(i);
+    EXPECT_EQ(essai::message_dialogue(i).find("?"), std::string::npos)
+        << essai::message_dialogue(i);
   EXPECT_NE(essai::message_dernier_dialogue().find(r.options.copie_endommagee), std::string::npos);
   revenir_au_francais(dossiers);
 }
@@ -179,7 +182,8 @@ TEST(Demarrage, AWindowStoredOffScreenComesBackAndMissingResourcesEndTheRun) {
     init_appli(f, dossiers, r);
     EXPECT_TRUE(f.arret_en_cours);
     EXPECT_FALSE(f.visible());
-    EXPECT_NE(essai::message_dernier_dialogue().find("The application is not correctly installed"), std::string::npos);
+    EXPECT_NE(essai::message_dernier_dialogue().find("The application is not correctly installed"),
+              std::string::npos);
   }
   installer_dialogues(nullptr);
 }

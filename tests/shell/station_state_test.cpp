@@ -46,7 +46,8 @@ struct Competition {
   essai::GardeServices garde_services_;  // taken first, put back last
   explicit Competition(int32_t compe, int32_t formule, bool equipes = false) {
     essai::preparer_langage_et_textes();
-    dictionnaire_integre(equipes ? SorteCompetition::par_equipes : SorteCompetition::individuelle)->installer();
+    dictionnaire_integre(equipes ? SorteCompetition::par_equipes : SorteCompetition::individuelle)
+        ->installer();
     raz_etat_poste();
     objet = creer_objet();
     put_prop(objet, StrToSym(equipes ? "par_equipes" : "individuelle"), StrToSym("type_compe"));
@@ -55,7 +56,8 @@ struct Competition {
     Alo* f = creer_objet();
     put_prop(f, IntToEnt(formule), StrToSym("NoDerModif"));
     setqq(StrToSym("ma_formule"), f);
-    for (const char* c : {"tireur", "equipe", "arbitre", "club", "ligue", "nation"}) fixer_no_der_modif(c, 0);
+    for (const char* c : {"tireur", "equipe", "arbitre", "club", "ligue", "nation"})
+      fixer_no_der_modif(c, 0);
     fixer_competition_ouverte(true);
     installer_services_poules(&poules);
     raz_ecriture_etat();
@@ -81,11 +83,16 @@ TEST(EtatCompetition, TheMainStationWritesTheLinesEvery30sOr2sAfterAResult) {
     Competition c(5, 3);
     fixer_no_der_modif("tireur", 7);
     fixer_no_der_modif("equipe", 4);  // an individual competition writes 0 there
-    sources_etat_competition().progression_poules = [] { return std::vector<std::string>{"Tour 1 : 3 poules"}; };
-    sources_etat_competition().progression_tableaux = [] { return std::vector<std::string>{"T64", "T32"}; };
+    sources_etat_competition().progression_poules = [] {
+      return std::vector<std::string>{"Tour 1 : 3 poules"};
+    };
+    sources_etat_competition().progression_tableaux = [] {
+      return std::vector<std::string>{"T64", "T32"};
+    };
     ASSERT_TRUE(ecrire_etat_competition(d.chemin()));
     EXPECT_EQ(essai::lire(d / "etat_competition.txt"),
-              "(poules en_cours 1)\r\n(5 3)\r\n(7 0 0 0 0 0)\r\nPOULES\r\nTour 1 : 3 poules\r\n+-+-+\r\nTABLEAUX\r\nT64\r\nT32\r\n");
+              "(poules en_cours 1)\r\n(5 3)\r\n(7 0 0 0 0 0)\r\nPOULES\r\nTour 1 : 3 "
+              "poules\r\n+-+-+\r\nTABLEAUX\r\nT64\r\nT32\r\n");
     h.avancer(1000);
     EXPECT_FALSE(ecrire_etat_competition(d.chemin()));
     // A result asks for an early write: it comes more than 2 s after the last one.
@@ -135,22 +142,29 @@ TEST(EtatCompetition, TheAuxiliaryReloadsWhatChangedAndTriesAFailedReloadAgain) 
   fixer_mode_auxiliaire(true);
   // The phase is known: an unchanged phase does not reload the competition file even when
   // its number grew, but reloads the tables whose numbers grew.
-  essai::poser(d / "etat_competition.txt", "(poules en_cours 1)\r\n(5 3)\r\n(0 0 0 0 0 0)\r\nPOULES\r\n+-+-+\r\nTABLEAUX\r\n");
+  essai::poser(d / "etat_competition.txt",
+               "(poules en_cours 1)\r\n(5 3)\r\n(0 0 0 0 0 0)\r\nPOULES\r\n+-+-+\r\nTABLEAUX\r\n");
   lire_etat_pour_aux(d.chemin());
   int competitions = 0;
   std::vector<std::string> rechargees;
   bool table_lisible = false;
   std::string poules;
   std::vector<std::string> tableaux;
-  suivi_auxiliaire().recharger_competition = [&] { ++competitions; return true; };
+  suivi_auxiliaire().recharger_competition = [&] {
+    ++competitions;
+    return true;
+  };
   suivi_auxiliaire().recharger_table = [&](const std::string& classe) {
     rechargees.push_back(classe);
     return table_lisible || classe != "tireur";
   };
   suivi_auxiliaire().progression_poules = [&](const std::string& t) { poules = t; };
-  suivi_auxiliaire().progression_tableaux = [&](const std::vector<std::string>& l) { tableaux = l; };
+  suivi_auxiliaire().progression_tableaux = [&](const std::vector<std::string>& l) {
+    tableaux = l;
+  };
   essai::poser(d / "etat_competition.txt",
-               "(poules en_cours 1)\r\n(9 3)\r\n(7 2 1 0 0 0)\r\nPOULES\r\npoules\r\nTour 1\r\n\r\nPoule 2 finie\r\n+-+-+\r\nTABLEAUX\r\nT64\r\n");
+               "(poules en_cours 1)\r\n(9 3)\r\n(7 2 1 0 0 0)\r\nPOULES\r\npoules\r\nTour "
+               "1\r\n\r\nPoule 2 finie\r\n+-+-+\r\nTABLEAUX\r\nT64\r\n");
   LectureEtat r = lire_etat_pour_aux(d.chemin());
   EXPECT_FALSE(r.phase_changee);
   EXPECT_EQ(competitions, 0);
@@ -167,7 +181,10 @@ TEST(EtatCompetition, TheAuxiliaryReloadsWhatChangedAndTriesAFailedReloadAgain) 
   EXPECT_EQ(no_der_modif("tireur"), 7);
   // A new phase reloads the competition; a reload that fails keeps the old number.
   essai::poser(d / "etat_competition.txt", "(tableaux en_cours 0)\r\n(9 4)\r\n(7 2 1 0 0 0)\r\n");
-  suivi_auxiliaire().recharger_competition = [&] { ++competitions; return false; };
+  suivi_auxiliaire().recharger_competition = [&] {
+    ++competitions;
+    return false;
+  };
   r = lire_etat_pour_aux(d.chemin());
   EXPECT_TRUE(r.phase_changee);
   EXPECT_EQ(competitions, 1);
@@ -176,7 +193,9 @@ TEST(EtatCompetition, TheAuxiliaryReloadsWhatChangedAndTriesAFailedReloadAgain) 
   EXPECT_EQ(EntToInt(get_prop(c.objet, StrToSym("NoDerModif"))), 5);
   EXPECT_EQ(get_prop(val_symbole(StrToSym("ma_formule")), StrToSym("etat")), StrToSym("tableaux"));
   // Partial and damaged files change nothing.
-  for (const char* contenu : {"", "(tableaux)\r\n(99 99)\r\n", "(tableaux en_cours 0)\r\n(9 4)\r\n(7 2 x 0 0 0)\r\nPOULES\r\nA\r\n"}) {
+  for (const char* contenu :
+       {"", "(tableaux)\r\n(99 99)\r\n",
+        "(tableaux en_cours 0)\r\n(9 4)\r\n(7 2 x 0 0 0)\r\nPOULES\r\nA\r\n"}) {
     essai::poser(d / "etat_competition.txt", contenu);
     rechargees.clear();
     poules = "avant";
@@ -198,7 +217,8 @@ TEST(PostePrincipal, WritesTheStateForTheAuxiliaryOfAnotherProcess) {
     fixer_no_der_modif("tireur", 7);
     ASSERT_TRUE(ecrire_etat_competition(dossier));
     const std::string ack = joindre_chemin(dossier, "lu.txt");
-    for (int i = 0; i < 400 && !fichier_existe(ack); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 400 && !fichier_existe(ack); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(fichier_existe(ack));
     fixer_no_der_modif("tireur", 8);
     c.poules.etat = "tableaux";
@@ -232,7 +252,8 @@ TEST(Auxiliaire, FollowsTheStateFileOfAMainStationInAnotherProcess) {
   ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, env.data()), 0);
 
   const std::string etat = d / "etat_competition.txt";
-  for (int i = 0; i < 400 && !fichier_existe(etat); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 400 && !fichier_existe(etat); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   LectureEtat r = lire_etat_pour_aux(d.chemin());
   EXPECT_TRUE(r.lue);
   EXPECT_EQ(r.etat, "poules");

@@ -1,8 +1,8 @@
 // The team events' commands in the main window's competition menu: added with their
 // captions, doing nothing without a competition, telling the user outside a team
 // competition, and opening the who-starts dialog of the tables in one.
-#include "command_fixture.h"
 #include "base/texts.h"
+#include "command_fixture.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "shell/main_window.h"
@@ -68,8 +68,9 @@ TEST_F(CommandesEquipes, TheCompetitionMenuOpensTheOrderSheetInATeamCompetition)
   ASSERT_NE(ordre, nullptr);
   EXPECT_EQ(ordre->legende(), texte_maj("sais_ordre_equipe"));
   std::vector<std::string> ouvertures;
-  installer_saisie_ordre_rencontre(
-      [&](Alo* sorte, const std::string& code) { ouvertures.push_back(AloToTexte(sorte) + ":" + code); });
+  installer_saisie_ordre_rencontre([&](Alo* sorte, const std::string& code) {
+    ouvertures.push_back(AloToTexte(sorte) + ":" + code);
+  });
   fixer_competition_ouverte(true);
   Alo* c = creer_objet();
   setqq(StrToSym("ma_competition"), c);

@@ -1,9 +1,8 @@
 // What the main window asks of the web layer: the timer's publishing and web-service rows,
 // the query of the latest version over HTTP, the GET of the web service, the visibility of a
 // display station under remote control, the competition menu and the table buttons.
-#include "build_paths.h"
-#include "user_folders.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
@@ -26,6 +25,7 @@
 #include "support/stand_in_server.h"
 #include "support/temp_folder.h"
 #include "ui/dialog_window.h"
+#include "user_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +82,10 @@ class Web : public ::testing::Test {
   void TearDown() override {
     raz_etat_poste();
     installer_dialogues(nullptr);
-    if (ancien_xdg_.empty()) unsetenv("XDG_CONFIG_HOME");
-    else setenv("XDG_CONFIG_HOME", ancien_xdg_.c_str(), 1);
+    if (ancien_xdg_.empty())
+      unsetenv("XDG_CONFIG_HOME");
+    else
+      setenv("XDG_CONFIG_HOME", ancien_xdg_.c_str(), 1);
   }
   static void ticks(TFicheAppli& f, int n) {
     for (int i = 0; i < n; ++i) f.minuterie().tick();
@@ -127,7 +129,8 @@ TEST(Version, TheFirstLineMustBeAVersionAndVersionsCompareByParts) {
 }
 
 TEST(Version, TheQueryRunsInTheBackgroundAndAnythingButAVersionIsNotObtained) {
-  essai::ServeurEssai serveur(std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py", 2);
+  essai::ServeurEssai serveur(
+      std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py", 2);
   ASSERT_TRUE(serveur.pret());
   struct Cas {
     std::string chemin;
@@ -166,7 +169,8 @@ TEST(Version, TheQueryRunsInTheBackgroundAndAnythingButAVersionIsNotObtained) {
 }
 
 TEST(GetDirect, TheAnswerIsTrimmedAndAFailureSaysSo) {
-  essai::ServeurEssai serveur(std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py", 2);
+  essai::ServeurEssai serveur(
+      std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py", 2);
   ASSERT_TRUE(serveur.pret());
   EXPECT_EQ(get_direct_http(serveur.adresse("/text?b=%0D%0A%20true%7Cok%20%0D%0A"), 5), "true|ok");
   EXPECT_EQ(get_direct_http(serveur.adresse("/status/500"), 5), "false, ERROR|HTTP 500");
@@ -176,7 +180,8 @@ TEST(GetDirect, TheAnswerIsTrimmedAndAFailureSaysSo) {
 }
 
 TEST_F(Web, StartUpAsksTheLatestVersionOnlyWhenItsAddressIsSetAndProposesItOnce) {
-  essai::ServeurEssai serveur(std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py", 2);
+  essai::ServeurEssai serveur(
+      std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py", 2);
   ASSERT_TRUE(serveur.pret());
   {
     // No address set: nothing is asked, the about box never comes.
@@ -200,7 +205,8 @@ TEST_F(Web, StartUpAsksTheLatestVersionOnlyWhenItsAddressIsSetAndProposesItOnce)
   }
   // This very version: studied, not proposed.
   web.appels.clear();
-  Reglages::utilisateur().ecrire("Web/adresse_version", serveur.adresse(std::string("/text?b=") + VERSION_PROGRAMME));
+  Reglages::utilisateur().ecrire("Web/adresse_version",
+                                 serveur.adresse(std::string("/text?b=") + VERSION_PROGRAMME));
   {
     TFicheAppli f(false);
     init_appli(f, dossiers, demarrage);
@@ -297,11 +303,13 @@ TEST_F(Web, ADisplayStationReportsItsVisibilityAndAsksBeforeARestoreByTheUser) {
   dialogues.ajouter_reponse(repondre_choix(1));
   f.minimiser_par_utilisateur(false);
   EXPECT_FALSE(f.minimise());
-  EXPECT_EQ(essai::choix_dernier_dialogue(),
-            (std::vector<std::string>{"DiapoValdore visible now", "DiapoValdore permanently visible"}));
+  EXPECT_EQ(
+      essai::choix_dernier_dialogue(),
+      (std::vector<std::string>{"DiapoValdore visible now", "DiapoValdore permanently visible"}));
   ASSERT_EQ(demandes.size(), 1u);
-  EXPECT_EQ(demandes[0], "https://service.example/prog/disp_set_display_info.php?System=sys%261&Computer=" +
-                             encoder_url(nom_ordinateur()) + "&Session=S%207&Visible=1");
+  EXPECT_EQ(demandes[0],
+            "https://service.example/prog/disp_set_display_info.php?System=sys%261&Computer=" +
+                encoder_url(nom_ordinateur()) + "&Session=S%207&Visible=1");
   EXPECT_EQ(web.ordre, "1");
   EXPECT_TRUE(web.gestion);
 
@@ -361,7 +369,8 @@ TEST_F(Web, TheCompetitionMenuNamesItsSettingsAndTheTableButtonsShowTheirTables)
   put_prop(contexte, StrToChaine("Contexte_general"), StrToSym("federation"));
   put_prop(compe, StrToSym("individuelle"), StrToSym("type_compe"));
   f.Comptition1->cliquer();
-  EXPECT_EQ(f.MenuContexte->legende_sans_accelerateur(), texte("Contexte") + " : " + texte("Contexte_general"));
+  EXPECT_EQ(f.MenuContexte->legende_sans_accelerateur(),
+            texte("Contexte") + " : " + texte("Contexte_general"));
   EXPECT_FALSE(f.MenuPlacementEquipes->visible());
 
   // The buttons at the right of the strip; showTable finds a window by its caption.

@@ -24,10 +24,17 @@ TEST(ConnexionWeb, ValuesAreEncodedAndTheParameterNamesStay) {
 }
 
 TEST(ConnexionWeb, Answers) {
-  struct Cas { const char* reponse; bool auteur, ok; const char* genre; const char* codage; bool sans, mauvais; };
+  struct Cas {
+    const char* reponse;
+    bool auteur, ok;
+    const char* genre;
+    const char* codage;
+    bool sans, mauvais;
+  };
   const Cas cas[] = {
       {"true|x|individuelle | utf-8 ", false, true, "individuelle", "utf-8", false, false},
-      {"\xEF\xBB\xBFtrue|x|par_equipes|iso-8859-1", false, true, "par_equipes", "iso-8859-1", false, false},
+      {"\xEF\xBB\xBFtrue|x|par_equipes|iso-8859-1", false, true, "par_equipes", "iso-8859-1", false,
+       false},
       {"true|x|autre|utf-8", false, false, "", "", true, false},
       {"false wrong password", true, false, "", "", false, true},
       {"false wrong password", false, false, "", "", false, false},
@@ -67,9 +74,12 @@ TEST(ConnexionWeb, ADisplayStationUsesTheInstallationsPasswordAndTheAddressIsNot
   EXPECT_EQ(requete, "c 12");
   EXPECT_EQ(genre, "individuelle");
   ASSERT_EQ(vues.size(), 1u);
-  EXPECT_EQ(vues[0], "https://service.example/prog/brivo_connexionV3.php?IdCompe=c%2012&Pass=s3cret%26x&delai=0");
+  EXPECT_EQ(
+      vues[0],
+      "https://service.example/prog/brivo_connexionV3.php?IdCompe=c%2012&Pass=s3cret%26x&delai=0");
   const auto l = lignes_console();
-  for (size_t i = avant; i < l.size(); ++i) EXPECT_EQ(l[i].find("s3cret"), std::string::npos) << l[i];
+  for (size_t i = avant; i < l.size(); ++i)
+    EXPECT_EQ(l[i].find("s3cret"), std::string::npos) << l[i];
   transport_web() = TransportWeb{};
   installer_dialogues(nullptr);
 }

@@ -2,14 +2,14 @@
 // widgets of the binding: start-up into an empty user folder as the program does it, the
 // home page's recent list, the banner after closing one competition and opening another,
 // every menu item, button and pop-up menu of the windows built so far.
-#include "build_paths.h"
-#include "competition_state.h"
 #include "base/console.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/options.h"
+#include "competition_state.h"
 #include "documents/windows/document_window.h"
 #include "entities/competition_storage.h"
 #include "entities/entity_services.h"
@@ -47,7 +47,6 @@
 #include "tables/windows/tables_window.h"
 #include "ui/dialog_window.h"
 
-#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -63,6 +62,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,11 +79,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // A competition folder with its file and the tables of the entities' test data.
-std::string poser_competition(const std::string& dossier, const std::string& titre, const std::string& id) {
+std::string poser_competition(const std::string& dossier, const std::string& titre,
+                              const std::string& id) {
   fs::create_directories(dossier);
-  essai::poser(dossier + "/competition.vdw",
-               "(def ma_competition\r\n titre_reduit \"" + titre + "\"\r\n type_compe individuelle\r\n arme epee\r\n"
-               " sexe masculin\r\n id_reseau \"" + id + "\"\r\n date ~12/4/2026\r\n)  \r\n\r\n");
+  essai::poser(dossier + "/competition.vdw", "(def ma_competition\r\n titre_reduit \"" + titre +
+                                                 "\"\r\n type_compe individuelle\r\n arme epee\r\n"
+                                                 " sexe masculin\r\n id_reseau \"" +
+                                                 id + "\"\r\n date ~12/4/2026\r\n)  \r\n\r\n");
   const std::string donnees = std::string(VALDORE_TEST_DATA_DIR) + "/entities/data/competition";
   for (const char* t : {"nation", "ligue", "club", "tireur", "arbitre"})
     fs::copy_file(donnees + "/" + t + ".txt", dossier + "/" + t + ".txt");
@@ -97,7 +99,6 @@ void cliquer_en(QWidget* w, QPoint p) {
   QApplication::processEvents();
 }
 
-
 // ---------------------------------------------------------------------------------------
 // Every control of the windows, clicked
 
@@ -105,9 +106,9 @@ void cliquer_en(QWidget* w, QPoint p) {
 // picture and caption.
 struct Vue {
   size_t dialogues = 0;
-  std::string coches;   // the check marks of every menu
-  std::string donnees;  // the rows of every open table
-  std::string fichiers; // what the competitions folder holds (a backup written)
+  std::string coches;    // the check marks of every menu
+  std::string donnees;   // the rows of every open table
+  std::string fichiers;  // what the competitions folder holds (a backup written)
   std::set<QWidget*> fenetres;
   QImage image;
   QString titre;
@@ -137,14 +138,15 @@ class Cliqueur {
     for (const Menu* m : menus_suivis_) coches_de(*m, v.coches);
     std::error_code ec;
     if (!dossier_competitions_.empty())
-      for (auto it = fs::recursive_directory_iterator(dossier_competitions_, ec); !ec && it != fs::recursive_directory_iterator();
-           it.increment(ec))
+      for (auto it = fs::recursive_directory_iterator(dossier_competitions_, ec);
+           !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         v.fichiers += it->path().string() + "\n";
     for (TFicheEntites* t : tables_ouvertes()) {
       if (!t) continue;
       if (CommandesTable* c = commandes_de(*t))
-        for (Menu* m : {&c->PopupMenuFichier, &c->PopupMenuEdition, &c->PopupMenuReserve, &c->PopupMenuEquipe,
-                        &c->PopupMenuOrdre, &c->PopupMenuPointage, &c->PopupMenuDocument, &c->PopupMenuPasswd})
+        for (Menu* m : {&c->PopupMenuFichier, &c->PopupMenuEdition, &c->PopupMenuReserve,
+                        &c->PopupMenuEquipe, &c->PopupMenuOrdre, &c->PopupMenuPointage,
+                        &c->PopupMenuDocument, &c->PopupMenuPasswd})
           coches_de(*m, v.coches);
       for (int r = 1; r < t->nb_lignes(); ++r) texte_alo_coupe(t->entite(r), v.donnees);
     }
@@ -160,8 +162,9 @@ class Cliqueur {
   // Whether something changed for the user between the two views (a pop-up open counts).
   static bool effet(const Vue& avant, const Vue& apres, bool popup) {
     return popup || apres.dialogues > avant.dialogues || apres.fenetres != avant.fenetres ||
-           apres.image != avant.image || apres.titre != avant.titre || apres.coches != avant.coches ||
-           apres.donnees != avant.donnees || apres.fichiers != avant.fichiers;
+           apres.image != avant.image || apres.titre != avant.titre ||
+           apres.coches != avant.coches || apres.donnees != avant.donnees ||
+           apres.fichiers != avant.fichiers;
   }
 
   // A control with no effect fails, unless the state of the test's competition leaves it
@@ -171,8 +174,10 @@ class Cliqueur {
     if (!effet) {
       const std::string dernier = nom.substr(nom.find_last_of("/>") + 1);
       auto r = sans_rien_a_changer_.find(dernier);
-      if (r != sans_rien_a_changer_.end()) raison = r->second;
-      else if (table_vide_) raison = "empty table";
+      if (r != sans_rien_a_changer_.end())
+        raison = r->second;
+      else if (table_vide_)
+        raison = "empty table";
     }
     releve.essayes.push_back(nom + (effet ? "" : " (nothing to change: " + raison + ")"));
     if (!effet && raison.empty()) releve.inertes.push_back(nom);
@@ -193,10 +198,14 @@ class Cliqueur {
       if (!w->isVisible() || avant.fenetres.count(w) || qobject_cast<QMenu*>(w)) continue;
       auto* fq = dynamic_cast<FenetreQt*>(w);
       Fiche* fiche = fq ? fq->fiche() : nullptr;
-      if (auto* t = dynamic_cast<TFicheEntites*>(fiche); t && t->detachee) DetacherRattacher(*t);
-      else if (fermer_fenetre) fermer_fenetre(w);
-      else if (fiche) fiche->cacher();
-      else w->hide();
+      if (auto* t = dynamic_cast<TFicheEntites*>(fiche); t && t->detachee)
+        DetacherRattacher(*t);
+      else if (fermer_fenetre)
+        fermer_fenetre(w);
+      else if (fiche)
+        fiche->cacher();
+      else
+        w->hide();
     }
     // The pools window detached by its button goes back into its tab.
     if (fiche_poules_fenetre().detachee) fiche_poules_fenetre().DetacherRattacher();
@@ -219,8 +228,8 @@ class Cliqueur {
 
   // Every item of a pop-up menu that `ouvrir` pops up, by a click each (a sub-menu's items
   // too); `chemin` names the control that opened it.
-  void essayer_popup(const std::string& chemin, const std::function<void()>& ouvrir, int profondeur = 0,
-                     const std::vector<int>& sous = {}) {
+  void essayer_popup(const std::string& chemin, const std::function<void()>& ouvrir,
+                     int profondeur = 0, const std::vector<int>& sous = {}) {
     auto ouvrir_jusqua = [&]() -> QMenu* {
       ouvrir();
       QMenu* q = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -279,7 +288,8 @@ class Cliqueur {
     if (popup)
       essayer_popup(nom, [this, &b] {
         fen_.synchroniser();
-        if (auto* w2 = qobject_cast<QPushButton*>(fen_.widget_de(b))) QTest::mouseClick(w2, Qt::LeftButton);
+        if (auto* w2 = qobject_cast<QPushButton*>(fen_.widget_de(b)))
+          QTest::mouseClick(w2, Qt::LeftButton);
         QApplication::processEvents();
       });
   }
@@ -323,7 +333,8 @@ class Cliqueur {
       auto ouvrir = [this, barre, h] {
         QAction* a2 = fen_.action_de(*h);
         if (!a2) return;
-        QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(a2).center());
+        QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier,
+                          barre->actionGeometry(a2).center());
         QApplication::processEvents();
       };
       const Vue avant = vue();
@@ -353,24 +364,28 @@ void essayer_tout(Cliqueur& c, TFicheAppli& f, FenetreQt& fen) {
     fen.synchroniser();
     const Vue avant = c.vue();
     cliquer_en(fen.widget_de(o->panneau), QPoint(5, 5));
-    c.noter("onglet " + o->donnee, Cliqueur::effet(avant, c.vue(), false) || f.donnee_courante() == "accueil");
+    c.noter("onglet " + o->donnee,
+            Cliqueur::effet(avant, c.vue(), false) || f.donnee_courante() == "accueil");
     c.ranger(avant);
     if (f.donnee_courante() != o->donnee) continue;
     c.table_vide_ = false;
     for (TFicheEntites* t : tables_ouvertes())
       if (t && t->PanelToutEntites.parent() == &o->page) c.table_vide_ = t->nb_lignes() <= 2;
-    if (o->donnee == "tireur") EXPECT_FALSE(essai::capturer(fen, "every_control_fencers_tab").empty());
+    if (o->donnee == "tireur")
+      EXPECT_FALSE(essai::capturer(fen, "every_control_fencers_tab").empty());
     std::vector<Bouton*> boutons;
     Cliqueur::boutons_dans(o->page, boutons);
     // Detaching the table last: the page is left empty by it.
-    std::stable_partition(boutons.begin(), boutons.end(), [](Bouton* b) { return b->nom() != "BtnDetacher"; });
+    std::stable_partition(boutons.begin(), boutons.end(),
+                          [](Bouton* b) { return b->nom() != "BtnDetacher"; });
     for (Bouton* b : boutons) {
       // Back on this tab after each (a button may go elsewhere).
       if (f.donnee_courante() != o->donnee) cliquer_en(fen.widget_de(o->panneau), QPoint(5, 5));
       c.essayer_bouton("onglet " + o->donnee, *b);
     }
     for (TFicheEntites* t : tables_ouvertes())
-      if (t && t->PanelToutEntites.parent() == &o->page) c.essayer_clic_droit("onglet " + o->donnee, t->StringGrid1);
+      if (t && t->PanelToutEntites.parent() == &o->page)
+        c.essayer_clic_droit("onglet " + o->donnee, t->StringGrid1);
   }
 }
 
@@ -403,8 +418,10 @@ class Fenetres : public ::testing::Test {
     installer_service_popups(nullptr);
     installer_gestionnaire_erreurs(nullptr);
     installer_dialogues(nullptr);
-    if (avait_xdg_) setenv("XDG_CONFIG_HOME", ancien_xdg_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (avait_xdg_)
+      setenv("XDG_CONFIG_HOME", ancien_xdg_.c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
     QApplication::processEvents();
   }
 
@@ -432,7 +449,8 @@ class Fenetres : public ::testing::Test {
     f.fixer_taille(1200, 760);
     f.montrer();
     fen.synchroniser();
-    cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", 0));
+    cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0),
+               centre(f.page_accueil(), "ouvrir", 0));
   }
 
   essai::GardeServices garde_;
@@ -452,8 +470,10 @@ TEST_F(Fenetres, CompetitionsGoToTheUsersFolderAndTheRecentListOpensTheClickedOn
   EXPECT_EQ(dossier_competitions(), dossiers_.competitions);
   EXPECT_EQ(dossiers_.ressources1, racine + "/Ressources1");
 
-  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
-  const std::string b = poser_competition(dossiers_.competitions + "/CoupeB", "Coupe Beta", "beta02");
+  const std::string a =
+      poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  const std::string b =
+      poser_competition(dossiers_.competitions + "/CoupeB", "Coupe Beta", "beta02");
   fixer_option("CheminDerCompe", liste2(StrToChaine(dossier_de(a)), StrToChaine(dossier_de(b))));
   TFicheAppli f(false);
   FenetreQt fen(f);
@@ -469,7 +489,8 @@ TEST_F(Fenetres, CompetitionsGoToTheUsersFolderAndTheRecentListOpensTheClickedOn
   cliquer_en(image, centre(f.page_accueil(), "ouvrir", n));
   ASSERT_TRUE(competition_ouverte());
   EXPECT_EQ(repertoire_competition(), dossier_de(a));
-  EXPECT_NE(f.Label1Bandeau.legende().find("Coupe Alpha"), std::string::npos) << f.Label1Bandeau.legende();
+  EXPECT_NE(f.Label1Bandeau.legende().find("Coupe Alpha"), std::string::npos)
+      << f.Label1Bandeau.legende();
   EXPECT_FALSE(essai::capturer(fen, "journey_opened_from_recent").empty());
 
   // Closed from the file menu, then the other one from the entry's menu
@@ -487,19 +508,21 @@ TEST_F(Fenetres, CompetitionsGoToTheUsersFolderAndTheRecentListOpensTheClickedOn
   cliquer_en(image, centre(f.page_accueil(), "menu_competition", n));
   ASSERT_TRUE(competition_ouverte());
   EXPECT_EQ(repertoire_competition(), dossier_de(b));
-  EXPECT_NE(f.Label1Bandeau.legende().find("Coupe Beta"), std::string::npos) << f.Label1Bandeau.legende();
-  EXPECT_EQ(f.Label1Bandeau.legende().find("Coupe Alpha"), std::string::npos) << f.Label1Bandeau.legende();
+  EXPECT_NE(f.Label1Bandeau.legende().find("Coupe Beta"), std::string::npos)
+      << f.Label1Bandeau.legende();
+  EXPECT_EQ(f.Label1Bandeau.legende().find("Coupe Alpha"), std::string::npos)
+      << f.Label1Bandeau.legende();
   EXPECT_NE(f.legende().find("Coupe Beta"), std::string::npos) << f.legende();
   EXPECT_FALSE(essai::capturer(fen, "journey_second_competition").empty());
   // Nothing was written beside the resources.
   EXPECT_FALSE(fs::exists(std::string(VALDORE_RESOURCES_DIR) + "/competitions"));
 }
 
-
 // The ">>" of the fencers' table docked in its tab opens the table in a window of its own,
 // with its rows; "<<" in that window docks it again.
 TEST_F(Fenetres, TheDetachButtonOfADockedTableOpensItsOwnWindow) {
-  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  const std::string a =
+      poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
   fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(a))));
   TFicheAppli f(false);
   FenetreQt fen(f);
@@ -592,8 +615,10 @@ TEST_F(Fenetres, TheDetachButtonOfADockedTableOpensItsOwnWindow) {
 // The main window's title names the open competition's folder, and no longer once "Fermer"
 // of the file menu closed it; the next competition opened gets its own.
 TEST_F(Fenetres, TheTitleFollowsTheOpenCompetition) {
-  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
-  const std::string b = poser_competition(dossiers_.competitions + "/CoupeB", "Coupe Beta", "beta02");
+  const std::string a =
+      poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  const std::string b =
+      poser_competition(dossiers_.competitions + "/CoupeB", "Coupe Beta", "beta02");
   fixer_option("CheminDerCompe", liste2(StrToChaine(dossier_de(a)), StrToChaine(dossier_de(b))));
   TFicheAppli f(false);
   FenetreQt fen(f);
@@ -654,7 +679,8 @@ TEST_F(Fenetres, TheLanguageItemNamesTheLanguageInUseAndItsChoicePreselectsIt) {
   ASSERT_NE(langue, nullptr);
   auto ouvrir_langue = [&]() -> QMenu* {
     while (QWidget* p = QApplication::activePopupWidget()) p->close();
-    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen.action_de(*f.Fichier1)).center());
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier,
+                      barre->actionGeometry(fen.action_de(*f.Fichier1)).center());
     QApplication::processEvents();
     QMenu* q = fen.menu_de(*f.Fichier1);
     for (int attente = 0; attente < 20 && q && !q->isVisible(); ++attente) QTest::qWait(20);
@@ -667,10 +693,13 @@ TEST_F(Fenetres, TheLanguageItemNamesTheLanguageInUseAndItsChoicePreselectsIt) {
   };
   QMenu* sous = ouvrir_langue();
   ASSERT_NE(sous, nullptr);
-  const std::string francais = "Fran\xE7" "ais";
+  const std::string francais =
+      "Fran\xE7"
+      "ais";
   EXPECT_EQ(f.LanguePrincipale1->legende(), "Language (Langue) = " + francais);
   EXPECT_EQ(f.LangueImprime1->legende(), "Language for reports = " + francais);
-  EXPECT_EQ(depuis_qstring(fen.action_de(*f.LanguePrincipale1)->text()), "Language (Langue) = " + francais);
+  EXPECT_EQ(depuis_qstring(fen.action_de(*f.LanguePrincipale1)->text()),
+            "Language (Langue) = " + francais);
   // The main language's choice, then the reports', opened by a click: French chosen in each.
   for (ElementMenu* e : {f.LanguePrincipale1, f.LangueImprime1}) {
     std::string choisi;
@@ -688,13 +717,15 @@ TEST_F(Fenetres, TheLanguageItemNamesTheLanguageInUseAndItsChoicePreselectsIt) {
     QTest::mouseClick(sous, Qt::LeftButton, Qt::NoModifier, sous->actionGeometry(a).center());
     QApplication::processEvents();
     EXPECT_EQ(dialogues_.reponses_en_attente(), 0u) << e->nom();
-    EXPECT_NE(choisi.find("textes_fra.txt"), std::string::npos) << e->nom() << ": \"" << choisi << "\"";
+    EXPECT_NE(choisi.find("textes_fra.txt"), std::string::npos)
+        << e->nom() << ": \"" << choisi << "\"";
   }
   while (QWidget* p = QApplication::activePopupWidget()) p->close();
 }
 
 TEST_F(Fenetres, TheDisplayStationListsTheCompetitionsTheManagerMade) {
-  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  const std::string a =
+      poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
   // The display station finds the same folders as the manager.
   const DossiersAppli d = dossiers_par_defaut();
   EXPECT_EQ(d.competitions, dossiers_.competitions);
@@ -714,7 +745,8 @@ TEST_F(Fenetres, TheDisplayStationListsTheCompetitionsTheManagerMade) {
 }
 
 TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
-  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  const std::string a =
+      poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
   fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(a))));
   TFicheAppli f(false);
   FenetreQt fen(f);
@@ -727,20 +759,21 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
   c.exclus_ = {"Quitter1", "Fermer1", "FermerRouvrir1", "Nouvellecomptition1"};
   c.dossier_competitions_ = dossiers_.competitions;
   // What the test competition gives nothing to do.
-  c.sans_rien_a_changer_ = {{"BtnActualiser", "the rows shown again are the same"},
-                            {"btnpresent", "the current row is present already"},
-                            {"Vider1", "the reserve is empty"},
-                            {"LicenceFIELicence1", "no licence to copy"},
-                            {"LicenceLicenceFIE1", "no licence to copy"},
-                            {"Calculerlesnomscourtsmanquant1", "no short name is missing"},
-                            {"RepriseCopie", "no permanent copy"},
-                            {"CreerRepSVG", "the backup folder is there already"},
-                            {"HTMLFaireDocument1", "documents go to the printer already"},
-                            {"HTMLNation1", "the HTML affiliation column is the nation already"},
-                            {"AutomaticHTMLencoding1", "the encoding of the pages is automatic already"},
-                            {"DocAModele", "no model file in the models folder of the type"},
-                            {"supprcouleurecran1", "no display screen colour set"},
-                            {"supprcouleurpolice1", "no display text colour set"}};
+  c.sans_rien_a_changer_ = {
+      {"BtnActualiser", "the rows shown again are the same"},
+      {"btnpresent", "the current row is present already"},
+      {"Vider1", "the reserve is empty"},
+      {"LicenceFIELicence1", "no licence to copy"},
+      {"LicenceLicenceFIE1", "no licence to copy"},
+      {"Calculerlesnomscourtsmanquant1", "no short name is missing"},
+      {"RepriseCopie", "no permanent copy"},
+      {"CreerRepSVG", "the backup folder is there already"},
+      {"HTMLFaireDocument1", "documents go to the printer already"},
+      {"HTMLNation1", "the HTML affiliation column is the nation already"},
+      {"AutomaticHTMLencoding1", "the encoding of the pages is automatic already"},
+      {"DocAModele", "no model file in the models folder of the type"},
+      {"supprcouleurecran1", "no display screen colour set"},
+      {"supprcouleurpolice1", "no display text colour set"}};
   essayer_tout(c, f, fen);
   EXPECT_FALSE(essai::capturer(fen, "every_control_end").empty());
   std::string liste;
@@ -755,10 +788,12 @@ TEST_F(Fenetres, EveryMenuItemButtonAndPopupOfTheWindowsDoesSomething) {
 // The pools tab of a competition with a classic formula: the pools window's buttons and
 // each item of their pop-up menus, before the composition and while the round is fenced.
 TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
-  const std::string a = poser_competition(dossiers_.competitions + "/CoupeP", "Coupe Poules", "poules01");
+  const std::string a =
+      poser_competition(dossiers_.competitions + "/CoupeP", "Coupe Poules", "poules01");
   // An empty formula and its tables.
   essai::poser(a,
-               "(def ma_competition\r\n titre_reduit \"Coupe Poules\"\r\n type_compe individuelle\r\n arme epee\r\n"
+               "(def ma_competition\r\n titre_reduit \"Coupe Poules\"\r\n type_compe "
+               "individuelle\r\n arme epee\r\n"
                " sexe masculin\r\n id_reseau \"poules01\"\r\n date ~12/4/2026\r\n)  \r\n\r\n"
                "(def ma_formule\r\n etat debut\r\n)  \r\n\r\n");
   for (const char* t : {"tour_de_poules", "suite_tableaux", "description_tableau"})
@@ -784,27 +819,29 @@ TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
   // Closing goes to the home tab: tried last, on its own.
   c.exclus_ = {"BitBtn1"};
   c.menus_suivis_ = {&poules.MenuHTML};
-  c.sans_rien_a_changer_ = {{"BtnActualiser", "the board shown again is the same"},
-                            {"faireundocument1", "the HTML pages open as documents already"},
-                            {"BitBtn123", "one column: the layout stays"},
-                            {"BitBtn1815", "one column: the layout stays"},
-                            {"BtnUpTo", "the board is at its top"},
-                            {"BtnUp", "the board is at its top"},
-                            {"BtnDown", "the board fits the view"},
-                            {"BtnDownTo", "the board fits the view"},
-                            {"BtnAvant", "no search"},
-                            {"BtnArriere", "no search"},
-                            {"MenuRedTermineeMaintenant", "no pool is finished"},
-                            {"MenuRedNonEnCoursMaintenant", "every pool is reduced already"},
-                            {"MenuNation", "the names show their nation already"},
-                            {"nation1", "the HTML tables show the nation already"},
-                            {"MenuRedTermineeAuto", "only its check mark changes: no pool is finished"},
-                            {"MenuRedNonEnCoursAuto", "only its check mark changes: every pool is reduced"}};
+  c.sans_rien_a_changer_ = {
+      {"BtnActualiser", "the board shown again is the same"},
+      {"faireundocument1", "the HTML pages open as documents already"},
+      {"BitBtn123", "one column: the layout stays"},
+      {"BitBtn1815", "one column: the layout stays"},
+      {"BtnUpTo", "the board is at its top"},
+      {"BtnUp", "the board is at its top"},
+      {"BtnDown", "the board fits the view"},
+      {"BtnDownTo", "the board fits the view"},
+      {"BtnAvant", "no search"},
+      {"BtnArriere", "no search"},
+      {"MenuRedTermineeMaintenant", "no pool is finished"},
+      {"MenuRedNonEnCoursMaintenant", "every pool is reduced already"},
+      {"MenuNation", "the names show their nation already"},
+      {"nation1", "the HTML tables show the nation already"},
+      {"MenuRedTermineeAuto", "only its check mark changes: no pool is finished"},
+      {"MenuRedNonEnCoursAuto", "only its check mark changes: every pool is reduced"}};
   auto essayer = [&](const std::string& etat) {
     std::vector<Bouton*> boutons;
     Cliqueur::boutons_dans(poules.PanelToutPoules, boutons);
     for (Bouton* b : boutons) {
-      if (f.donnee_courante() != "poules") cliquer_en(fen.widget_de(f.onglet("poules")->panneau), QPoint(5, 5));
+      if (f.donnee_courante() != "poules")
+        cliquer_en(fen.widget_de(f.onglet("poules")->panneau), QPoint(5, 5));
       c.essayer_bouton("poules " + etat, *b);
     }
   };
@@ -826,7 +863,8 @@ TEST_F(Fenetres, EveryButtonAndMenuItemOfThePoolsWindowDoesSomething) {
   }
   ASSERT_TRUE(etat_est("poules", "en_cours")) << [&] {
     std::string t;
-    for (const auto& m : dialogues_affiches()) for (const auto& l : m.lignes) t += " {" + l + "}";
+    for (const auto& m : dialogues_affiches())
+      for (const auto& l : m.lignes) t += " {" + l + "}";
     return t;
   }();
   EXPECT_FALSE(essai::capturer(fen, "pools_window_tab_en_cours").empty());
@@ -864,7 +902,8 @@ void taper_la_poule(TFsaisiePou& s, QTableView* grille) {
   auto taper = [&](int r, int k, QString touches) {
     const QModelIndex i = case_grille(grille, r, k);
     grille->scrollTo(i);
-    QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier, grille->visualRect(i).center());
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grille->visualRect(i).center());
     QTest::keyClicks(grille->viewport(), touches);
     QApplication::processEvents();
   };
@@ -968,7 +1007,8 @@ Utilisateur::Geste choisir_puis_ok(int numero) {
   };
 }
 // Keys typed into the entry form's fields (by field name), then a click on the button.
-Utilisateur::Geste saisir_puis(std::vector<std::pair<std::string, std::string>> champs, const std::string& bouton) {
+Utilisateur::Geste saisir_puis(std::vector<std::pair<std::string, std::string>> champs,
+                               const std::string& bouton) {
   return [champs, bouton](Fiche& f, FenetreQt& w) {
     auto* s = dynamic_cast<TFicheSaisie*>(&f);
     ASSERT_NE(s, nullptr) << f.nom();
@@ -1000,7 +1040,8 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   QMenuBar* barre = fen.menuBar();
   // Opens a top-level menu from the bar and chooses the item, by clicks.
   auto menu = [&](ElementMenu& haut, std::vector<ElementMenu*> chemin) {
-    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->actionGeometry(fen.action_de(haut)).center());
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier,
+                      barre->actionGeometry(fen.action_de(haut)).center());
     QApplication::processEvents();
     QMenu* q = fen.menu_de(haut);
     for (ElementMenu* e : chemin) {
@@ -1017,14 +1058,17 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   };
 
   // A competition from the federation's entry list.
-  u.gestes = {choisir_puis_ok(3), cliquer("btnfermer"), cliquer("btnNON"), cliquer("btnOk"), cliquer("btnOUI"),
-              cliquer("btnOUI"), cliquer("btnOk"), cliquer("btnOk")};
-  u.fichiers = {std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/interchange/ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML"};
+  u.gestes = {choisir_puis_ok(3), cliquer("btnfermer"), cliquer("btnNON"), cliquer("btnOk"),
+              cliquer("btnOUI"),  cliquer("btnOUI"),    cliquer("btnOk"),  cliquer("btnOk")};
+  u.fichiers = {
+      std::string(VALDORE_TEST_DATA_DIR) +
+      "/formats/data/interchange/ffe-entrylist-individual-declared-iso8859-1-ascii-crlf.XML"};
   menu(*f.Fichier1, {f.Nouvellecomptition1});
   for (const std::string& l : u.journal) std::cout << l << "\n";
   ASSERT_TRUE(competition_ouverte());
   EXPECT_EQ(dossier_de(repertoire_competition()), dossiers_.competitions);
-  EXPECT_NE(f.Label1Bandeau.legende().find("EJ-in"), std::string::npos) << f.Label1Bandeau.legende();
+  EXPECT_NE(f.Label1Bandeau.legende().find("EJ-in"), std::string::npos)
+      << f.Label1Bandeau.legende();
   EXPECT_FALSE(essai::capturer(fen, "journey_2_created").empty());
   u.journal.clear();
   // One club of each name, with its league.
@@ -1065,9 +1109,11 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
     ADD_FAILURE() << "no item " << nom;
   };
   u.gestes = {cliquer("btnOUI"), cliquer("btnOk"), cliquer("btnOk")};
-  u.fichiers = {std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/interchange/ffe-ranking-CLS_EDM-crlf.FFF"};
+  u.fichiers = {std::string(VALDORE_TEST_DATA_DIR) +
+                "/formats/data/interchange/ffe-ranking-CLS_EDM-crlf.FFF"};
   bouton(c->BtnReserve);
-  EXPECT_FALSE(essai::capturer(*QApplication::activePopupWidget(), "journey_3_reserve_menu").empty());
+  EXPECT_FALSE(
+      essai::capturer(*QApplication::activePopupWidget(), "journey_3_reserve_menu").empty());
   choisir_popup("Charger1");
   for (const std::string& l : u.journal) std::cout << l << "\n";
   EXPECT_NE(tireurs->liste_reserve, nullptr);
@@ -1076,14 +1122,16 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
 
   // A fencer with a club typed in the entry form.
   const int avant = tireurs->nb_lignes();
-  u.gestes = {saisir_puis({{"nom", "NOUVELLE"}, {"prenom", "Anne"}, {"club1", "CLUB DU JOURNAL"}}, "btnfermer"),
+  u.gestes = {saisir_puis({{"nom", "NOUVELLE"}, {"prenom", "Anne"}, {"club1", "CLUB DU JOURNAL"}},
+                          "btnfermer"),
               cliquer("btnOUI"), cliquer("btnOk"), cliquer("btnOk")};
   bouton(c->BtnSaisir);
   for (const std::string& l : u.journal) std::cout << l << "\n";
   EXPECT_EQ(tireurs->nb_lignes(), avant + 1);
   Alo* nouvelle = nullptr;
   for (int r = 1; r < tireurs->nb_lignes(); ++r)
-    if (get_prop_texte(tireurs->entite(r), StrToSym("nom")) == "NOUVELLE") nouvelle = tireurs->entite(r);
+    if (get_prop_texte(tireurs->entite(r), StrToSym("nom")) == "NOUVELLE")
+      nouvelle = tireurs->entite(r);
   ASSERT_NE(nouvelle, nullptr);
   Alo* club = get_prop(nouvelle, StrToSym("club1"));
   EXPECT_TRUE(club != nullptr) << "the typed club was thrown away";
@@ -1119,7 +1167,8 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   // Sorted by name; then searched for by the edit menu.
   bouton(c->BtnOrdreAlpha);
   for (int r = 2; r < tireurs->nb_lignes(); ++r)
-    EXPECT_LE(get_prop_texte(tireurs->entite(r - 1), StrToSym("nom")), get_prop_texte(tireurs->entite(r), StrToSym("nom")));
+    EXPECT_LE(get_prop_texte(tireurs->entite(r - 1), StrToSym("nom")),
+              get_prop_texte(tireurs->entite(r), StrToSym("nom")));
   u.gestes = {[](Fiche& fiche, FenetreQt& w) {
     auto* d = dynamic_cast<TchercheEnt*>(&fiche);
     ASSERT_NE(d, nullptr) << fiche.nom();
@@ -1147,7 +1196,8 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   const QFontMetrics mesure(gras);
   for (int i = 0; i < entete->count(); ++i) {
     const QString titre = vue->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-    EXPECT_GE(entete->sectionSize(i), mesure.horizontalAdvance(titre) + 8) << titre.toStdString() << " is clipped";
+    EXPECT_GE(entete->sectionSize(i), mesure.horizontalAdvance(titre) + 8)
+        << titre.toStdString() << " is clipped";
     // The values of the first rows too, unless the column is already wide.
     const QFontMetrics mesure_valeurs(vue->font());
     for (int r = 0; r < 20 && r < vue->model()->rowCount(); ++r) {
@@ -1175,7 +1225,8 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   u.gestes = {cliquer("btnOk"), cliquer("btnOk")};
   cliquer_en(fen.widget_de(f.page_accueil().ImageAccueil0), centre(f.page_accueil(), "ouvrir", n));
   ASSERT_TRUE(competition_ouverte());
-  EXPECT_NE(f.Label1Bandeau.legende().find("EJ-in"), std::string::npos) << f.Label1Bandeau.legende();
+  EXPECT_NE(f.Label1Bandeau.legende().find("EJ-in"), std::string::npos)
+      << f.Label1Bandeau.legende();
   EXPECT_FALSE(essai::capturer(fen, "journey_8_reopened").empty());
 
   // English, then French again, from the file menu's language item.
@@ -1208,7 +1259,8 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   EXPECT_EQ(f.consoles().StatusLabel0.legende().find("tireurs"), std::string::npos);
   // The pools and tables windows take their captions again too.
   EXPECT_EQ(fiche_poules_fenetre().BtnDeroulement.legende(), "Progress");
-  EXPECT_EQ(fenetre_tableaux().PopupMenuDeroulement.trouver("constitution2")->legende(), "Create the table");
+  EXPECT_EQ(fenetre_tableaux().PopupMenuDeroulement.trouver("constitution2")->legende(),
+            "Create the table");
   EXPECT_FALSE(essai::capturer(fen, "journey_9_english").empty());
   choisir_langue("Fran");
   EXPECT_EQ(f.Fichier1->legende_sans_accelerateur(), "Fichier");
@@ -1222,7 +1274,8 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   ASSERT_GT(f.consoles().ConsoleGen.nombre_lignes(), 0u);
   for (const std::string& l : f.consoles().ConsoleGen.lignes())
     for (size_t i = 0; i + 1 < l.size(); ++i)
-      if ((static_cast<unsigned char>(l[i]) & 0xE0) == 0xC0 && (static_cast<unsigned char>(l[i + 1]) & 0xC0) == 0x80) {
+      if ((static_cast<unsigned char>(l[i]) & 0xE0) == 0xC0 &&
+          (static_cast<unsigned char>(l[i + 1]) & 0xC0) == 0x80) {
         ADD_FAILURE() << "UTF-8 in the console: " << l;
         break;
       }
@@ -1340,7 +1393,9 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
     const int n = longueur(get_prop(poule, StrToSym("les_tir_feuille")));
     for (int r = 0; r < n; ++r)
       for (int k = 0; k < n; ++k)
-        if (r != k) EXPECT_NE(car(cellule_poule(poule, r, k)), nullptr) << "pool " << p << ": " << r << " against " << k;
+        if (r != k)
+          EXPECT_NE(car(cellule_poule(poule, r, k)), nullptr)
+              << "pool " << p << ": " << r << " against " << k;
   }
   // The round closed (the action the pools window proposes), its ranking document opened and
   // closed.
@@ -1368,10 +1423,12 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   // competition is over.
   cliquer_en(fen.widget_de(f.onglet("poules")->panneau), QPoint(5, 5));
   cliquer_en(fen.widget_de(f.onglet("tableaux")->panneau), QPoint(5, 5));
-  EXPECT_EQ(essai::phase_formule().rfind("termine", 0), 0u) << essai::phase_formule() << " after " << matches_tapes << " matches";
+  EXPECT_EQ(essai::phase_formule().rfind("termine", 0), 0u)
+      << essai::phase_formule() << " after " << matches_tapes << " matches";
   // The general ranking seen and written as PDF, from the Documents menu.
   imprimer = true;
-  menu(*f.Documents1, {f.MainMenu1.trouver("MenuClasGene1"), f.MainMenu1.trouver("MenuClasmtADefinir")});
+  menu(*f.Documents1,
+       {f.MainMenu1.trouver("MenuClasGene1"), f.MainMenu1.trouver("MenuClasmtADefinir")});
   imprimer = false;
   EXPECT_EQ(documents, 2);
   EXPECT_TRUE(fichier_existe(pdf)) << "no PDF of the general ranking";
@@ -1399,7 +1456,6 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   installer_service_impression(nullptr);
 }
 
-
 // ---------------------------------------------------------------------------------------
 // Every window closed from its own events, right after use
 
@@ -1411,9 +1467,12 @@ enum class Facon { bouton, case_fermeture, echappement };
 const Facon FACONS[] = {Facon::bouton, Facon::case_fermeture, Facon::echappement};
 std::string nom_facon(Facon f) {
   switch (f) {
-    case Facon::bouton: return "its button";
-    case Facon::case_fermeture: return "its close box";
-    case Facon::echappement: return "Escape";
+    case Facon::bouton:
+      return "its button";
+    case Facon::case_fermeture:
+      return "its close box";
+    case Facon::echappement:
+      return "Escape";
   }
   return "";
 }
@@ -1473,8 +1532,10 @@ class DialoguesReels : public DialoguesQt {
       d->synchroniser();
       QApplication::processEvents();
       QPointer<DialogueFicheQt> garde(d);
-      if (g) g(*d, *cible);
-      else fermer_par(d, Facon::echappement, nullptr);
+      if (g)
+        g(*d, *cible);
+      else
+        fermer_par(d, Facon::echappement, nullptr);
       QTimer::singleShot(200, qApp, [garde, cible] {
         if (garde && garde->isVisible() && garde->fiche() == cible) {
           ADD_FAILURE() << cible->nom() << " stayed open";
@@ -1545,9 +1606,10 @@ QWidget* bouton_de_fermeture(DialogueFicheQt& d, Fiche& f) {
   std::vector<Bouton*> boutons;
   Cliqueur::boutons_dans(f, boutons);
   for (Bouton* b : boutons)
-    if (auto* c = dynamic_cast<BoutonCommande*>(b); c && c->annulation() && c->est_montre()) return d.widget_de(*c);
-  for (const char* nom : {"btnfermer", "BtnFermer", "BtnFermerSaisieMatch", "BtnExit", "BtnCancel", "BtnAnnuler",
-                          "btnNON", "btnOk", "BtnOk", "ButtonOK", "BitBtn1"})
+    if (auto* c = dynamic_cast<BoutonCommande*>(b); c && c->annulation() && c->est_montre())
+      return d.widget_de(*c);
+  for (const char* nom : {"btnfermer", "BtnFermer", "BtnFermerSaisieMatch", "BtnExit", "BtnCancel",
+                          "BtnAnnuler", "btnNON", "btnOk", "BtnOk", "ButtonOK", "BitBtn1"})
     if (Controle* c = f.trouver(nom); c && c->est_montre()) return d.widget_de(*c);
   return nullptr;
 }
@@ -1619,7 +1681,8 @@ class FermetureFenetres : public Fenetres {
 // real and closed right away, each in turn by its button, its close box and Escape; the
 // windows that stay open after a click (help, detached windows) closed the same ways.
 TEST_F(FermetureFenetres, EveryWindowTheControlsOpenClosesEveryWay) {
-  const std::string a = poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
+  const std::string a =
+      poser_competition(dossiers_.competitions + "/CoupeA", "Coupe Alpha", "alpha01");
   TFicheAppli f(false);
   FenetreQt fen(f);
   ouvrir(f, fen, a);
@@ -1631,7 +1694,8 @@ TEST_F(FermetureFenetres, EveryWindowTheControlsOpenClosesEveryWay) {
     const fermeture::Facon facon = fermeture::FACONS[rang++ % 3];
     return [&, facon](DialogueFicheQt& d, Fiche& fi) {
       QWidget* bouton = fermeture::bouton_de_fermeture(d, fi);
-      const fermeture::Facon faite = facon == fermeture::Facon::bouton && !bouton ? fermeture::Facon::case_fermeture : facon;
+      const fermeture::Facon faite =
+          facon == fermeture::Facon::bouton && !bouton ? fermeture::Facon::case_fermeture : facon;
       ++par_facon[fi.nom() + " by " + fermeture::nom_facon(faite)];
       fermeture::fermer_par(&d, faite, bouton);
     };
@@ -1642,8 +1706,12 @@ TEST_F(FermetureFenetres, EveryWindowTheControlsOpenClosesEveryWay) {
   int fenetre = 0;
   c.fermer_fenetre = [&](QWidget* w) {
     switch (fenetre++ % 2) {
-      case 0: w->close(); break;
-      default: QTest::keyClick(w, Qt::Key_Escape); break;
+      case 0:
+        w->close();
+        break;
+      default:
+        QTest::keyClick(w, Qt::Key_Escape);
+        break;
     }
     QApplication::processEvents();
     if (w->isVisible()) w->close();
@@ -1668,7 +1736,8 @@ TEST_F(FermetureFenetres, EveryWindowTheControlsOpenClosesEveryWay) {
 // information come up while the menu's own click is still being handled; the information
 // closed each way, then the menu again.
 TEST_F(FermetureFenetres, TheReserveMenuSurvivesTheImportsDialogsClosedEveryWay) {
-  const std::string a = poser_competition(dossiers_.competitions + "/CoupeR", "Coupe Reserve", "reserve01");
+  const std::string a =
+      poser_competition(dossiers_.competitions + "/CoupeR", "Coupe Reserve", "reserve01");
   TFicheAppli f(false);
   FenetreQt fen(f);
   ouvrir(f, fen, a);
@@ -1679,7 +1748,8 @@ TEST_F(FermetureFenetres, TheReserveMenuSurvivesTheImportsDialogsClosedEveryWay)
   ASSERT_NE(tireurs, nullptr);
   CommandesTable* c = commandes_de(*tireurs);
   ASSERT_NE(c, nullptr);
-  const std::string liste = std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/interchange/ffe-ranking-CLS_EDM-crlf.FFF";
+  const std::string liste =
+      std::string(VALDORE_TEST_DATA_DIR) + "/formats/data/interchange/ffe-ranking-CLS_EDM-crlf.FFF";
   for (fermeture::Facon facon : fermeture::FACONS) {
     SCOPED_TRACE(fermeture::nom_facon(facon));
     // The questions accepted by a click; the information, read, closed that way.
@@ -1714,7 +1784,8 @@ TEST_F(FermetureFenetres, TheReserveMenuSurvivesTheImportsDialogsClosedEveryWay)
 std::string poser_competition_a_formuler(const std::string& dossier) {
   const std::string competition = poser_competition(dossier, "Coupe Poules", "poules02");
   essai::poser(competition,
-               "(def ma_competition\r\n titre_reduit \"Coupe Poules\"\r\n type_compe individuelle\r\n arme epee\r\n"
+               "(def ma_competition\r\n titre_reduit \"Coupe Poules\"\r\n type_compe "
+               "individuelle\r\n arme epee\r\n"
                " sexe masculin\r\n id_reseau \"poules02\"\r\n date ~12/4/2026\r\n)  \r\n\r\n"
                "(def ma_formule\r\n etat debut\r\n)  \r\n\r\n");
   for (const char* t : {"tour_de_poules", "suite_tableaux", "description_tableau"})
@@ -1847,7 +1918,8 @@ TEST_F(FermetureFenetres, TheRankingDocumentClosesEveryWayRightAfterUse) {
       if (fiche.nom() != "fiche_imp") return fermeture::accepter;
       return [&, facon](DialogueFicheQt& w, Fiche& fi) {
         ++documents;
-        if (QWidget* suivante = fermeture::widget_nomme(w, fi, "BtnPageSuiv"); suivante && suivante->isEnabled())
+        if (QWidget* suivante = fermeture::widget_nomme(w, fi, "BtnPageSuiv");
+            suivante && suivante->isEnabled())
           QTest::mouseClick(suivante, Qt::LeftButton);
         QApplication::processEvents();
         fermeture::fermer_par(&w, facon, fermeture::widget_nomme(w, fi, "BtnExit"));

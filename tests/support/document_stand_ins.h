@@ -54,10 +54,15 @@ class DocumentsParModeles : public ServicesDocuments {
     e.ajouter_separateur(e.nom() + "_modeles");
     e.ajouter(e.nom() + "_modele1", AloToTexte(type) + "_a.txt");
   }
-  Alo* charger_modele_menu(ElementMenu& e, Alo* type) override { return modele(AloToTexte(type), e.legende()); }
-  Alo* choisir_modele(Alo* type, const std::string&) override { return modele(AloToTexte(type), "choisi.txt"); }
+  Alo* charger_modele_menu(ElementMenu& e, Alo* type) override {
+    return modele(AloToTexte(type), e.legende());
+  }
+  Alo* choisir_modele(Alo* type, const std::string&) override {
+    return modele(AloToTexte(type), "choisi.txt");
+  }
   bool lire_info_liste(Alo* m) override {
-    options.push_back(AloToTexte(get_prop(m, StrToSym("type"))) + " " + AloToTexte(get_prop(m, StrToSym("modele"))));
+    options.push_back(AloToTexte(get_prop(m, StrToSym("type"))) + " " +
+                      AloToTexte(get_prop(m, StrToSym("modele"))));
     return false;
   }
   std::vector<std::string> types, options;
@@ -79,7 +84,9 @@ class PagesPubliees : public ServicesWeb {
   std::vector<std::pair<std::string, int>> pages;
   std::string repertoire_web() override { return dossier; }
   bool HTTPhtmlEnvoi_actif() override { return true; }
-  void publier_fichiers(const std::vector<std::string>& c) override { publies.insert(publies.end(), c.begin(), c.end()); }
+  void publier_fichiers(const std::vector<std::string>& c) override {
+    publies.insert(publies.end(), c.begin(), c.end());
+  }
   bool enregistrer_page_publiee(const std::string& f, int n, const std::string&) override {
     pages.emplace_back(f, n);
     return true;

@@ -7,10 +7,10 @@
 #include "platform/qt/qt_form.h"
 #include "support/modal_window.h"
 
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <gtest/gtest.h>
 
 #include <string>
 

@@ -1,9 +1,10 @@
-#include "platform/code_page.h"
 #include "support/modal_window.h"
 
-#include <QKeyEvent>
+#include "platform/code_page.h"
+
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -13,7 +14,8 @@ namespace valdore::essai {
 void taper_touches(QWidget* w, const std::string& latin1) {
   ASSERT_NE(w, nullptr);
   for (char c : latin1) {
-    QKeyEvent k(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(static_cast<unsigned char>(c))));
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                QString(QChar(static_cast<unsigned char>(c))));
     QApplication::sendEvent(w, &k);
   }
   QApplication::processEvents();
@@ -47,7 +49,8 @@ void cliquer_bouton(FenetreQt& f, const Controle& bouton) {
 void cliquer_sous_menu(QMenu* menu, const std::string& sous_menu, const std::string& item) {
   auto action = [](QMenu* m, const std::string& legende, bool sous) -> QAction* {
     for (QAction* a : m->actions())
-      if ((!sous || a->menu()) && a->text().remove('&').toStdString() == vers_utf8(legende)) return a;
+      if ((!sous || a->menu()) && a->text().remove('&').toStdString() == vers_utf8(legende))
+        return a;
     return nullptr;
   };
   ASSERT_NE(menu, nullptr);

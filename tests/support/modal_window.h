@@ -23,7 +23,8 @@ namespace valdore::essai {
 void taper_touches(QWidget* w, const std::string& latin1);
 // One key (Qt key code) with its text, if any.
 void presser_touche(QWidget* w, int cle, const QString& texte = QString());
-// Clicks the shown button (push or tool button) of the control (a test failure when it is not on screen).
+// Clicks the shown button (push or tool button) of the control (a test failure when it is not on
+// screen).
 void cliquer_bouton(DialogueFicheQt& d, const Controle& bouton);
 // The same on a window shown as a main window, after bringing it in step with its form;
 // the button must also be enabled.
@@ -38,7 +39,8 @@ void cliquer_sous_menu(QMenu* menu, const std::string& sous_menu, const std::str
 // form is on screen, `actions` run on it, and the window is closed afterwards when they left
 // it open (ended outright when it refuses to close). True when the form came on screen.
 template <class F>
-bool agir_sur_fenetre(const std::function<void()>& ouvrir, const std::function<void(DialogueFicheQt&, F&)>& actions) {
+bool agir_sur_fenetre(const std::function<void()>& ouvrir,
+                      const std::function<void(DialogueFicheQt&, F&)>& actions) {
   struct Etat {
     bool montre = false, fini = false;
     int essais = 0;

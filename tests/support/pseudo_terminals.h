@@ -10,10 +10,10 @@
 #include <QThread>
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 namespace valdore::essai {
 
@@ -59,7 +59,8 @@ class PaireTerminaux {
       if (::write(fd_, m.data(), m.size()) != static_cast<ssize_t>(m.size())) return false;
       QElapsedTimer t;
       t.start();
-      while (t.elapsed() < static_cast<qint64>(m.size())) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      while (t.elapsed() < static_cast<qint64>(m.size()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     return true;
   }
@@ -68,12 +69,14 @@ class PaireTerminaux {
     std::string r;
     if (!ouvrir()) return r;
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    attendre([&] {
-      char b[256];
-      const ssize_t k = ::read(fd_, b, sizeof b);
-      if (k > 0) r.append(b, static_cast<size_t>(k));
-      return r.size() >= n;
-    }, ms);
+    attendre(
+        [&] {
+          char b[256];
+          const ssize_t k = ::read(fd_, b, sizeof b);
+          if (k > 0) r.append(b, static_cast<size_t>(k));
+          return r.size() >= n;
+        },
+        ms);
     return r;
   }
 

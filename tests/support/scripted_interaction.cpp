@@ -1,6 +1,7 @@
+#include "support/scripted_interaction.h"
+
 #include "base/errors.h"
 #include "base/text_helpers.h"
-#include "support/scripted_interaction.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -244,7 +245,8 @@ std::optional<std::string> InteractionScriptee::choisir_nom_fichier(const Demand
   fichiers_.push_back(d);
   ReponseScriptee r;
   if (Interaction* relais = relais_courant()) {
-    if (reponses_.empty() || reponses_.front().genre != G::fichier) return relais->choisir_nom_fichier(d);
+    if (reponses_.empty() || reponses_.front().genre != G::fichier)
+      return relais->choisir_nom_fichier(d);
     r = reponses_.front();
     reponses_.pop_front();
     return r.textes.empty() ? std::string() : r.textes[0];
@@ -254,8 +256,8 @@ std::optional<std::string> InteractionScriptee::choisir_nom_fichier(const Demand
   reponses_.pop_front();
   if (r.genre == G::annuler) return std::nullopt;
   if (r.genre != G::fichier)
-    throw std::logic_error(std::string("the scripted answer \"") + nom_genre(r.genre) + "\" does not fit a file name \"" +
-                           d.titre + "\"");
+    throw std::logic_error(std::string("the scripted answer \"") + nom_genre(r.genre) +
+                           "\" does not fit a file name \"" + d.titre + "\"");
   return r.textes.empty() ? std::string() : r.textes[0];
 }
 

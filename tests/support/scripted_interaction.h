@@ -43,7 +43,9 @@ struct ReponseScriptee {
     return {Genre::champs, 0, std::move(textes)};
   }
   // Chooses that path in a file name question.
-  static ReponseScriptee fichier(std::string chemin) { return {Genre::fichier, 0, {std::move(chemin)}}; }
+  static ReponseScriptee fichier(std::string chemin) {
+    return {Genre::fichier, 0, {std::move(chemin)}};
+  }
 };
 
 // What one question put to the port showed, and what it answered.

@@ -18,7 +18,8 @@ inline std::string message_dialogue(size_t rang) {
 }
 // The same of the last dialog shown (empty when none was shown).
 inline std::string message_dernier_dialogue() {
-  return dialogues_affiches().empty() ? std::string() : message_dialogue(dialogues_affiches().size() - 1);
+  return dialogues_affiches().empty() ? std::string()
+                                      : message_dialogue(dialogues_affiches().size() - 1);
 }
 
 // The items of a choice shown, without the blank the window puts after each.
@@ -30,12 +31,14 @@ inline std::vector<std::string> choix_dialogue(size_t rang) {
   return r;
 }
 inline std::vector<std::string> choix_dernier_dialogue() {
-  return dialogues_affiches().empty() ? std::vector<std::string>() : choix_dialogue(dialogues_affiches().size() - 1);
+  return dialogues_affiches().empty() ? std::vector<std::string>()
+                                      : choix_dialogue(dialogues_affiches().size() - 1);
 }
 
 // An answer that notes which item the choice showed preselected (0-based, -1 for none), then
 // acts as `reponse` would (by default: cancels).
-inline ReponseDialogue relever_preselection(int& vu, ReponseDialogue reponse = repondre(resultats::annuler)) {
+inline ReponseDialogue relever_preselection(
+    int& vu, ReponseDialogue reponse = repondre(resultats::annuler)) {
   auto action = reponse.action;
   reponse.action = [&vu, action](Fiche& f) {
     if (auto* d = dynamic_cast<TFicheDialogue*>(&f)) vu = d->RadioGroupChoix.indice();

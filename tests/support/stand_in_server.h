@@ -4,11 +4,11 @@
 // server behind. Nothing reaches the outside network.
 #pragma once
 
+#include <cstdio>
 #include <signal.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 namespace valdore::essai {

@@ -21,8 +21,10 @@ class DossierTemporaire {
   ~DossierTemporaire() {
     if (chemin_.empty()) return;
     std::error_code ec;
-    std::filesystem::permissions(chemin_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    for (const char* suffixe : {"", "-AUX", "-BAK"}) std::filesystem::remove_all(chemin_ + suffixe, ec);
+    std::filesystem::permissions(chemin_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    for (const char* suffixe : {"", "-AUX", "-BAK"})
+      std::filesystem::remove_all(chemin_ + suffixe, ec);
   }
   const std::string& chemin() const { return chemin_; }
   std::string operator/(const std::string& nom) const { return chemin_ + "/" + nom; }

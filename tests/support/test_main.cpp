@@ -5,9 +5,9 @@
 #ifndef VALDORE_ESSAIS_SANS_FENETRE
 #include <QApplication>
 #endif
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -27,7 +27,8 @@ class DossierLogsApresEssai : public ::testing::EmptyTestEventListener {
   explicit DossierLogsApresEssai(std::string dossier) : dossier_(std::move(dossier)) {}
   void OnTestEnd(const ::testing::TestInfo&) override {
     std::error_code ec;
-    if (!std::filesystem::exists(valdore::dossier_logs(), ec)) valdore::fixer_dossier_logs(dossier_);
+    if (!std::filesystem::exists(valdore::dossier_logs(), ec))
+      valdore::fixer_dossier_logs(dossier_);
   }
 
  private:

@@ -4,7 +4,7 @@ namespace valdore {
 
 namespace {
 
-constexpr Genre genres_liberes[] = {Genre::decimal, Genre::chaine, Genre::liste,
+constexpr Genre genres_liberes[] = {Genre::decimal, Genre::chaine,    Genre::liste,
                                     Genre::objet,   Genre::propriete, Genre::date,
                                     Genre::moment,  Genre::chrono,    Genre::ovni};
 

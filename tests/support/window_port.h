@@ -34,16 +34,15 @@ inline const bool garde_efface_dialogues_affiches = GardeServices::enregistrer_i
   effacer_dialogues_affiches();
   return std::function<void()>([] { effacer_dialogues_affiches(); });
 });
-inline const bool garde_fin_du_programme =
-    GardeServices::enregistrer_instantane([] {
-      auto fin = fin_programme_installee();
-      auto sauvegarde = sauvegarde_avant_arret_installee();
-      auto vidage = vidage_console_installe();
-      return std::function<void()>([fin, sauvegarde, vidage] {
-        fixer_fin_programme(fin);
-        fixer_sauvegarde_avant_arret(sauvegarde);
-        fixer_vidage_console(vidage);
-      });
-    });
+inline const bool garde_fin_du_programme = GardeServices::enregistrer_instantane([] {
+  auto fin = fin_programme_installee();
+  auto sauvegarde = sauvegarde_avant_arret_installee();
+  auto vidage = vidage_console_installe();
+  return std::function<void()>([fin, sauvegarde, vidage] {
+    fixer_fin_programme(fin);
+    fixer_sauvegarde_avant_arret(sauvegarde);
+    fixer_vidage_console(vidage);
+  });
+});
 
 }  // namespace valdore::essai

@@ -27,9 +27,10 @@ TEST(CodesDeMatch, TableCodesBuildAndParse) {
     bool valide;
     const char* tableau;
     int numero;
-  } cas[] = {{"F5", true, "a64", 5},  {"af5", true, "a64", 5}, {"BE3", true, "b32", 3}, {"C", true, "a8", 0},
-             {"c", true, "a8", 0},    {"J1", false, "", 0},    {"", false, "", 0},      {"1B5", false, "", 0},
-             {"F5x", false, "", 0},   {"BI12", true, "b512", 12}};
+  } cas[] = {{"F5", true, "a64", 5},    {"af5", true, "a64", 5}, {"BE3", true, "b32", 3},
+             {"C", true, "a8", 0},      {"c", true, "a8", 0},    {"J1", false, "", 0},
+             {"", false, "", 0},        {"1B5", false, "", 0},   {"F5x", false, "", 0},
+             {"BI12", true, "b512", 12}};
   for (const Cas& c : cas) {
     const CodeMatch m = decode_code_match(c.code);
     EXPECT_EQ(m.valide, c.valide) << c.code;
@@ -56,7 +57,8 @@ TEST(CodesDeMatch, PoolCodesBuildAndParse) {
   EXPECT_EQ(p.poule, 3);
   EXPECT_EQ(p.haute, 5);
   EXPECT_EQ(p.basse, 2);
-  for (const char* mauvais : {"35", "302", "3 2", "x52"}) EXPECT_FALSE(decode_code_match_poule(mauvais).valide) << mauvais;
+  for (const char* mauvais : {"35", "302", "3 2", "x52"})
+    EXPECT_FALSE(decode_code_match_poule(mauvais).valide) << mauvais;
   EXPECT_EQ(numero_rencontre_poule(3, 5, 2), 352);
 }
 
@@ -111,11 +113,11 @@ TEST_F(Bouts, TableScoresFollowTheScoringRules) {
     bool stocke;
     const char* attendu;  // positions 2/3>4, the winner by name
   } cas[] = {
-      {"15", "12", false, true, "15/12>T001"},   {"V", "14", false, true, "15/14>T001"},
-      {"V14", "14", false, true, "14/14>T001"},  {"V10", "12", false, false, "/>"},
-      {"12", "12", false, false, "/>"},          {"12", "12", true, true, "12/12>"},
-      {"0", "0", false, true, "0/0>"},           {"16", "12", false, false, "/>"},
-      {"8", "v", false, true, "8/15>T008"},      {"V", "V", false, false, "/>"},
+      {"15", "12", false, true, "15/12>T001"},  {"V", "14", false, true, "15/14>T001"},
+      {"V14", "14", false, true, "14/14>T001"}, {"V10", "12", false, false, "/>"},
+      {"12", "12", false, false, "/>"},         {"12", "12", true, true, "12/12>"},
+      {"0", "0", false, true, "0/0>"},          {"16", "12", false, false, "/>"},
+      {"8", "v", false, true, "8/15>T008"},     {"V", "V", false, false, "/>"},
   };
   for (const Cas& c : cas) {
     // Each case on a fresh match.
@@ -218,8 +220,10 @@ class ReseauEssai : public ServicesReseau {
   void envoyer_resultat_au_principal(const std::string& t) override { envoyes.push_back(t); }
   void ajouter_non_acquitte(const std::string& d) override { attente.push_back(d); }
   void oter_non_acquitte(const std::string& poul_tab, int numero) override {
-    const std::string marque = "PoulTab=\"" + poul_tab + "\" Numero=\"" + std::to_string(numero) + "\"";
-    std::erase_if(attente, [&](const std::string& d) { return d.find(marque) != std::string::npos; });
+    const std::string marque =
+        "PoulTab=\"" + poul_tab + "\" Numero=\"" + std::to_string(numero) + "\"";
+    std::erase_if(attente,
+                  [&](const std::string& d) { return d.find(marque) != std::string::npos; });
   }
 };
 
@@ -284,7 +288,8 @@ TEST_F(Bouts, CardsAreStoredOnceAndTheCoachCardIsShared) {
   // One coach, written in either case: the accented letters (Latin-1 bytes) compare by the
   // code page's case, so the third fencer shares the card.
   ASSERT_EQ(majuscules("\xE9\xE8"), std::string("\xC9\xC8"));
-  for (int i : {0, 1}) put_prop(t_[static_cast<size_t>(i)], StrToChaine("H\xE9l\xE8ne"), StrToSym("coach"));
+  for (int i : {0, 1})
+    put_prop(t_[static_cast<size_t>(i)], StrToChaine("H\xE9l\xE8ne"), StrToSym("coach"));
   put_prop(t_[2], StrToChaine("H\xC9L\xC8NE"), StrToSym("coach"));
   Alo* l = liste(1);
   Cartons c;
@@ -333,8 +338,10 @@ TEST(AppelsVideo, TypedAppealsAreCheckedBeforeStoring) {
   };
   for (const Cas& c : cas) {
     std::string texte_appel;
-    const std::string faute = verifier_appel_video(c.score, c.appelant, c.lettres, c.equipes, texte_appel);
-    EXPECT_EQ(faute.empty(), std::string(c.stocke) != "") << c.score << " " << c.appelant << " " << faute;
+    const std::string faute =
+        verifier_appel_video(c.score, c.appelant, c.lettres, c.equipes, texte_appel);
+    EXPECT_EQ(faute.empty(), std::string(c.stocke) != "")
+        << c.score << " " << c.appelant << " " << faute;
     if (faute.empty()) EXPECT_EQ(texte_appel, c.stocke);
   }
   EXPECT_EQ(ligne_appel_video(1, "5/9 2:03|Ref|RLR"), "#1     5/9 2:03  Ref  RLR");
@@ -353,7 +360,8 @@ class BoutsPoule : public Bouts {
     std::vector<Alo*> lignes;
     for (int i = 0; i < 5; ++i) {
       std::vector<Alo*> cellules;
-      for (int j = 0; j < 5; ++j) cellules.push_back(i == j ? liste1(StrToSym("***")) : liste2(nullptr, nullptr));
+      for (int j = 0; j < 5; ++j)
+        cellules.push_back(i == j ? liste1(StrToSym("***")) : liste2(nullptr, nullptr));
       lignes.push_back(TListToListe(cellules));
     }
     put_prop(poule_, TListToListe(lignes), StrToSym("grille"));
@@ -366,9 +374,7 @@ class BoutsPoule : public Bouts {
     port.marquer_modifie = [this](Alo*, const std::string&) { ++marques_; };
     installer_port_poules_saisie(port);
   }
-  void TearDown() override {
-    Bouts::TearDown();
-  }
+  void TearDown() override { Bouts::TearDown(); }
   bool saisir_poule(const std::string& code, const std::string& s1, const std::string& s2) {
     EtatSaisie s;
     s.sorte = StrToSym("matchPoule");
@@ -553,7 +559,8 @@ TEST_F(Equipes, AStoredSheetLoadsBackWithItsRanks) {
   bool valide = false;
   auto presents = [this](Alo* equipe) {
     const size_t base = equipe == t_[0] ? 0 : 4;
-    return std::vector<Alo*>(t_.begin() + static_cast<long>(base), t_.begin() + static_cast<long>(base + 4));
+    return std::vector<Alo*>(t_.begin() + static_cast<long>(base),
+                             t_.begin() + static_cast<long>(base + 4));
   };
   FeuilleRencontre g = charger_feuille_rencontre(StrToSym("match"), "C1", presents, valide);
   ASSERT_TRUE(valide);
@@ -604,8 +611,8 @@ class PortAppels : public essai::PortTableaux {
   std::deque<std::array<std::string, 3>> champs;
   std::deque<int> numeros;
   void lire_champs(const std::string&, const std::string&, const std::string&, const std::string& t,
-                   const std::string&, const std::string&, std::string& a, std::string& b, std::string& c, int,
-                   bool& confirme) override {
+                   const std::string&, const std::string&, std::string& a, std::string& b,
+                   std::string& c, int, bool& confirme) override {
     montres.push_back(t);
     confirme = !champs.empty();
     if (!confirme) return;

@@ -37,11 +37,13 @@ namespace {
 std::string image_tableaux() {
   std::vector<std::string> lignes;
   for (Alo* t : cache_tableaux()) {
-    std::string l = AloToTexte(get_prop(t, sym_nom())) + " " + AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
+    std::string l =
+        AloToTexte(get_prop(t, sym_nom())) + " " + AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
     for (Alo* c = matches_tableau(t); c; c = cdr(c)) {
       Alo* lm = liste_match(car(c));
-      l += " " + AloToTexte(nieme(lm, 0)) + "/" + AloToTexte(nieme(lm, 1)) + "=" + AloToTexte(nieme(lm, 2)) + "/" +
-           AloToTexte(nieme(lm, 3)) + ">" + AloToTexte(nieme(lm, 4));
+      l += " " + AloToTexte(nieme(lm, 0)) + "/" + AloToTexte(nieme(lm, 1)) + "=" +
+           AloToTexte(nieme(lm, 2)) + "/" + AloToTexte(nieme(lm, 3)) + ">" +
+           AloToTexte(nieme(lm, 4));
     }
     lignes.push_back(l);
   }
@@ -64,7 +66,9 @@ class CompetitionEntiere : public essai::TourPoulesEssai {
     TourPoulesEssai::SetUp();
     installer_interaction(&essai::port_scripte());
     // Every bout entered: the entry asks to confirm the winner, confirmed.
-    avant_saisie = [] { essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::choisir(1)); };
+    avant_saisie = [] {
+      essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::choisir(1));
+    };
   }
 
   // Every bout of every pool of the round typed by its code, the winner confirmed: the
@@ -89,7 +93,8 @@ class CompetitionEntiere : public essai::TourPoulesEssai {
   static std::map<std::string, std::string> statuts(Alo* lignes) {
     std::map<std::string, std::string> r;
     for (Alo* c = lignes; consp(c); c = cdr(c))
-      r[get_prop_texte(nieme(car(c), 2), sym_nom())] = AloToTexte(nieme(car(c), 0)) + AloToTexte(nieme(car(c), 1));
+      r[get_prop_texte(nieme(car(c), 2), sym_nom())] =
+          AloToTexte(nieme(car(c), 0)) + AloToTexte(nieme(car(c), 1));
     return r;
   }
 };
@@ -107,22 +112,27 @@ TEST_F(CompetitionEntiere, AnIndividualCompetitionRunsFromItsEntryListToItsFinal
   // When fencers tie at the 90th place, all of them are taken, as the published rules say.
   const bool egalite = egalite_a_la_coupe(90);
   if (egalite) essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::oui());
-  ASSERT_TRUE(services_poules().cloturer_tour_poules(false)) << essai::port_scripte().dernier_texte();
+  ASSERT_TRUE(services_poules().cloturer_tour_poules(false))
+      << essai::port_scripte().dernier_texte();
   EXPECT_EQ(essai::port_scripte().reponses_en_attente(), 0u);
   const int qualifies1 = get_prop_entier(tour_de_poules_no(1), StrToSym("qualifies"));
-  if (egalite) EXPECT_GT(qualifies1, 90);
-  else EXPECT_EQ(qualifies1, 90);
+  if (egalite)
+    EXPECT_GT(qualifies1, 90);
+  else
+    EXPECT_EQ(qualifies1, 90);
   EXPECT_EQ(longueur(classement_stocke("claspou_init_2")), qualifies1);
   ASSERT_EQ(get_prop_entier(formule_, StrToSym("nutour")), 2);
   composer(13, 64);
   EXPECT_GT(tirer_tour(2), 12 * 21);
-  ASSERT_TRUE(services_poules().cloturer_tour_poules(false)) << essai::port_scripte().dernier_texte();
+  ASSERT_TRUE(services_poules().cloturer_tour_poules(false))
+      << essai::port_scripte().dernier_texte();
   EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("tableaux"));
   Alo* fin_poules = classement_stocke("clas_fin_poules");
   ASSERT_EQ(longueur(fin_poules), 64);
   // The seeds of the tables, in the order of the ranking after the pools.
   std::vector<std::string> tete;
-  for (Alo* c = fin_poules; consp(c); c = cdr(c)) tete.push_back(get_prop_texte(nieme(car(c), 2), sym_nom()));
+  for (Alo* c = fin_poules; consp(c); c = cdr(c))
+    tete.push_back(get_prop_texte(nieme(car(c), 2), sym_nom()));
   const std::map<std::string, std::string> fin1 = statuts(classement_stocke("claspou_fin_1"));
   const std::map<std::string, std::string> fin2 = statuts(classement_stocke("claspou_fin_2"));
 
@@ -131,7 +141,9 @@ TEST_F(CompetitionEntiere, AnIndividualCompetitionRunsFromItsEntryListToItsFinal
   ASSERT_TRUE(constituer());
   EXPECT_EQ(essai::port_scripte().reponses_en_attente(), 0u);
   // The better seed wins everything.
-  const int resultats = jouer_tout([&](Alo*, Alo*) -> std::pair<std::string, std::string> { return {"15", "7"}; });
+  const int resultats = jouer_tout([&](Alo*, Alo*) -> std::pair<std::string, std::string> {
+    return {"15", "7"};
+  });
   EXPECT_EQ(resultats, 63);
   EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym("termine"));
 
@@ -243,7 +255,8 @@ TEST_F(Competition, ATeamCompetitionOfSixteenTeamsRunsThroughItsOrderSheets) {
   }
   std::map<Alo*, std::vector<Alo*>> composition;
   for (size_t e = 0; e < 16; ++e)
-    composition[equipes[e]] = std::vector<Alo*>(membres.begin() + static_cast<long>(e * 4), membres.begin() + static_cast<long>(e * 4 + 4));
+    composition[equipes[e]] = std::vector<Alo*>(membres.begin() + static_cast<long>(e * 4),
+                                                membres.begin() + static_cast<long>(e * 4 + 4));
   serie("a", 16, 2, "((classement_initial 1 16))");
   groupes("a", 16);
   classement_poules(equipes);
@@ -293,7 +306,9 @@ TEST_F(Competition, ATeamCompetitionOfSixteenTeamsRunsThroughItsOrderSheets) {
   vider_cache_tableaux();
   initialisation_donnees_tableaux("ouvrir");
   EXPECT_EQ(image(), avant);
-  EXPECT_EQ(AloToTexte(car(get_prop(match_no(get_tableau(StrToSym("a2")), 1), StrToSym("ordre_des_matches")))), "312132123");
+  EXPECT_EQ(AloToTexte(car(
+                get_prop(match_no(get_tableau(StrToSym("a2")), 1), StrToSym("ordre_des_matches")))),
+            "312132123");
 
   // Written in every XML layout with the relay bouts of each match. The pools layer, which
   // marks the competitors still in the competition, is not part of this run: they are marked
@@ -317,7 +332,8 @@ TEST_F(Competition, ATieAtTheCutOfAFinishedTableRaisesTheQualifiedAndRunsAgain) 
   jouer_tout([](Alo*, Alo*) { return std::make_pair(std::string("15"), std::string("4")); });
   EXPECT_EQ(get_prop_entier(q, StrToSym("qualifies")), 7);
   int montres = 0;
-  for (const std::string& m : port_.montres) montres += m.find(texte("modif_formu")) != std::string::npos;
+  for (const std::string& m : port_.montres)
+    montres += m.find(texte("modif_formu")) != std::string::npos;
   EXPECT_EQ(montres, 1);
 }
 
@@ -380,8 +396,10 @@ TEST_F(Competition, TablesByLevelRankEachLevelFromItsWinner) {
   ASSERT_EQ(longueur(lignes), 8);
   std::vector<std::string> ordre;
   for (Alo* c = lignes; consp(c); c = cdr(c))
-    ordre.push_back(get_prop_texte(nieme(car(c), 2), sym_nom()) + ":" + AloToTexte(nieme(car(c), 1)));
-  EXPECT_EQ(ordre, (std::vector<std::string>{"T001:1", "T002:2", "T003:3", "T004:4", "T005:5", "T006:6", "T007:7", "T008:8"}));
+    ordre.push_back(get_prop_texte(nieme(car(c), 2), sym_nom()) + ":" +
+                    AloToTexte(nieme(car(c), 1)));
+  EXPECT_EQ(ordre, (std::vector<std::string>{"T001:1", "T002:2", "T003:3", "T004:4", "T005:5",
+                                             "T006:6", "T007:7", "T008:8"}));
 }
 
 }  // namespace
@@ -395,7 +413,9 @@ namespace {
 TEST_F(Competition, RankingDocumentsGoToTheDocumentWindow) {
   struct Documents : ServicesDocuments {
     std::vector<std::string> sous_titres;
-    void document_new(Alo* m) override { sous_titres.push_back(get_prop_texte(m, StrToSym("le_sous_titre"))); }
+    void document_new(Alo* m) override {
+      sous_titres.push_back(get_prop_texte(m, StrToSym("le_sous_titre")));
+    }
   } docs;
   installer_services_documents(&docs);
   std::vector<Alo*> t = tireurs(3);

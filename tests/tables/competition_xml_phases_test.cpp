@@ -49,11 +49,17 @@ TEST_F(PhasesXml, APoolWhoseOrderDoesNotFitIsWrittenInTheNaturalOrder) {
   Alo* feuille = get_prop(p, StrToSym("les_tir_feuille"));
   const std::vector<std::string> tireurs_lignes = lignes_de(r, "          <Tireur ");
   ASSERT_EQ(tireurs_lignes.size(), 20u);
-  auto ref = [&](int place) { return "REF=\"" + AloToTexte(get_prop(nieme(feuille, place - 1), sym_cle())) + "\""; };
+  auto ref = [&](int place) {
+    return "REF=\"" + AloToTexte(get_prop(nieme(feuille, place - 1), sym_cle())) + "\"";
+  };
   const int attendu[][2] = {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 3}};
   for (int k = 0; k < 5; ++k) {
-    EXPECT_NE(tireurs_lignes[static_cast<size_t>(2 * k)].find(ref(attendu[k][0])), std::string::npos) << k;
-    EXPECT_NE(tireurs_lignes[static_cast<size_t>(2 * k + 1)].find(ref(attendu[k][1])), std::string::npos) << k;
+    EXPECT_NE(tireurs_lignes[static_cast<size_t>(2 * k)].find(ref(attendu[k][0])),
+              std::string::npos)
+        << k;
+    EXPECT_NE(tireurs_lignes[static_cast<size_t>(2 * k + 1)].find(ref(attendu[k][1])),
+              std::string::npos)
+        << k;
   }
 }
 
@@ -102,17 +108,22 @@ TEST_F(PhasesXml, TwoSeriesFromTheInitialRankingMakeTwoTablePhases) {
   serie("a", 4, 2, "((classement_initial 1 4))");
   serie("b", 4, 2, "((classement_initial 1 4))");
   Alo* l = nullptr;
-  for (int i = 3; i >= 0; --i) l = cons(liste3(StrToSym("q"), IntToEnt(i + 1), t[static_cast<size_t>(i)]), l);
+  for (int i = 3; i >= 0; --i)
+    l = cons(liste3(StrToSym("q"), IntToEnt(i + 1), t[static_cast<size_t>(i)]), l);
   stocker_classement("clastab_initial", 1, l);
   Alo* b = nullptr;
-  for (int i = 1; i >= 0; --i) b = cons(liste3(StrToSym("q"), IntToEnt(i + 1), t[static_cast<size_t>(i)]), b);
+  for (int i = 1; i >= 0; --i)
+    b = cons(liste3(StrToSym("q"), IntToEnt(i + 1), t[static_cast<size_t>(i)]), b);
   stocker_classement("clastab_init_b", 1, b);
   fixer_etat_formule(StrToSym("termine"), nullptr, 0);
   std::string r;
   ecrire_phases_xml(r, etendu());
-  EXPECT_NE(r.find("<PhaseDeTableaux PhaseID=\"PhaseTableaux1\" ID=\"1\" PhaseSuivanteDesQualifies=\"PhaseTableaux2\" >"),
-            std::string::npos) << r;
-  EXPECT_NE(r.find("<PhaseDeTableaux PhaseID=\"PhaseTableaux2\" ID=\"2\" >"), std::string::npos) << r;
+  EXPECT_NE(r.find("<PhaseDeTableaux PhaseID=\"PhaseTableaux1\" ID=\"1\" "
+                   "PhaseSuivanteDesQualifies=\"PhaseTableaux2\" >"),
+            std::string::npos)
+      << r;
+  EXPECT_NE(r.find("<PhaseDeTableaux PhaseID=\"PhaseTableaux2\" ID=\"2\" >"), std::string::npos)
+      << r;
   // The first phase: the entrants of the second are its qualified, the others eliminated.
   const size_t deux = r.find("PhaseTableaux2\" ID");
   const std::string premiere = r.substr(0, deux);
@@ -132,9 +143,11 @@ TEST_F(PhasesXml, TheFourthFencerReplacesTheReplacedFencerFromItsRelayOn) {
   }
   put_prop(match, liste2(TListToListe(s0), TListToListe(s1)), StrToSym("scores"));
   put_prop(match,
-           liste2(TListToListe(std::vector<Alo*>(t.begin(), t.begin() + 4)), TListToListe(std::vector<Alo*>(t.begin() + 4, t.end()))),
+           liste2(TListToListe(std::vector<Alo*>(t.begin(), t.begin() + 4)),
+                  TListToListe(std::vector<Alo*>(t.begin() + 4, t.end()))),
            StrToSym("tireur"));
-  put_prop(match, liste2(StrToChaine("123231312"), StrToChaine("456564645")), StrToSym("ordre_des_matches"));
+  put_prop(match, liste2(StrToChaine("123231312"), StrToChaine("456564645")),
+           StrToSym("ordre_des_matches"));
   // The first team's fencer of relay 5 (its 2nd, digit 2... here the 5th digit is 3) is
   // replaced by its fourth from relay 5 on.
   put_prop(match, liste2(IntToEnt(5), IntToEnt(0)), StrToSym("remplacement"));
@@ -146,7 +159,9 @@ TEST_F(PhasesXml, TheFourthFencerReplacesTheReplacedFencerFromItsRelayOn) {
   // Relays 1 to 9 of the first team: 1 2 3 2 3 1 3 1 2, the 3 from relay 5 on being the 4th.
   const int attendu[] = {0, 1, 2, 1, 3, 0, 3, 0, 1};
   for (int k = 0; k < 9; ++k)
-    EXPECT_NE(l[static_cast<size_t>(2 * k)].find(ref_de(t[static_cast<size_t>(attendu[k])])), std::string::npos) << k + 1;
+    EXPECT_NE(l[static_cast<size_t>(2 * k)].find(ref_de(t[static_cast<size_t>(attendu[k])])),
+              std::string::npos)
+        << k + 1;
   EXPECT_NE(l[0].find("Score=\"5\" Cote=\"D\""), std::string::npos) << l[0];
   EXPECT_NE(l[1].find(ref_de(t[4])), std::string::npos);
   dereferencer(match);

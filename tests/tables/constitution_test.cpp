@@ -29,10 +29,12 @@ class Constitution : public essai::TableauxEssai {
   static std::string image() {
     std::vector<std::string> lignes;
     for (Alo* t : cache_tableaux()) {
-      std::string l = AloToTexte(get_prop(t, sym_nom())) + " " + AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
+      std::string l = AloToTexte(get_prop(t, sym_nom())) + " " +
+                      AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
       for (Alo* c = matches_tableau(t); c; c = cdr(c)) {
         Alo* lm = liste_match(car(c));
-        l += " " + AloToTexte(nieme(lm, 0)) + "/" + AloToTexte(nieme(lm, 1)) + ">" + AloToTexte(nieme(lm, 4));
+        l += " " + AloToTexte(nieme(lm, 0)) + "/" + AloToTexte(nieme(lm, 1)) + ">" +
+             AloToTexte(nieme(lm, 4));
       }
       lignes.push_back(l);
     }
@@ -94,7 +96,8 @@ TEST_F(Constitution, TwoSeriesAreConstitutedFencedAndReopened) {
   // A secondary station following the main computer's files reads the same tables.
   vider_cache_tableaux();
   fixer_mode_auxiliaire(true);
-  for (const char* n : {"a32", "a16", "a8", "a4", "a2", "b8", "b4", "b2"}) ASSERT_NE(get_tableau(StrToSym(n)), nullptr);
+  for (const char* n : {"a32", "a16", "a8", "a4", "a2", "b8", "b4", "b2"})
+    ASSERT_NE(get_tableau(StrToSym(n)), nullptr);
   EXPECT_EQ(image(), avant);
 }
 
@@ -185,8 +188,9 @@ TEST_F(Constitution, EntrantsTiedAtTheExemptionCutGoToItsBarrageTied) {
   // A stand-in of the barrage: records what it was given, keeps the second tied entrant.
   std::string vu;
   PortClassements port;
-  port.barrage = [&](bool demander, Alo*& lignes, bool& ok, Alo* mauvais, Alo* bon, const std::string&,
-                     const std::string&, const std::string& legende, int coupe) {
+  port.barrage = [&](bool demander, Alo*& lignes, bool& ok, Alo* mauvais, Alo* bon,
+                     const std::string&, const std::string&, const std::string& legende,
+                     int coupe) {
     vu += std::string(demander ? "ask " : "") + std::to_string(coupe) + " " + legende + ":";
     for (Alo* c = lignes; consp(c); c = cdr(c)) vu += " " + AloToTexte(nieme(car(c), 1));
     std::vector<Alo*> v;
@@ -275,7 +279,8 @@ TEST_F(HasardPar2, TheDefaultAnswerFollowsTheChampionship) {
     const char *championnat, *categorie;
     bool defaut;
   };
-  for (const Cas& c : {Cas{"efc", "senior", true}, Cas{"efc", "cadet", false}, Cas{"fie", "", true}, Cas{"", "senior", false}}) {
+  for (const Cas& c : {Cas{"efc", "senior", true}, Cas{"efc", "cadet", false}, Cas{"fie", "", true},
+                       Cas{"", "senior", false}}) {
     poules_.championnat_ = c.championnat;
     poules_.categorie = c.categorie;
     EXPECT_EQ(demander_hasard_par_2(), c.defaut) << c.championnat << " " << c.categorie;
@@ -290,8 +295,9 @@ TEST_F(HasardPar2, DirectEntrantsComeBeforeThePools) {
   put_prop(formule_, StrToSym("oui"), StrToSym("entree_progressive"));
   installer_port_classements(PortClassements{nullptr, nullptr,
                                              [&t]() -> Alo* {
-                                               return liste2(liste3(StrToSym("q"), IntToEnt(1), t[0]),
-                                                             liste3(StrToSym("q"), IntToEnt(2), t[1]));
+                                               return liste2(
+                                                   liste3(StrToSym("q"), IntToEnt(1), t[0]),
+                                                   liste3(StrToSym("q"), IntToEnt(2), t[1]));
                                              },
                                              nullptr});
   bool ok = false;

@@ -48,10 +48,12 @@ class ChangementCours : public essai::TourPoulesEssai {
     EXPECT_EQ(get_prop(competition_, StrToSym("poules_a_saisir")), nullptr);
   }
   void cloturer() {
-    ASSERT_TRUE(services_poules().cloturer_tour_poules(false)) << essai::port_scripte().dernier_texte();
+    ASSERT_TRUE(services_poules().cloturer_tour_poules(false))
+        << essai::port_scripte().dernier_texte();
   }
   static std::string phase() {
-    return AloToTexte(etat_phase()) + " " + AloToTexte(etape_phase()) + " " + std::to_string(tour_phase());
+    return AloToTexte(etat_phase()) + " " + AloToTexte(etape_phase()) + " " +
+           std::to_string(tour_phase());
   }
   static bool existe(const std::string& nom) {
     for (Alo* c = classements_en_memoire(); consp(c); c = cdr(c))
@@ -62,22 +64,25 @@ class ChangementCours : public essai::TourPoulesEssai {
   // the current one, the rows of every stored ranking, every table's places and results.
   static std::string image() {
     std::string r;
-    const int dernier = etat_est("poules") ? (etat_est("poules", "constitution") ? tour_phase() - 1 : tour_phase())
-                                           : nb_tours_poules();
+    const int dernier = etat_est("poules")
+                            ? (etat_est("poules", "constitution") ? tour_phase() - 1 : tour_phase())
+                            : nb_tours_poules();
     for (int t = 1; t <= dernier; ++t)
       for (int k = 1; k <= nb_poules_tour(t); ++k)
         r += "P" + std::to_string(t) + "." + std::to_string(k) + " " +
              AloToTexte(get_prop(get_poule(t, k, "essai"), StrToSym("scores"))) + "\n";
-    for (const char* n : {"claspou_init_1", "claspou_fin_1", "claspou_init_2", "claspou_fin_2", "clas_fin_poules",
-                          "clastab_initial", "clas_gene"})
+    for (const char* n : {"claspou_init_1", "claspou_fin_1", "claspou_init_2", "claspou_fin_2",
+                          "clas_fin_poules", "clastab_initial", "clas_gene"})
       r += std::string(n) + " " + std::to_string(longueur(classement_stocke(n))) + "\n";
     if (etat_est("poules")) return r;
     std::vector<std::string> tables;
     for (Alo* t : cache_tableaux()) {
-      std::string l = AloToTexte(get_prop(t, sym_nom())) + " " + AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
+      std::string l = AloToTexte(get_prop(t, sym_nom())) + " " +
+                      AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
       for (Alo* c = matches_tableau(t); c; c = cdr(c)) {
         Alo* lm = liste_match(car(c));
-        l += " " + AloToTexte(nieme(lm, 0)) + "=" + AloToTexte(nieme(lm, 2)) + "/" + AloToTexte(nieme(lm, 3));
+        l += " " + AloToTexte(nieme(lm, 0)) + "=" + AloToTexte(nieme(lm, 2)) + "/" +
+             AloToTexte(nieme(lm, 3));
       }
       tables.push_back(l);
     }
@@ -126,7 +131,8 @@ TEST_F(ChangementCours, ARoundIsRedoneTakenBackAndTheCompetitionFinishedBySimula
   ASSERT_TRUE(fiche_poules::RevenirTourNClick());
   ASSERT_EQ(essai::port_scripte().posees().size(), 2u);
   EXPECT_EQ(essai::port_scripte().posees()[0].sorte_question, SorteQuestion::rouge);
-  EXPECT_EQ(essai::port_scripte().texte(0), message("poules_saisies", IntToEnt(2)) + "\r" + texte("perdre"));
+  EXPECT_EQ(essai::port_scripte().texte(0),
+            message("poules_saisies", IntToEnt(2)) + "\r" + texte("perdre"));
   EXPECT_EQ(essai::port_scripte().texte(1), message("revenir_tour_no", IntToEnt(1)));
   EXPECT_EQ(phase(), "poules en_cours 1");
   EXPECT_EQ(poule_en_cache(2, 1), nullptr);
@@ -144,7 +150,8 @@ TEST_F(ChangementCours, ARoundIsRedoneTakenBackAndTheCompetitionFinishedBySimula
   essai::port_scripte().ajouter_reponse(ReponseScriptee::oui());
   essai::port_scripte().ajouter_reponse(ReponseScriptee::oui());
   ASSERT_TRUE(fiche_poules::RefairePoulesClick());
-  EXPECT_EQ(essai::port_scripte().texte(0), message("poules_saisies", IntToEnt(4)) + "\r" + texte("perdre"));
+  EXPECT_EQ(essai::port_scripte().texte(0),
+            message("poules_saisies", IntToEnt(4)) + "\r" + texte("perdre"));
   EXPECT_EQ(essai::port_scripte().texte(1), message("refaire_poules_tno", IntToEnt(2)));
   EXPECT_EQ(phase(), "poules constitution 2");
   EXPECT_EQ(poule_en_cache(2, 1), nullptr);
@@ -239,7 +246,8 @@ TEST_F(ChangementCours, ARefusedRedoChangesNothing) {
   int demandes = 0;
   SuitesChangementCours s;
   s.autorisation_dt_requise = [] { return true; };
-  s.autorisation_action_DT = [&](const std::string& h, const std::string&, const std::string& motif) {
+  s.autorisation_action_DT = [&](const std::string& h, const std::string&,
+                                 const std::string& motif) {
     ++demandes;
     EXPECT_EQ(h, "### REFAIRE LES POULES DU TOUR No 1");
     EXPECT_NE(motif.find(message("refaire_poules_tno", IntToEnt(1))), std::string::npos);

@@ -16,12 +16,15 @@ class Extraction : public essai::CompetitionEssai {
     CompetitionEssai::SetUp();
     t_ = tireurs(6);
     Alo* l = nullptr;
-    for (int i = 5; i >= 0; --i) l = cons(liste3(StrToSym("e"), IntToEnt(i + 1), t_[static_cast<size_t>(i)]), l);
+    for (int i = 5; i >= 0; --i)
+      l = cons(liste3(StrToSym("e"), IntToEnt(i + 1), t_[static_cast<size_t>(i)]), l);
     stocker_classement("clas_gene", 1, l);
   }
   std::vector<std::string> noms(const std::vector<Alo*>& v) {
     std::vector<std::string> r;
-    for (Alo* e : v) r.push_back(get_prop_texte(e, sym_nom()) + ":" + std::to_string(get_prop_entier(e, StrToSym("rang"))));
+    for (Alo* e : v)
+      r.push_back(get_prop_texte(e, sym_nom()) + ":" +
+                  std::to_string(get_prop_entier(e, StrToSym("rang"))));
     return r;
   }
   std::vector<Alo*> t_;
@@ -33,14 +36,15 @@ TEST_F(Extraction, TheRangeTheExcludedAndTheSexesChooseTheCompetitors) {
   ChoixExtraction c;
   c.de_rang = 1;
   c.a_rang = 0;  // no upper bound
-  EXPECT_EQ(noms(extraire(c)), (std::vector<std::string>{"T001:1", "T003:3", "T004:4", "T005:5", "T006:6"}));
+  EXPECT_EQ(noms(extraire(c)),
+            (std::vector<std::string>{"T001:1", "T003:3", "T004:4", "T005:5", "T006:6"}));
   c.a_rang = 4;
   EXPECT_EQ(noms(extraire(c)), (std::vector<std::string>{"T001:1", "T003:3", "T004:4"}));
   // Women left out even when their category would pass.
   c.toutes = false;
   c.femmes = false;
-  c.categories = {"veteran4", "veteran3", "veteran2", "veteran1", "senior", "junior", "cadet", "minime", "benjamin",
-                  "pupille", "poussin"};
+  c.categories = {"veteran4", "veteran3", "veteran2", "veteran1", "senior", "junior",
+                  "cadet",    "minime",   "benjamin", "pupille",  "poussin"};
   for (Alo* e : extraire(c)) EXPECT_NE(get_prop(e, sym_sexe()), sym_feminin());
   // The eliminated of the general ranking, nobody here beyond the ranks asked.
   c.toutes = true;
@@ -66,7 +70,8 @@ TEST_F(Extraction, TheBaseFileKeepsTheRanksOfTheExtraction) {
   std::vector<std::string> lus;
   Alo* l = elements_document(d, StrToSym("tireur"));
   for (Alo* e = l; consp(e); e = cdr(e))
-    lus.push_back(get_prop_texte(car(e), sym_nom()) + ":" + get_prop_texte(car(e), StrToSym("classement")));
+    lus.push_back(get_prop_texte(car(e), sym_nom()) + ":" +
+                  get_prop_texte(car(e), StrToSym("classement")));
   liberer_cellules(l);
   liberer_document_xml(d);
   std::sort(lus.begin(), lus.end());

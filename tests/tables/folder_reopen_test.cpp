@@ -5,7 +5,6 @@
 // fail from each of its writes on; after each, the folder is opened again by the program's
 // own opening: it opens without a question, in a state the run had reached, and the
 // competition then runs to its general ranking with every fencer in it.
-#include "folder_services.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/backups.h"
@@ -17,6 +16,7 @@
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
+#include "folder_services.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -53,23 +53,23 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <signal.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace valdore::essai {
@@ -80,7 +80,8 @@ namespace fs = std::filesystem;
 constexpr int TIREURS = 10;
 
 const char* const PRINCIPAL =
-    ";|compe=dossier1|encoding=iso-8859-1|date=|arme=epee|sexe=masculin|type_compe=individuelle|titre=Dossier /|etat=|\r\n"
+    ";|compe=dossier1|encoding=iso-8859-1|date=|arme=epee|sexe=masculin|type_compe=individuelle|"
+    "titre=Dossier /|etat=|\r\n"
     "(def ma_competition\r\n"
     " titre_reduit \"Dossier\"\r\n"
     " type_compe individuelle\r\n"
@@ -105,8 +106,10 @@ std::string etat_course() {
             if (consp(car(c)) && est_symbole(caar(c)) && AloToTexte(caar(c)) != "***") ++resultats;
   for (Alo* t : cache_tableaux())
     for (Alo* m = matches_tableau(t); consp(m); m = cdr(m))
-      if (match_a_deux_tireurs(liste_match(car(m))) && nieme(liste_match(car(m)), M_VAINQUEUR)) ++resultats;
-  return AloToTexte(phase) + "/" + AloToTexte(sous) + "/" + std::to_string(tour) + "/" + std::to_string(resultats);
+      if (match_a_deux_tireurs(liste_match(car(m))) && nieme(liste_match(car(m)), M_VAINQUEUR))
+        ++resultats;
+  return AloToTexte(phase) + "/" + AloToTexte(sous) + "/" + std::to_string(tour) + "/" +
+         std::to_string(resultats);
 }
 
 int force(Alo* e) { return get_prop_entier(e, StrToSym("serie")); }
@@ -124,7 +127,8 @@ bool tirer_un_bout(int tour) {
         if (consp(c) && car(c)) continue;
         EtatSaisie s;
         s.sorte = StrToSym("matchPoule");
-        s.bout = decode_match_pou_et_verifie(std::to_string(k) + caractere_place(haute) + caractere_place(basse));
+        s.bout = decode_match_pou_et_verifie(std::to_string(k) + caractere_place(haute) +
+                                             caractere_place(basse));
         const int fh = force(nieme(feuille, haute - 1)), fb = force(nieme(feuille, basse - 1));
         const std::string perdant = std::to_string((fh + fb) % 5);
         s.score1 = fh < fb ? "5" : perdant;
@@ -140,7 +144,8 @@ bool tirer_un_bout(int tour) {
 // The next table match of two fencers without a winner entered by its code (the better seed
 // wins 15 to 7); false when there is none.
 bool jouer_un_match() {
-  for (Alo* c = get_prop(competition_courante(), StrToSym("tableaux_en_cours")); consp(c); c = cdr(c)) {
+  for (Alo* c = get_prop(competition_courante(), StrToSym("tableaux_en_cours")); consp(c);
+       c = cdr(c)) {
     Alo* nom = car(c);
     int n = 0;
     for (Alo* m = matches_tableau(get_tableau(nom)); consp(m); m = cdr(m)) {
@@ -174,7 +179,8 @@ bool etape(const std::function<void(const std::string&)>& noter) {
     port_scripte().ajouter_reponse(ReponseScriptee::champs({"8"}));
     EXPECT_TRUE(fiche_poules::constitution2Click()) << port_scripte().dernier_texte();
   } else if (e == "poules") {
-    if (!tirer_un_bout(tour)) EXPECT_TRUE(services_poules().cloturer_tour_poules(false)) << port_scripte().dernier_texte();
+    if (!tirer_un_bout(tour))
+      EXPECT_TRUE(services_poules().cloturer_tour_poules(false)) << port_scripte().dernier_texte();
   } else if (e == "tableaux") {
     // The progress of the tables runs first, as the program's timer runs it.
     actualiser_etat();
@@ -196,7 +202,8 @@ bool etape(const std::function<void(const std::string&)>& noter) {
 // The console lines queued since they were last taken, the pieces of a long line joined.
 std::string texte_console() {
   std::string t;
-  for (const std::string& l : prendre_console_attente()) t += l.rfind("    ", 0) == 0 ? l.substr(4) : "\n" + l;
+  for (const std::string& l : prendre_console_attente())
+    t += l.rfind("    ", 0) == 0 ? l.substr(4) : "\n" + l;
   return t;
 }
 
@@ -214,7 +221,8 @@ void copier_dossier(const std::string& source, const std::string& cible) {
   fs::remove_all(cible, ec);
   fs::create_directories(cible);
   for (const auto& e : fs::directory_iterator(source))
-    if (e.is_regular_file() && e.path().filename() != "etat.txt") fs::copy_file(e.path(), fs::path(cible) / e.path().filename());
+    if (e.is_regular_file() && e.path().filename() != "etat.txt")
+      fs::copy_file(e.path(), fs::path(cible) / e.path().filename());
 }
 
 class DossierQuiRouvre : public ::testing::Test {
@@ -297,12 +305,15 @@ class DossierQuiRouvre : public ::testing::Test {
     };
     ligne("tour_de_poules", "{[nombre_poules 2]}");
     ligne("suite_tableaux",
-          "{[nom a] [nomSy a] [critere_constitution classement_initial] [origines ((classement_initial 1 8))] "
+          "{[nom a] [nomSy a] [critere_constitution classement_initial] [origines "
+          "((classement_initial 1 8))] "
           "[LesTableaux (a8 a4 a2)]}");
     ligne("description_tableau",
-          "{[nom a8] [suite a] [taille 8] [destination_vainqueurs a4] [groupe_clasmt_battus 4] [rang_premier_battu 5]}");
+          "{[nom a8] [suite a] [taille 8] [destination_vainqueurs a4] [groupe_clasmt_battus 4] "
+          "[rang_premier_battu 5]}");
     ligne("description_tableau",
-          "{[nom a4] [suite a] [taille 4] [destination_vainqueurs a2] [groupe_clasmt_battus 3] [rang_premier_battu 3]}");
+          "{[nom a4] [suite a] [taille 4] [destination_vainqueurs a2] [groupe_clasmt_battus 3] "
+          "[rang_premier_battu 3]}");
     ligne("description_tableau",
           "{[nom a2] [suite a] [taille 2] [groupe_clasmt_vainqueur 1] [rang_premier_vainqueur 1] "
           "[groupe_clasmt_battus 2] [rang_premier_battu 2]}");
@@ -314,7 +325,8 @@ class DossierQuiRouvre : public ::testing::Test {
 
   // Opens the folder (no question may be asked), checks its state is one of those given,
   // runs the competition to its end and checks its general ranking; closes.
-  void rouvrir_et_finir(const std::string& dossier, const std::set<std::string>& atteints, const std::string& cas) {
+  void rouvrir_et_finir(const std::string& dossier, const std::set<std::string>& atteints,
+                        const std::string& cas) {
     SCOPED_TRACE(cas);
     port_scripte().effacer();
     ASSERT_TRUE(ouvrir(dossier)) << cas;
@@ -325,13 +337,15 @@ class DossierQuiRouvre : public ::testing::Test {
     EXPECT_TRUE(atteints.count(etat)) << cas << ": reopened as " << etat << ", reached:" << connus;
     // The opening removed what a save cut short left behind.
     for (const auto& e : fs::directory_iterator(dossier))
-      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << cas << ": " << e.path();
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos)
+          << cas << ": " << e.path();
     port_scripte().effacer();
     for (int garde = 0; garde < 40 && etape([](const std::string&) {}); ++garde)
       if (HasFailure()) break;
     EXPECT_EQ(AloToTexte(get_prop(formule_courante(), StrToSym("etat"))), "termine") << cas;
     std::set<Alo*> classes;
-    for (Alo* c = get_fic_clas("clas_gene.txt"); consp(c); c = cdr(c)) classes.insert(nieme(car(c), 2));
+    for (Alo* c = get_fic_clas("clas_gene.txt"); consp(c); c = cdr(c))
+      classes.insert(nieme(car(c), 2));
     EXPECT_EQ(classes.size(), static_cast<size_t>(TIREURS)) << cas;
     EXPECT_EQ(nb_entites(voc().tireur), TIREURS) << cas;
     fermer();
@@ -362,8 +376,8 @@ class DossierQuiRouvre : public ::testing::Test {
   // The folder is refused: the use-backup question names the file and its fault, the
   // console has its line, answering no closes the competition with every file as it was;
   // opened anyway, nothing was created from it, and saving leaves its bytes alone.
-  void verifier_refus(const std::string& dossier, const std::string& fichier, const std::string& raison,
-                      const std::string& cas) {
+  void verifier_refus(const std::string& dossier, const std::string& fichier,
+                      const std::string& raison, const std::string& cas) {
     SCOPED_TRACE(cas);
     const auto avant = contenu(dossier);
     port_scripte().effacer();
@@ -391,13 +405,16 @@ class DossierQuiRouvre : public ::testing::Test {
     // were kept aside whole before the file was written (the main file was read: only a
     // count of it was refused).
     if (avant.count(fichier) && fichier != "competition.vdw") {
-      const std::string garde = apres.count(fichier + ".illisible") ? apres.at(fichier + ".illisible") : apres.at(fichier);
+      const std::string garde = apres.count(fichier + ".illisible")
+                                    ? apres.at(fichier + ".illisible")
+                                    : apres.at(fichier);
       EXPECT_EQ(garde, avant.at(fichier));
     }
     EXPECT_EQ(apres.at("tireur.txt").find("@XXX"), std::string::npos);
   }
 
-  static void remplacer(const std::string& chemin, const std::string& ancien, const std::string& nouveau) {
+  static void remplacer(const std::string& chemin, const std::string& ancien,
+                        const std::string& nouveau) {
     std::string t = lire_fichier(chemin).value_or("");
     const size_t p = t.find(ancien);
     ASSERT_NE(p, std::string::npos) << chemin << ": " << ancien;
@@ -443,18 +460,30 @@ TEST_F(DossierQuiRouvre, ADamagedRankingFileIsRefusedByNameAndCreatesNoFencer) {
     std::function<void(const std::string&)> abimer;
     std::string raison;
   };
-  auto octets = [](std::string o) { return [o](const std::string& c) { ASSERT_TRUE(ecrire_fichier_sur(c, o)); }; };
+  auto octets = [](std::string o) {
+    return [o](const std::string& c) { ASSERT_TRUE(ecrire_fichier_sur(c, o)); };
+  };
   const std::vector<Cas> cas = {
       {"empty", octets(""), texte("fic_raison_vide")},
       {"truncated", octets(original.substr(0, original.find('\n', original.find('\n') + 1) + 9)),
        raison_ligne(3, texte("fic_raison_coupee"))},
       {"random bytes", octets(hasard), raison_ligne(1)},
       {"UTF-16", octets(utf16), raison_ligne(1, texte("fic_raison_controle"))},
-      {"no key", octets(";|date_oed=1|\r\nq;1;;4;4;\r\n"), raison_ligne(2, texte("fic_raison_sans_cle"))},
+      {"no key", octets(";|date_oed=1|\r\nq;1;;4;4;\r\n"),
+       raison_ligne(2, texte("fic_raison_sans_cle"))},
       {"no header", octets("q;1;1;4;4;\r\n"), raison_ligne(1, texte("fic_raison_sans_entete"))},
-      {"a FIFO", [](const std::string& c) { fs::remove(c); ASSERT_EQ(::mkfifo(c.c_str(), 0644), 0); },
+      {"a FIFO",
+       [](const std::string& c) {
+         fs::remove(c);
+         ASSERT_EQ(::mkfifo(c.c_str(), 0644), 0);
+       },
        texte("fic_raison_pas_fichier")},
-      {"a folder", [](const std::string& c) { fs::remove(c); fs::create_directory(c); }, texte("fic_raison_pas_fichier")},
+      {"a folder",
+       [](const std::string& c) {
+         fs::remove(c);
+         fs::create_directory(c);
+       },
+       texte("fic_raison_pas_fichier")},
   };
   for (const Cas& c : cas) {
     const std::string d = racine_ / "abime";
@@ -478,7 +507,8 @@ TEST_F(DossierQuiRouvre, ADamagedTableFileOrAFolderInItsPlaceIsRefusedByName) {
   verifier_refus(d, "tableauA8.txt", texte("fic_raison_pas_fichier"), "a folder for a table file");
 }
 
-TEST_F(DossierQuiRouvre, CountsBeyondReasonAPoolListingAFencerTwiceAndAMissingPoolAreRefusedByName) {
+TEST_F(DossierQuiRouvre,
+       CountsBeyondReasonAPoolListingAFencerTwiceAndAMissingPoolAreRefusedByName) {
   // Pools in progress: one bout entered.
   const std::string base = dossier_apres(2, "poules");
   const std::string d = racine_ / "abime";
@@ -496,7 +526,8 @@ TEST_F(DossierQuiRouvre, CountsBeyondReasonAPoolListingAFencerTwiceAndAMissingPo
   std::string poule = lire_fichier(d + "/pouleT1P1.txt").value_or("");
   const size_t p = poule.find("[les_tir_feuille (");
   ASSERT_NE(p, std::string::npos);
-  const size_t debut = p + 18, blanc = poule.find(' ', debut), suivant = poule.find_first_of(" )", blanc + 1);
+  const size_t debut = p + 18, blanc = poule.find(' ', debut),
+               suivant = poule.find_first_of(" )", blanc + 1);
   const std::string premier = poule.substr(debut, blanc - debut);
   poule.replace(blanc + 1, suivant - blanc - 1, premier);
   ASSERT_TRUE(ecrire_fichier_sur(d + "/pouleT1P1.txt", poule));
@@ -516,7 +547,8 @@ TEST_F(DossierQuiRouvre, CountsBeyondReasonAPoolListingAFencerTwiceAndAMissingPo
   const std::string lignes = texte_console();
   const size_t e04 = lignes.find("ERROR E04 ");
   ASSERT_NE(e04, std::string::npos) << lignes;
-  EXPECT_NE(lignes.substr(e04, lignes.find('\n', e04) - e04).find(d + "/pouleT1P2.txt"), std::string::npos);
+  EXPECT_NE(lignes.substr(e04, lignes.find('\n', e04) - e04).find(d + "/pouleT1P2.txt"),
+            std::string::npos);
   fermer();
 
   // A pool file that is a FIFO is unreadable, not missing, and never opened.
@@ -533,7 +565,9 @@ TEST_F(DossierQuiRouvre, EachDamagedFileOfASavedFolderIsRefusedByNameNeverOpened
   const std::string poules = dossier_apres(21, "poules"), clos = dossier_apres(22, "clos"),
                     tableaux = dossier_apres(25, "tableaux");
   auto lu = [](const std::string& c) { return lire_fichier(c).value_or(""); };
-  auto poser = [](const std::string& c, const std::string& o) { ASSERT_TRUE(ecrire_fichier_sur(c, o)); };
+  auto poser = [](const std::string& c, const std::string& o) {
+    ASSERT_TRUE(ecrire_fichier_sur(c, o));
+  };
   // The lines of a file kept up to the n-th line end (the header is the first).
   auto couper = [&](const std::string& c, int n) {
     const std::string t = lu(c);
@@ -553,9 +587,11 @@ TEST_F(DossierQuiRouvre, EachDamagedFileOfASavedFolderIsRefusedByNameNeverOpened
       {"a pool file holding another pool", &poules, "pouleT1P1.txt",
        [&](const std::string& c) { poser(c, autre_poule); }, "numero 2"},
       {"a pool file holding a fencer", &poules, "pouleT1P1.txt",
-       [&](const std::string& c) { poser(c, "{[classe tireur] [nom \"T101\"] [cle 1]}\r\n"); }, "tireur"},
+       [&](const std::string& c) { poser(c, "{[classe tireur] [nom \"T101\"] [cle 1]}\r\n"); },
+       "tireur"},
       {"a pool numbered beyond reason", &poules, "pouleT1P1.txt",
-       [&](const std::string& c) { remplacer(c, "[numero 1]", "[numero 2147483647]"); }, "numero 2147483647"},
+       [&](const std::string& c) { remplacer(c, "[numero 1]", "[numero 2147483647]"); },
+       "numero 2147483647"},
       {"a one-row grid", &poules, "pouleT1P1.txt",
        [&](const std::string& c) {
          // The grid keeps its first row only.
@@ -570,26 +606,38 @@ TEST_F(DossierQuiRouvre, EachDamagedFileOfASavedFolderIsRefusedByNameNeverOpened
       {"a score beyond reason", &poules, "pouleT1P1.txt",
        [&](const std::string& c) { remplacer(c, "(v 5 ()", "(v 2147483647 ()"); }, "2147483647"},
       {"a line of 64 MB", &poules, "pouleT1P1.txt",
-       [&](const std::string& c) { remplacer(c, " [n_pistes 1]", " [n_pistes 1] [notes \"" + std::string(64 << 20, 'x') + "\"]"); },
+       [&](const std::string& c) {
+         remplacer(c, " [n_pistes 1]",
+                   " [n_pistes 1] [notes \"" + std::string(64 << 20, 'x') + "\"]");
+       },
        ""},
       {"the ranking after the pools cut after its header", &clos, "clas_fin_poules.txt",
        [&](const std::string& c) { couper(c, 1); }, ""},
       {"the ranking of the round cut at a line end", &clos, "claspou_fin_1.txt",
        [&](const std::string& c) { couper(c, 6); }, ""},
       {"a series named out of the folder", &tableaux, "suite_tableaux.txt",
-       [&](const std::string& c) { remplacer(c, "[nomsy a]", "[nomsy \"/../../../../elsewhere\"]"); },
+       [&](const std::string& c) {
+         remplacer(c, "[nomsy a]", "[nomsy \"/../../../../elsewhere\"]");
+       },
        "/../../../../elsewhere"},
       {"a table named out of the folder", &tableaux, "description_tableau.txt",
-       [&](const std::string& c) { remplacer(c, "[nom a8]", "[nom \"../../elsewhere\"]"); }, "../../elsewhere"},
+       [&](const std::string& c) { remplacer(c, "[nom a8]", "[nom \"../../elsewhere\"]"); },
+       "../../elsewhere"},
       {"a row of another class in the fencers", &poules, "tireur.txt",
-       [&](const std::string& c) { poser(c, lu(c) + "{[nom \"R1\"] [classe arbitre] [cle 90]} \r\n"); },
+       [&](const std::string& c) {
+         poser(c, lu(c) + "{[nom \"R1\"] [classe arbitre] [cle 90]} \r\n");
+       },
        "arbitre"},
       {"a row without a key in the fencers", &poules, "tireur.txt",
-       [&](const std::string& c) { poser(c, lu(c) + "{[nom \"T199\"] [classe tireur]} \r\n"); }, "OVNI"},
+       [&](const std::string& c) { poser(c, lu(c) + "{[nom \"T199\"] [classe tireur]} \r\n"); },
+       "OVNI"},
       {"a table file with a line of 64 MB", &tableaux, "tableauA8.txt",
-       [&](const std::string& c) { remplacer(c, " [plein 50]", " [plein 50] [notes \"" + std::string(64 << 20, 'x') + "\"]"); },
+       [&](const std::string& c) {
+         remplacer(c, " [plein 50]", " [plein 50] [notes \"" + std::string(64 << 20, 'x') + "\"]");
+       },
        ""},
-      {"the fencers cut at a line end", &poules, "tireur.txt", [&](const std::string& c) { couper(c, 6); },
+      {"the fencers cut at a line end", &poules, "tireur.txt",
+       [&](const std::string& c) { couper(c, 6); },
        message_args("fic_raison_rangees", {IntToEnt(6), IntToEnt(TIREURS)})},
       {"a table file holding a pool", &tableaux, "tableauA8.txt",
        [&](const std::string& c) { poser(c, lu(poules + "/pouleT1P1.txt")); }, ""},
@@ -607,7 +655,8 @@ TEST_F(DossierQuiRouvre, EachDamagedFileOfASavedFolderIsRefusedByNameNeverOpened
 TEST_F(DossierQuiRouvre, AMainFileInAnUnknownStateIsRefusedAtOpening) {
   const std::string d = dossier_apres(2, "poules");
   for (const auto& [ancien, nouveau] : std::vector<std::pair<std::string, std::string>>{
-           {" etat poules\r\n", " etat nimporte\r\n"}, {" etattour en_cours\r\n", " etattour nimporte\r\n"}}) {
+           {" etat poules\r\n", " etat nimporte\r\n"},
+           {" etattour en_cours\r\n", " etattour nimporte\r\n"}}) {
     SCOPED_TRACE(nouveau);
     const std::string v = racine_ / "etat";
     copier_dossier(d, v);
@@ -701,12 +750,15 @@ TEST_F(DossierQuiRouvre, AProcessKilledAtRandomPointsLeavesAFolderThatReopensWho
       if (r <= 0) break;
       lu.append(tampon, static_cast<size_t>(r));
     }
-    const auto duree = std::chrono::duration_cast<std::chrono::microseconds>(par_etape * (ETAPES + 1));
-    std::this_thread::sleep_for(std::chrono::microseconds(hasard() % static_cast<uint64_t>(duree.count() + 1)));
+    const auto duree =
+        std::chrono::duration_cast<std::chrono::microseconds>(par_etape * (ETAPES + 1));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(hasard() % static_cast<uint64_t>(duree.count() + 1)));
     ::kill(pid, SIGKILL);
     int statut = 0;
     ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
-    for (ssize_t r; (r = ::read(tube[0], tampon, sizeof tampon)) > 0;) lu.append(tampon, static_cast<size_t>(r));
+    for (ssize_t r; (r = ::read(tube[0], tampon, sizeof tampon)) > 0;)
+      lu.append(tampon, static_cast<size_t>(r));
     ::close(tube[0]);
     if (WIFEXITED(statut)) {
       ASSERT_EQ(WEXITSTATUS(statut), 0) << "child run " << i;
@@ -714,7 +766,8 @@ TEST_F(DossierQuiRouvre, AProcessKilledAtRandomPointsLeavesAFolderThatReopensWho
     }
     std::set<std::string> atteints{etat_depart};
     std::string derniere;
-    for (size_t debut = 0, fin; (fin = lu.find('\n', debut)) != std::string::npos; debut = fin + 1) {
+    for (size_t debut = 0, fin; (fin = lu.find('\n', debut)) != std::string::npos;
+         debut = fin + 1) {
       derniere = lu.substr(debut, fin - debut);
       if (derniere != "S" && derniere != "E" && derniere != "O") atteints.insert(derniere);
     }
@@ -758,7 +811,8 @@ TEST_F(DossierQuiRouvre, ASaveAllThatFailsFromAnyOfItsWritesOnLeavesTheOldStateO
       fixer_defaillance_ecriture(0);
       fermer();
       ++cas;
-      rouvrir_et_finir(dossier, atteints, "step " + std::to_string(n) + ", write " + std::to_string(ecriture));
+      rouvrir_et_finir(dossier, atteints,
+                       "step " + std::to_string(n) + ", write " + std::to_string(ecriture));
       if (HasFatalFailure()) return;
       if (rapport.empty()) break;
       EXPECT_NE(rapport.find("THE MAIN FILE IS NOT SAVED"), std::string::npos) << rapport;
@@ -771,7 +825,6 @@ TEST_F(DossierQuiRouvre, ASaveAllThatFailsFromAnyOfItsWritesOnLeavesTheOldStateO
   }
   EXPECT_GT(cas, 30);
 }
-
 
 // ---- a competition of a hundred fencers, saved as one set ----
 
@@ -828,17 +881,23 @@ class CentTireurs : public DossierQuiRouvre {
     ligne("tour_de_poules", "{[nombre_poules 15]}");
     std::string tableaux;
     for (int t = 64; t >= 2; t /= 2) tableaux += " a" + std::to_string(t);
-    ligne("suite_tableaux", "{[nom a] [nomSy a] [critere_constitution classement_initial] [origines ((classement_initial 1 64))] "
-                            "[LesTableaux (" + tableaux.substr(1) + ")]}");
+    ligne("suite_tableaux",
+          "{[nom a] [nomSy a] [critere_constitution classement_initial] [origines "
+          "((classement_initial 1 64))] "
+          "[LesTableaux (" +
+              tableaux.substr(1) + ")]}");
     for (int t = 64; t >= 2; t /= 2) {
       const std::string n = std::to_string(t);
       if (t > 2)
-        ligne("description_tableau", "{[nom a" + n + "] [suite a] [taille " + n + "] [destination_vainqueurs a" +
-                                         std::to_string(t / 2) + "] [groupe_clasmt_battus " + std::to_string(t / 2 + 1) +
-                                         "] [rang_premier_battu " + std::to_string(t / 2 + 1) + "]}");
+        ligne("description_tableau",
+              "{[nom a" + n + "] [suite a] [taille " + n + "] [destination_vainqueurs a" +
+                  std::to_string(t / 2) + "] [groupe_clasmt_battus " + std::to_string(t / 2 + 1) +
+                  "] [rang_premier_battu " + std::to_string(t / 2 + 1) + "]}");
       else
-        ligne("description_tableau", "{[nom a2] [suite a] [taille 2] [groupe_clasmt_vainqueur 1] [rang_premier_vainqueur 1] "
-                                     "[groupe_clasmt_battus 2] [rang_premier_battu 2]}");
+        ligne(
+            "description_tableau",
+            "{[nom a2] [suite a] [taille 2] [groupe_clasmt_vainqueur 1] [rang_premier_vainqueur 1] "
+            "[groupe_clasmt_battus 2] [rang_premier_battu 2]}");
     }
     marquer_modifiee();
     ASSERT_EQ(enregistrer_tout(), "");
@@ -898,7 +957,8 @@ bool etape_cent(int i) {
   ::_exit(0);
 }
 
-TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderReopensAsExactlyOneSave) {
+TEST_F(CentTireurs,
+       KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderReopensAsExactlyOneSave) {
   // The times the run writes (the closing of the round dates its round) are those of a clock
   // that stands still, the same in the run kept aside and in every killed one.
   HorlogeManuelle horloge_fixe;
@@ -931,7 +991,8 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
     sauvegardes.push_back(contenu(dossier));
     etats.push_back(etat_course());
   }
-  const auto duree = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+  const auto duree =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
   fermer();
   // The run goes through the closing of the round and the constitution of the tables.
   EXPECT_NE(etats[2].find("poules"), std::string::npos) << etats[2];
@@ -941,14 +1002,16 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
   auto tables_et_provisoires = [](const std::map<std::string, std::string>& f) {
     std::string r;
     for (const auto& [nom, octets] : f)
-      if (est_fichier_tableau(nom) || nom == "clastab_prov.txt" || nom == "claspou_prov.txt") r += nom + " ";
+      if (est_fichier_tableau(nom) || nom == "clastab_prov.txt" || nom == "claspou_prov.txt")
+        r += nom + " ";
     return r;
   };
   const std::string avant_changement = tables_et_provisoires(sauvegardes[ETAPE_FORMULE]);
   EXPECT_NE(avant_changement.find("tableauA64.txt"), std::string::npos) << avant_changement;
   EXPECT_NE(avant_changement.find("clastab_prov.txt"), std::string::npos) << avant_changement;
   EXPECT_EQ(tables_et_provisoires(sauvegardes[ETAPE_FORMULE + 1]), "");
-  EXPECT_NE(tables_et_provisoires(sauvegardes[ETAPE_FORMULE + 2]).find("tableauA64.txt"), std::string::npos);
+  EXPECT_NE(tables_et_provisoires(sauvegardes[ETAPE_FORMULE + 2]).find("tableauA64.txt"),
+            std::string::npos);
   for (const auto& s : sauvegardes)
     for (const auto& [nom, octets] : s) EXPECT_EQ(nom.find(".del-"), std::string::npos) << nom;
 
@@ -978,11 +1041,13 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
       if (r <= 0) break;
       lu.append(tampon, static_cast<size_t>(r));
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(hasard() % static_cast<uint64_t>(duree.count() + 1)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(hasard() % static_cast<uint64_t>(duree.count() + 1)));
     ::kill(pid, SIGKILL);
     int statut = 0;
     ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
-    for (ssize_t r; (r = ::read(tube[0], tampon, sizeof tampon)) > 0;) lu.append(tampon, static_cast<size_t>(r));
+    for (ssize_t r; (r = ::read(tube[0], tampon, sizeof tampon)) > 0;)
+      lu.append(tampon, static_cast<size_t>(r));
     ::close(tube[0]);
     int faites = 0;
     for (size_t p = lu.find("E\n"); p != std::string::npos; p = lu.find("E\n", p + 1)) ++faites;
@@ -1007,15 +1072,18 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
       std::string ecarts;
       for (const auto& [nom, octets] : apres) {
         auto it = sauvegardes[static_cast<size_t>(faites)].find(nom);
-        if (it == sauvegardes[static_cast<size_t>(faites)].end() || it->second != octets) ecarts += " " + nom;
+        if (it == sauvegardes[static_cast<size_t>(faites)].end() || it->second != octets)
+          ecarts += " " + nom;
       }
-      ADD_FAILURE() << "the folder is no save of the run (" << faites << " saves returned); differs in" << ecarts
-                    << "\n" << apres.at("tour_de_poules.txt") << "\n---\n"
+      ADD_FAILURE() << "the folder is no save of the run (" << faites
+                    << " saves returned); differs in" << ecarts << "\n"
+                    << apres.at("tour_de_poules.txt") << "\n---\n"
                     << sauvegardes[static_cast<size_t>(faites)].at("tour_de_poules.txt");
       break;
     }
     // No result lost: the save reopened is the last one that returned, or the next one.
-    EXPECT_TRUE(trouve == faites || trouve == faites + 1) << trouve << " reopened, " << faites << " returned";
+    EXPECT_TRUE(trouve == faites || trouve == faites + 1)
+        << trouve << " reopened, " << faites << " returned";
     // Not stuck: the next step of the competition is taken from where it stands.
     ASSERT_TRUE(ouvrir(dossier));
     EXPECT_EQ(etat_course(), etats[static_cast<size_t>(trouve)]);
@@ -1029,8 +1097,8 @@ TEST_F(CentTireurs, KilledDuringSaveAllClosingARoundAndTheConstitutionTheFolderR
   RecordProperty("kills_during_the_run", pendant);
   RecordProperty("sets_finished_at_opening", finis_ouverture);
   RecordProperty("sets_dropped_at_opening", abandonnes_ouverture);
-  std::printf("%d kills: %d before the run's end, %d sets finished and %d dropped at the opening\n", MORTS, pendant,
-              finis_ouverture, abandonnes_ouverture);
+  std::printf("%d kills: %d before the run's end, %d sets finished and %d dropped at the opening\n",
+              MORTS, pendant, finis_ouverture, abandonnes_ouverture);
   EXPECT_GT(pendant, MORTS / 4);
 }
 
@@ -1040,7 +1108,8 @@ class PetitDisque {
  public:
   PetitDisque(const std::string& point, const std::string& taille) : point_(point) {
     fs::create_directories(point);
-    const std::string commande = "mount -t tmpfs -o size=" + taille + " tmpfs '" + point + "' 2>/dev/null";
+    const std::string commande =
+        "mount -t tmpfs -o size=" + taille + " tmpfs '" + point + "' 2>/dev/null";
     monte_ = ::geteuid() == 0 && std::system(commande.c_str()) == 0;
   }
   ~PetitDisque() {
@@ -1062,7 +1131,8 @@ class PetitDisque {
   bool monte_ = false;
 };
 
-TEST_F(DossierQuiRouvre, ADiskThatFillsDuringASaveIsToldAtOnceTheEmergencyBackupReopensWholeAndTheNextSaveWorks) {
+TEST_F(DossierQuiRouvre,
+       ADiskThatFillsDuringASaveIsToldAtOnceTheEmergencyBackupReopensWholeAndTheNextSaveWorks) {
   PetitDisque disque(racine_ / "petit", "2m");
   if (!disque.monte()) GTEST_SKIP() << "a small filesystem cannot be mounted here (not root)";
   // The competition through its pools, its closing and the constitution.
@@ -1083,7 +1153,8 @@ TEST_F(DossierQuiRouvre, ADiskThatFillsDuringASaveIsToldAtOnceTheEmergencyBackup
   // Told at once, once: which file, why, where the backup went.
   std::vector<std::string> dits;
   for (const QuestionPosee& q : port_scripte().posees())
-    if (q.genre == QuestionPosee::Genre::message && q.sorte_message == SorteMessage::attention) dits.push_back(q.texte);
+    if (q.genre == QuestionPosee::Genre::message && q.sorte_message == SorteMessage::attention)
+      dits.push_back(q.texte);
   ASSERT_EQ(dits.size(), 1u) << texte_console();
   EXPECT_NE(dits[0].find(dossier), std::string::npos) << dits[0];
   EXPECT_NE(dits[0].find(std::strerror(ENOSPC)), std::string::npos) << dits[0];
@@ -1094,17 +1165,20 @@ TEST_F(DossierQuiRouvre, ADiskThatFillsDuringASaveIsToldAtOnceTheEmergencyBackup
   EXPECT_EQ(contenu(dossier), avant);
   port_scripte().effacer();
   EXPECT_FALSE(sauver_ce_qui_a_change());
-  for (const QuestionPosee& q : port_scripte().posees()) EXPECT_NE(q.sorte_message, SorteMessage::attention) << q.texte;
+  for (const QuestionPosee& q : port_scripte().posees())
+    EXPECT_NE(q.sorte_message, SorteMessage::attention) << q.texte;
   // Space again: the next save works, and the folder holds the new state.
   disque.liberer();
   EXPECT_TRUE(sauver_ce_qui_a_change());
   fermer();
-  for (const auto& e : fs::directory_iterator(dossier)) EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos);
+  for (const auto& e : fs::directory_iterator(dossier))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos);
   ASSERT_TRUE(ouvrir(dossier));
   EXPECT_EQ(etat_course(), etat);
   fermer();
   // The emergency backup holds every file of the set and reopens whole, in the state saved.
-  for (const char* f : {"tour_de_poules.txt", "suite_tableaux.txt", "description_tableau.txt", "competition.vdw", "tireur.txt"})
+  for (const char* f : {"tour_de_poules.txt", "suite_tableaux.txt", "description_tableau.txt",
+                        "competition.vdw", "tireur.txt"})
     EXPECT_TRUE(fs::exists(fs::path(fait) / f)) << f;
   port_scripte().effacer();
   ASSERT_TRUE(ouvrir(fait));
@@ -1122,7 +1196,8 @@ TEST_F(DossierQuiRouvre, ADiskThatFillsDuringASaveIsToldAtOnceTheEmergencyBackup
   EXPECT_TRUE(fermer_compe(true, false, false));
   std::vector<std::string> fin;
   for (const QuestionPosee& q : port_scripte().posees())
-    if (q.genre == QuestionPosee::Genre::message && q.sorte_message == SorteMessage::attention) fin.push_back(q.texte);
+    if (q.genre == QuestionPosee::Genre::message && q.sorte_message == SorteMessage::attention)
+      fin.push_back(q.texte);
   ASSERT_EQ(fin.size(), 1u);
   const std::string fait_fin = etat_sauvegardes().dernier_secours;
   ASSERT_FALSE(fait_fin.empty());
@@ -1135,7 +1210,8 @@ TEST_F(DossierQuiRouvre, ADiskThatFillsDuringASaveIsToldAtOnceTheEmergencyBackup
   fermer();
 }
 
-TEST_F(DossierQuiRouvre, ClosingWhenNeitherTheSaveNorTheBackupCanBeWrittenSaysSoOnceAndKeepsTheCompetitionOpen) {
+TEST_F(DossierQuiRouvre,
+       ClosingWhenNeitherTheSaveNorTheBackupCanBeWrittenSaysSoOnceAndKeepsTheCompetitionOpen) {
   const std::string dossier = dossier_apres(23, "plein");
   ASSERT_TRUE(ouvrir(dossier));
   const auto avant = contenu(dossier);
@@ -1146,7 +1222,8 @@ TEST_F(DossierQuiRouvre, ClosingWhenNeitherTheSaveNorTheBackupCanBeWrittenSaysSo
   fixer_defaillance_ecriture(0);
   std::vector<std::string> dits;
   for (const QuestionPosee& q : port_scripte().posees())
-    if (q.genre == QuestionPosee::Genre::message && q.sorte_message == SorteMessage::attention) dits.push_back(q.texte);
+    if (q.genre == QuestionPosee::Genre::message && q.sorte_message == SorteMessage::attention)
+      dits.push_back(q.texte);
   ASSERT_EQ(dits.size(), 1u);
   EXPECT_NE(dits[0].find(texte_maj("compe_reste_ouverte")), std::string::npos) << dits[0];
   EXPECT_EQ(dits[0].find(texte("secours_fait_dans").substr(0, 10)), std::string::npos) << dits[0];
@@ -1159,7 +1236,8 @@ TEST_F(DossierQuiRouvre, ClosingWhenNeitherTheSaveNorTheBackupCanBeWrittenSaysSo
   rouvrir_et_finir(dossier, {etat}, "after a failed closing");
 }
 
-TEST_F(DossierQuiRouvre, ConstituteWithTablesAlreadyPlacedUnderAPhaseAtItsConstitutionTellsAndGoesOn) {
+TEST_F(DossierQuiRouvre,
+       ConstituteWithTablesAlreadyPlacedUnderAPhaseAtItsConstitutionTellsAndGoesOn) {
   // The tables placed while the phase still says constitution, as a save cut short between
   // the table files and the main file by an older copy of the program leaves it.
   const std::string dossier = dossier_apres(23, "constitue");

@@ -19,14 +19,16 @@
 
 namespace valdore::essai {
 
-inline const char* const GRILLES_FORMULE[] = {"tour_de_poules", "suite_tableaux", "description_tableau"};
+inline const char* const GRILLES_FORMULE[] = {"tour_de_poules", "suite_tableaux",
+                                              "description_tableau"};
 
 class GrillesFormule : public ServicesPoulesRelais {
  public:
   std::vector<std::unique_ptr<TFicheEntites>> grilles;
   void creer_grilles_formule() override {
     grilles.clear();
-    for (const char* c : GRILLES_FORMULE) grilles.push_back(std::make_unique<TFicheEntites>(StrToSym(c)));
+    for (const char* c : GRILLES_FORMULE)
+      grilles.push_back(std::make_unique<TFicheEntites>(StrToSym(c)));
   }
   void formule_charger_grilles() override {
     for (auto& g : grilles) charger(g.get(), repertoire_competition());

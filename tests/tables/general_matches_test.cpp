@@ -86,10 +86,12 @@ TEST_F(MatchsGen, TheMatchStateFromTwoStatuses) {
   struct Cas {
     const char *a, *b;
     int attendu;
-  } cas[] = {{"abandon", "forfait", 3}, {"v", "d", 1}, {"w", nullptr, 1}, {nullptr, "exclusion", 1},
-             {"d", "v", 2},             {"abandon", nullptr, 2}, {nullptr, nullptr, 0}, {"c", "c", 0}};
+  } cas[] = {{"abandon", "forfait", 3}, {"v", "d", 1}, {"w", nullptr, 1},
+             {nullptr, "exclusion", 1}, {"d", "v", 2}, {"abandon", nullptr, 2},
+             {nullptr, nullptr, 0},     {"c", "c", 0}};
   for (const Cas& c : cas)
-    EXPECT_EQ(statut_match_gen(c.a ? sym(c.a) : nullptr, c.b ? sym(c.b) : nullptr), c.attendu) << c.a << " " << c.b;
+    EXPECT_EQ(statut_match_gen(c.a ? sym(c.a) : nullptr, c.b ? sym(c.b) : nullptr), c.attendu)
+        << c.a << " " << c.b;
 }
 
 TEST_F(MatchsGen, ChangeTextsHoldOnlyWhatChangedAfterTheStamp) {
@@ -224,7 +226,8 @@ TEST_F(MatchsGenPoules, TheMainComputerDoesNotCreateAMissingPoolObject) {
   EXPECT_EQ(nombre_matchs_gen(), 0u);
   bool trace = false;
   for (const std::string& l : console_attente())
-    if (l.find("ERROR maj_poule_TO_match_gen, match_gen non trouv") != std::string::npos) trace = true;
+    if (l.find("ERROR maj_poule_TO_match_gen, match_gen non trouv") != std::string::npos)
+      trace = true;
   EXPECT_TRUE(trace);
   fixer_mode_developpement(false);
   // A station that opened the competition over the network creates it.

@@ -22,8 +22,8 @@ class RemplissageArmesMixtes : public essai::TableauxEssai {
     const char* sexes[4] = {"masculin", "masculin", "feminin", "feminin"};
     const char* categories[4] = {"A", "B", "A", "B"};
     for (int e = 0; e < 2; ++e) {
-      equipes_[e] = garder(StrToAlo(std::string("{[nom \"") + (e == 0 ? "FRANCE" : "ITALIE") + "\"] [cle " +
-                                    std::to_string(201 + e) + "]}"));
+      equipes_[e] = garder(StrToAlo(std::string("{[nom \"") + (e == 0 ? "FRANCE" : "ITALIE") +
+                                    "\"] [cle " + std::to_string(201 + e) + "]}"));
       for (int k = 0; k < 4; ++k) {
         Alo* t = t_[static_cast<size_t>(4 * e + k)];
         put_prop(t, equipes_[e], sym("equipe"));

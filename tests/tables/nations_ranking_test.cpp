@@ -17,14 +17,16 @@ class ClasNations : public essai::CompetitionEssai {
     CompetitionEssai::TearDown();
   }
   // A result file: one Tireur per (nation, rank); a rank of 0 writes no Classement.
-  std::string fichier(const std::string& nom, const std::vector<std::pair<std::string, int>>& entrees,
+  std::string fichier(const std::string& nom,
+                      const std::vector<std::pair<std::string, int>>& entrees,
                       const std::string& doctype = "CompetitionIndividuelle") {
-    std::string t = "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\r\n<!DOCTYPE " + doctype + ">\r\n<" + doctype +
-                    " TitreCourt=\"" + nom + "\" >\r\n  <Tireurs>\r\n";
+    std::string t = "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\r\n<!DOCTYPE " + doctype +
+                    ">\r\n<" + doctype + " TitreCourt=\"" + nom + "\" >\r\n  <Tireurs>\r\n";
     int k = 0;
     for (const auto& [nation, rang] : entrees) {
       ++k;
-      t += "    <Tireur ID=\"" + std::to_string(k) + "\" Nom=\"N" + std::to_string(k) + "\" Nation=\"" + nation + "\" ";
+      t += "    <Tireur ID=\"" + std::to_string(k) + "\" Nom=\"N" + std::to_string(k) +
+           "\" Nation=\"" + nation + "\" ";
       if (rang) t += "Classement=\"" + std::to_string(rang) + "\" ";
       t += "/>\r\n";
     }
@@ -50,7 +52,8 @@ class ClasNations : public essai::CompetitionEssai {
 };
 
 TEST_F(ClasNations, TheRanksMethodCountsAbsentFencersAsOneMoreThanTheEntries) {
-  const std::vector<std::string> f = {fichier_de("c1", 40, {3, 10}), fichier_de("c2", 10, {1, 2, 3, 4, 5}),
+  const std::vector<std::string> f = {fichier_de("c1", 40, {3, 10}),
+                                      fichier_de("c2", 10, {1, 2, 3, 4, 5}),
                                       fichier_de("c3", 8, {})};
   const ClassementNations c = classer_nations(f, MethodeNations::rangs, 4);
   const LigneNation* fra = nation(c, "FRA");
@@ -71,16 +74,19 @@ TEST_F(ClasNations, TheRanksMethodCountsAbsentFencersAsOneMoreThanTheEntries) {
 }
 
 TEST_F(ClasNations, PointsAndMedalsWithSharedRanksAndRefusedFiles) {
-  const std::string a = fichier("a", {{"FRA", 1}, {"ITA", 2}, {"GER", 3}, {"GER", 3}, {"FRA", 6}, {"FRA", 20}, {"ITA", 0}});
+  const std::string a = fichier(
+      "a", {{"FRA", 1}, {"ITA", 2}, {"GER", 3}, {"GER", 3}, {"FRA", 6}, {"FRA", 20}, {"ITA", 0}});
   const std::string base = fichier("base", {{"FRA", 1}}, "BaseCompetitionIndividuelle");
   essai::poser(dossier_ / "casse.xml", "<?xml version=\"1.0\" ?>\r\n<Comp");
-  const ClassementNations p = classer_nations({a, base, dossier_ / "casse.xml"}, MethodeNations::points, 4);
+  const ClassementNations p =
+      classer_nations({a, base, dossier_ / "casse.xml"}, MethodeNations::points, 4);
   EXPECT_EQ(nation(p, "FRA")->total, 32 + 14 + 4);
   EXPECT_EQ(nation(p, "GER")->total, 40);
   EXPECT_EQ(p.lignes.front().code, "FRA");  // the largest total first
   bool base_refusee = false, erreur = false, sans_classement = false;
   for (const std::string& l : p.rapport) {
-    if (l == base + " : DOCTYPE est ni CompetitionIndividuelle ni CompetitionParEquipes") base_refusee = true;
+    if (l == base + " : DOCTYPE est ni CompetitionIndividuelle ni CompetitionParEquipes")
+      base_refusee = true;
     if (l == "XML ERROR, file : " + dossier_ / "casse.xml") erreur = true;
     if (l == "Pas de classement pour : N7") sans_classement = true;
   }
@@ -97,8 +103,10 @@ TEST_F(ClasNations, PointsAndMedalsWithSharedRanksAndRefusedFiles) {
   EXPECT_EQ(nation(m, "ITA")->rang, 1);
   EXPECT_EQ(nation(m, "ESP")->rang, 1);
   EXPECT_EQ(nation(m, "FRA")->rang, 3);
-  const std::string page = page_classement_nations(m, MethodeNations::medailles, {"Titre", "MEDAL RANKING"});
-  EXPECT_NE(page.find("<td>&nbsp;1&nbsp;</td><td>&nbsp;0&nbsp;</td><td>&nbsp;2&nbsp;</td>"), std::string::npos);
+  const std::string page =
+      page_classement_nations(m, MethodeNations::medailles, {"Titre", "MEDAL RANKING"});
+  EXPECT_NE(page.find("<td>&nbsp;1&nbsp;</td><td>&nbsp;0&nbsp;</td><td>&nbsp;2&nbsp;</td>"),
+            std::string::npos);
 }
 
 TEST_F(ClasNations, ThePageIsWellFormedWhateverTheOutsideTextsHold) {
@@ -107,18 +115,24 @@ TEST_F(ClasNations, ThePageIsWellFormedWhateverTheOutsideTextsHold) {
   fixer_fichier_nations(dossier_ / "Nations.csv");
   const std::string a = fichier("a", {{"FRA", 1}, {"A&amp;lt;B", 2}});
   const ClassementNations c = classer_nations({a}, MethodeNations::rangs, 1);
-  const std::string page = page_classement_nations(c, MethodeNations::rangs, {"Championnat <2026> & co", "Ranks", "x"});
+  const std::string page =
+      page_classement_nations(c, MethodeNations::rangs, {"Championnat <2026> & co", "Ranks", "x"});
   EXPECT_NE(page.find("<h3><b>Championnat &lt;2026&gt; &amp; co</b></h3>"), std::string::npos);
-  EXPECT_NE(page.find("drapeauxpng/A&amp;LT;B_dp.png\" alt=\"A&amp;LT;B\" />"), std::string::npos) << page;
+  EXPECT_NE(page.find("drapeauxpng/A&amp;LT;B_dp.png\" alt=\"A&amp;LT;B\" />"), std::string::npos)
+      << page;
   EXPECT_NE(page.find("<td>&nbsp;x&nbsp;</td>"), std::string::npos);  // second field after FRA
   essai::poser(dossier_ / "page.htm", page);
   // xmllint knows no &nbsp; without the DTD: the page is checked with it loaded from the
   // entity declaration in place.
   std::string sans_nbsp = page;
-  for (size_t p; (p = sans_nbsp.find("&nbsp;")) != std::string::npos;) sans_nbsp.replace(p, 6, "&#160;");
-  sans_nbsp.replace(sans_nbsp.find("<!DOCTYPE"), sans_nbsp.find('>', sans_nbsp.find("<!DOCTYPE")) - sans_nbsp.find("<!DOCTYPE") + 1, "");
+  for (size_t p; (p = sans_nbsp.find("&nbsp;")) != std::string::npos;)
+    sans_nbsp.replace(p, 6, "&#160;");
+  sans_nbsp.replace(
+      sans_nbsp.find("<!DOCTYPE"),
+      sans_nbsp.find('>', sans_nbsp.find("<!DOCTYPE")) - sans_nbsp.find("<!DOCTYPE") + 1, "");
   essai::poser(dossier_ / "page.xml", sans_nbsp);
-  EXPECT_EQ(std::system(("xmllint --noout '" + dossier_ / "page.xml" + "' 2>/dev/null").c_str()), 0) << page;
+  EXPECT_EQ(std::system(("xmllint --noout '" + dossier_ / "page.xml" + "' 2>/dev/null").c_str()), 0)
+      << page;
   // The folder's result files, any case of extension.
   essai::poser(dossier_ / "B.XML", "");
   EXPECT_EQ(fichiers_resultats(dossier_.chemin()).size(), 3u);  // a.xml, page.xml, B.XML

@@ -1,10 +1,10 @@
 // The outside files and pages of the tables phase: the fencers list for the Kabcom system
 // (its fields, a bye, a name holding the field separator, a failed write), the pistes-and-times
 // file (times and pistes of the matches, a line past the last match, impossible times refused
-// with their line, a file that cannot be read), the web files of the tables (page names that would leave the web folder refused,
-// pages written well-formed with their page numbers), the range of the ongoing team matches,
-// the order of the match sheets, the immediate sheet of a new match, the multi-table rows,
-// and the ORIS items.
+// with their line, a file that cannot be read), the web files of the tables (page names that would
+// leave the web folder refused, pages written well-formed with their page numbers), the range of
+// the ongoing team matches, the order of the match sheets, the immediate sheet of a new match, the
+// multi-table rows, and the ORIS items.
 #include "base/console.h"
 #include "base/texts.h"
 #include "lang/dates.h"
@@ -62,7 +62,8 @@ class DocumentsDesTableaux : public essai::CompetitionEssai {
 std::vector<std::string> lignes_crlf(const std::string& t) {
   std::vector<std::string> r;
   size_t d = 0;
-  for (size_t f; (f = t.find("\r\n", d)) != std::string::npos; d = f + 2) r.push_back(t.substr(d, f - d));
+  for (size_t f; (f = t.find("\r\n", d)) != std::string::npos; d = f + 2)
+    r.push_back(t.substr(d, f - d));
   EXPECT_EQ(d, t.size()) << "every line ends with CR LF";
   return r;
 }
@@ -107,7 +108,8 @@ TEST_F(DocumentsDesTableaux, AFailedWriteOfTheFencersListTellsTheFileAndTheReaso
 
 TEST_F(DocumentsDesTableaux, ThePistesAndTimesFileGivesEachMatchItsTimeAndPiste) {
   const std::string chemin = dossier_ / "HeuresPistesTab.txt";
-  std::ofstream(chemin) << "avant\r\nTableau A8\r\n10:30|Piste 2|x\r\n\r\n11:00| 4 \r\n12:00|5\r\n13:00|6\r\n";
+  std::ofstream(chemin)
+      << "avant\r\nTableau A8\r\n10:30|Piste 2|x\r\n\r\n11:00| 4 \r\n12:00|5\r\n13:00|6\r\n";
   port_.reponses.push_back(true);
   ASSERT_TRUE(charger_pistes_heures(chemin));
   EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 1), sym("heure"))), "10:30");
@@ -124,7 +126,8 @@ TEST_F(DocumentsDesTableaux, AnImpossibleTimeIsRefusedWithItsLineAndTheMatchKeep
   port_.reponses.push_back(true);
   ASSERT_TRUE(charger_pistes_heures(chemin));
   // Each impossible time on the line of match 2, between two good ones.
-  for (const char* faute : {"99:99", "25:61:61", "abc", "-5:-3", "31/02/2026", "10h30", "7:5:3:1", "8:", "123"}) {
+  for (const char* faute :
+       {"99:99", "25:61:61", "abc", "-5:-3", "31/02/2026", "10h30", "7:5:3:1", "8:", "123"}) {
     SCOPED_TRACE(faute);
     std::ofstream(chemin) << "Tableau A8\r\n9:05:30|7\r\n" << faute << "|9\r\n23:59|8\r\n";
     port_.reponses.push_back(true);
@@ -132,7 +135,8 @@ TEST_F(DocumentsDesTableaux, AnImpossibleTimeIsRefusedWithItsLineAndTheMatchKeep
     ASSERT_TRUE(charger_pistes_heures(chemin));
     EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 1), sym("heure"))), "09:05");
     EXPECT_EQ(get_prop_texte(match_no(a8_, 1), sym("piste_no")), "7");
-    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), sym("heure"))), "11:00") << "the old time is kept";
+    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), sym("heure"))), "11:00")
+        << "the old time is kept";
     EXPECT_EQ(get_prop_texte(match_no(a8_, 2), sym("piste_no")), "2");
     // The line after it still goes to the next match.
     EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 3), sym("heure"))), "23:59");
@@ -165,13 +169,15 @@ TEST_F(DocumentsDesTableaux, PageNamesThatWouldLeaveTheWebFolderAreInvalidRows) 
     const char* nom;
     bool valide;
   };
-  for (const Cas& c : {Cas{"tableau.htm", true}, Cas{"A-8_final.htm", true}, Cas{"../tableau.htm", false},
-                       Cas{"web/tableau.htm", false}, Cas{"web\\tableau.htm", false}, Cas{"..", false},
-                       Cas{"a..b.htm", false}, Cas{"C:tableau.htm", false}, Cas{"", false}})
+  for (const Cas& c :
+       {Cas{"tableau.htm", true}, Cas{"A-8_final.htm", true}, Cas{"../tableau.htm", false},
+        Cas{"web/tableau.htm", false}, Cas{"web\\tableau.htm", false}, Cas{"..", false},
+        Cas{"a..b.htm", false}, Cas{"C:tableau.htm", false}, Cas{"", false}})
     EXPECT_EQ(nom_page_valide(c.nom), c.valide) << c.nom;
   TFicheEntites& t = table("Fichier_web");
   for (const char* f : {"../evil.htm", "sous/dossier.htm", "tableau.htm"}) {
-    Alo* e = StrToAlo(std::string("{[fichier \"") + f + "\"] [depuis \"A8\"] [jusqua \"A2\"] [rang 1]}");
+    Alo* e =
+        StrToAlo(std::string("{[fichier \"") + f + "\"] [depuis \"A8\"] [jusqua \"A2\"] [rang 1]}");
     put_prop(e, sym("Fichier_web"), sym_classe());
     t.inserer_ligne(e);
   }
@@ -180,7 +186,8 @@ TEST_F(DocumentsDesTableaux, PageNamesThatWouldLeaveTheWebFolderAreInvalidRows) 
   EXPECT_EQ(descriptions_fichiers_web(true), std::vector<std::string>{"tableau.htm"});
   int avertis = 0;
   for (const std::string& l : lignes_console())
-    if (l.find("WARN: ") != std::string::npos && (l.find("evil") != std::string::npos || l.find("dossier") != std::string::npos))
+    if (l.find("WARN: ") != std::string::npos &&
+        (l.find("evil") != std::string::npos || l.find("dossier") != std::string::npos))
       ++avertis;
   EXPECT_EQ(avertis, 2);
   // The published page is well-formed XHTML with the names escaped, under its page number.
@@ -205,7 +212,8 @@ TEST_F(DocumentsDesTableaux, TheRangeOfTheOngoingTeamMatchesStaysWithinTheTable)
     int de, a;
   };
   for (const Cas& c : {Cas{"5", true, 5, 5}, Cas{"7-3", true, 7, 7}, Cas{"0-4", true, 1, 4},
-                       Cas{"1-99999999", true, 1, 8}, Cas{"2-99999999999999", true, 2, 8}, Cas{"9", false, 0, 0}}) {
+                       Cas{"1-99999999", true, 1, 8}, Cas{"2-99999999999999", true, 2, 8},
+                       Cas{"9", false, 0, 0}}) {
     int de = 0, a = 0;
     EXPECT_EQ(lire_plage_matchs(c.texte, 8, de, a), c.ok) << c.texte;
     if (c.ok) EXPECT_EQ(std::make_pair(de, a), std::make_pair(c.de, c.a)) << c.texte;
@@ -232,11 +240,14 @@ TEST_F(DocumentsDesTableaux, MatchSheetsAreOrderedByTheKeyFallingToTheNextOnATie
   match(2, arbitre_a, "2", 930);
   match(3, arbitre_a, "10", 0);
   match(4, nullptr, "2", 900);
-  for (const Cas& c : {Cas{"numero", 1, 3}, Cas{"piste", 2, 1}, Cas{"piste", 4, 3}, Cas{"piste", 2, 4},
-                       Cas{"heure", 4, 1}, Cas{"heure", 1, 3}, Cas{"heure", 2, 1},
-                       Cas{"arbitre", 2, 1}, Cas{"arbitre", 1, 4}, Cas{"arbitre", 2, 3}}) {
-    EXPECT_TRUE(ordre_feuilles_match(sym(c.cle), code(c.premier), code(c.second))) << c.cle << " " << c.premier;
-    EXPECT_FALSE(ordre_feuilles_match(sym(c.cle), code(c.second), code(c.premier))) << c.cle << " " << c.second;
+  for (const Cas& c :
+       {Cas{"numero", 1, 3}, Cas{"piste", 2, 1}, Cas{"piste", 4, 3}, Cas{"piste", 2, 4},
+        Cas{"heure", 4, 1}, Cas{"heure", 1, 3}, Cas{"heure", 2, 1}, Cas{"arbitre", 2, 1},
+        Cas{"arbitre", 1, 4}, Cas{"arbitre", 2, 3}}) {
+    EXPECT_TRUE(ordre_feuilles_match(sym(c.cle), code(c.premier), code(c.second)))
+        << c.cle << " " << c.premier;
+    EXPECT_FALSE(ordre_feuilles_match(sym(c.cle), code(c.second), code(c.premier)))
+        << c.cle << " " << c.second;
   }
   // The same referee and no times: the piste decides, "2" before "10".
   match(2, arbitre_a, "10", 0);
@@ -268,7 +279,8 @@ TEST_F(DocumentsDesTableaux, AMatchThatGetsBothCompetitorsIsTimedAndItsSheetMade
     put_prop(match_no(a8_, 3), StrToChaine(c.autre_piste), sym("piste_no"));
     port_.montres.clear();
     impression_immediate_match(a8_, 2, a8_, 3);
-    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), sym("heure"))), c.heure) << c.delai << " " << c.autre_piste;
+    EXPECT_EQ(moment_hhmm(get_prop(match_no(a8_, 2), sym("heure"))), c.heure)
+        << c.delai << " " << c.autre_piste;
     EXPECT_TRUE(montre(texte("ImprImmediate")));
     ASSERT_NE(docs.dernier, nullptr);
     EXPECT_EQ(AloToTexte(get_prop(docs.dernier, sym("type"))), "match_sheets");
@@ -284,14 +296,17 @@ TEST_F(DocumentsDesTableaux, AMultiTableRowGivesTheBracketDocumentOfItsRuns) {
   essai::DocumentsRecus docs;
   installer_services_documents(&docs);
   // Row 1: the run a8..a2; row 2: a run of tables the formula does not have.
-  ligne_formule("multi_affichage", garder(StrToAlo("{[liste_tab_a_imp (((a8 a2 nil nil) (nil nil)))]}")));
-  ligne_formule("multi_affichage", garder(StrToAlo("{[liste_tab_a_imp (((b64 b4 nil nil) (nil nil)))]}")));
+  ligne_formule("multi_affichage",
+                garder(StrToAlo("{[liste_tab_a_imp (((a8 a2 nil nil) (nil nil)))]}")));
+  ligne_formule("multi_affichage",
+                garder(StrToAlo("{[liste_tab_a_imp (((b64 b4 nil nil) (nil nil)))]}")));
   EXPECT_TRUE(commande_document_tableaux("MenuPlusieursTab1"));
   ASSERT_NE(docs.dernier, nullptr);
   EXPECT_EQ(AloToTexte(get_prop(docs.dernier, sym("type"))), "tableau");
   EXPECT_EQ(get_prop_entier(docs.dernier, sym("taille")), 8);
   std::vector<std::string> noms;
-  for (Alo* n = get_prop(docs.dernier, sym("lesNomstableaux1")); consp(n); n = cdr(n)) noms.push_back(AloToTexte(car(n)));
+  for (Alo* n = get_prop(docs.dernier, sym("lesNomstableaux1")); consp(n); n = cdr(n))
+    noms.push_back(AloToTexte(car(n)));
   EXPECT_EQ(noms, (std::vector<std::string>{"a8", "a4", "a2"}));
   // Nothing of row 2 is active: the error is told and no document made.
   docs.dernier = nullptr;
@@ -307,7 +322,8 @@ TEST_F(DocumentsDesTableaux, AMultiTableRowGivesTheBracketDocumentOfItsRuns) {
 }
 
 TEST_F(DocumentsDesTableaux, TheOrisSendItemsSayTheyAreNotAvailableAndTheHtmlOptionsAreShared) {
-  for (const char* n : {"SendtheStartListORISofatableau1", "EnvoyerResultatsUnTableau1", "Sendresultsofamatch1"}) {
+  for (const char* n :
+       {"SendtheStartListORISofatableau1", "EnvoyerResultatsUnTableau1", "Sendresultsofamatch1"}) {
     port_.montres.clear();
     EXPECT_TRUE(commande_document_tableaux(n));
     ASSERT_EQ(port_.montres.size(), 1u) << n;

@@ -26,7 +26,8 @@ class RequetesPistes : public essai::CompetitionEssai {
   // Match n of the table on the piste at the hour (nil: none).
   static void planifier(Alo* t, int n, const char* piste, const char* heure) {
     put_prop(match_no(t, n), StrToChaine(piste), StrToSym("piste_no"));
-    put_prop(match_no(t, n), heure ? StrToAlo(std::string("\"~") + heure + "\"") : nullptr, StrToSym("heure"));
+    put_prop(match_no(t, n), heure ? StrToAlo(std::string("\"~") + heure + "\"") : nullptr,
+             StrToSym("heure"));
   }
   std::vector<Alo*> t_;
   Alo* a16_ = nullptr;
@@ -42,13 +43,16 @@ TEST_F(RequetesPistes, WithoutHoursNoMatchIsProposed) {
   EXPECT_EQ(calculer_jour_courant().jour_courant, 100);
   EXPECT_FALSE(utilisee);
   EXPECT_EQ(numero, 0);
-  EXPECT_EQ(calculer_jour_courant().tables_sans_heure_par_jour[0], nom_phase_tableau(StrToSym("a16")));
+  EXPECT_EQ(calculer_jour_courant().tables_sans_heure_par_jour[0],
+            nom_phase_tableau(StrToSym("a16")));
   std::string fin = texte("no_tableau_this_piste");
   if (!fin.empty() && fin.back() == '.') fin.pop_back();
-  EXPECT_EQ(texte_match_suivant_piste("3", utilisee), "|voicimatchsuivanttableau|3|||" + fin + " (3)|");
+  EXPECT_EQ(texte_match_suivant_piste("3", utilisee),
+            "|voicimatchsuivanttableau|3|||" + fin + " (3)|");
   std::string fin2 = texte("no_match_this_piste");
   if (!fin2.empty() && fin2.back() == '.') fin2.pop_back();
-  EXPECT_EQ(texte_match_suivant_piste("3", true), "|voicimatchsuivanttableau|3|||" + fin2 + " (3)|");
+  EXPECT_EQ(texte_match_suivant_piste("3", true),
+            "|voicimatchsuivanttableau|3|||" + fin2 + " (3)|");
 }
 
 TEST_F(RequetesPistes, TheEarliestMatchOfThePisteComesFirstAndEqualHoursKeepTheFirst) {
@@ -98,7 +102,8 @@ TEST_F(RequetesPistes, ATableOfTheFourthDayIsOfferedOnItsDay) {
   EXPECT_EQ(j.tables_sans_heure_par_jour[2], nom_phase_tableau(StrToSym("a16")));
   EXPECT_EQ(tableaux_par_jour(false, false, 4, get_prop(match_no(a16_, 3), StrToSym("heure"))),
             std::vector<Alo*>{StrToSym("a16")});
-  EXPECT_TRUE(tableaux_par_jour(false, false, 2, get_prop(match_no(a16_, 3), StrToSym("heure"))).empty());
+  EXPECT_TRUE(
+      tableaux_par_jour(false, false, 2, get_prop(match_no(a16_, 3), StrToSym("heure"))).empty());
 }
 
 TEST_F(RequetesPistes, AMatchWithAByeOrAnEmptyPlaceIsNeverInProgress) {
@@ -122,7 +127,9 @@ TEST_F(RequetesPistes, TheTablesOfferedAndWhoCanReachASlot) {
   // Slot 0 of A8's first match waits for A16's first match: both its competitors' clubs.
   Alo* clubs = tireurs_possibles(StrToSym("a8"), StrToSym("club1"), 0, 0);
   Alo* l = liste_match(match_no(a16_, 1));
-  EXPECT_EQ(longueur(clubs), get_prop(nieme(l, 0), StrToSym("club1")) == get_prop(nieme(l, 1), StrToSym("club1")) ? 1 : 2);
+  EXPECT_EQ(
+      longueur(clubs),
+      get_prop(nieme(l, 0), StrToSym("club1")) == get_prop(nieme(l, 1), StrToSym("club1")) ? 1 : 2);
   liberer(clubs);
   Alo* aff = tireurs_possibles(StrToSym("a16"), nullptr, 0, 0);
   EXPECT_EQ(longueur(aff), 1);

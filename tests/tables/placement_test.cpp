@@ -17,7 +17,9 @@ class Placement : public essai::TableauxEssai {
     initialisation_donnees_tableaux("essai");
     return s;
   }
-  static std::vector<Alo*> sous(const std::vector<Alo*>& v, size_t n) { return {v.begin(), v.begin() + static_cast<long>(n)}; }
+  static std::vector<Alo*> sous(const std::vector<Alo*>& v, size_t n) {
+    return {v.begin(), v.begin() + static_cast<long>(n)};
+  }
 };
 
 TEST_F(Placement, PlainSeedingGivesTheByesToTheBestSeeds) {
@@ -57,7 +59,8 @@ TEST_F(Placement, RestrictingTheByesToTheirSeedsPlacesEveryEntrant) {
   affecteEtDecale(16, t, criteres_decalage(s), places, ordre);
   // The 6 entrants facing a bye sit on the places of seeds 1..6.
   std::map<Alo*, int> seed_de;
-  for (int k = 1; k <= 16; ++k) seed_de[places[static_cast<size_t>(ordre[static_cast<size_t>(k - 1)])]] = k;
+  for (int k = 1; k <= 16; ++k)
+    seed_de[places[static_cast<size_t>(ordre[static_cast<size_t>(k - 1)])]] = k;
   for (size_t i = 0; i < 6; ++i) EXPECT_LE(seed_de[t[i]], 6) << i;
   // Every entrant is placed once; the other places are byes, none is left empty.
   int byes = 0;
@@ -77,7 +80,8 @@ TEST_F(Placement, FencersOfOneClubEndInDifferentQuarters) {
   affecteEtDecale(16, t, criteres_decalage(s), places, ordre_placement(16));
   std::vector<int> quarts;
   for (int p = 1; p <= 16; ++p)
-    if (get_prop(places[static_cast<size_t>(p)], StrToSym("club1")) == get_prop(t[3], StrToSym("club1")))
+    if (get_prop(places[static_cast<size_t>(p)], StrToSym("club1")) ==
+        get_prop(t[3], StrToSym("club1")))
       quarts.push_back((p - 1) / 4);
   std::sort(quarts.begin(), quarts.end());
   EXPECT_EQ(quarts, (std::vector<int>{0, 1, 2, 3}));
@@ -99,7 +103,8 @@ TEST_F(Placement, ByesSpreadOverTheLevels) {
       for (size_t k = 0; k < 8; ++k) n += !est_nobody(e[niveau * 8 + k]);
       EXPECT_EQ(n, c.entrants_par_niveau[niveau]) << c.n << " level " << niveau;
     }
-    EXPECT_EQ(get_prop_entier(formule_, StrToSym("nb_tab_niveaux")), static_cast<int>(c.entrants_par_niveau.size()));
+    EXPECT_EQ(get_prop_entier(formule_, StrToSym("nb_tab_niveaux")),
+              static_cast<int>(c.entrants_par_niveau.size()));
   }
   std::vector<Alo*> peu = sous(t, 3);
   EXPECT_FALSE(repartir_trous_niveaux(peu));

@@ -93,7 +93,8 @@ class TourPoulesEssai : public CompetitionEssai {
         for (int basse = 1; basse < haute; ++basse) {
           EtatSaisie s;
           s.sorte = StrToSym("matchPoule");
-          s.bout = decode_match_pou_et_verifie(std::to_string(k) + caractere_place(haute) + caractere_place(basse));
+          s.bout = decode_match_pou_et_verifie(std::to_string(k) + caractere_place(haute) +
+                                               caractere_place(basse));
           EXPECT_TRUE(s.bout.valide);
           auto [a, b] = score(nieme(feuille, haute - 1), nieme(feuille, basse - 1));
           s.score1 = std::to_string(a);

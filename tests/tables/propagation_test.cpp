@@ -25,7 +25,9 @@ class Propagation : public essai::TableauxEssai {
   Alo* place(const char* tableau, int match, int position) {
     return nieme(liste_match(match_no(tableau_en_cache(StrToSym(tableau)), match)), position);
   }
-  Alo* competiteur(int match, int position) { return nieme(liste_match(match_no(a32_, match)), position); }
+  Alo* competiteur(int match, int position) {
+    return nieme(liste_match(match_no(a32_, match)), position);
+  }
 
   std::vector<Alo*> entites_;
   Alo* a32_ = nullptr;

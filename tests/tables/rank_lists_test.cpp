@@ -18,7 +18,9 @@ class ListesRangs : public essai::CompetitionEssai {
     fixer_fichier_nations("");
     CompetitionEssai::TearDown();
   }
-  static Alo* ligne(const char* statut, int rang, Alo* e) { return liste3(StrToSym(statut), IntToEnt(rang), e); }
+  static Alo* ligne(const char* statut, int rang, Alo* e) {
+    return liste3(StrToSym(statut), IntToEnt(rang), e);
+  }
   static Alo* liste_de(std::vector<Alo*> v) {
     Alo* r = nullptr;
     for (auto it = v.rbegin(); it != v.rend(); ++it) r = cons(*it, r);
@@ -27,7 +29,8 @@ class ListesRangs : public essai::CompetitionEssai {
   static std::vector<std::string> lignes(const std::string& t) {
     std::vector<std::string> r;
     size_t d = 0;
-    for (size_t p; (p = t.find("\r\n", d)) != std::string::npos; d = p + 2) r.push_back(t.substr(d, p - d));
+    for (size_t p; (p = t.find("\r\n", d)) != std::string::npos; d = p + 2)
+      r.push_back(t.substr(d, p - d));
     return r;
   }
 };
@@ -39,8 +42,9 @@ TEST_F(ListesRangs, TheCurrentListSharesTiedRanksAndLeavesOutWithdrawnAndRankedC
   fixer_etat_formule(StrToSym("tableaux"), StrToSym("en_cours"), 1);
   // T007 was exempted (it counts as qualified); T008's row is an elimination, not a place.
   stocker_classement("clastab_initial", 1,
-                     liste_de({ligne("q", 1, t[0]), ligne("q", 1, t[1]), ligne("q", 3, t[2]), ligne("q", 4, t[3]),
-                               ligne("q", 5, t[4]), ligne("q", 5, t[5]), ligne("x", 7, t[6]), ligne("e", 8, t[7])}));
+                     liste_de({ligne("q", 1, t[0]), ligne("q", 1, t[1]), ligne("q", 3, t[2]),
+                               ligne("q", 4, t[3]), ligne("q", 5, t[4]), ligne("q", 5, t[5]),
+                               ligne("x", 7, t[6]), ligne("e", 8, t[7])}));
   // T005 is already in the general ranking (eliminated).
   stocker_classement("clas_gene", 1, liste_de({ligne("e", 5, t[4])}));
   Alo* l = liste_classement_courant();
@@ -74,7 +78,8 @@ TEST_F(ListesRangs, TheGeneralRankingIsRenumberedFromANewFirstRank) {
     EXPECT_EQ(apres.substr(0, apres.find(',')), std::to_string(i - 1)) << l[i];
   }
   // Every fencer with its series, whatever it is.
-  for (size_t i = 0; i < t.size(); ++i) put_prop(t[i], IntToEnt(static_cast<int>(100 + i)), StrToSym("serie"));
+  for (size_t i = 0; i < t.size(); ++i)
+    put_prop(t[i], IntToEnt(static_cast<int>(100 + i)), StrToSym("serie"));
   EXPECT_EQ(lignes(texte_liste_rangs(0, 1, 9999, 0, nombre)).size(), 2u + 20u);
   // The marks are cleared afterwards (by the pools layer; here a stand-in).
   int vide = 0;
@@ -98,7 +103,8 @@ TEST_F(ListesRangs, TheTelevisionFileUsesTheNationShortNamesAndKeepsItsColumns) 
   EXPECT_FALSE(ecrire_fichier_television(dossier_ / "tv.csv", true));
   EXPECT_FALSE(fichier_existe(dossier_ / "tv.csv"));
   essai::poser(dossier_ / "Nations.csv",
-               "1;FR;x;Not a nation;\r\n2;FRA;France;FRANCE TRES LONG NOM ICI;\r\n\r\n3;GER;Germany;GERMANY;\r\n");
+               "1;FR;x;Not a nation;\r\n2;FRA;France;FRANCE TRES LONG NOM "
+               "ICI;\r\n\r\n3;GER;Germany;GERMANY;\r\n");
   fixer_fichier_nations(dossier_ / "Nations.csv");
   EXPECT_EQ(nom_tv_pays("fra"), "FRANCE TRES LONG N");
   EXPECT_EQ(nom_tv_pays("FR"), "");

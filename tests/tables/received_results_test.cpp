@@ -55,8 +55,15 @@ class Reception : public essai::TableauxEssai {
   }
   // Match 1 of A4 won by its first competitor 15-9, with further attributes.
   Alo* victoire(std::initializer_list<std::pair<const char*, std::string>> plus = {}) {
-    Alo* e = element({{"poultab", "a4"}, {"numero", "1"}, {"tireur1", "1"}, {"tireur2", "4"}, {"score1", "15"},
-                      {"score2", "9"}, {"statutmatch", "1"}, {"chrono", "02:31.00"}, {"cartons1", "(1 0 0 0 0 0 0)"},
+    Alo* e = element({{"poultab", "a4"},
+                      {"numero", "1"},
+                      {"tireur1", "1"},
+                      {"tireur2", "4"},
+                      {"score1", "15"},
+                      {"score2", "9"},
+                      {"statutmatch", "1"},
+                      {"chrono", "02:31.00"},
+                      {"cartons1", "(1 0 0 0 0 0 0)"},
                       {"lampes1", "(1 0)"}});
     for (const auto& [k, v] : plus) put_prop(e, StrToChaine(v), sym(k));
     return e;
@@ -101,8 +108,11 @@ TEST_F(Reception, AWellFormedResultIsAppliedOnceAndPropagated) {
 TEST_F(Reception, TheLiveRecordAndTheReceptionRowFollowAnAppliedResult) {
   std::string live, ligne;
   SuitesReception suites;
-  suites.envoyer_match_live = [&](Alo* e) { live = AloToStr(get_prop(e, sym("vainqueur"))) + " " + AloToStr(get_prop(e, sym("resultat1"))); };
-  suites.ajouter_match_recu = [&](const std::string&, int numero, int, Alo* s2, Alo* s1, const std::string& statut, Alo*, Alo*) {
+  suites.envoyer_match_live = [&](Alo* e) {
+    live = AloToStr(get_prop(e, sym("vainqueur"))) + " " + AloToStr(get_prop(e, sym("resultat1")));
+  };
+  suites.ajouter_match_recu = [&](const std::string&, int numero, int, Alo* s2, Alo* s1,
+                                  const std::string& statut, Alo*, Alo*) {
     ligne = std::to_string(numero) + " " + AloToStr(s1) + "-" + AloToStr(s2) + " " + statut;
   };
   installer_suites_reception(suites);
@@ -131,10 +141,18 @@ TEST_F(Reception, ARefusedElementLeavesNoTraceAndIsReportedWithItsSender) {
   struct Cas {
     const char* champ;
     std::string valeur;
-  } cas[] = {{"cartons1", "(1 x 0)"},       {"cartons2", "(0 0 0 0 0 0 0 1)"}, {"lampes2", "(1 2 3)"},
-             {"lampes1", "(1)"},            {"score1", "15a"},                {"statut2", "q"},
-             {"arbitres", "(12 \"x\")"},    {"statutmatch", "7"},              {"tireur2", "5"},
-             {"numero", "3"},               {"numero", "0"},                   {"poultab", "b4"},
+  } cas[] = {{"cartons1", "(1 x 0)"},
+             {"cartons2", "(0 0 0 0 0 0 0 1)"},
+             {"lampes2", "(1 2 3)"},
+             {"lampes1", "(1)"},
+             {"score1", "15a"},
+             {"statut2", "q"},
+             {"arbitres", "(12 \"x\")"},
+             {"statutmatch", "7"},
+             {"tireur2", "5"},
+             {"numero", "3"},
+             {"numero", "0"},
+             {"poultab", "b4"},
              {"appels_video", "(1 2)"}};
   for (const Cas& c : cas) {
     effacer_console();
@@ -193,10 +211,13 @@ TEST_F(Reception, AnImpossibleResultOrAMalformedCardOrRefereeListIsRefusedWithIt
   // The texts say which field and what came; a winner with fewer touches names the bout.
   Alo* e = victoire({{"score1", "8"}, {"nom1", "AAA"}, {"nom2", "BBB"}});
   EXPECT_EQ(XML_to_tableau_(e, nullptr).erreur, "le vainqueur a le score le plus faible : AAA BBB");
-  EXPECT_EQ(XML_to_tableau_(victoire({{"cartons2", "(1 0"}}), nullptr).erreur, "bad Cartons2 : (1 0");
+  EXPECT_EQ(XML_to_tableau_(victoire({{"cartons2", "(1 0"}}), nullptr).erreur,
+            "bad Cartons2 : (1 0");
   // Well-formed lists of every kind pass; a refusal for another reason has its own code.
-  ResultatRecu r = XML_to_tableau_(victoire({{"cartons1", " ( 1  0 0 0 0 0 0 ) "}, {"arbitres", "()"},
-                                             {"arbitresvideo", "(7 )"}, {"arbitresassauts", ""}}),
+  ResultatRecu r = XML_to_tableau_(victoire({{"cartons1", " ( 1  0 0 0 0 0 0 ) "},
+                                             {"arbitres", "()"},
+                                             {"arbitresvideo", "(7 )"},
+                                             {"arbitresassauts", ""}}),
                                    nullptr);
   EXPECT_TRUE(r.applique) << r.erreur;
   EXPECT_EQ(r.refus, RefusRecu::aucun);
@@ -205,7 +226,8 @@ TEST_F(Reception, AnImpossibleResultOrAMalformedCardOrRefereeListIsRefusedWithIt
 
 TEST_F(Reception, TheTableMustBeInPlayAndTheMatchReady) {
   effacer_console();
-  EXPECT_FALSE(XML_to_tableau_(victoire({{"numero", "2"}}), nullptr).applique);  // no competitors yet
+  EXPECT_FALSE(
+      XML_to_tableau_(victoire({{"numero", "2"}}), nullptr).applique);  // no competitors yet
   EXPECT_TRUE(console_contient("n'est pas pr"));
   EXPECT_FALSE(XML_to_tableau_(victoire({{"numero", "9"}}), nullptr).applique);
   EXPECT_TRUE(console_contient(texte("bad_num_match")));
@@ -218,7 +240,8 @@ TEST_F(Reception, TheTableMustBeInPlayAndTheMatchReady) {
 }
 
 TEST_F(Reception, StatusesEAndMAreExclusionAndMedicalAbandon) {
-  ResultatRecu r = XML_to_tableau_(victoire({{"statut1", "e"}, {"statutmatch", "2"}, {"score1", ""}}), nullptr);
+  ResultatRecu r =
+      XML_to_tableau_(victoire({{"statut1", "e"}, {"statutmatch", "2"}, {"score1", ""}}), nullptr);
   ASSERT_TRUE(r.applique) << r.erreur;
   Alo* l = liste_match(match_no(a4_, 1));
   EXPECT_EQ(nieme(l, M_RESULTAT1), sym("exclusion"));
@@ -251,20 +274,29 @@ class ReceptionEquipes : public Reception {
     Reception::SetUp();
     put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     for (int e = 0; e < 2; ++e) {
-      equipes_[e] = garder(StrToAlo(std::string("{[nom \"EQ") + char('A' + e) + "\"] [cle " + std::to_string(101 + e) + "]}"));
+      equipes_[e] = garder(StrToAlo(std::string("{[nom \"EQ") + char('A' + e) + "\"] [cle " +
+                                    std::to_string(101 + e) + "]}"));
     }
     Alo* l = liste_match(match_no(a4_, 1));
     poser(l, M_TIREUR1, equipes_[0]);
     poser(l, M_TIREUR2, equipes_[1]);
     // Line-ups: fencers 1 2 3 and substitute 7 for team A; 4 5 6 and substitute 8 for team B.
     Alo* m = match_no(a4_, 1);
-    put_prop(m, liste2(liste4(t_[0], t_[1], t_[2], t_[6]), liste4(t_[3], t_[4], t_[5], t_[7])), sym("tireur"));
-    put_prop(m, liste2(StrToChaine("312132123"), StrToChaine("654645465")), sym("ordre_des_matches"));
+    put_prop(m, liste2(liste4(t_[0], t_[1], t_[2], t_[6]), liste4(t_[3], t_[4], t_[5], t_[7])),
+             sym("tireur"));
+    put_prop(m, liste2(StrToChaine("312132123"), StrToChaine("654645465")),
+             sym("ordre_des_matches"));
   }
   // Relay bout n with the keys of both fencers and the running score.
   Alo* relais(int n, const std::string& k1, const std::string& k2, int a, int b) {
-    return element({{"poultab", "a4"}, {"numero", "1"}, {"numassaut", std::to_string(n)}, {"tireur1", k1},
-                    {"tireur2", k2}, {"score1", std::to_string(a)}, {"score2", std::to_string(b)}, {"statutmatch", "0"}});
+    return element({{"poultab", "a4"},
+                    {"numero", "1"},
+                    {"numassaut", std::to_string(n)},
+                    {"tireur1", k1},
+                    {"tireur2", k2},
+                    {"score1", std::to_string(a)},
+                    {"score2", std::to_string(b)},
+                    {"statutmatch", "0"}});
   }
   Alo* equipes_[2] = {nullptr, nullptr};
 };
@@ -318,8 +350,9 @@ TEST_F(ReceptionEquipes, AMixedTeamsFourthTitularAndGirlsSubstituteAreKnown) {
   Alo* m = match_no(a4_, 1);
   // Four titulars, the boys' substitute and the girls' substitute of each team.
   std::vector<Alo*> plus = tireurs(20);
-  put_prop(m, liste2(TListToListe({plus[8], plus[9], plus[10], plus[11], plus[12], plus[13]}),
-                     TListToListe({plus[14], plus[15], plus[16], plus[17], plus[18], plus[19]})),
+  put_prop(m,
+           liste2(TListToListe({plus[8], plus[9], plus[10], plus[11], plus[12], plus[13]}),
+                  TListToListe({plus[14], plus[15], plus[16], plus[17], plus[18], plus[19]})),
            sym("tireur"));
   put_prop(m, liste2(StrToChaine("23141324"), StrToChaine("57685867")), sym("ordre_des_matches"));
   // Bout 4 is 4-8: the fourth titulars of both teams (keys 12 and 18).
@@ -336,11 +369,17 @@ TEST_F(Reception, AStreamOfGoodBadAndRepeatedElementsLeavesEachGoodOneOnce) {
   Alo* l2 = liste_match(match_no(a4_, 2));
   poser(l2, M_TIREUR1, t_[1]);
   poser(l2, M_TIREUR2, t_[2]);
-  Alo* bon2 = element({{"poultab", "a4"}, {"numero", "2"}, {"tireur1", "2"}, {"tireur2", "3"}, {"score1", "8"},
-                       {"score2", "15"}, {"statutmatch", "2"}});
+  Alo* bon2 = element({{"poultab", "a4"},
+                       {"numero", "2"},
+                       {"tireur1", "2"},
+                       {"tireur2", "3"},
+                       {"score1", "8"},
+                       {"score2", "15"},
+                       {"statutmatch", "2"}});
   std::vector<std::pair<Alo*, bool>> flot = {
       {victoire(), true},
-      {victoire({{"numero", "2"}, {"tireur1", "2"}, {"tireur2", "3"}, {"cartons2", "(9 -1)"}}), false},
+      {victoire({{"numero", "2"}, {"tireur1", "2"}, {"tireur2", "3"}, {"cartons2", "(9 -1)"}}),
+       false},
       {bon2, true},
       {victoire(), true},
       {victoire({{"score2", "16"}, {"lampes2", "(0 0 0)"}}), false},
@@ -366,13 +405,18 @@ TEST_F(Reception, AStreamOfGoodBadAndRepeatedElementsLeavesEachGoodOneOnce) {
 TEST_F(ReceptionEquipes, ARencontreElementStoresLineUpsAndOrder) {
   Alo* m = match_no(a4_, 1);
   put_prop(m, nullptr, sym("tireur"));
-  Alo* re = element({{"poultab", "a4"}, {"numero", "1"}, {"listetireurs", "((3 2 1 ) (6 5 4 ))"},
-                     {"ordre_des_matches", "(\"312132123\" \"654645465\")"}, {"scores", "(() ())"}});
+  Alo* re = element({{"poultab", "a4"},
+                     {"numero", "1"},
+                     {"listetireurs", "((3 2 1 ) (6 5 4 ))"},
+                     {"ordre_des_matches", "(\"312132123\" \"654645465\")"},
+                     {"scores", "(() ())"}});
   ResultatRecu r = XML_to_tableau_(nullptr, re);
   ASSERT_TRUE(r.applique) << r.erreur;
   EXPECT_EQ(nieme(nieme(get_prop(m, sym("tireur")), 0), 0), t_[2]);
   // A bad relay order: refused, the match as it was.
-  Alo* mauvais = element({{"poultab", "a4"}, {"numero", "1"}, {"listetireurs", "((1 2 3 ) (4 5 6 ))"},
+  Alo* mauvais = element({{"poultab", "a4"},
+                          {"numero", "1"},
+                          {"listetireurs", "((1 2 3 ) (4 5 6 ))"},
                           {"ordre_des_matches", "(\"3121\")"}});
   EXPECT_FALSE(XML_to_tableau_(nullptr, mauvais).applique);
   EXPECT_EQ(nieme(nieme(get_prop(m, sym("tireur")), 0), 0), t_[2]);
@@ -404,8 +448,15 @@ class ReceptionPoules : public Reception {
     Reception::TearDown();
   }
   Alo* bout(const std::string& poule) {
-    return element({{"poultab", poule}, {"numero", "1"}, {"place1", "3"}, {"place2", "1"}, {"tireur1", "3"},
-                    {"tireur2", "1"}, {"score1", "5"}, {"score2", "2"}, {"statutmatch", "1"}});
+    return element({{"poultab", poule},
+                    {"numero", "1"},
+                    {"place1", "3"},
+                    {"place2", "1"},
+                    {"tireur1", "3"},
+                    {"tireur2", "1"},
+                    {"score1", "5"},
+                    {"score2", "2"},
+                    {"statutmatch", "1"}});
   }
   Alo* p_ = nullptr;
 };
@@ -418,8 +469,15 @@ TEST_F(ReceptionPoules, APoolBoutIsAppliedUnlessThePoolIsVerified) {
   // Verified: the pool keeps its result, and the refusal names the sender.
   put_prop(p_, IntToEnt(2), sym("bloque"));
   effacer_console();
-  Alo* autre = element({{"poultab", "1"}, {"numero", "1"}, {"place1", "3"}, {"place2", "1"}, {"tireur1", "3"},
-                        {"tireur2", "1"}, {"score1", "1"}, {"score2", "5"}, {"statutmatch", "2"}});
+  Alo* autre = element({{"poultab", "1"},
+                        {"numero", "1"},
+                        {"place1", "3"},
+                        {"place2", "1"},
+                        {"tireur1", "3"},
+                        {"tireur2", "1"},
+                        {"score1", "1"},
+                        {"score2", "5"},
+                        {"statutmatch", "2"}});
   r = XML_to_poule_(autre);
   EXPECT_FALSE(r.applique);
   EXPECT_EQ(AloToStr(nieme(cellule_poule(p_, 2, 0), 0)), "v");

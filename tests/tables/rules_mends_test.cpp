@@ -65,7 +65,8 @@ TEST_F(ReglesTableaux, AnExcludedFencerHasNoPlaceAndNobodyElseMoves) {
   EXPECT_EQ(get_prop(t[4], StrToSym("status")), StrToSym("exclusion"));
   EXPECT_EQ(get_prop(t[2], StrToSym("status")), StrToSym("exclusion"));
   // Leaving the earlier table's winners out is no surprise: no fencer is reported there.
-  for (const std::string& m : port_.montres) EXPECT_EQ(m.find(texte("changer_statut").substr(1)), std::string::npos) << m;
+  for (const std::string& m : port_.montres)
+    EXPECT_EQ(m.find(texte("changer_statut").substr(1)), std::string::npos) << m;
   Alo* gene = classement_stocke("clas_gene");
   std::map<std::string, std::string> r = rangs(gene);
   // Both are listed at the end without a place, as excluded.
@@ -177,7 +178,11 @@ TEST_F(ReglesTableaux, TheInitialRankingOfTheTablesTakesOnlyTheQualifiedWhoMaySt
   // eliminated.
   Alo* l = nullptr;
   for (int i = 10; i-- > 0;)
-    l = cons(liste3(StrToSym(i == 0 ? "x" : i >= 8 ? "e" : "q"), IntToEnt(i + 1), t[static_cast<size_t>(i)]), l);
+    l = cons(liste3(StrToSym(i == 0   ? "x"
+                             : i >= 8 ? "e"
+                                      : "q"),
+                    IntToEnt(i + 1), t[static_cast<size_t>(i)]),
+             l);
   stocker_classement("clas_fin_poules", 100, l);
   tours_.push_back(ligne_formule("tour_de_poules", garder(creer_objet())));
   put_prop(t[2], StrToSym("abandon"), StrToSym("status"));
@@ -258,11 +263,11 @@ TEST_F(DocumentsClassement, InTheOfficialRulesModeTheDocumentCarriesItsVersion) 
   // The version dialog is closed without a change: version 3 stands.
   int montres = 0;
   bool suivante = false;
-  installer_dialogue_version([&](const std::string&, const std::string&, const std::string&,
-                                 const VersionDocument& v) {
-    ++montres;
-    return suivante ? std::optional<int>(v.numero + 1) : std::nullopt;
-  });
+  installer_dialogue_version(
+      [&](const std::string&, const std::string&, const std::string&, const VersionDocument& v) {
+        ++montres;
+        return suivante ? std::optional<int>(v.numero + 1) : std::nullopt;
+      });
   Alo* m = document("G");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(get_prop(m, StrToSym("NoVersion")), IntToEnt(3));
@@ -296,9 +301,11 @@ TEST_F(DocumentsClassement, ASecondDocumentLanguageExtendsTheSubtitle) {
   ajouter_texte(table_documents(), "elimines", "eliminated");
   etat_langues().code_principal = "fra";
   etat_langues().code_documents = "eng";
-  EXPECT_EQ(get_prop_texte(document("G"), StrToSym("le_sous_titre")), texte("clas_gene") + "|Overall ranking");
-  EXPECT_EQ(get_prop_texte(document("E"), StrToSym("le_sous_titre")),
-            texte("clas_des_tab") + " - " + texte("elimines") + "|Ranking of the tables - eliminated");
+  EXPECT_EQ(get_prop_texte(document("G"), StrToSym("le_sous_titre")),
+            texte("clas_gene") + "|Overall ranking");
+  EXPECT_EQ(
+      get_prop_texte(document("E"), StrToSym("le_sous_titre")),
+      texte("clas_des_tab") + " - " + texte("elimines") + "|Ranking of the tables - eliminated");
   // The given title of a J document has no key to take in the other language.
   EXPECT_EQ(get_prop_texte(document("J"), StrToSym("le_sous_titre")), "Titre");
   // The documents language being the main one adds nothing.
@@ -314,8 +321,10 @@ TEST_F(DocumentsClassement, StatusesShowTheirShortCodeUnlessTheCompetitionWordsT
     const char* type_rep;
     Alo* attendu;
   };
-  const Cas cas[] = {{"abandon", "dnf", StrToSym("DNF")},     {"exclusion", "dnf", StrToSym("EXC")},
-                     {"forfait", "dnf", StrToSym("DNS")},     {"e", "dnf", StrToSym("e")},
+  const Cas cas[] = {{"abandon", "dnf", StrToSym("DNF")},
+                     {"exclusion", "dnf", StrToSym("EXC")},
+                     {"forfait", "dnf", StrToSym("DNS")},
+                     {"e", "dnf", StrToSym("e")},
                      {"abandon", "abandon", StrToSym("abandon")}};
   Alo* e = car(entites_);
   for (const Cas& c : cas) {

@@ -26,12 +26,15 @@ TEST_F(ConversionStatuts, EachAskedPropertyTakesItsShortCodeInOnePass) {
        "{[vic_match dnf] [groupe exc] [nom \"A\"]}"},
       {"{[nom \"B\"] [vic_match forfait] [statut_clas n]}", "{[nom \"B\"] [vic_match dns]}"},
       // Values that are no status, and a status under a property not asked for.
-      {"{[statut_clas 3] [groupe q] [status abandon]}", "{[statut_clas 3] [groupe q] [status abandon]}"},
+      {"{[statut_clas 3] [groupe q] [status abandon]}",
+       "{[statut_clas 3] [groupe q] [status abandon]}"},
       {"{[nom \"C\"]}", "{[nom \"C\"]}"},
   };
-  const std::vector<Symbole*> cles = {StrToSym("statut_clas"), StrToSym("vic_match"), StrToSym("groupe")};
+  const std::vector<Symbole*> cles = {StrToSym("statut_clas"), StrToSym("vic_match"),
+                                      StrToSym("groupe")};
   Alo* entites = nullptr;
-  for (auto it = std::rbegin(cas); it != std::rend(cas); ++it) entites = cons(StrToAlo(it->avant), entites);
+  for (auto it = std::rbegin(cas); it != std::rend(cas); ++it)
+    entites = cons(StrToAlo(it->avant), entites);
   entites = cons(StrToSym("pas_un_objet"), entites);  // skipped
   convertir_attributs(entites, cles);
   Alo* c = cdr(entites);

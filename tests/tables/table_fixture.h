@@ -70,7 +70,8 @@ class PortTableaux : public Interaction {
     reponses.pop_front();
     return r;
   }
-  void choix_gen(const std::string& t, const std::string&, bool, bool& confirme, std::string&, int& indice) override {
+  void choix_gen(const std::string& t, const std::string&, bool, bool& confirme, std::string&,
+                 int& indice) override {
     montres.push_back(t);
     confirme = true;
     if (!choix_faits.empty()) {
@@ -83,12 +84,13 @@ class PortTableaux : public Interaction {
     confirme = true;
   }
   void lire_champs(const std::string&, const std::string&, const std::string&, const std::string& t,
-                   const std::string&, const std::string&, std::string&, std::string&, std::string&, int,
-                   bool& confirme) override {
+                   const std::string&, const std::string&, std::string&, std::string&, std::string&,
+                   int, bool& confirme) override {
     montres.push_back(t);
     confirme = false;
   }
-  void lire_deux_entiers(const std::string& t, const std::string&, int& a, int& b, bool& confirme) override {
+  void lire_deux_entiers(const std::string& t, const std::string&, int& a, int& b,
+                         bool& confirme) override {
     montres.push_back(t);
     confirme = true;
     if (!deux.empty()) {
@@ -97,7 +99,9 @@ class PortTableaux : public Interaction {
       deux.pop_front();
     }
   }
-  void saisir_mot_de_passe(const std::string&, std::string&, bool& confirme) override { confirme = false; }
+  void saisir_mot_de_passe(const std::string&, std::string&, bool& confirme) override {
+    confirme = false;
+  }
   // File names, reports and help go on to the scripted port (which answers file names from
   // its queue, or through its relay to the window's dialogs where the executable links it);
   // the report's lines are kept here too, as the help window would hold them.
@@ -107,7 +111,8 @@ class PortTableaux : public Interaction {
   std::vector<std::string> rapport_lignes;
   void rapport(SorteRapport sorte, const std::string& t) override {
     port_scripte().rapport(sorte, t);
-    if (sorte == SorteRapport::nouveau || sorte == SorteRapport::nouveau_rouge) rapport_lignes.clear();
+    if (sorte == SorteRapport::nouveau || sorte == SorteRapport::nouveau_rouge)
+      rapport_lignes.clear();
     if (sorte == SorteRapport::montrer || sorte == SorteRapport::cacher) return;
     std::string reste = t;
     while (!reste.empty()) rapport_lignes.push_back(extraire_ligne(reste));
@@ -128,7 +133,9 @@ class CrochetsEssai : public CrochetsTableaux {
   std::string dossier_competition() override { return dossier; }
   bool match_en_attente_accuse(Alo* m) override { return en_attente && en_attente(m); }
   void tableau_change(Alo*) override { ++changements; }
-  void signaler_modification(Alo* nom, int n) override { signalements.emplace_back(AloToTexte(nom), n); }
+  void signaler_modification(Alo* nom, int n) override {
+    signalements.emplace_back(AloToTexte(nom), n);
+  }
 };
 
 // The save counters as the pools layer keeps them: 0 after a success, one more after a failure.
@@ -136,8 +143,8 @@ class ServicesPoulesEssai : public ServicesPoules {
  public:
   // Run once while a file is being saved (to start a second save meanwhile).
   std::function<void()> pendant_sauvegarde;
-  void fixer_compteurs_sauvegarde(Alo* objet, bool succes, int ancien, const std::string&, int copie,
-                                  const std::string&, int ancien_copie) override {
+  void fixer_compteurs_sauvegarde(Alo* objet, bool succes, int ancien, const std::string&,
+                                  int copie, const std::string&, int ancien_copie) override {
     if (auto f = std::move(pendant_sauvegarde)) {
       pendant_sauvegarde = nullptr;
       f();
@@ -235,7 +242,8 @@ class TableauxEssai : public ::testing::Test {
       Alo* e = StrToAlo(std::string("{[nom \"") + nom + "\"] [prenom \"P\"]}");
       put_prop(e, StrToSym("tireur"), sym_classe());
       put_prop(e, IntToEnt(i), sym_cle());
-      if (!objets_clubs.empty()) put_prop(e, objets_clubs[static_cast<size_t>(i) % objets_clubs.size()], StrToSym("club1"));
+      if (!objets_clubs.empty())
+        put_prop(e, objets_clubs[static_cast<size_t>(i) % objets_clubs.size()], StrToSym("club1"));
       t.inserer_ligne(e);
       r.push_back(e);
     }
@@ -252,8 +260,8 @@ class TableauxEssai : public ::testing::Test {
   // A series: letter, tables from `grand` down to `petit`, origins as value text, criterion.
   Alo* serie(const std::string& lettre, int grand, int petit, const std::string& origines,
              const std::string& critere = "classement_initial") {
-    Alo* s = garder(StrToAlo("{[nom " + lettre + "] [nomSy " + lettre + "] [critere_constitution " + critere +
-                             "] [origines " + origines + "]}"));
+    Alo* s = garder(StrToAlo("{[nom " + lettre + "] [nomSy " + lettre + "] [critere_constitution " +
+                             critere + "] [origines " + origines + "]}"));
     Alo* noms = nullptr;
     for (int t = petit; t <= grand; t *= 2) noms = cons(nom_tableau(StrToSym(lettre), t), noms);
     put_prop(s, noms, StrToSym("LesTableaux"));
@@ -263,7 +271,8 @@ class TableauxEssai : public ::testing::Test {
       put_prop(d, nom_tableau(StrToSym(lettre), t), sym_nom());
       put_prop(d, StrToSym(lettre), StrToSym("suite"));
       put_prop(d, IntToEnt(t), StrToSym("taille"));
-      if (t > petit) put_prop(d, nom_tableau(StrToSym(lettre), t / 2), StrToSym("destination_vainqueurs"));
+      if (t > petit)
+        put_prop(d, nom_tableau(StrToSym(lettre), t / 2), StrToSym("destination_vainqueurs"));
       descriptions_.push_back(ligne_formule("description_tableau", d));
     }
     suites_.push_back(ligne_formule("suite_tableaux", s));
@@ -277,7 +286,9 @@ class TableauxEssai : public ::testing::Test {
   void classement_poules(const std::vector<Alo*>& entites, const std::vector<int>& rangs = {}) {
     Alo* l = nullptr;
     for (size_t i = entites.size(); i-- > 0;)
-      l = cons(liste3(StrToSym("q"), IntToEnt(rangs.empty() ? static_cast<int>(i) + 1 : rangs[i]), entites[i]), l);
+      l = cons(liste3(StrToSym("q"), IntToEnt(rangs.empty() ? static_cast<int>(i) + 1 : rangs[i]),
+                      entites[i]),
+               l);
     stocker_classement("clas_fin_poules", 100, l);
     if (tours_.empty()) tours_.push_back(ligne_formule("tour_de_poules", garder(creer_objet())));
   }
@@ -327,7 +338,9 @@ class CompetitionEssai : public TableauxEssai {
   void tour(int n, const std::vector<Alo*>& entites, int qualifies) {
     Alo* l = nullptr;
     for (size_t i = entites.size(); i-- > 0;)
-      l = cons(liste3(StrToSym(static_cast<int>(i) < qualifies ? "q" : "e"), IntToEnt(static_cast<int>(i) + 1), entites[i]), l);
+      l = cons(liste3(StrToSym(static_cast<int>(i) < qualifies ? "q" : "e"),
+                      IntToEnt(static_cast<int>(i) + 1), entites[i]),
+               l);
     stocker_classement("claspou_fin_" + std::to_string(n), n, l);
     Alo* t = ligne_formule("tour_de_poules", garder(creer_objet()));
     put_prop(t, IntToEnt(qualifies), StrToSym("entites_fin"));
@@ -342,7 +355,8 @@ class CompetitionEssai : public TableauxEssai {
     for (int garde = 0; garde < 200; ++garde) {
       actualiser_etat();
       std::vector<Alo*> en_cours;
-      for (Alo* c = get_prop(competition_, StrToSym("tableaux_en_cours")); consp(c); c = cdr(c)) en_cours.push_back(car(c));
+      for (Alo* c = get_prop(competition_, StrToSym("tableaux_en_cours")); consp(c); c = cdr(c))
+        en_cours.push_back(car(c));
       if (en_cours.empty()) break;
       for (Alo* nom : en_cours) {
         Alo* t = get_tableau(nom);
@@ -385,7 +399,8 @@ class CompetitionEssai : public TableauxEssai {
   static std::map<std::string, std::string> rangs(Alo* lignes) {
     std::map<std::string, std::string> r;
     for (Alo* c = lignes; consp(c); c = cdr(c))
-      r[get_prop_texte(nieme(car(c), 2), sym_nom())] = AloToTexte(nieme(car(c), 1)) + AloToTexte(nieme(car(c), 3));
+      r[get_prop_texte(nieme(car(c), 2), sym_nom())] =
+          AloToTexte(nieme(car(c), 1)) + AloToTexte(nieme(car(c), 3));
     return r;
   }
 };

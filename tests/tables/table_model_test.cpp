@@ -12,7 +12,8 @@ TEST(OrdrePlacement, StandardBracketPositions) {
   EXPECT_EQ(ordre_placement(2), (std::vector<int>{1, 2}));
   EXPECT_EQ(ordre_placement(4), (std::vector<int>{1, 4, 3, 2}));
   EXPECT_EQ(ordre_placement(8), (std::vector<int>{1, 8, 5, 4, 3, 6, 7, 2}));
-  EXPECT_EQ(ordre_placement(16), (std::vector<int>{1, 16, 9, 8, 5, 12, 13, 4, 3, 14, 11, 6, 7, 10, 15, 2}));
+  EXPECT_EQ(ordre_placement(16),
+            (std::vector<int>{1, 16, 9, 8, 5, 12, 13, 4, 3, 14, 11, 6, 7, 10, 15, 2}));
   EXPECT_EQ(ordre_placement(6), ordre_placement(8));
   EXPECT_EQ(ordre_placement(1), ordre_placement(2));
 }
@@ -20,10 +21,12 @@ TEST(OrdrePlacement, StandardBracketPositions) {
 TEST(OrdrePlacement, OwnInverseAndFirstRoundSeedsAddUpToSizePlusOne) {
   for (int n : {4, 32, 512}) {
     const std::vector<int> o = ordre_placement(n);
-    for (int k = 1; k <= n; ++k) EXPECT_EQ(o[static_cast<size_t>(o[static_cast<size_t>(k - 1)] - 1)], k);
+    for (int k = 1; k <= n; ++k)
+      EXPECT_EQ(o[static_cast<size_t>(o[static_cast<size_t>(k - 1)] - 1)], k);
     // The published rule: in every first-round bout the two seeds add up to N + 1, so the
     // missing highest seeds give the byes to the best seeds.
-    for (int k = 0; k < n; k += 2) EXPECT_EQ(o[static_cast<size_t>(k)] + o[static_cast<size_t>(k + 1)], n + 1);
+    for (int k = 0; k < n; k += 2)
+      EXPECT_EQ(o[static_cast<size_t>(k)] + o[static_cast<size_t>(k + 1)], n + 1);
   }
 }
 
@@ -39,12 +42,16 @@ TEST_F(ModeleTableaux, WinnersAndLosersOfAMatch) {
   };
   for (const Cas& c : {Cas{"15", "10", 0, 1}, Cas{"10", "15", 1, 0}, Cas{"abandon", "()", 1, 2},
                        Cas{"15", "forfait", 0, 2}, Cas{"()", "()", -1, -1}}) {
-    Alo* l = garder(liste7(t[0], t[1], StrToAlo(c.r1), StrToAlo(c.r2), c.gagnant < 0 ? nullptr : t[static_cast<size_t>(c.gagnant)],
-                           IntToEnt(1), IntToEnt(2)));
+    Alo* l = garder(liste7(t[0], t[1], StrToAlo(c.r1), StrToAlo(c.r2),
+                           c.gagnant < 0 ? nullptr : t[static_cast<size_t>(c.gagnant)], IntToEnt(1),
+                           IntToEnt(2)));
     Alo* b = battu_match(l);
-    if (c.battu == -1) EXPECT_EQ(b, nullptr);
-    else if (c.battu == 2) EXPECT_TRUE(est_nobody(b));
-    else EXPECT_EQ(b, t[static_cast<size_t>(c.battu)]);
+    if (c.battu == -1)
+      EXPECT_EQ(b, nullptr);
+    else if (c.battu == 2)
+      EXPECT_TRUE(est_nobody(b));
+    else
+      EXPECT_EQ(b, t[static_cast<size_t>(c.battu)]);
   }
   Alo* bye = garder(liste7(t[0], sym_nobody(), nullptr, nullptr, t[0], IntToEnt(1), IntToEnt(2)));
   EXPECT_FALSE(match_a_deux_tireurs(bye));
@@ -113,7 +120,8 @@ TEST_F(ModeleTableaux, LoadingTheSeriesMakesLargerTablesInactive) {
   EXPECT_TRUE(get_prop(description("b64"), StrToSym("inactif")));
   std::vector<std::string> actifs;
   for (Alo* n : tableaux_actifs()) actifs.push_back(AloToTexte(n));
-  EXPECT_EQ(actifs, (std::vector<std::string>{"a32", "a16", "a8", "a4", "a2", "b32", "b16", "b8", "c4"}));
+  EXPECT_EQ(actifs,
+            (std::vector<std::string>{"a32", "a16", "a8", "a4", "a2", "b32", "b16", "b8", "c4"}));
   EXPECT_EQ(longueur(get_prop(competition_, StrToSym("tableauxActifs"))), 9);
 
   // The last table of the first series stays active even when larger.
@@ -123,7 +131,8 @@ TEST_F(ModeleTableaux, LoadingTheSeriesMakesLargerTablesInactive) {
 
 TEST_F(ModeleTableaux, AMissingDescriptionIsReportedAndKeptOut) {
   Alo* a = serie("a", 8, 2, "((classement_initial 1 8))");
-  put_prop(a, liste4(StrToSym("a8"), StrToSym("a4"), StrToSym("a3"), StrToSym("a2")), StrToSym("LesTableaux"));
+  put_prop(a, liste4(StrToSym("a8"), StrToSym("a4"), StrToSym("a3"), StrToSym("a2")),
+           StrToSym("LesTableaux"));
   vider_lignes_console();
   charger_suites_tableaux(0);
   EXPECT_EQ(tableaux_actifs().size(), 3u);
@@ -194,7 +203,8 @@ TEST_F(DocumentsTableaux, TablesOfADocumentWithTheNextRound) {
   // Names given as a text; the last table A2 has one winner, paired with non_match.
   Alo* gauche = get_prop(modele, StrToSym("tableauxGauche1"));
   ASSERT_EQ(longueur(gauche), 3);
-  EXPECT_EQ(cadr(liste_match(car(get_prop(nieme(gauche, 2), StrToSym("les_matches"))))), StrToSym("non_match"));
+  EXPECT_EQ(cadr(liste_match(car(get_prop(nieme(gauche, 2), StrToSym("les_matches"))))),
+            StrToSym("non_match"));
   EXPECT_EQ(get_prop(modele, StrToSym("tableauxDessous1")), nullptr);
 }
 

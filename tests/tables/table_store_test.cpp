@@ -40,7 +40,9 @@ class FichiersTableaux : public essai::TableauxEssai {
     calcul_etat_tableau(a4, true);
     return a4;
   }
-  std::string fichier(const char* nom) { return dossier_ / (std::string("tableau") + nom + ".txt"); }
+  std::string fichier(const char* nom) {
+    return dossier_ / (std::string("tableau") + nom + ".txt");
+  }
 
   HorlogeManuelle horloge_;
   std::vector<Alo*> entites_;
@@ -107,7 +109,8 @@ TEST_F(FichiersTableaux, AMissingTableIsMadeEmptyOnTheMainComputer) {
   EXPECT_EQ(get_prop(t, StrToSym("etat")), StrToSym("vide"));
   EXPECT_EQ(get_prop_entier(t, StrToSym("numSave")), 1);
   bool vu = false;
-  for (const std::string& l : lignes_console()) vu = vu || l.find("tableau absent du cache : a4") != std::string::npos;
+  for (const std::string& l : lignes_console())
+    vu = vu || l.find("tableau absent du cache : a4") != std::string::npos;
   EXPECT_TRUE(vu);
   fixer_mode_developpement(false);
 }
@@ -151,18 +154,22 @@ TEST_F(FichiersTableaux, OnlyAResultChangedInAStartedTableReopensAFinishedCompet
   put_prop(formule_, StrToSym("constitution"), StrToSym("etatTour"));
   // A result stored or propagated reopens it; a lock, a referee list, a document mark or a
   // who-starts draw only has the table saved, the competition stays finished.
-  const std::pair<const char*, bool> cas[] = {{"memoriser_match", true},      {"propagation", true},
-                                              {"XML_to_tableau_", true},      {"bloque", false},
-                                              {"raz_arbitres", false},        {"impression_immediate", false},
-                                              {"qui_commence_tableau", false}, {"", false}};
+  const std::pair<const char*, bool> cas[] = {
+      {"memoriser_match", true},       {"propagation", true},
+      {"XML_to_tableau_", true},       {"bloque", false},
+      {"raz_arbitres", false},         {"impression_immediate", false},
+      {"qui_commence_tableau", false}, {"", false}};
   for (const auto& [appelant, rouvre] : cas) {
     put_prop(formule_, StrToSym("termine"), StrToSym("etat"));
     put_prop(formule_, StrToSym("constitution"), StrToSym("etatTour"));
     put_prop(a4, IntToEnt(0), StrToSym("numSave"));
     put_prop(a4, nullptr, StrToSym("ModifWeb"));
     tableau_modifie(StrToSym("a4"), appelant);
-    EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym(rouvre ? "tableaux" : "termine")) << appelant;
-    EXPECT_EQ(get_prop(formule_, StrToSym("etatTour")), StrToSym(rouvre ? "en_cours" : "constitution")) << appelant;
+    EXPECT_EQ(get_prop(formule_, StrToSym("etat")), StrToSym(rouvre ? "tableaux" : "termine"))
+        << appelant;
+    EXPECT_EQ(get_prop(formule_, StrToSym("etatTour")),
+              StrToSym(rouvre ? "en_cours" : "constitution"))
+        << appelant;
     EXPECT_EQ(get_prop_entier(a4, StrToSym("numSave")), 1) << appelant;
     EXPECT_EQ(get_prop(a4, StrToSym("ModifWeb")), sym_vrai()) << appelant;
   }

@@ -19,8 +19,10 @@ class SaisieEquipes : public essai::TableauxEssai {
     put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     t_ = tireurs(12);
     for (int e = 0; e < 2; ++e)
-      equipes_[e] = garder(StrToAlo(std::string("{[nom \"EQ") + char('A' + e) + "\"] [cle " + std::to_string(101 + e) + "]}"));
-    for (int k = 0; k < 12; ++k) put_prop(t_[static_cast<size_t>(k)], equipes_[k < 6 ? 0 : 1], sym("equipe"));
+      equipes_[e] = garder(StrToAlo(std::string("{[nom \"EQ") + char('A' + e) + "\"] [cle " +
+                                    std::to_string(101 + e) + "]}"));
+    for (int k = 0; k < 12; ++k)
+      put_prop(t_[static_cast<size_t>(k)], equipes_[k < 6 ? 0 : 1], sym("equipe"));
     serie("a", 4, 2, "((classement_initial 1 4))");
     initialisation_donnees_tableaux("essai");
     a4_ = get_tableau(sym("a4"));
@@ -28,8 +30,10 @@ class SaisieEquipes : public essai::TableauxEssai {
     Alo* l = liste_match(match_);
     poser(l, M_TIREUR1, equipes_[0]);
     poser(l, M_TIREUR2, equipes_[1]);
-    put_prop(match_, liste2(liste4(t_[0], t_[1], t_[2], t_[3]), liste4(t_[6], t_[7], t_[8], t_[9])), sym("tireur"));
-    put_prop(match_, liste2(StrToChaine("312132123"), StrToChaine("654645465")), sym("ordre_des_matches"));
+    put_prop(match_, liste2(liste4(t_[0], t_[1], t_[2], t_[3]), liste4(t_[6], t_[7], t_[8], t_[9])),
+             sym("tireur"));
+    put_prop(match_, liste2(StrToChaine("312132123"), StrToChaine("654645465")),
+             sym("ordre_des_matches"));
     creer_matchs_gen_tableau(nullptr, a4_, 0);
   }
   void TearDown() override {
@@ -52,16 +56,15 @@ TEST_F(SaisieEquipes, SubstitutesMarkTheRelayString) {
     const char* remplacement;
     int cote;
     const char* attendu;
-  } ordinaires[] = {{"312132123", "(4)", 0, "312R32R23"},
-                    {"312132123", "(4 () 7)", 0, "312R32123"},
-                    {"312132123", "(4 () 4)", 0, "312132123"},  // back at once: unmarked
-                    {"654645465", "(4 2)", 1, "6R464R46R"},
-                    {"312132123", "(0)", 0, "312132123"},
-                    {"312132123", "()", 0, "312132123"},
-                    {"3121", "(6)", 0, "3121"}};
+  } ordinaires[] = {
+      {"312132123", "(4)", 0, "312R32R23"},      {"312132123", "(4 () 7)", 0, "312R32123"},
+      {"312132123", "(4 () 4)", 0, "312132123"},  // back at once: unmarked
+      {"654645465", "(4 2)", 1, "6R464R46R"},    {"312132123", "(0)", 0, "312132123"},
+      {"312132123", "()", 0, "312132123"},       {"3121", "(6)", 0, "3121"}};
   for (const Cas& c : ordinaires) {
     Alo* r = StrToAlo(c.remplacement);
-    EXPECT_EQ(ordre_relais_avec_remplacements(c.relais, r, c.cote), c.attendu) << c.relais << " " << c.remplacement;
+    EXPECT_EQ(ordre_relais_avec_remplacements(c.relais, r, c.cote), c.attendu)
+        << c.relais << " " << c.remplacement;
     if (r) liberer(r);
   }
   put_prop(competition_, sym("mixte"), sym("sexe"));
@@ -76,8 +79,9 @@ TEST_F(SaisieEquipes, TheMemberOfAMarkedCharacter) {
   struct Cas {
     char c;
     int k, attendu;
-  } cas[] = {{'1', 3, 0}, {'5', 3, 1}, {'6', 3, 2}, {'7', 3, -1}, {'R', 3, 3}, {'r', 3, 3}, {'M', 3, -1},
-             {'8', 4, 3}, {'M', 4, 4}, {'F', 4, 5}, {'f', 4, 5}, {'R', 4, -1}, {'X', 4, -1}};
+  } cas[] = {{'1', 3, 0}, {'5', 3, 1},  {'6', 3, 2}, {'7', 3, -1}, {'R', 3, 3},
+             {'r', 3, 3}, {'M', 3, -1}, {'8', 4, 3}, {'M', 4, 4},  {'F', 4, 5},
+             {'f', 4, 5}, {'R', 4, -1}, {'X', 4, -1}};
   for (const Cas& c : cas) EXPECT_EQ(membre_de_relais(c.c, c.k), c.attendu) << c.c << c.k;
 }
 
@@ -89,7 +93,8 @@ TEST_F(SaisieEquipes, TheWindowDoesNotOpenOnAnUnreadyMatch) {
     EXPECT_EQ(port_entiers_.montres.back(), texte_maj("Feuille_rencontre_non_faite"));
   }
   {
-    put_prop(match_, liste2(liste3(t_[0], t_[1], t_[2]), liste3(t_[6], t_[7], t_[8])), sym("tireur"));
+    put_prop(match_, liste2(liste3(t_[0], t_[1], t_[2]), liste3(t_[6], t_[7], t_[8])),
+             sym("tireur"));
     put_prop(match_, liste2(StrToChaine("3121"), StrToChaine("6546")), sym("ordre_des_matches"));
     SaisieRencontre e;
     EXPECT_FALSE(preparer(e));
@@ -126,7 +131,8 @@ TEST_F(SaisieEquipes, SubstitutionDialogsCheckTheBoutsAndRowNamesFollow) {
   EXPECT_FALSE(demander_retour_titulaire(e, 0, false));
   EXPECT_EQ(port_entiers_.montres.back(), texte_maj("PasUseRemplacant"));
   // A side without a substitute is told so.
-  put_prop(match_, liste2(liste3(t_[0], t_[1], t_[2]), liste4(t_[6], t_[7], t_[8], t_[9])), sym("tireur"));
+  put_prop(match_, liste2(liste3(t_[0], t_[1], t_[2]), liste4(t_[6], t_[7], t_[8], t_[9])),
+           sym("tireur"));
   EXPECT_FALSE(demander_remplacement(e, 0, false));
   EXPECT_EQ(port_entiers_.montres.back(), texte("pasRemplacant"));
 }
@@ -137,7 +143,8 @@ TEST_F(SaisieEquipes, OfficialRulesAllowOneSubstitutionPerMatch) {
   Alo* a = TListToListe({t_[0], t_[1], t_[2], t_[3], t_[4], t_[5]});
   Alo* b = TListToListe({t_[6], t_[7], t_[8], t_[9], t_[10], t_[11]});
   put_prop(match_, liste2(a, b), sym("tireur"));
-  put_prop(match_, liste2(StrToChaine("23141324"), StrToChaine("57685867")), sym("ordre_des_matches"));
+  put_prop(match_, liste2(StrToChaine("23141324"), StrToChaine("57685867")),
+           sym("ordre_des_matches"));
   {
     SaisieRencontre e;
     ASSERT_TRUE(preparer(e));
@@ -158,7 +165,8 @@ TEST_F(SaisieEquipes, OfficialRulesAllowOneSubstitutionPerMatch) {
     EXPECT_TRUE(demander_remplacement(e, 0, false));
     // A second substitution in the same match: refused by the rules.
     EXPECT_FALSE(demander_remplacement(e, 0, true));
-    EXPECT_EQ(port_entiers_.montres.back(), texte_maj("remplacement_hors_regles") + " (" + texte("filles") + ")");
+    EXPECT_EQ(port_entiers_.montres.back(),
+              texte_maj("remplacement_hors_regles") + " (" + texte("filles") + ")");
     EXPECT_EQ(e.debut(0, true), 0);
     // Once the titular is back, the substitute does not come in again.
     port_entiers_.entiers = {5, 7};
@@ -195,7 +203,8 @@ TEST_F(SaisieEquipes, ClosingStoresOnlyWhatChanged) {
     ASSERT_TRUE(demander_remplacement(e, 1, false));
     memoriser_rencontre(e);
     EXPECT_TRUE(e.scores_changes);
-    EXPECT_EQ(AloToStr(get_prop(match_, sym("scores"))), "((5 10 () () () () () () ()) (3 () () () () () () () ()))");
+    EXPECT_EQ(AloToStr(get_prop(match_, sym("scores"))),
+              "((5 10 () () () () () () ()) (3 () () () () () () () ()))");
     EXPECT_EQ(AloToStr(get_prop(match_, sym("remplacement"))), "(() 4)");
     EXPECT_EQ(AloToStr(get_prop(match_gen_tableau(sym("a4"), 1), sym("remplacement"))), "(() 4)");
   }

@@ -20,7 +20,8 @@ class TirageEquipes : public essai::TableauxEssai {
     vider_matchs_gen();
     put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     for (int k = 0; k < 8; ++k) {
-      equipes_.push_back(garder(StrToAlo("{[nom \"EQ" + std::to_string(k + 1) + "\"] [cle " + std::to_string(101 + k) + "]}")));
+      equipes_.push_back(garder(StrToAlo("{[nom \"EQ" + std::to_string(k + 1) + "\"] [cle " +
+                                         std::to_string(101 + k) + "]}")));
     }
     for (const char* l : {"a", "b", "c"}) serie(l, 4, 2, "((classement_initial 1 4))");
     initialisation_donnees_tableaux("essai");
@@ -75,7 +76,10 @@ TEST_F(TirageEquipes, OfficialRulesModeDrawsEverythingWithoutAsking) {
   EXPECT_TRUE(aide_contient(texte("qui_1-4_5-8")));
   // The draws are the seedable source's: the same seed gives the same choices.
   std::vector<std::string> premiers;
-  for (Alo* t : tableaux_) premiers.push_back(AloToStr(get_prop(t, sym("d_abord"))) + AloToStr(get_prop(match_no(t, 1), sym("avant"))) + AloToStr(get_prop(match_no(t, 2), sym("avant"))));
+  for (Alo* t : tableaux_)
+    premiers.push_back(AloToStr(get_prop(t, sym("d_abord"))) +
+                       AloToStr(get_prop(match_no(t, 1), sym("avant"))) +
+                       AloToStr(get_prop(match_no(t, 2), sym("avant"))));
   for (Alo* t : tableaux_) {
     put_prop(t, nullptr, sym("d_abord"));
     for (int m = 1; m <= 2; ++m) put_prop(match_no(t, m), nullptr, sym("avant"));
@@ -83,7 +87,8 @@ TEST_F(TirageEquipes, OfficialRulesModeDrawsEverythingWithoutAsking) {
   SourceHasard::commune().semer(7);
   determiner_qui_commence(noms(), false, false);
   for (size_t i = 0; i < tableaux_.size(); ++i)
-    EXPECT_EQ(AloToStr(get_prop(tableaux_[i], sym("d_abord"))) + AloToStr(get_prop(match_no(tableaux_[i], 1), sym("avant"))) +
+    EXPECT_EQ(AloToStr(get_prop(tableaux_[i], sym("d_abord"))) +
+                  AloToStr(get_prop(match_no(tableaux_[i], 1), sym("avant"))) +
                   AloToStr(get_prop(match_no(tableaux_[i], 2), sym("avant"))),
               premiers[i]);
   fixer_mode_FIE(false);
@@ -91,7 +96,7 @@ TEST_F(TirageEquipes, OfficialRulesModeDrawsEverythingWithoutAsking) {
 
 TEST_F(TirageEquipes, OneChoiceForAllTablesAsksOnlyForTheFirst) {
   put_prop(competition_, sym("mixte"), sym("sexe"));
-  port_.choix_faits = {2, 1};               // manual, then girls
+  port_.choix_faits = {2, 1};              // manual, then girls
   port_.reponses = {false, false, false};  // no low-ranks draw
   determiner_qui_commence(noms(), true, false);
   int dialogues = 0;
@@ -124,7 +129,8 @@ TEST_F(TirageEquipes, AKeptChoiceStaysAndTheLowRanksQuestionIsStillAsked) {
 }
 
 TEST_F(TirageEquipes, ATableWithoutAPendingMatchListsNone) {
-  for (int m = 1; m <= 2; ++m) poser(liste_match(match_no(tableaux_[1], m)), M_TIREUR2, sym_nobody());
+  for (int m = 1; m <= 2; ++m)
+    poser(liste_match(match_no(tableaux_[1], m)), M_TIREUR2, sym_nobody());
   choisir_qui_est_1_4_tableaux(sym("b4"));
   EXPECT_TRUE(aide_contient("0 " + texte("match")));
   // Without a table: only the tables with an undecided match are asked.
@@ -182,7 +188,8 @@ TEST_F(TirageEquipes, ChoosingAgainAsksTwiceAndDrawsAgain) {
   redeterminer_qui_commence(sym("a4"));
   EXPECT_EQ(get_prop(tableaux_[0], sym("d_abord")), sym("masculin"));
   ASSERT_EQ(port_.montres.size(), 1u);
-  EXPECT_EQ(port_.montres[0], "Tableau a4 : " + texte("garcons_commencent") + "\rDetermine AGAIN who starts (recalculate)");
+  EXPECT_EQ(port_.montres[0], "Tableau a4 : " + texte("garcons_commencent") +
+                                  "\rDetermine AGAIN who starts (recalculate)");
   // Both confirmed, chosen by hand: girls; no low-ranks draw.
   port_.reponses = {true, true, false};
   port_.choix_faits = {2, 1};

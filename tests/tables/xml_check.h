@@ -26,19 +26,22 @@ inline bool xmllint_accepte(const std::string& chemin) {
 
 // The elements of one kind at a depth of the file (their attribute objects by file order),
 // through our reader: each element's attributes, as texts.
-inline std::vector<std::map<std::string, std::string>> elements_xml(const std::string& chemin, const char* genre,
+inline std::vector<std::map<std::string, std::string>> elements_xml(const std::string& chemin,
+                                                                    const char* genre,
                                                                     int profondeur) {
   std::vector<std::map<std::string, std::string>> r;
   TMemoryFile f(chemin);
   EXPECT_TRUE(f.Charger(true));
   Alo* voulus = cons(StrToSym(genre), nullptr);
-  Alo* contenu = lire_document_xml(f, StrToSym("infoCompe"), voulus, false, nullptr, nullptr, profondeur);
+  Alo* contenu =
+      lire_document_xml(f, StrToSym("infoCompe"), voulus, false, nullptr, nullptr, profondeur);
   liberer_cellules(voulus);
   Alo* l = reverse(get_prop(contenu, StrToSym(genre)));
   for (Alo* c = l; consp(c); c = cdr(c)) {
     std::map<std::string, std::string> m;
     Alo* cles = TousLesNomProp(car(c));
-    for (Alo* k = cles; consp(k); k = cdr(k)) m[AloToTexte(car(k))] = get_prop_texte(car(c), car(k));
+    for (Alo* k = cles; consp(k); k = cdr(k))
+      m[AloToTexte(car(k))] = get_prop_texte(car(c), car(k));
     liberer(cles);
     r.push_back(m);
   }
@@ -68,7 +71,8 @@ inline void verifier_xml_competition(const std::string& dossier, const AttenduXm
   ASSERT_EQ(static_cast<int>(rangs.size()), a.competiteurs);
   for (bool avant : {false, true})
     for (bool etendu : {true, false}) {
-      SCOPED_TRACE(std::string(avant ? "before 2019" : "2019") + (etendu ? " extended" : " federation"));
+      SCOPED_TRACE(std::string(avant ? "before 2019" : "2019") +
+                   (etendu ? " extended" : " federation"));
       const std::string chemin = dossier + "/sortie.xml";
       ASSERT_EQ(ecrire_xml_competition_complete_vers(chemin, etendu, avant), 1);
       EXPECT_TRUE(xmllint_accepte(chemin));
@@ -76,11 +80,14 @@ inline void verifier_xml_competition(const std::string& dossier, const AttenduXm
       const auto entites = elements_xml(chemin, competiteur, 2);
       EXPECT_EQ(static_cast<int>(entites.size()), a.competiteurs);
       if (etendu || avant)
-        for (const auto& e : entites) EXPECT_EQ(e.at("classement"), rangs[e.at("id")]) << e.at("nom");
+        for (const auto& e : entites)
+          EXPECT_EQ(e.at("classement"), rangs[e.at("id")]) << e.at("nom");
       // Every bout of the pools and every match of the tables (relay bouts for teams).
       EXPECT_EQ(static_cast<int>(elements_xml(chemin, "match", 4).size()), a.bouts_poules);
-      if (equipes) EXPECT_EQ(static_cast<int>(elements_xml(chemin, "assaut", 6).size()), a.assauts);
-      else EXPECT_EQ(static_cast<int>(elements_xml(chemin, "match", 5).size()), a.matches_tableaux);
+      if (equipes)
+        EXPECT_EQ(static_cast<int>(elements_xml(chemin, "assaut", 6).size()), a.assauts);
+      else
+        EXPECT_EQ(static_cast<int>(elements_xml(chemin, "match", 5).size()), a.matches_tableaux);
       // The table phase's ranking (the last entry of each competitor) gives every entrant
       // of the tables its final place.
       if (etendu || avant) {

@@ -45,15 +45,15 @@ class ExtractionEcran : public essai::CompetitionEssai {
     t_ = tireurs(6);
     put_prop(t_[2], sym_feminin(), sym_sexe());
     Alo* l = nullptr;
-    for (int i = 5; i >= 0; --i) l = cons(liste3(sym("e"), IntToEnt(i + 1), t_[static_cast<size_t>(i)]), l);
+    for (int i = 5; i >= 0; --i)
+      l = cons(liste3(sym("e"), IntToEnt(i + 1), t_[static_cast<size_t>(i)]), l);
     stocker_classement("clas_gene", 1, l);
     dialogues_.chemin = dossier_ / "base.xml";
   }
-  void TearDown() override {
-    CompetitionEssai::TearDown();
-  }
+  void TearDown() override { CompetitionEssai::TearDown(); }
   bool ouvrir(const std::function<void(DialogueFicheQt&, TFicheExtraire&)>& actions) {
-    return essai::sur_ecran([] { Extraction1Click(); }, [&](DialogueFicheQt& d) { actions(d, fiche_extraire()); });
+    return essai::sur_ecran([] { Extraction1Click(); },
+                            [&](DialogueFicheQt& d) { actions(d, fiche_extraire()); });
   }
   static void cliquer(DialogueFicheQt& d, const Controle& c) { essai::cliquer_controle(d, c); }
   static void taper(DialogueFicheQt& d, const Controle& champ, const char* texte) {

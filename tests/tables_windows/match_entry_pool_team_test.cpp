@@ -68,11 +68,14 @@ class SaisieMatchPouleEquipes : public essai::TableauxEssai {
     liberer_cellules(l);
     mettre_poule_cache(1, 1, p_);
   }
-  bool ouvrir(const char* sorte, const std::string& code, const std::function<void(DialogueFicheQt&, TFsaisieMatch&)>& a) {
-    return essai::agir_sur_fenetre<TFsaisieMatch>([&] { saisir_match(sym(sorte), false, code); }, a);
+  bool ouvrir(const char* sorte, const std::string& code,
+              const std::function<void(DialogueFicheQt&, TFsaisieMatch&)>& a) {
+    return essai::agir_sur_fenetre<TFsaisieMatch>([&] { saisir_match(sym(sorte), false, code); },
+                                                  a);
   }
   // Loads the code, types both scores and presses OK; true when the bout was stored.
-  bool saisir(DialogueFicheQt& d, TFsaisieMatch& f, const std::string& code, const std::string& a, const std::string& b) {
+  bool saisir(DialogueFicheQt& d, TFsaisieMatch& f, const std::string& code, const std::string& a,
+              const std::string& b) {
     essai::taper_touches(d.widget_de(*f.EditCode), code);
     essai::presser_touche(d.widget_de(*f.EditCode), Qt::Key_Return, "\r");
     if (!f.charge()) return false;
@@ -242,7 +245,8 @@ TEST_F(SaisieMatchPouleEquipes, TheDetailedScoresBringTheRelayTotalsBackToTheBou
   installer_saisie_rencontre([&](SaisieRencontre& r) {
     arbitres_seuls.push_back(r.arbitres_seuls);
     if (!r.arbitres_seuls)
-      put_prop(r.match, StrToAlo("((5 10 15 () () () () () ()) (3 7 12 () () () () () ()))"), sym("scores"));
+      put_prop(r.match, StrToAlo("((5 10 15 () () () () () ()) (3 7 12 () () () () () ()))"),
+               sym("scores"));
   });
   ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TFsaisieMatch& f) {
     essai::taper_touches(d.widget_de(*f.EditCode), code_match(sym("a2"), 1));

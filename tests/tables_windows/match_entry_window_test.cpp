@@ -49,8 +49,8 @@ class PortAppels : public essai::PortTableaux {
  public:
   std::deque<std::vector<std::string>> champs;
   void lire_champs(const std::string&, const std::string&, const std::string&, const std::string& t,
-                   const std::string&, const std::string&, std::string& a, std::string& b, std::string& c, int,
-                   bool& confirme) override {
+                   const std::string&, const std::string&, std::string& a, std::string& b,
+                   std::string& c, int, bool& confirme) override {
     montres.push_back(t);
     confirme = !champs.empty();
     if (!confirme) return;
@@ -101,8 +101,10 @@ class SaisieMatchEcran : public essai::TableauxEssai {
 
   // Opens the window through the seam and acts on it once it is on screen; closed
   // afterwards. False when nothing came on screen.
-  bool ouvrir(const char* sorte, const std::string& code, const std::function<void(DialogueFicheQt&, TFsaisieMatch&)>& actions) {
-    return essai::agir_sur_fenetre<TFsaisieMatch>([&] { saisir_match(sym(sorte), false, code); }, actions);
+  bool ouvrir(const char* sorte, const std::string& code,
+              const std::function<void(DialogueFicheQt&, TFsaisieMatch&)>& actions) {
+    return essai::agir_sur_fenetre<TFsaisieMatch>([&] { saisir_match(sym(sorte), false, code); },
+                                                  actions);
   }
 
   QWidget* w(DialogueFicheQt& d, const Controle* c) { return d.widget_de(*c); }
@@ -197,7 +199,8 @@ TEST_F(SaisieMatchEcran, TheScoringRulesOfTheTablesHoldInTheScoreFields) {
         EXPECT_EQ(f.editScore1->saisie(), majuscules(c.a));
         EXPECT_EQ(f.editScore2->saisie(), c.b);
         bool vu = false;
-        for (const std::string& m : port_appels_.montres) vu = vu || m.find(texte_maj(c.message).substr(1)) != std::string::npos;
+        for (const std::string& m : port_appels_.montres)
+          vu = vu || m.find(texte_maj(c.message).substr(1)) != std::string::npos;
         EXPECT_TRUE(vu) << c.message;
         f.editScore1->fixer_saisie("");
         f.editScore2->fixer_saisie("");
@@ -346,8 +349,10 @@ TEST_F(SaisieMatchEcran, AStoreThatFailsPartWayKeepsTheBoutOnScreenAsTyped) {
     EXPECT_EQ(f.editScore1->saisie(), "15");
     EXPECT_EQ(f.editScore2->saisie(), "3");
     bool erreur = false;
-    for (const std::string& m : port_appels_.montres) erreur = erreur || m.rfind(texte("erreur") + ": ", 0) == 0;
-    EXPECT_TRUE(erreur) << (port_appels_.montres.empty() ? std::string("none") : port_appels_.montres.back());
+    for (const std::string& m : port_appels_.montres)
+      erreur = erreur || m.rfind(texte("erreur") + ": ", 0) == 0;
+    EXPECT_TRUE(erreur) << (port_appels_.montres.empty() ? std::string("none")
+                                                         : port_appels_.montres.back());
     // Closing asks the store again: still failing, the window stays.
     d.close();
     QApplication::processEvents();
@@ -392,7 +397,10 @@ TEST_F(SaisieMatchEcran, TheTableMatchChooserRefusesAMatchWithoutTwoCompetitors)
   // The list form returns the chosen table too.
   Alo* nom = nullptr;
   ASSERT_TRUE(essai::agir_sur_fenetre<TFicheChoixMatchTab>(
-      [&] { accepte = choisir_match_tableau_liste("Piste 2", get_prop(competition_, sym("tableaux_en_cours")), nom, numero); },
+      [&] {
+        accepte = choisir_match_tableau_liste(
+            "Piste 2", get_prop(competition_, sym("tableaux_en_cours")), nom, numero);
+      },
       [&](DialogueFicheQt& d, TFicheChoixMatchTab& f) {
         EXPECT_TRUE(f.ComboTab.visible());
         EXPECT_EQ(f.ComboTab.indice(), 0);

@@ -30,13 +30,15 @@ class FenetreNations : public essai::CompetitionEssai {
     CompetitionEssai::TearDown();
   }
   void resultat(const std::string& nom, const std::vector<std::pair<std::string, int>>& entrees) {
-    std::string t = "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\r\n<!DOCTYPE CompetitionIndividuelle>\r\n"
-                    "<CompetitionIndividuelle TitreCourt=\"" + nom + "\" >\r\n  <Tireurs>\r\n";
+    std::string t =
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\r\n<!DOCTYPE CompetitionIndividuelle>\r\n"
+        "<CompetitionIndividuelle TitreCourt=\"" +
+        nom + "\" >\r\n  <Tireurs>\r\n";
     int k = 0;
     for (const auto& [nation, rang] : entrees) {
       ++k;
-      t += "    <Tireur ID=\"" + std::to_string(k) + "\" Nom=\"N" + std::to_string(k) + "\" Nation=\"" + nation +
-           "\" Classement=\"" + std::to_string(rang) + "\" />\r\n";
+      t += "    <Tireur ID=\"" + std::to_string(k) + "\" Nom=\"N" + std::to_string(k) +
+           "\" Nation=\"" + nation + "\" Classement=\"" + std::to_string(rang) + "\" />\r\n";
     }
     t += "  </Tireurs>\r\n</CompetitionIndividuelle>\r\n";
     essai::poser(resultats_ / (nom + ".xml"), t);
@@ -73,7 +75,9 @@ TEST_F(FenetreNations, ButtonsMakeTheRankingAndWriteThePage) {
   ASSERT_FALSE(html.empty());
   EXPECT_NE(html.find("<h3><b>MEDAL RANKING</b></h3>"), std::string::npos);
   // FRA: a gold, a silver and a bronze; ITA a gold and a silver.
-  EXPECT_NE(html.find("<td>&nbsp;1&nbsp;</td><td>&nbsp;1&nbsp;</td><td>&nbsp;1&nbsp;</td>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<td>&nbsp;1&nbsp;</td><td>&nbsp;1&nbsp;</td><td>&nbsp;1&nbsp;</td>"),
+            std::string::npos)
+      << html;
   EXPECT_NE(essai::lire(resultats_ / "ClasNations.txt").find("(FRA 10101 1"), std::string::npos);
   // A count outside 1 to 10 makes nothing.
   f.Edit1.fixer_saisie("11");
@@ -82,7 +86,8 @@ TEST_F(FenetreNations, ButtonsMakeTheRankingAndWriteThePage) {
   ASSERT_EQ(f.Memo1.nombre_lignes(), 1u);
   EXPECT_EQ(f.Memo1.lignes()[0], "Mauvais nombre de tireurs, mettre entre 1 et 10");
   f.fermer();
-  EXPECT_NE(essai::lire(resultats_ / "titresClasNations.txt").find("MEDAL RANKING"), std::string::npos);
+  EXPECT_NE(essai::lire(resultats_ / "titresClasNations.txt").find("MEDAL RANKING"),
+            std::string::npos);
 }
 
 }  // namespace

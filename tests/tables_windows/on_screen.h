@@ -18,7 +18,8 @@ namespace valdore::essai {
 
 // Runs `actions` on the modal window once it is on screen (then closes it when it is still
 // open) while `ouvrir` opens it; false when nothing came on screen.
-inline bool sur_ecran(const std::function<void()>& ouvrir, const std::function<void(DialogueFicheQt&)>& actions) {
+inline bool sur_ecran(const std::function<void()>& ouvrir,
+                      const std::function<void(DialogueFicheQt&)>& actions) {
   struct Etat {
     bool montre = false, fini = false;
     int essais = 0;
@@ -54,8 +55,10 @@ inline void cliquer_controle(DialogueFicheQt& d, const Controle& c) {
   QWidget* w = d.widget_de(c);
   ASSERT_NE(w, nullptr) << c.nom();
   ASSERT_TRUE(w->isVisible()) << c.nom();
-  if (auto* b = qobject_cast<QPushButton*>(w)) b->click();
-  else if (auto* k = qobject_cast<QCheckBox*>(w)) k->click();
+  if (auto* b = qobject_cast<QPushButton*>(w))
+    b->click();
+  else if (auto* k = qobject_cast<QCheckBox*>(w))
+    k->click();
   QApplication::processEvents();
 }
 

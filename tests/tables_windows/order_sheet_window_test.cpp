@@ -27,8 +27,8 @@
 #include <QTimer>
 
 #include <functional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace valdore {
@@ -82,7 +82,8 @@ class FeuilleRencontreEcran : public essai::TableauxEssai {
     int cle = 1;
     for (int e = 0; e < 2; ++e)
       for (const auto& [nom, sexe] : e == 0 ? france : italie) {
-        Alo* f = StrToAlo("{[nom \"" + nom + "\"] [prenom \"Luc\"] [presence present] [sexe " + sexe + "]}");
+        Alo* f = StrToAlo("{[nom \"" + nom + "\"] [prenom \"Luc\"] [presence present] [sexe " +
+                          sexe + "]}");
         put_prop(f, sym("tireur"), sym_classe());
         put_prop(f, IntToEnt(cle++), sym_cle());
         put_prop(f, equipes_[static_cast<size_t>(e)], sym("equipe"));
@@ -91,7 +92,10 @@ class FeuilleRencontreEcran : public essai::TableauxEssai {
       }
   }
   void equipes_ordinaires() {
-    membres({{"ADAM", "masculin"}, {"BLANC", "masculin"}, {"CARON", "masculin"}, {"DUBOIS", "masculin"}},
+    membres({{"ADAM", "masculin"},
+             {"BLANC", "masculin"},
+             {"CARON", "masculin"},
+             {"DUBOIS", "masculin"}},
             {{"ROSSI", "masculin"}, {"RUSSO", "masculin"}, {"VERDI", "masculin"}});
   }
 
@@ -99,7 +103,8 @@ class FeuilleRencontreEcran : public essai::TableauxEssai {
   // window, kind match, or the pools window, matchPoule) and acts on it once it is on
   // screen; the sheet is closed by its window afterwards when the actions left it open.
   // False when no sheet came on screen.
-  bool ouvrir(const char* sorte, const std::string& code, const std::function<void(DialogueFicheQt&, TRencontre&)>& actions) {
+  bool ouvrir(const char* sorte, const std::string& code,
+              const std::function<void(DialogueFicheQt&, TRencontre&)>& actions) {
     return essai::sur_ecran([&] { fiche_rencontre().saisir(sym(sorte), code); },
                             [&](DialogueFicheQt& d) { actions(d, fiche_rencontre()); });
   }
@@ -108,7 +113,8 @@ class FeuilleRencontreEcran : public essai::TableauxEssai {
     return d.widget_de(*fiche_rencontre().lignes[equipe][ligne].rang);
   }
   // Types the ranks in the first rows of both teams, each but the last followed by Enter.
-  void taper_rangs(DialogueFicheQt& d, const std::vector<std::string> rangs[2], int lignes_par_equipe[2]) {
+  void taper_rangs(DialogueFicheQt& d, const std::vector<std::string> rangs[2],
+                   int lignes_par_equipe[2]) {
     for (int e = 0; e < 2; ++e)
       for (int r = 0; r < lignes_par_equipe[e]; ++r) {
         QWidget* w = champ(d, e, r);
@@ -118,7 +124,9 @@ class FeuilleRencontreEcran : public essai::TableauxEssai {
   }
 
   Alo* match1() { return match_no(a8_, 1); }
-  std::string ordre(int cote) { return AloToTexte(nieme(get_prop(match1(), sym("ordre_des_matches")), cote)); }
+  std::string ordre(int cote) {
+    return AloToTexte(nieme(get_prop(match1(), sym("ordre_des_matches")), cote));
+  }
   Alo* composition(int cote) { return nieme(get_prop(match1(), sym("tireur")), cote); }
 
   essai::GardeServices garde_;
@@ -145,7 +153,8 @@ TEST_F(FeuilleRencontreEcran, TheOperatorLoadsAMatchTypesBothTeamsAndTheOrderIsS
     // Help: the sheet's help section, or the message that there is none.
     essai::cliquer_controle(d, f.BtnAide);
     EXPECT_TRUE(fiche_aide().visible() ||
-                (!port_.montres.empty() && port_.montres.back().find("aide_feuille_rencontre") != std::string::npos));
+                (!port_.montres.empty() &&
+                 port_.montres.back().find("aide_feuille_rencontre") != std::string::npos));
     fiche_aide().cacher();
     // The code typed and loaded by Enter (the default button).
     QWidget* code = d.widget_de(*f.EditCode);
@@ -162,7 +171,8 @@ TEST_F(FeuilleRencontreEcran, TheOperatorLoadsAMatchTypesBothTeamsAndTheOrderIsS
     EXPECT_FALSE(f.PanelEquipe1Droite.visible());
     EXPECT_EQ(f.Label2.legende(), "Tableau de 8");
     EXPECT_FALSE(f.Label2.legende().empty());
-    EXPECT_EQ(qobject_cast<QLineEdit*>(code)->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(code)->palette().color(QPalette::Base),
+              QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(f.LabelEquipe1Gauche.legende(), texte_maj("Equipe") + " : FRANCE");
     EXPECT_EQ(f.Label3.legende(), texte_maj("mettre_rang123") + " (FRANCE)");
     EXPECT_EQ(f.Label4.legende(), texte_maj("mettre_rang456") + " (ITALIE)");
@@ -304,8 +314,9 @@ TEST_F(FeuilleRencontreEcran, TwoBlankTeamsAreAcceptedAndStoreNothing) {
 
 TEST_F(FeuilleRencontreEcran, AMixedEventAsksWhoStartsAndLaysTheGirlsOnTheRight) {
   put_prop(competition_, sym("mixte"), sym("sexe"));
-  membres({{"ALBA", "masculin"}, {"BRUN", "masculin"}, {"CLAIRE", "feminin"}, {"DIANE", "feminin"}},
-          {{"MARCO", "masculin"}, {"PAOLO", "masculin"}, {"GIULIA", "feminin"}, {"SARA", "feminin"}});
+  membres(
+      {{"ALBA", "masculin"}, {"BRUN", "masculin"}, {"CLAIRE", "feminin"}, {"DIANE", "feminin"}},
+      {{"MARCO", "masculin"}, {"PAOLO", "masculin"}, {"GIULIA", "feminin"}, {"SARA", "feminin"}});
   port_.choix_faits.push_back(1);  // girls start
   ASSERT_TRUE(ouvrir("match", "", [&](DialogueFicheQt& d, TRencontre& f) {
     taper(d.widget_de(*f.EditCode), "C1");
@@ -319,7 +330,8 @@ TEST_F(FeuilleRencontreEcran, AMixedEventAsksWhoStartsAndLaysTheGirlsOnTheRight)
     EXPECT_EQ(f.PanelEquipe1Droite.gauche(), f.largeur() / 2);
     EXPECT_EQ(f.PanelEquipe1Gauche.haut(), f.Panel4.bas());
     EXPECT_EQ(f.PanelEquipe2Gauche.haut(), f.Panel4.bas() + (f.hauteur() - f.Panel4.bas()) / 2);
-    EXPECT_EQ(f.LabelEquipe1Droite.legende(), texte_maj("Equipe") + " : FRANCE (" + texte("filles") + ")");
+    EXPECT_EQ(f.LabelEquipe1Droite.legende(),
+              texte_maj("Equipe") + " : FRANCE (" + texte("filles") + ")");
     EXPECT_EQ(f.Label3.legende(), texte_maj("mettre_rang1234") + " ()");
     // Boys on rows 0 and 1, girls from row 4.
     EXPECT_EQ(f.lignes[0][4].tireur, tireurs_[0][2]);
@@ -345,7 +357,9 @@ TEST_F(FeuilleRencontreEcran, AMixedEventAsksWhoStartsAndLaysTheGirlsOnTheRight)
   EXPECT_EQ(nieme(composition(0), 2), tireurs_[0][2]);  // rank 3: the first girl
   // A second load of the table asks nothing more.
   port_.montres.clear();
-  ASSERT_TRUE(ouvrir("match", "C1", [&](DialogueFicheQt&, TRencontre& f) { EXPECT_EQ(f.qui_commence, sym("feminin")); }));
+  ASSERT_TRUE(ouvrir("match", "C1", [&](DialogueFicheQt&, TRencontre& f) {
+    EXPECT_EQ(f.qui_commence, sym("feminin"));
+  }));
   EXPECT_TRUE(port_.montres.empty());
 }
 
@@ -353,10 +367,13 @@ TEST_F(FeuilleRencontreEcran, TheModelReachesTheInstalledSheetExceptInAMixedWeap
   equipes_ordinaires();
   std::vector<std::pair<std::string, std::string>> ouvertures;
   saisir_ordre_rencontre(sym("match"), "C1");  // nothing installed: nothing happens
-  installer_saisie_ordre_rencontre([&](Alo* sorte, const std::string& code) { ouvertures.emplace_back(AloToTexte(sorte), code); });
+  installer_saisie_ordre_rencontre([&](Alo* sorte, const std::string& code) {
+    ouvertures.emplace_back(AloToTexte(sorte), code);
+  });
   saisir_ordre_rencontre(sym("matchPoule"), "");
   saisir_ordre_rencontre(sym("match"), "C1");
-  EXPECT_EQ(ouvertures, (std::vector<std::pair<std::string, std::string>>{{"matchpoule", ""}, {"match", "C1"}}));
+  EXPECT_EQ(ouvertures, (std::vector<std::pair<std::string, std::string>>{{"matchpoule", ""},
+                                                                          {"match", "C1"}}));
   put_prop(competition_, sym("mixte"), sym("sexe"));
   put_prop(competition_, sym("mixte"), sym("arme"));
   saisir_ordre_rencontre(sym("match"), "C1");
@@ -378,8 +395,9 @@ class FeuilleRencontrePoule : public FeuilleRencontreEcran {
     poule_ = garder(creer_objet());
     put_prop(poule_, liste2(equipes_[0], equipes_[1]), sym("les_tir_feuille"));
     put_prop(poule_, IntToEnt(4), sym("piste_no"));
-    put_prop(poule_, liste2(liste2(liste1(sym("***")), liste2(nullptr, nullptr)),
-                            liste2(liste2(nullptr, nullptr), liste1(sym("***")))),
+    put_prop(poule_,
+             liste2(liste2(liste1(sym("***")), liste2(nullptr, nullptr)),
+                    liste2(liste2(nullptr, nullptr), liste1(sym("***")))),
              sym("grille"));
     put_prop(formule_, sym("poules"), sym("etat"));
     put_prop(formule_, IntToEnt(1), sym("nutour"));
@@ -427,8 +445,9 @@ TEST_F(FeuilleRencontrePoule, ATeamPoolMatchIsStoredWithThePlaceNamedFirst) {
 
 TEST_F(FeuilleRencontrePoule, AMixedTeamPoolTakesWhoStartsFromTheRound) {
   put_prop(competition_, sym("mixte"), sym("sexe"));
-  membres({{"ALBA", "masculin"}, {"BRUN", "masculin"}, {"CLAIRE", "feminin"}, {"DIANE", "feminin"}},
-          {{"MARCO", "masculin"}, {"PAOLO", "masculin"}, {"GIULIA", "feminin"}, {"SARA", "feminin"}});
+  membres(
+      {{"ALBA", "masculin"}, {"BRUN", "masculin"}, {"CLAIRE", "feminin"}, {"DIANE", "feminin"}},
+      {{"MARCO", "masculin"}, {"PAOLO", "masculin"}, {"GIULIA", "feminin"}, {"SARA", "feminin"}});
   port_.choix_faits.push_back(2);  // boys start in this round
   ASSERT_TRUE(ouvrir("matchPoule", "121", [&](DialogueFicheQt&, TRencontre& f) {
     ASSERT_TRUE(f.verrouillee());
@@ -439,7 +458,9 @@ TEST_F(FeuilleRencontrePoule, AMixedTeamPoolTakesWhoStartsFromTheRound) {
   EXPECT_EQ(port_.montres.back(), texte("garcons_commencent"));
   // The round keeps it: the next match asks nothing.
   port_.montres.clear();
-  ASSERT_TRUE(ouvrir("matchPoule", "121", [&](DialogueFicheQt&, TRencontre& f) { EXPECT_EQ(f.qui_commence, sym("masculin")); }));
+  ASSERT_TRUE(ouvrir("matchPoule", "121", [&](DialogueFicheQt&, TRencontre& f) {
+    EXPECT_EQ(f.qui_commence, sym("masculin"));
+  }));
   EXPECT_TRUE(port_.montres.empty());
 }
 

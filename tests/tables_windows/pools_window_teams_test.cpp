@@ -53,8 +53,9 @@ class FenetrePoulesEquipes : public essai::TableauxEssai {
     put_prop(poule_, IntToEnt(1), sym("nutour"));
     put_prop(poule_, IntToEnt(1), sym("numero"));
     put_prop(poule_, liste2(equipes_[0], equipes_[1]), sym("les_tir_feuille"));
-    put_prop(poule_, liste2(liste2(liste1(sym("***")), liste2(nullptr, nullptr)),
-                            liste2(liste2(nullptr, nullptr), liste1(sym("***")))),
+    put_prop(poule_,
+             liste2(liste2(liste1(sym("***")), liste2(nullptr, nullptr)),
+                    liste2(liste2(nullptr, nullptr), liste1(sym("***")))),
              sym("grille"));
     put_prop(formule_, sym("poules"), sym("etat"));
     put_prop(formule_, sym("en_cours"), sym("etatTour"));
@@ -191,7 +192,8 @@ TEST_F(FenetrePoulesEquipes, BothWindowsTakeTheirCaptionsAgainAfterTheTextsChang
   const std::string deroulement = p.BtnDeroulement.legende();
   const std::string constitution = p.element("constitution2")->legende();
   const std::string tableau_deroulement = t.BtnDeroulement.legende();
-  const std::string tableau_constitution = t.PopupMenuDeroulement.trouver("constitution2")->legende();
+  const std::string tableau_constitution =
+      t.PopupMenuDeroulement.trouver("constitution2")->legende();
   ajouter_texte(table_active(), "deroulement", avant_deroulement);
   ajouter_texte(table_active(), "const_poules", avant_const);
   ajouter_texte(table_active(), "const_tableau", avant_tableau);

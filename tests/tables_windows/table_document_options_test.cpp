@@ -75,7 +75,8 @@ TEST_F(OptionsDocumentsTableaux, TheBracketOptionsProposeTheRunAndWriteTheModel)
   EXPECT_EQ(AloToStr(get_prop(m, sym("de"))), "a64");
   EXPECT_EQ(AloToStr(get_prop(m, sym("a"))), "a16");
   EXPECT_EQ(get_prop_entier(m, sym("piste")), 2);
-  EXPECT_EQ(get_prop_entier(m, sym("NombreMatches")), 1024) << "a print without a zone: the whole table";
+  EXPECT_EQ(get_prop_entier(m, sym("NombreMatches")), 1024)
+      << "a print without a zone: the whole table";
   EXPECT_EQ(get_prop_entier(m, sym("NumeroPage")), 1);
   EXPECT_EQ(longueur(get_prop(m, sym("lesNomstableaux1"))), 3);
   EXPECT_EQ(get_prop(m, sym("champs")), sym("champs_info_tab"));

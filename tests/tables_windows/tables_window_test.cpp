@@ -39,8 +39,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -100,7 +100,8 @@ class FenetreTableaux : public essai::CompetitionEssai {
     groupes("a", grand);
     // The display names of the tables, as a formula gives them.
     for (int n = grand; n >= 2; n /= 2)
-      put_prop(description("a" + std::to_string(n)), StrToChaine("tableau de " + std::to_string(n)), StrToSym("nom_etendu"));
+      put_prop(description("a" + std::to_string(n)), StrToChaine("tableau de " + std::to_string(n)),
+               StrToSym("nom_etendu"));
     classement_poules(t);
     return t;
   }
@@ -113,8 +114,9 @@ class FenetreTableaux : public essai::CompetitionEssai {
       r += AloToTexte(nom) + " " + AloToTexte(get_prop(t, StrToSym("etat"))) + ":";
       for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
         Alo* lm = liste_match(car(c));
-        r += " " + AloToTexte(nieme(lm, 0)) + "/" + AloToTexte(nieme(lm, 1)) + "=" + AloToTexte(nieme(lm, 2)) + "/" +
-             AloToTexte(nieme(lm, 3)) + ">" + AloToTexte(nieme(lm, 4));
+        r += " " + AloToTexte(nieme(lm, 0)) + "/" + AloToTexte(nieme(lm, 1)) + "=" +
+             AloToTexte(nieme(lm, 2)) + "/" + AloToTexte(nieme(lm, 3)) + ">" +
+             AloToTexte(nieme(lm, 4));
       }
       r += "\n";
     }
@@ -170,7 +172,8 @@ class FenetreTableaux : public essai::CompetitionEssai {
   }
   // The first icon of a kind on the images (series number and zone), or none; a_jouer: only
   // on a match without a winner.
-  static std::pair<int, const ZoneIcone*> icone(const std::string& genre, const std::string& argument = "",
+  static std::pair<int, const ZoneIcone*> icone(const std::string& genre,
+                                                const std::string& argument = "",
                                                 bool a_jouer = false) {
     const auto& series = fenetre_tableaux().series();
     for (size_t i = 0; i < series.size(); ++i)
@@ -206,7 +209,8 @@ TEST_F(FenetreTableaux, ACompetitionIsRunFromTheWindowAloneAsThroughCode) {
   ASSERT_FALSE(classement_code.empty());
 
   // The same competition again, from the window.
-  for (Alo* nom : tableaux_actifs()) std::remove(chemin_fichier_tableau(nom, dossier_.chemin()).c_str());
+  for (Alo* nom : tableaux_actifs())
+    std::remove(chemin_fichier_tableau(nom, dossier_.chemin()).c_str());
   vider_cache_tableaux();
   // Back to the end of the pools.
   fixer_etat_formule(StrToSym("tableaux"), StrToSym("constitution"), nb_tours_poules() + 1);
@@ -239,14 +243,16 @@ TEST_F(FenetreTableaux, ACompetitionIsRunFromTheWindowAloneAsThroughCode) {
     const QImage vue = bande->grab().toImage();
     bool dessin = false;
     for (int y = 0; y < vue.height() && !dessin; y += 3)
-      for (int x = 0; x < vue.width() && !dessin; x += 3) dessin = vue.pixel(x, y) != vue.pixel(0, 0);
+      for (int x = 0; x < vue.width() && !dessin; x += 3)
+        dessin = vue.pixel(x, y) != vue.pixel(0, 0);
     EXPECT_TRUE(dessin) << "the bracket is blank";
   }
   EXPECT_FALSE(essai::capturer(fen, "tables_window_a64").empty());
 
   // Every match entered by a click on its edit icon; the adjust button brings the next table.
   int clics = 0;
-  for (int garde = 0; garde < 200 && get_prop(formule_, StrToSym("etat")) != StrToSym("termine"); ++garde) {
+  for (int garde = 0; garde < 200 && get_prop(formule_, StrToSym("etat")) != StrToSym("termine");
+       ++garde) {
     auto [suite, z] = icone("edit", "", true);
     if (!z) {
       cliquer(fen, f.BitBtnAjuster);
@@ -292,8 +298,8 @@ TEST_F(FenetreTableaux, TheWindowFollowsAResultStoredElsewhereAndLocksAMatch) {
   auto couleur_boite = [&](const std::string& c) {
     const ZoneMatch* zm = f.series()[0]->image.zone_de(c);
     for (const TraceDessin& t : f.series()[0]->image.traces)
-      if (t.genre == TraceDessin::Genre::remplissage && t.rect.gauche == zm->gauche && t.rect.haut == zm->haut &&
-          t.rect.largeur() == zm->largeur)
+      if (t.genre == TraceDessin::Genre::remplissage && t.rect.gauche == zm->gauche &&
+          t.rect.haut == zm->haut && t.rect.largeur() == zm->largeur)
         return t.brosse;
     return COULEUR_DEFAUT;
   };
@@ -313,10 +319,15 @@ TEST_F(FenetreTableaux, TheWindowFollowsAResultStoredElsewhereAndLocksAMatch) {
   Alo* recu = creer_objet();
   incr_compte(recu);
   const std::pair<const char*, std::string> attributs[] = {
-      {"ip", "127.0.0.9"}, {"port", "50100"}, {"poultab", "a16"}, {"numero", "2"},
+      {"ip", "127.0.0.9"},
+      {"port", "50100"},
+      {"poultab", "a16"},
+      {"numero", "2"},
       {"tireur1", AloToTexte(get_prop(nieme(l2, M_TIREUR1), sym_cle()))},
       {"tireur2", AloToTexte(get_prop(nieme(l2, M_TIREUR2), sym_cle()))},
-      {"score1", "15"}, {"score2", "3"}, {"statutmatch", "1"}};
+      {"score1", "15"},
+      {"score2", "3"},
+      {"statutmatch", "1"}};
   for (const auto& [k, v] : attributs) put_prop(recu, StrToChaine(v), StrToSym(k));
   EXPECT_TRUE(XML_to_tableau_(recu, nullptr).applique);
   liberer(recu);
@@ -459,8 +470,11 @@ TEST_F(FenetreTableaux, TheTableChoiceOffersTheActiveTablesAndARangeEndsInTheCho
   installer_interaction_fenetre();
   DialoguesQt dialogues;
   installer_dialogues(&dialogues);
-  bool vu = essai::sur_ecran([] { choisir_tableaux(false, false, 1, 1024, 1, false); },
-                             [](DialogueFicheQt& d) { EXPECT_FALSE(essai::capturer(d, "tables_window_table_choice").empty()); });
+  bool vu =
+      essai::sur_ecran([] { choisir_tableaux(false, false, 1, 1024, 1, false); },
+                       [](DialogueFicheQt& d) {
+                         EXPECT_FALSE(essai::capturer(d, "tables_window_table_choice").empty());
+                       });
   installer_dialogues(nullptr);
   installer_interaction(avant);
   EXPECT_TRUE(vu);
@@ -471,7 +485,8 @@ TEST_F(FenetreTableaux, TheRefereeResetAsksTheDirectorateUnderTheOfficialRulesAn
   port_.reponses.push_back(true);
   ASSERT_TRUE(constituer());
   Alo* a8 = get_tableau(StrToSym("a8"));
-  for (Alo* m = matches_tableau(a8); consp(m); m = cdr(m)) put_prop(car(m), liste1(t[7]), StrToSym("arbitre"));
+  for (Alo* m = matches_tableau(a8); consp(m); m = cdr(m))
+    put_prop(car(m), liste1(t[7]), StrToSym("arbitre"));
   SuitesChangementCours avant = suites_changement_cours();
   SuitesChangementCours s = avant;
   bool accorde = false;
@@ -522,14 +537,15 @@ TEST_F(FenetreTableaux, EveryButtonAndMenuItemOfTheWindowDoesSomething) {
     QApplication::processEvents();
     fen.synchroniser();
     return Vue{port_.montres.size(), saisies_, fiche_aide().visible(),
-               std::to_string(f.PanelMobile.gauche()) + "," + std::to_string(f.PanelMobile.haut()) + "," +
-                   std::to_string(f.police_fenetre().taille) + f.police_fenetre().famille + "," +
-                   std::to_string(f.niveau_affiliation()) + "," + std::to_string(f.repeints()),
+               std::to_string(f.PanelMobile.gauche()) + "," + std::to_string(f.PanelMobile.haut()) +
+                   "," + std::to_string(f.police_fenetre().taille) + f.police_fenetre().famille +
+                   "," + std::to_string(f.niveau_affiliation()) + "," +
+                   std::to_string(f.repeints()),
                fen.grab().toImage()};
   };
   auto effet = [](const Vue& a, const Vue& b) {
-    return a.montres != b.montres || a.saisies != b.saisies || a.aide != b.aide || a.etat != b.etat ||
-           a.image != b.image;
+    return a.montres != b.montres || a.saisies != b.saisies || a.aide != b.aide ||
+           a.etat != b.etat || a.image != b.image;
   };
   std::vector<std::string> essayes, inertes;
   auto fermer_popups = [] {
@@ -610,7 +626,8 @@ TEST_F(FenetreTableaux, EveryButtonAndMenuItemOfTheWindowDoesSomething) {
     if (q)
       items(b->nom(), [this, &fen, b]() -> QMenu* {
         montrer(fen);
-        if (auto* w2 = qobject_cast<QPushButton*>(fen.widget_de(*b))) QTest::mouseClick(w2, Qt::LeftButton);
+        if (auto* w2 = qobject_cast<QPushButton*>(fen.widget_de(*b)))
+          QTest::mouseClick(w2, Qt::LeftButton);
         QApplication::processEvents();
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
       });
@@ -635,16 +652,18 @@ TEST_F(FenetreTableaux, TheModelSubmenusListTheModelFilesAndAFileMakesItsDocumen
   seize_sur_ecran(fen);
   for (int fois = 0; fois < 2; ++fois) {
     cliquer(fen, f.BtnDocuments);
-    essai::cliquer_sous_menu(qobject_cast<QMenu*>(QApplication::activePopupWidget()), texte_maj("classement"),
-                      "tableau_ranking_a.txt");
+    essai::cliquer_sous_menu(qobject_cast<QMenu*>(QApplication::activePopupWidget()),
+                             texte_maj("classement"), "tableau_ranking_a.txt");
   }
   // Every model submenu listed again each time the menu opens, once.
-  EXPECT_EQ(docs.types, (std::vector<std::string>{"tableau", "tableau_ranking", "match_sheets", "time_piste", "team_sheets",
-                                                  "team_sheets", "tableau", "tableau_ranking", "match_sheets",
-                                                  "time_piste", "team_sheets", "team_sheets"}));
+  EXPECT_EQ(docs.types,
+            (std::vector<std::string>{"tableau", "tableau_ranking", "match_sheets", "time_piste",
+                                      "team_sheets", "team_sheets", "tableau", "tableau_ranking",
+                                      "match_sheets", "time_piste", "team_sheets", "team_sheets"}));
   EXPECT_EQ(f.PopupMenuDocuments.trouver("MenuClasmt2")->nombre(), 3u);
   // The file's model loaded by its type, then the list options of the ranking on it.
-  EXPECT_EQ(docs.options, (std::vector<std::string>{"tableau_ranking tableau_ranking_a.txt", "tableau_ranking tableau_ranking_a.txt"}));
+  EXPECT_EQ(docs.options, (std::vector<std::string>{"tableau_ranking tableau_ranking_a.txt",
+                                                    "tableau_ranking tableau_ranking_a.txt"}));
 }
 
 // The live-video addresses of the pistes: used or not, ticked accordingly; editing them needs
@@ -655,7 +674,8 @@ TEST_F(FenetreTableaux, TheLiveVideoItemsActivateDeactivateAndEdit) {
   seize_sur_ecran(fen);
   auto video = [&](const std::string& item) {
     cliquer(fen, f.BtnPistesArbi);
-    essai::cliquer_sous_menu(qobject_cast<QMenu*>(QApplication::activePopupWidget()), "URL video live", item);
+    essai::cliquer_sous_menu(qobject_cast<QMenu*>(QApplication::activePopupWidget()),
+                             "URL video live", item);
   };
   ElementMenu& menu = *f.PopupMenuPistes.trouver("URLvideolive1");
   // Without the table of the addresses: the warning, nothing changed.
@@ -695,9 +715,11 @@ TEST_F(FenetreTableaux, TheSmallServicesOfTheTablesUnit) {
     const char* relais;
     int index;  // -1: nobody
   };
-  const Cas cas[] = {{1, "312132123", 2}, {3, "312132123", 1}, {2, "1R3", 3}, {2, "1f3", 4}, {4, "123", -1}, {1, "x", -1}};
+  const Cas cas[] = {{1, "312132123", 2}, {3, "312132123", 1}, {2, "1R3", 3},
+                     {2, "1f3", 4},       {4, "123", -1},      {1, "x", -1}};
   for (const Cas& c : cas)
-    EXPECT_EQ(tireur_du_relais(membres, c.position, c.relais), c.index < 0 ? nullptr : t[static_cast<size_t>(c.index)])
+    EXPECT_EQ(tireur_du_relais(membres, c.position, c.relais),
+              c.index < 0 ? nullptr : t[static_cast<size_t>(c.index)])
         << c.relais << " " << c.position;
   liberer_cellules(membres);
   Alo* rangee = StrToAlo("{[max_min (16 8)]}");

@@ -36,7 +36,9 @@ void taper(QWidget* w, const std::string& t) {
 // The engine's hooks as start-up routes them to the general match objects.
 class CrochetsMatchsGen : public essai::CrochetsEssai {
  public:
-  void creer_matchs_gen_tableau(Alo* tableau, int) override { valdore::creer_matchs_gen_tableau(nullptr, tableau, -1); }
+  void creer_matchs_gen_tableau(Alo* tableau, int) override {
+    valdore::creer_matchs_gen_tableau(nullptr, tableau, -1);
+  }
   void maj_match_gen(Alo* tableau, int numero) override { maj_match_gen_tableau(tableau, numero); }
 };
 
@@ -62,7 +64,8 @@ class CompetitionEquipesEcran : public essai::CompetitionEssai {
   DialoguesQt dialogues_qt_;
 };
 
-TEST_F(CompetitionEquipesEcran, SixteenTeamsRunThroughWhoStartsAndTheDetailedEntryToTheGeneralRanking) {
+TEST_F(CompetitionEquipesEcran,
+       SixteenTeamsRunThroughWhoStartsAndTheDetailedEntryToTheGeneralRanking) {
   put_prop(competition_, sym("par_equipes"), sym("type_compe"));
   std::vector<Alo*> membres = tireurs(64);
   std::vector<Alo*> equipes;
@@ -93,19 +96,21 @@ TEST_F(CompetitionEquipesEcran, SixteenTeamsRunThroughWhoStartsAndTheDetailedEnt
     // The round's first match: who starts and the low ranks, from the dialog.
     if (!get_prop(tab, sym("d_abord"))) {
       port_entiers_.choix_faits = {1};  // drawn
-      ASSERT_TRUE(essai::sur_ecran([] { montrer_qui_commence(); }, [&](DialogueFicheQt& d) {
-        TFicheQuiCommence& f = fiche_qui_commence();
-        bool trouve = false;
-        for (size_t i = 0; i < f.cases.size(); ++i)
-          if (f.tableaux[i].nom == nom) {
-            trouve = true;
-            EXPECT_TRUE(f.cases[i]->coche());  // the round's table is ready
-          } else if (f.cases[i]->coche()) {
-            essai::cliquer_controle(d, *f.cases[i]);
-          }
-        EXPECT_TRUE(trouve);
-        essai::cliquer_controle(d, f.btnOK);
-      }));
+      ASSERT_TRUE(essai::sur_ecran([] { montrer_qui_commence(); },
+                                   [&](DialogueFicheQt& d) {
+                                     TFicheQuiCommence& f = fiche_qui_commence();
+                                     bool trouve = false;
+                                     for (size_t i = 0; i < f.cases.size(); ++i)
+                                       if (f.tableaux[i].nom == nom) {
+                                         trouve = true;
+                                         EXPECT_TRUE(
+                                             f.cases[i]->coche());  // the round's table is ready
+                                       } else if (f.cases[i]->coche()) {
+                                         essai::cliquer_controle(d, *f.cases[i]);
+                                       }
+                                     EXPECT_TRUE(trouve);
+                                     essai::cliquer_controle(d, f.btnOK);
+                                   }));
       ++dialogues;
       ASSERT_NE(get_prop(tab, sym("d_abord")), nullptr);
     }
@@ -133,13 +138,18 @@ TEST_F(CompetitionEquipesEcran, SixteenTeamsRunThroughWhoStartsAndTheDetailedEnt
     const bool premier = nieme_entier(l, M_RANG1) < nieme_entier(l, M_RANG2);
     bool change = false;
     ASSERT_TRUE(essai::sur_ecran(
-        [&] { change = saisir_rencontre(code_match(nom, n), nom_phase_tableau(nom), false, n, m, 0, nom, sym("match")); },
+        [&] {
+          change = saisir_rencontre(code_match(nom, n), nom_phase_tableau(nom), false, n, m, 0, nom,
+                                    sym("match"));
+        },
         [&](DialogueFicheQt& d) {
           TSaisRencontre& w = fiche_saisie_rencontre();
           // Side 0 (match-list position 0) is the right column.
           for (int k = 0; k < 9; ++k) {
-            taper(d.widget_de(*w.lignes[k].score_droite), std::to_string((premier ? 5 : 4) * (k + 1)));
-            taper(d.widget_de(*w.lignes[k].score_gauche), std::to_string((premier ? 4 : 5) * (k + 1)));
+            taper(d.widget_de(*w.lignes[k].score_droite),
+                  std::to_string((premier ? 5 : 4) * (k + 1)));
+            taper(d.widget_de(*w.lignes[k].score_gauche),
+                  std::to_string((premier ? 4 : 5) * (k + 1)));
           }
           if (!remplacement_fait) {
             port_entiers_.entiers = {4};

@@ -17,11 +17,11 @@
 #include "tables_windows/on_screen.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -55,9 +55,10 @@ class SaisieRencontreEcran : public essai::TableauxEssai {
     put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     t_ = tireurs(12);
     for (int e = 0; e < 2; ++e)
-      equipes_[e] = garder(StrToAlo(std::string("{[nom \"") + (e == 0 ? "FRANCE" : "ITALIE") + "\"] [cle " +
-                                    std::to_string(101 + e) + "]}"));
-    for (int k = 0; k < 12; ++k) put_prop(t_[static_cast<size_t>(k)], equipes_[k < 6 ? 0 : 1], sym("equipe"));
+      equipes_[e] = garder(StrToAlo(std::string("{[nom \"") + (e == 0 ? "FRANCE" : "ITALIE") +
+                                    "\"] [cle " + std::to_string(101 + e) + "]}"));
+    for (int k = 0; k < 12; ++k)
+      put_prop(t_[static_cast<size_t>(k)], equipes_[k < 6 ? 0 : 1], sym("equipe"));
     arbitres_[0] = garder(StrToAlo("{[nom \"JUGE\"] [prenom \"Ana\"] [cle 901]}"));
     arbitres_[1] = garder(StrToAlo("{[nom \"ARBITRE\"] [prenom \"Bo\"] [cle 902]}"));
     serie("a", 4, 2, "((classement_initial 1 4))");
@@ -75,13 +76,20 @@ class SaisieRencontreEcran : public essai::TableauxEssai {
     TableauxEssai::TearDown();
   }
   void ordinaire() {
-    put_prop(match_, liste2(liste4(t_[0], t_[1], t_[2], t_[3]), liste4(t_[6], t_[7], t_[8], t_[9])), sym("tireur"));
-    put_prop(match_, liste2(StrToChaine("312132123"), StrToChaine("654645465")), sym("ordre_des_matches"));
+    put_prop(match_, liste2(liste4(t_[0], t_[1], t_[2], t_[3]), liste4(t_[6], t_[7], t_[8], t_[9])),
+             sym("tireur"));
+    put_prop(match_, liste2(StrToChaine("312132123"), StrToChaine("654645465")),
+             sym("ordre_des_matches"));
   }
-  bool ouvrir(bool arbitres, const std::function<void(DialogueFicheQt&, TSaisRencontre&)>& actions, bool* change = nullptr) {
+  bool ouvrir(bool arbitres, const std::function<void(DialogueFicheQt&, TSaisRencontre&)>& actions,
+              bool* change = nullptr) {
     bool c = false;
-    const bool montre = essai::sur_ecran([&] { c = saisir_rencontre("B1", "Tableau de 4", arbitres, 1, match_, 0, sym("a4"), sym("match")); },
-                                  [&](DialogueFicheQt& d) { actions(d, fiche_saisie_rencontre()); });
+    const bool montre = essai::sur_ecran(
+        [&] {
+          c = saisir_rencontre("B1", "Tableau de 4", arbitres, 1, match_, 0, sym("a4"),
+                               sym("match"));
+        },
+        [&](DialogueFicheQt& d) { actions(d, fiche_saisie_rencontre()); });
     if (change) *change = c;
     return montre;
   }
@@ -99,55 +107,59 @@ class SaisieRencontreEcran : public essai::TableauxEssai {
 TEST_F(SaisieRencontreEcran, TheOperatorTypesRelayScoresMakesASubstitutionAndChoosesAReferee) {
   ordinaire();
   bool change = false;
-  ASSERT_TRUE(ouvrir(false, [&](DialogueFicheQt& d, TSaisRencontre& f) {
-    EXPECT_EQ(f.legende(), texte_maj("scores_detailles"));
-    EXPECT_EQ(f.Label1.legende(), texte_maj("match_no") + " B1");
-    EXPECT_EQ(f.Label2.legende(), "Tableau de 4");
-    EXPECT_FALSE(f.BtnOKsaisRencontre.visible());
-    EXPECT_TRUE(f.ButtonInverser.visible());
-    EXPECT_TRUE(f.PanelArbiPlusMoins.visible());
-    EXPECT_FALSE(f.PanelArbi.visible());
-    EXPECT_FALSE(f.PanelGaucheFilles.visible());
-    // Table match: side 0 (FRANCE) on the right, ITALIE on the left.
-    EXPECT_EQ(f.LabelEqDte.legende(), "FRANCE");
-    EXPECT_EQ(f.LabelEqGche.legende(), "ITALIE");
-    EXPECT_EQ(f.lignes[0].nom_droite->legende(), "1) T003 P");  // rank 3
-    EXPECT_EQ(f.lignes[0].nom_gauche->legende(), "1) T009 P");  // rank 6
-    EXPECT_EQ(f.lignes[0].score_gauche->gauche(), 200);
-    EXPECT_EQ(f.lignes[0].score_droite->gauche(), 275);
-    EXPECT_EQ(f.lignes[3].nom_gauche->haut(), 46 + 24 * 3);
-    EXPECT_TRUE(f.lignes[8].score_gauche->visible());
-    EXPECT_TRUE(f.lignes[0].score_gauche->a_le_focus());
-    // Relay scores typed in the first two rows.
-    taper(d.widget_de(*f.lignes[0].score_droite), "5");
-    taper(d.widget_de(*f.lignes[0].score_gauche), "3");
-    taper(d.widget_de(*f.lignes[1].score_droite), "10");
-    taper(d.widget_de(*f.lignes[1].score_gauche), "7");
-    // FRANCE's substitute from bout 4 (rank 1's bouts 4 and 7).
-    port_entiers_.entiers = {4};
-    cliquer(d, f.BtnRemplDte);
-    EXPECT_EQ(f.RempD.legende(), "4");
-    EXPECT_EQ(f.lignes[3].nom_droite->legende(), "4) T004 P");
-    EXPECT_EQ(f.lignes[6].nom_droite->legende(), "7) T004 P");
-    EXPECT_EQ(f.lignes[1].nom_droite->legende(), "2) T001 P");
-    // The columns swapped: FRANCE's fields move to the left.
-    cliquer(d, f.ButtonInverser);
-    EXPECT_EQ(f.lignes[0].score_droite->gauche(), 200);
-    EXPECT_EQ(f.LabelEqDte.gauche(), 20);
-    // The referee column: shown, a referee chosen for bout 2 from the keyboard.
-    cliquer(d, f.ImageEtendre);
-    EXPECT_TRUE(f.PanelArbi.visible());
-    auto* liste = qobject_cast<QComboBox*>(d.widget_de(*f.lignes[1].arbitre));
-    ASSERT_NE(liste, nullptr);
-    EXPECT_EQ(liste->count(), 2);
-    touche(liste, Qt::Key_Down);
-    EXPECT_EQ(f.lignes[1].arbitre->indice(), 0);
-    EXPECT_FALSE(essai::capturer(d, "team_entry_window").empty());
-    cliquer(d, f.ImageReduire);
-    EXPECT_FALSE(f.PanelArbi.visible());
-  }, &change));
+  ASSERT_TRUE(ouvrir(
+      false,
+      [&](DialogueFicheQt& d, TSaisRencontre& f) {
+        EXPECT_EQ(f.legende(), texte_maj("scores_detailles"));
+        EXPECT_EQ(f.Label1.legende(), texte_maj("match_no") + " B1");
+        EXPECT_EQ(f.Label2.legende(), "Tableau de 4");
+        EXPECT_FALSE(f.BtnOKsaisRencontre.visible());
+        EXPECT_TRUE(f.ButtonInverser.visible());
+        EXPECT_TRUE(f.PanelArbiPlusMoins.visible());
+        EXPECT_FALSE(f.PanelArbi.visible());
+        EXPECT_FALSE(f.PanelGaucheFilles.visible());
+        // Table match: side 0 (FRANCE) on the right, ITALIE on the left.
+        EXPECT_EQ(f.LabelEqDte.legende(), "FRANCE");
+        EXPECT_EQ(f.LabelEqGche.legende(), "ITALIE");
+        EXPECT_EQ(f.lignes[0].nom_droite->legende(), "1) T003 P");  // rank 3
+        EXPECT_EQ(f.lignes[0].nom_gauche->legende(), "1) T009 P");  // rank 6
+        EXPECT_EQ(f.lignes[0].score_gauche->gauche(), 200);
+        EXPECT_EQ(f.lignes[0].score_droite->gauche(), 275);
+        EXPECT_EQ(f.lignes[3].nom_gauche->haut(), 46 + 24 * 3);
+        EXPECT_TRUE(f.lignes[8].score_gauche->visible());
+        EXPECT_TRUE(f.lignes[0].score_gauche->a_le_focus());
+        // Relay scores typed in the first two rows.
+        taper(d.widget_de(*f.lignes[0].score_droite), "5");
+        taper(d.widget_de(*f.lignes[0].score_gauche), "3");
+        taper(d.widget_de(*f.lignes[1].score_droite), "10");
+        taper(d.widget_de(*f.lignes[1].score_gauche), "7");
+        // FRANCE's substitute from bout 4 (rank 1's bouts 4 and 7).
+        port_entiers_.entiers = {4};
+        cliquer(d, f.BtnRemplDte);
+        EXPECT_EQ(f.RempD.legende(), "4");
+        EXPECT_EQ(f.lignes[3].nom_droite->legende(), "4) T004 P");
+        EXPECT_EQ(f.lignes[6].nom_droite->legende(), "7) T004 P");
+        EXPECT_EQ(f.lignes[1].nom_droite->legende(), "2) T001 P");
+        // The columns swapped: FRANCE's fields move to the left.
+        cliquer(d, f.ButtonInverser);
+        EXPECT_EQ(f.lignes[0].score_droite->gauche(), 200);
+        EXPECT_EQ(f.LabelEqDte.gauche(), 20);
+        // The referee column: shown, a referee chosen for bout 2 from the keyboard.
+        cliquer(d, f.ImageEtendre);
+        EXPECT_TRUE(f.PanelArbi.visible());
+        auto* liste = qobject_cast<QComboBox*>(d.widget_de(*f.lignes[1].arbitre));
+        ASSERT_NE(liste, nullptr);
+        EXPECT_EQ(liste->count(), 2);
+        touche(liste, Qt::Key_Down);
+        EXPECT_EQ(f.lignes[1].arbitre->indice(), 0);
+        EXPECT_FALSE(essai::capturer(d, "team_entry_window").empty());
+        cliquer(d, f.ImageReduire);
+        EXPECT_FALSE(f.PanelArbi.visible());
+      },
+      &change));
   EXPECT_TRUE(change);
-  EXPECT_EQ(AloToStr(get_prop(match_, sym("scores"))), "((5 10 () () () () () () ()) (3 7 () () () () () () ()))");
+  EXPECT_EQ(AloToStr(get_prop(match_, sym("scores"))),
+            "((5 10 () () () () () () ()) (3 7 () () () () () () ()))");
   EXPECT_EQ(AloToStr(get_prop(match_, sym("remplacement"))), "(4)");
   EXPECT_EQ(nieme(get_prop(match_, sym("arbitres_assauts")), 1), arbitres_[0]);
   EXPECT_EQ(nieme(get_prop(match_, sym("arbitres_assauts")), 0), nullptr);
@@ -158,7 +170,8 @@ TEST_F(SaisieRencontreEcran, TheOperatorTypesRelayScoresMakesASubstitutionAndCho
 TEST_F(SaisieRencontreEcran, ClosingWithoutChangeStoresNothing) {
   ordinaire();
   bool change = true;
-  ASSERT_TRUE(ouvrir(false, [&](DialogueFicheQt&, TSaisRencontre&) {}, &change));
+  ASSERT_TRUE(ouvrir(
+      false, [&](DialogueFicheQt&, TSaisRencontre&) {}, &change));
   EXPECT_FALSE(change);
   EXPECT_EQ(get_prop(match_, sym("scores")), nullptr);
   EXPECT_EQ(get_prop(match_, sym("remplacement")), nullptr);
@@ -177,10 +190,12 @@ TEST_F(SaisieRencontreEcran, RefereeModeShowsOnlyTheReferees) {
 
 TEST_F(SaisieRencontreEcran, AMixedTeamShowsTheGirlsPanels) {
   put_prop(competition_, sym("mixte"), sym("sexe"));
-  put_prop(match_, liste2(TListToListe({t_[0], t_[1], t_[2], t_[3], t_[4], t_[5]}),
-                          TListToListe({t_[6], t_[7], t_[8], t_[9], t_[10], t_[11]})),
+  put_prop(match_,
+           liste2(TListToListe({t_[0], t_[1], t_[2], t_[3], t_[4], t_[5]}),
+                  TListToListe({t_[6], t_[7], t_[8], t_[9], t_[10], t_[11]})),
            sym("tireur"));
-  put_prop(match_, liste2(StrToChaine("23141324"), StrToChaine("57685867")), sym("ordre_des_matches"));
+  put_prop(match_, liste2(StrToChaine("23141324"), StrToChaine("57685867")),
+           sym("ordre_des_matches"));
   ASSERT_TRUE(ouvrir(false, [&](DialogueFicheQt& d, TSaisRencontre& f) {
     EXPECT_TRUE(f.PanelGaucheFilles.visible());
     EXPECT_TRUE(f.PanelDroiteFilles.visible());

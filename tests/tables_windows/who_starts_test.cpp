@@ -18,8 +18,8 @@ class PortAnnulable : public essai::PortTableaux {
  public:
   int annulations = 0;  // the next choices cancelled
   int choix_montres = 0;
-  void choix_gen(const std::string& t, const std::string& c, bool avec_annuler, bool& confirme, std::string& l,
-                 int& indice) override {
+  void choix_gen(const std::string& t, const std::string& c, bool avec_annuler, bool& confirme,
+                 std::string& l, int& indice) override {
     ++choix_montres;
     if (annulations > 0) {
       --annulations;
@@ -94,7 +94,8 @@ TEST_F(QuiCommence, AMixedWeaponTableAlsoChoosesItsStartingCategory) {
   EXPECT_EQ(categorie, sym("B"));
   EXPECT_EQ(get_prop(a4_, sym("cat_d_abord")), sym("B"));
   ASSERT_FALSE(port_annulable_.montres.empty());
-  EXPECT_EQ(port_annulable_.montres.back(), "Tableau de 4 : " + texte("filles_commencent") + ", Category B first");
+  EXPECT_EQ(port_annulable_.montres.back(),
+            "Tableau de 4 : " + texte("filles_commencent") + ", Category B first");
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ class QuiCommenceEcran : public essai::TableauxEssai {
     put_prop(competition_, sym("par_equipes"), sym("type_compe"));
     put_prop(competition_, sym("mixte"), sym("sexe"));
     for (int k = 0; k < 8; ++k)
-      equipes_.push_back(garder(StrToAlo("{[nom \"EQ" + std::to_string(k + 1) + "\"] [cle " + std::to_string(101 + k) + "]}")));
+      equipes_.push_back(garder(StrToAlo("{[nom \"EQ" + std::to_string(k + 1) + "\"] [cle " +
+                                         std::to_string(101 + k) + "]}")));
     for (const char* l : {"a", "b", "c"}) serie(l, 4, 4, "((classement_initial 1 4))");
     initialisation_donnees_tableaux("essai");
     int e = 0;
@@ -51,7 +52,7 @@ class QuiCommenceEcran : public essai::TableauxEssai {
       }
     }
     poser(liste_match(match_no(tableaux_[1], 2)), M_TIREUR2, nullptr);  // b4 not ready
-    put_prop(tableaux_[2], sym("masculin"), sym("d_abord"));                // c4 decided
+    put_prop(tableaux_[2], sym("masculin"), sym("d_abord"));            // c4 decided
   }
   void TearDown() override {
     vider_matchs_gen();

@@ -34,7 +34,8 @@ class CapturesDialogues : public ::testing::Test {
   essai::GardeServices garde_;
   void SetUp() override {
     init_atomes();
-    ASSERT_TRUE(charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_fra.txt", false,
+    ASSERT_TRUE(charger_fichier_textes(table_principale(),
+                                       dossier_textes_ressources() + "/textes_fra.txt", false,
                                        SorteTextes::principale));
     installer_dialogues(&qt_);
   }
@@ -78,7 +79,9 @@ class CapturesDialogues : public ::testing::Test {
 
 TEST_F(CapturesDialogues, InformationWarningAndAttentionAreRealModalDialogs) {
   pendant_le_dialogue("dialogue_information", [](QWidget& d) { cliquer(d, "btnOk"); });
-  information("La comp\xE9tition est enregistr\xE9" "e.\rLa copie de sauvegarde est faite.");
+  information(
+      "La comp\xE9tition est enregistr\xE9"
+      "e.\rLa copie de sauvegarde est faite.");
   verifier_capture(200);
 
   pendant_le_dialogue("dialogue_attention", [](QWidget& d) { cliquer(d, "btnOk"); });
@@ -86,7 +89,8 @@ TEST_F(CapturesDialogues, InformationWarningAndAttentionAreRealModalDialogs) {
   verifier_capture(200);
 
   pendant_le_dialogue("dialogue_avertissement", [](QWidget& d) { cliquer(d, "BtnCancel"); });
-  EXPECT_FALSE(avertissement("&Importation\rLes tireurs import\xE9s remplaceront la liste actuelle."));
+  EXPECT_FALSE(
+      avertissement("&Importation\rLes tireurs import\xE9s remplaceront la liste actuelle."));
   verifier_capture(200);
 }
 
@@ -153,8 +157,8 @@ TEST_F(CapturesDialogues, ReturnConfirmsTheOptionChosenWithTheArrowKeys) {
     });
     int indice = 1;
     bool confirme = false;
-    choix("&Nouvelle comp\xE9tition\rNouvelle comp\xE9tition", "individuelle\rpar \xE9quipes\rfichier XML\rweb", indice,
-          confirme);
+    choix("&Nouvelle comp\xE9tition\rNouvelle comp\xE9tition",
+          "individuelle\rpar \xE9quipes\rfichier XML\rweb", indice, confirme);
     EXPECT_TRUE(vu);
     EXPECT_TRUE(confirme) << voulu;
     EXPECT_EQ(indice, voulu);
@@ -167,7 +171,8 @@ TEST_F(CapturesDialogues, FieldsDialogFiltersTheKeysTypedOnScreen) {
     ASSERT_EQ(champs.size(), 2);
     // The French digit row: "é" stands for 2 in an integer field; letters are dropped.
     champs[0]->setFocus();
-    QKeyEvent chiffres(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("1\u00e9"));
+    QKeyEvent chiffres(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                       QString::fromUtf8("1\u00e9"));
     QKeyEvent lettre(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QApplication::sendEvent(champs[0], &chiffres);
     QApplication::sendEvent(champs[0], &lettre);

@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace valdore {
 namespace {
@@ -27,7 +27,8 @@ class FenetreDialogue : public TestValeurs {
   essai::GardeServices garde_;
   void SetUp() override {
     TestValeurs::SetUp();
-    ASSERT_TRUE(charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_eng.txt", false,
+    ASSERT_TRUE(charger_fichier_textes(table_principale(),
+                                       dossier_textes_ressources() + "/textes_eng.txt", false,
                                        SorteTextes::principale));
     installer_dialogues(&dlg_);
     vider_journal();
@@ -207,10 +208,12 @@ TEST_F(FenetreDialogue, FieldsDialogReturnsEachFieldTextAndMasksPasswordsOneAndT
   }));
   dlg_.ajouter_reponse(repondre_champs({"secret", "21;6;2024", "Paris"}));
   // Two calls: the first only looks, then is cancelled.
-  lire_champs_impl("pass", "date", "chaine", "&Login\rPassword", "Date", "Town", t1, t2, t3, 120, confirme);
+  lire_champs_impl("pass", "date", "chaine", "&Login\rPassword", "Date", "Town", t1, t2, t3, 120,
+                   confirme);
   EXPECT_FALSE(confirme);
   EXPECT_EQ(t1, "old");
-  lire_champs_impl("pass", "date", "chaine", "&Login\rPassword", "Date", "Town", t1, t2, t3, 120, confirme);
+  lire_champs_impl("pass", "date", "chaine", "&Login\rPassword", "Date", "Town", t1, t2, t3, 120,
+                   confirme);
   EXPECT_TRUE(confirme);
   EXPECT_EQ(t1, "secret");
   EXPECT_EQ(t2, "21/6/2024");  // the date filter turned ";" into "/"
@@ -338,14 +341,18 @@ TEST_F(FenetreDialogue, NestedDialogsAreCountedAndTheThirdOpenOnesAreJournaled) 
   // The fourth opened with three open: one journal entry listing them.
   const std::vector<std::string> j = entrees_journal();
   ASSERT_EQ(j.size(), 1u);
-  EXPECT_NE(j[0].find("3 DIALOGUES | information - level 1 | information - level 2 | information - level 3"), std::string::npos);
+  EXPECT_NE(
+      j[0].find(
+          "3 DIALOGUES | information - level 1 | information - level 2 | information - level 3"),
+      std::string::npos);
 }
 
 class ArretDialogues : public FenetreDialogue {
  protected:
   void SetUp() override {
     FenetreDialogue::SetUp();
-    dossier_ = std::filesystem::temp_directory_path() / ("valdore_dialogues_" + std::to_string(::getpid()));
+    dossier_ = std::filesystem::temp_directory_path() /
+               ("valdore_dialogues_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dossier_);
     std::filesystem::create_directories(dossier_ / "Epee");
     fixer_dossier_derniere_competition((dossier_ / "Epee").string());
@@ -353,7 +360,8 @@ class ArretDialogues : public FenetreDialogue {
     fixer_sauvegarde_avant_arret([this] { fins_.push_back(-100); });
     installer_bureau(&bureau_);
     for (int i = 0; i < DIALOGUES_MAX; ++i)
-      ouverts_.push_back(creer_dialogue(couleurs_dialogue::aqua, "open " + std::to_string(i), "waiting"));
+      ouverts_.push_back(
+          creer_dialogue(couleurs_dialogue::aqua, "open " + std::to_string(i), "waiting"));
   }
   void TearDown() override {
     for (auto& f : ouverts_) KillDialog(f);
@@ -384,7 +392,9 @@ TEST_F(ArretDialogues, ASixthDialogIsRefusedWithItsSafeAnswerAndNothingEnds) {
   EXPECT_TRUE(fins_.empty());
   bool vu = false;
   for (const std::string& l : lignes_console())
-    if (l.find("dialog refused") != std::string::npos && l.find("Results saved") != std::string::npos) vu = true;
+    if (l.find("dialog refused") != std::string::npos &&
+        l.find("Results saved") != std::string::npos)
+      vu = true;
   EXPECT_TRUE(vu);
   // One closes: the next request opens again.
   KillDialog(ouverts_.back());
@@ -401,7 +411,8 @@ TEST_F(ArretDialogues, ARunawayOfRefusedRequestsSavesWritesTheCrashNoteAndEnds) 
   EXPECT_EQ(chemin_note_arret(), note.string());
   const std::optional<std::string> contenu = lire_fichier(note.string());
   ASSERT_TRUE(contenu);
-  EXPECT_NE(contenu->find("Sorry, Valdore stopped because of too many dialog windows"), std::string::npos);
+  EXPECT_NE(contenu->find("Sorry, Valdore stopped because of too many dialog windows"),
+            std::string::npos);
   EXPECT_EQ(contenu->substr(0, 2), "\r\n");
   ASSERT_EQ(bureau_.documents().size(), 1u);
 }

@@ -35,14 +35,14 @@ TEST_F(Dessin, NamesAreShortenedLetterByLetterByTheRules) {
     int largeur;
     const char* attendu;
   } cas[] = {
-      {"DUPONT", "Al", 10, "DUPON Al"},                   // 9 characters: shortened once, then under 9
-      {"LI", "Anna", 10, "LI Anna"},                      // under 9: written whole although too wide
+      {"DUPONT", "Al", 10, "DUPON Al"},  // 9 characters: shortened once, then under 9
+      {"LI", "Anna", 10, "LI Anna"},     // under 9: written whole although too wide
       {"MARTINEZ", "Jean-Baptiste", 150, "MARTINE Jean-Ba"},  // the wider of the two each time
-      {"VANDERBERGHE", "Eva", 120, "VANDERBE Eva"},       // a first name of 3 is never cut
-      {"DURAND", "", 60, "DURAND"},                       // under 9
-      {"DE LA TOUR ", "Pierre", 120, "DE LA Pierre"},     // a name ending with a blank is cut first
-      {"ROUX", "Marie ", 70, "ROU Mari"},                 // a first name ending with a blank is cut first
-      {"LONGUENESSE", "Ange", 0, "LONGUENESSE Ange"},     // no width: never shortened
+      {"VANDERBERGHE", "Eva", 120, "VANDERBE Eva"},           // a first name of 3 is never cut
+      {"DURAND", "", 60, "DURAND"},                           // under 9
+      {"DE LA TOUR ", "Pierre", 120, "DE LA Pierre"},  // a name ending with a blank is cut first
+      {"ROUX", "Marie ", 70, "ROU Mari"},  // a first name ending with a blank is cut first
+      {"LONGUENESSE", "Ange", 0, "LONGUENESSE Ange"},  // no width: never shortened
   };
   for (const Cas& c : cas) {
     ImageMemoire im(300, 20);
@@ -140,8 +140,8 @@ TEST_F(Dessin, CopyFillAndScroll) {
 TEST_F(Dessin, SampleNameOfTheColumnWidths) {
   EXPECT_EQ(nom_type(0).size(), 27u);
   EXPECT_EQ(largeur_nom_type(image_, 0), 270);
-  EXPECT_EQ(largeur_nom_type(image_, 1), 310);   // + " FRA"
-  EXPECT_EQ(largeur_nom_type(image_, 2), 370);   // + a town of 9 letters
+  EXPECT_EQ(largeur_nom_type(image_, 1), 310);  // + " FRA"
+  EXPECT_EQ(largeur_nom_type(image_, 2), 370);  // + a town of 9 letters
   EXPECT_EQ(largeur_nom_type(image_, 3), 410);
 }
 

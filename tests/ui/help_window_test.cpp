@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace valdore {
 namespace {
@@ -35,7 +35,8 @@ class DocumentsEnregistres : public ServicesDocuments {
   Alo* modele() const { return modele_; }
   std::vector<std::string> lignes() const {
     std::vector<std::string> l;
-    for (Alo* c = get_prop(modele_, StrToSym("les_entites_a_imp")); consp(c); c = cdr(c)) l.push_back(AloToTexte(car(c)));
+    for (Alo* c = get_prop(modele_, StrToSym("les_entites_a_imp")); consp(c); c = cdr(c))
+      l.push_back(AloToTexte(car(c)));
     return l;
   }
   std::vector<Alo*> ouverts;
@@ -49,7 +50,8 @@ class FenetreAide : public ::testing::Test {
   void SetUp() override {
     init_atomes();
     init_symboles();
-    ASSERT_TRUE(charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_eng.txt", false,
+    ASSERT_TRUE(charger_fichier_textes(table_principale(),
+                                       dossier_textes_ressources() + "/textes_eng.txt", false,
                                        SorteTextes::principale));
     ajouter_texte(table_principale(), "ouvrir", "open");
     installer_dialogues(&dlg_);
@@ -84,7 +86,8 @@ class FenetreAide : public ::testing::Test {
 };
 
 const char* const AIDES =
-    "#aides_valdore=Fran\xE7" "ais/fra;Aide de Valdore\r\n"
+    "#aides_valdore=Fran\xE7"
+    "ais/fra;Aide de Valdore\r\n"
     "##aide_autre\r\n"
     "not this one\r\n"
     "##fin_aide\r\n"
@@ -121,7 +124,9 @@ TEST_F(FenetreAide, ASectionIsFoundWhateverItsCaseAndBlanks) {
 }
 
 TEST_F(FenetreAide, AFileWithoutItsHeaderShowsAnErrorAndNothingOfIt) {
-  ecrire("aides_fra.txt", "#textes_valdore=Fran\xE7" "ais/fra\r\n##aide_autre\r\ntext\r\n##fin_aide\r\n");
+  ecrire("aides_fra.txt",
+         "#textes_valdore=Fran\xE7"
+         "ais/fra\r\n##aide_autre\r\ntext\r\n##fin_aide\r\n");
   dlg_.ajouter_reponse(repondre(resultats::ok));
   EXPECT_FALSE(afficher_aide_fichier((dossier_ / "aides_fra.txt").string(), "##aide_autre"));
   EXPECT_TRUE(memo().empty());
@@ -131,7 +136,8 @@ TEST_F(FenetreAide, AFileWithoutItsHeaderShowsAnErrorAndNothingOfIt) {
 
 TEST_F(FenetreAide, HelpComesFromTheMainFileThenTheFallbackThenSaysThereIsNone) {
   ecrire("aides_fra.txt", AIDES);
-  ecrire("aides_de.txt", "#aides_valdore=Deutsch/de;Hilfe\r\n##aide_web\r\nWeb help\r\n##fin_aide\r\n");
+  ecrire("aides_de.txt",
+         "#aides_valdore=Deutsch/de;Hilfe\r\n##aide_web\r\nWeb help\r\n##fin_aide\r\n");
   put_prop(voc().options, StrToChaine("aides_de.txt"), StrToSym("aide_valdore_arriere"));
   EXPECT_EQ(fichier_aides(), (dossier_ / "aides_fra.txt").string());
 
@@ -147,7 +153,8 @@ TEST_F(FenetreAide, HelpComesFromTheMainFileThenTheFallbackThenSaysThereIsNone) 
   dlg_.ajouter_reponse(repondre(resultats::ok));
   aide("##aide_nulle_part");
   ASSERT_EQ(dialogues_affiches().size(), 1u);
-  EXPECT_EQ(dialogues_affiches().back().lignes, std::vector<std::string>{"No help for this topic : ##aide_nulle_part"});
+  EXPECT_EQ(dialogues_affiches().back().lignes,
+            std::vector<std::string>{"No help for this topic : ##aide_nulle_part"});
 
   put_prop(voc().options, StrToChaine("textes_eng.txt"), StrToSym("textes_valdore"));
   EXPECT_EQ(fichier_aides(), (dossier_ / "aides_eng.txt").string());
@@ -180,8 +187,9 @@ TEST_F(FenetreAide, TheWholeFileAsOneDocument) {
   Documentation1Click();
   ASSERT_EQ(docs_.ouverts.size(), 1u);
   // The title, two empty items per section, one empty item for two empty lines in a row.
-  EXPECT_EQ(docs_.lignes(), (std::vector<std::string>{"Aide de Valdore", "", "", "not this one", "", "",
-                                                      "Use \"open\" to open.", "", "last line"}));
+  EXPECT_EQ(docs_.lignes(),
+            (std::vector<std::string>{"Aide de Valdore", "", "", "not this one", "", "",
+                                      "Use \"open\" to open.", "", "last line"}));
   EXPECT_EQ(get_prop(docs_.modele(), StrToSym("aide")), sym_vrai());
 
   // No help file: nothing happens.
@@ -202,7 +210,8 @@ TEST_F(FenetreAide, TheMenuTurnsTheWindowIntoADocumentClearsAndCloses) {
 
   f.document1.cliquer();
   ASSERT_EQ(docs_.ouverts.size(), 1u);
-  EXPECT_EQ(docs_.lignes(), (std::vector<std::string>{"Duplicates found", "DUPONT Jean", "DUPONT Jean", "end"}));
+  EXPECT_EQ(docs_.lignes(),
+            (std::vector<std::string>{"Duplicates found", "DUPONT Jean", "DUPONT Jean", "end"}));
   EXPECT_EQ(get_prop(docs_.modele(), StrToSym("aide")), sym_faux());
   EXPECT_EQ(AloToTexte(get_prop(docs_.modele(), StrToSym("le_sous_titre"))), "");
 
@@ -220,17 +229,37 @@ TEST_F(FenetreAide, TheMenuTurnsTheWindowIntoADocumentClearsAndCloses) {
 // references that both language files define.
 TEST(FichiersAide, ShippedHelpHasEverySectionAndKnownKeys) {
   init_atomes();
-  const std::vector<std::string> sections = {
-      "aide_valdore_gene", "aide_diapovaldore_gene", "aide_diapovaldore_comp", "aide_valdore_contexte",
-      "aide_tables", "aide_saisie_gene", "aide_navigation", "aide_saisie_divers", "aide_formule", "aide_html",
-      "aide_valdore_xml", "aide_valdore_fichiers", "aide_sauvegardes", "aide_mode", "aide_reseau",
-      "aide_parametres", "aide_dt", "aide_historique", "aide_extraction", "aide_document_valdore",
-      "aide_document_gene", "aide_web", "aide_recherche"};
+  const std::vector<std::string> sections = {"aide_valdore_gene",
+                                             "aide_diapovaldore_gene",
+                                             "aide_diapovaldore_comp",
+                                             "aide_valdore_contexte",
+                                             "aide_tables",
+                                             "aide_saisie_gene",
+                                             "aide_navigation",
+                                             "aide_saisie_divers",
+                                             "aide_formule",
+                                             "aide_html",
+                                             "aide_valdore_xml",
+                                             "aide_valdore_fichiers",
+                                             "aide_sauvegardes",
+                                             "aide_mode",
+                                             "aide_reseau",
+                                             "aide_parametres",
+                                             "aide_dt",
+                                             "aide_historique",
+                                             "aide_extraction",
+                                             "aide_document_valdore",
+                                             "aide_document_gene",
+                                             "aide_web",
+                                             "aide_recherche"};
   ListeTextes fra, eng;
-  ASSERT_TRUE(charger_fichier_textes(fra, dossier_textes_ressources() + "/textes_fra.txt", false, SorteTextes::secondaire));
-  ASSERT_TRUE(charger_fichier_textes(eng, dossier_textes_ressources() + "/textes_eng.txt", false, SorteTextes::secondaire));
+  ASSERT_TRUE(charger_fichier_textes(fra, dossier_textes_ressources() + "/textes_fra.txt", false,
+                                     SorteTextes::secondaire));
+  ASSERT_TRUE(charger_fichier_textes(eng, dossier_textes_ressources() + "/textes_eng.txt", false,
+                                     SorteTextes::secondaire));
   for (const char* nom : {"aides_fra.txt", "aides_eng.txt"}) {
-    const std::optional<std::string> contenu = lire_fichier(dossier_textes_ressources() + "/" + nom);
+    const std::optional<std::string> contenu =
+        lire_fichier(dossier_textes_ressources() + "/" + nom);
     ASSERT_TRUE(contenu) << nom;
     EXPECT_EQ(contenu->rfind("#aides_valdore=", 0), 0u) << nom;
     for (const std::string& s : sections)

@@ -41,7 +41,8 @@ class ChampsTypes : public TestValeurs {
     options_avant_ = val_symbole(voc().options) != nullptr;
     put_prop(voc().options, sym_faux(), StrToSym("avecboitechoix"));
     put_prop(StrToSym("essai_club"), voc().entite, voc().typetype);
-    def_enumere("essai_teinte", liste3(StrToSym("essai_rouge"), StrToSym("essai_rose"), StrToSym("essai_vert")));
+    def_enumere("essai_teinte",
+                liste3(StrToSym("essai_rouge"), StrToSym("essai_rose"), StrToSym("essai_vert")));
   }
 
   // Other tests expect no options object: the one made here goes again.
@@ -53,7 +54,8 @@ class ChampsTypes : public TestValeurs {
 
   void SetUp() override {
     TestValeurs::SetUp();
-    ASSERT_TRUE(charger_fichier_textes(table_principale(), dossier_textes_ressources() + "/textes_eng.txt", false,
+    ASSERT_TRUE(charger_fichier_textes(table_principale(),
+                                       dossier_textes_ressources() + "/textes_eng.txt", false,
                                        SorteTextes::principale));
     fixer_alphabet_latin(true);
     fixer_majuscules_automatiques(true);
@@ -87,9 +89,9 @@ TEST_F(ChampsTypes, DigitRowMapping) {
   struct Cas {
     char touche;
     char attendu;
-  } cas[] = {{'\xE0', '0'}, {'&', '1'}, {'\xE9', '2'}, {'"', '3'}, {'\'', '4'}, {'(', '5'},
-             {'-', '6'},    {'\xE8', '7'}, {'_', '8'}, {'\xE7', '9'}, {'5', '5'}, {'a', 0},
-             {8, 8},        {22, 0}};
+  } cas[] = {{'\xE0', '0'}, {'&', '1'}, {'\xE9', '2'}, {'"', '3'}, {'\'', '4'},
+             {'(', '5'},    {'-', '6'}, {'\xE8', '7'}, {'_', '8'}, {'\xE7', '9'},
+             {'5', '5'},    {'a', 0},   {8, 8},        {22, 0}};
   for (const Cas& c : cas) {
     char k = c.touche;
     touche_chiffre("0123456789", RANGEE_CHIFFRES, k);
@@ -103,12 +105,15 @@ TEST_F(ChampsTypes, NumberDateAndTimeFiltersAndTheirValues) {
     const char* tape;
     const char* attendu;
   } cas[] = {
-      {voc().entier, "\xE9x\xE7" "12", "2912"},     // e acute is 2, c cedilla 9, a letter dropped
-      {voc().entier, "1234567", "123456"},          // the entry form's limit of 6
-      {voc().decimal, "3,5.2", "3.52"},             // a comma gives a point; a second one is refused
-      {voc().date, "21;6;2024/1", "21/6/20241"},    // a semicolon gives a slash; a third is refused
+      {voc().entier,
+       "\xE9x\xE7"
+       "12",
+       "2912"},                                   // e acute is 2, c cedilla 9, a letter dropped
+      {voc().entier, "1234567", "123456"},        // the entry form's limit of 6
+      {voc().decimal, "3,5.2", "3.52"},           // a comma gives a point; a second one is refused
+      {voc().date, "21;6;2024/1", "21/6/20241"},  // a semicolon gives a slash; a third is refused
       {voc().date, "1999", "1999"},
-      {voc().moment, "12/30:5:1", "12:30:51"},      // a slash gives a colon; a third is refused
+      {voc().moment, "12/30:5:1", "12:30:51"},  // a slash gives a colon; a third is refused
   };
   for (const Cas& c : cas) {
     Champ ch("f", c.type);
@@ -117,7 +122,8 @@ TEST_F(ChampsTypes, NumberDateAndTimeFiltersAndTheirValues) {
     EXPECT_EQ(e->saisie(), c.attendu) << c.tape;
   }
   // Values read back.
-  Champ ent("n", voc().entier), dec("d", voc().decimal), dat("j", voc().date), mom("h", voc().moment);
+  Champ ent("n", voc().entier), dec("d", voc().decimal), dat("j", voc().date),
+      mom("h", voc().moment);
   auto ee = controle_de(ent);
   auto ed = controle_de(dec);
   auto ej = controle_de(dat);
@@ -142,8 +148,8 @@ TEST_F(ChampsTypes, NumberDateAndTimeFiltersAndTheirValues) {
 }
 
 TEST_F(ChampsTypes, EmptyControlsGiveNil) {
-  Champ ent("n", voc().entier), dec("d", voc().decimal), dat("j", voc().date), chn("c", voc().chaine),
-      sym("s", voc().symbole), enu("e", StrToSym("oui_non"));
+  Champ ent("n", voc().entier), dec("d", voc().decimal), dat("j", voc().date),
+      chn("c", voc().chaine), sym("s", voc().symbole), enu("e", StrToSym("oui_non"));
   for (Champ* c : {&ent, &dec, &dat, &chn, &sym, &enu}) {
     auto e = controle_de(*c);
     EXPECT_EQ(e->resultat(), nullptr) << AloToStr(get_prop(c->obj, voc().type));
@@ -248,9 +254,9 @@ TEST_F(ChampsTypes, ShownPasswordOpensThePasswordDialog) {
 }
 
 TEST_F(ChampsTypes, EnteringAControlTellsWhatToType) {
-  Champ ent("n", voc().entier), dec("d", voc().decimal), dat("j", voc().date), mom("h", voc().moment),
-      chn("c", voc().chaine), chif("x", voc().chaine, voc().chiffre), enu("e", StrToSym("oui_non")),
-      bloq("b", voc().chaine);
+  Champ ent("n", voc().entier), dec("d", voc().decimal), dat("j", voc().date),
+      mom("h", voc().moment), chn("c", voc().chaine), chif("x", voc().chaine, voc().chiffre),
+      enu("e", StrToSym("oui_non")), bloq("b", voc().chaine);
   bloq.mettre(sym_vrai(), voc().saisie_bloquee);
   struct Cas {
     Champ* champ;
@@ -352,15 +358,24 @@ TEST(ChampsDictionnaire, EveryFieldTypeOfTheDictionaryGetsItsControl) {
         const std::string nom = AloToStr(type);
         const Vocabulaire& v = voc();
         bool bon = false;
-        if (est_type_enumere(type)) bon = dynamic_cast<Tedit_enumere*>(c.get()) != nullptr;
-        else if (type == v.entier) bon = dynamic_cast<Tedit_entier*>(c.get()) != nullptr;
-        else if (type == v.decimal) bon = dynamic_cast<Tedit_decimal*>(c.get()) != nullptr;
-        else if (type == v.date) bon = dynamic_cast<Tedit_date*>(c.get()) != nullptr;
-        else if (type == v.moment) bon = dynamic_cast<Tedit_moment*>(c.get()) != nullptr;
-        else if (type == v.symbole) bon = dynamic_cast<Tedit_symbole*>(c.get()) != nullptr;
-        else if (nom == "pass_affi") bon = dynamic_cast<Tedit_pass_affi*>(c.get()) != nullptr;
-        else if (est_classe_entite(type)) bon = dynamic_cast<Tedit_entite*>(c.get()) != nullptr;
-        else bon = dynamic_cast<Tedit_chaine*>(c.get()) != nullptr;  // chaine, image and the rest
+        if (est_type_enumere(type))
+          bon = dynamic_cast<Tedit_enumere*>(c.get()) != nullptr;
+        else if (type == v.entier)
+          bon = dynamic_cast<Tedit_entier*>(c.get()) != nullptr;
+        else if (type == v.decimal)
+          bon = dynamic_cast<Tedit_decimal*>(c.get()) != nullptr;
+        else if (type == v.date)
+          bon = dynamic_cast<Tedit_date*>(c.get()) != nullptr;
+        else if (type == v.moment)
+          bon = dynamic_cast<Tedit_moment*>(c.get()) != nullptr;
+        else if (type == v.symbole)
+          bon = dynamic_cast<Tedit_symbole*>(c.get()) != nullptr;
+        else if (nom == "pass_affi")
+          bon = dynamic_cast<Tedit_pass_affi*>(c.get()) != nullptr;
+        else if (est_classe_entite(type))
+          bon = dynamic_cast<Tedit_entite*>(c.get()) != nullptr;
+        else
+          bon = dynamic_cast<Tedit_chaine*>(c.get()) != nullptr;  // chaine, image and the rest
         EXPECT_TRUE(bon) << cl.nom() << "." << ch.nom()->nom << " : " << nom;
         ++vus;
       }

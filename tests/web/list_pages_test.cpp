@@ -4,11 +4,11 @@
 // given), the ranking after a round and, while the round is fenced, the provisional ranking on
 // the main computer and no page on an auxiliary one, the exempted, the documents language,
 // the web mode without local files, and the page services installed behind the web seam.
-#include "page_fixture.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
+#include "page_fixture.h"
 #include "pools/pool_pages.h"
 #include "pools/provisional_ranking.h"
 #include "services/web_services.h"
@@ -255,7 +255,8 @@ TEST_F(PagesListes, TheWebSeamAnswersWithThePageWriters) {
   EXPECT_TRUE(services_web().pages_html_disponibles());
   EXPECT_FALSE(services_web().disponible());
   std::string titre, texte;
-  EXPECT_TRUE(services_web().liste_en_html(sym("tireur"), page("tireurs.htm"), false, titre, texte));
+  EXPECT_TRUE(
+      services_web().liste_en_html(sym("tireur"), page("tireurs.htm"), false, titre, texte));
   EXPECT_TRUE(fichier_existe(page("tireurs.htm")));
   // The generic list through the seam: the given fields, entities and headings.
   Alo* champs = liste2(sym_nom(), sym("nation1"));

@@ -32,10 +32,13 @@ TFicheDocGlobal::TFicheDocGlobal() : Fiche("TFicheDocGlobal") {
   ComboBoxAffil.fixer_liste_seule(true);
   ComboBoxOrdreEntite.fixer_liste_seule(true);
   for (Controle* c : std::initializer_list<Controle*>{
-           &LabelClasmt, &CheckBoxAffil, &ComboBoxAffil, &btnAffil, &CheckBoxEntite, &ComboBoxOrdreEntite, &BtnEntite,
-           &CheckStatistiques, &BtnStatistiques, &CheckFormule, &BtnFormule, &CheckBoxPoules, &BtnPoules,
-           &CheckBoxClasPoules, &BtnClasPoules, &CheckBoxClasFinPoules, &BtnClasFinPoules, &PanelTableaux,
-           &CheckClasFinal, &BtnClasFinal, &CheckArbitres, &BtnArbitres, &LabelNuPage, &BtnOK, &BtnPDF, &BtnAnnuler})
+           &LabelClasmt,      &CheckBoxAffil,       &ComboBoxAffil,  &btnAffil,
+           &CheckBoxEntite,   &ComboBoxOrdreEntite, &BtnEntite,      &CheckStatistiques,
+           &BtnStatistiques,  &CheckFormule,        &BtnFormule,     &CheckBoxPoules,
+           &BtnPoules,        &CheckBoxClasPoules,  &BtnClasPoules,  &CheckBoxClasFinPoules,
+           &BtnClasFinPoules, &PanelTableaux,       &CheckClasFinal, &BtnClasFinal,
+           &CheckArbitres,    &BtnArbitres,         &LabelNuPage,    &BtnOK,
+           &BtnPDF,           &BtnAnnuler})
     ajouter(*c);
   PanelTableaux.ajouter(RadioTab1);
   PanelTableaux.ajouter(RadioTab2);
@@ -45,14 +48,18 @@ TFicheDocGlobal::TFicheDocGlobal() : Fiche("TFicheDocGlobal") {
     PanelTableaux.ajouter(*CheckParties[i]);
     PanelTableaux.ajouter(*BtnParties[i]);
     CheckParties[i]->fixer_coche(true);
-    CheckParties[i]->sur_clic = [this, i] { document_global().parties[i].coche = CheckParties[i]->coche(); };
+    CheckParties[i]->sur_clic = [this, i] {
+      document_global().parties[i].coche = CheckParties[i]->coche();
+    };
     BtnParties[i]->sur_clic = [this, i] {
       lire_choix();
-      document_global().afficher_partie(PartieGlobale::tableaux, std::stoi(BtnParties[i]->indice()));
+      document_global().afficher_partie(PartieGlobale::tableaux,
+                                        std::stoi(BtnParties[i]->indice()));
     };
   }
-  for (CaseACocher* c : {&CheckBoxAffil, &CheckBoxEntite, &CheckStatistiques, &CheckFormule, &CheckBoxPoules,
-                         &CheckBoxClasPoules, &CheckBoxClasFinPoules, &CheckClasFinal, &CheckArbitres})
+  for (CaseACocher* c :
+       {&CheckBoxAffil, &CheckBoxEntite, &CheckStatistiques, &CheckFormule, &CheckBoxPoules,
+        &CheckBoxClasPoules, &CheckBoxClasFinPoules, &CheckClasFinal, &CheckArbitres})
     c->fixer_coche(true);
   RadioTab1.fixer_coche(true);
   BtnAnnuler.fixer_annulation(true);
@@ -110,8 +117,8 @@ void TFicheDocGlobal::activer() {
   RadioTab2.fixer_legende(texte_maj("tous_tableaux"));
   CheckClasFinal.fixer_legende(texte_maj("clas_gene"));
   CheckArbitres.fixer_legende(pluriel_maj("arbitre"));
-  for (BoutonCommande* b : {&btnAffil, &BtnEntite, &BtnStatistiques, &BtnFormule, &BtnPoules, &BtnClasPoules,
-                            &BtnClasFinPoules, &BtnClasFinal, &BtnArbitres})
+  for (BoutonCommande* b : {&btnAffil, &BtnEntite, &BtnStatistiques, &BtnFormule, &BtnPoules,
+                            &BtnClasPoules, &BtnClasFinPoules, &BtnClasFinal, &BtnArbitres})
     b->fixer_legende(texte_maj("prepa_affi"));
   BtnOK.fixer_legende(texte_maj("ok"));
   BtnPDF.fixer_legende(texte_maj("ecrire_pdf"));
@@ -199,10 +206,14 @@ void TFicheDocGlobal::lire_choix() {
   if (ComboBoxAffil.indice() >= 0) d.choix_affiliation = ComboBoxAffil.indice();
   if (ComboBoxOrdreEntite.indice() >= 0) d.choix_ordre = ComboBoxOrdreEntite.indice();
   const std::pair<CaseACocher*, PartieGlobale> coches[] = {
-      {&CheckBoxAffil, PartieGlobale::affiliation},     {&CheckBoxEntite, PartieGlobale::entites},
-      {&CheckStatistiques, PartieGlobale::statistiques}, {&CheckFormule, PartieGlobale::formule},
-      {&CheckBoxPoules, PartieGlobale::poules},          {&CheckBoxClasPoules, PartieGlobale::clas_poules},
-      {&CheckBoxClasFinPoules, PartieGlobale::clas_fin_poules}, {&CheckClasFinal, PartieGlobale::clas_final},
+      {&CheckBoxAffil, PartieGlobale::affiliation},
+      {&CheckBoxEntite, PartieGlobale::entites},
+      {&CheckStatistiques, PartieGlobale::statistiques},
+      {&CheckFormule, PartieGlobale::formule},
+      {&CheckBoxPoules, PartieGlobale::poules},
+      {&CheckBoxClasPoules, PartieGlobale::clas_poules},
+      {&CheckBoxClasFinPoules, PartieGlobale::clas_fin_poules},
+      {&CheckClasFinal, PartieGlobale::clas_final},
       {&CheckArbitres, PartieGlobale::arbitres}};
   for (const auto& [c, p] : coches) d.cocher(p, c->coche());
   for (int i = 0; i < d.nb_parties_tableaux; ++i)
@@ -238,7 +249,9 @@ void installer_fenetre_document_global() {
   if (!s) return;
   s->fenetre_document_global = [] { fiche_doc_global().ouvrir(); };
   s->dialogue_info_liste = [](Alo* modele) { return fiche_info_liste().lire_info_liste(modele); };
-  s->dialogue_feuilles_match = [](Alo* modele) { return fiche_choix_feuilles_matchs().choisir_feuilles(modele); };
+  s->dialogue_feuilles_match = [](Alo* modele) {
+    return fiche_choix_feuilles_matchs().choisir_feuilles(modele);
+  };
 }
 
 }  // namespace valdore

@@ -23,13 +23,16 @@ class TFicheDocGlobal : public Fiche {
   TFicheDocGlobal();
 
   Etiquette LabelClasmt{"LabelClasmt"}, LabelNuPage{"LabelNuPage"};
-  CaseACocher CheckBoxAffil{"CheckBoxAffil"}, CheckBoxEntite{"CheckBoxEntite"}, CheckStatistiques{"CheckStatistiques"},
-      CheckFormule{"CheckFormule"}, CheckBoxPoules{"CheckBoxPoules"}, CheckBoxClasPoules{"CheckBoxClasPoules"},
-      CheckBoxClasFinPoules{"CheckBoxClasFinPoules"}, CheckClasFinal{"CheckClasFinal"}, CheckArbitres{"CheckArbitres"};
+  CaseACocher CheckBoxAffil{"CheckBoxAffil"}, CheckBoxEntite{"CheckBoxEntite"},
+      CheckStatistiques{"CheckStatistiques"}, CheckFormule{"CheckFormule"},
+      CheckBoxPoules{"CheckBoxPoules"}, CheckBoxClasPoules{"CheckBoxClasPoules"},
+      CheckBoxClasFinPoules{"CheckBoxClasFinPoules"}, CheckClasFinal{"CheckClasFinal"},
+      CheckArbitres{"CheckArbitres"};
   ListeDeroulante ComboBoxAffil{"ComboBoxAffil"}, ComboBoxOrdreEntite{"ComboBoxOrdreEntite"};
   BoutonCommande btnAffil{"btnAffil"}, BtnEntite{"BtnEntite"}, BtnStatistiques{"BtnStatistiques"},
       BtnFormule{"BtnFormule"}, BtnPoules{"BtnPoules"}, BtnClasPoules{"BtnClasPoules"},
-      BtnClasFinPoules{"BtnClasFinPoules"}, BtnClasFinal{"BtnClasFinal"}, BtnArbitres{"BtnArbitres"};
+      BtnClasFinPoules{"BtnClasFinPoules"}, BtnClasFinal{"BtnClasFinal"},
+      BtnArbitres{"BtnArbitres"};
   BoutonRadio RadioTab1{"RadioTab1"}, RadioTab2{"RadioTab2"};
   Panneau PanelTableaux{"PanelTableaux"};
   // The rows of the table parts: check box and show button of each position.

@@ -39,8 +39,8 @@ Tfiche_imp*& fenetre() {
 }
 
 // The name of the file the user chose to write, or empty.
-std::string fichier_a_ecrire(const std::string& titre, const std::string& nom, const std::string& filtre,
-                             const std::string& extension) {
+std::string fichier_a_ecrire(const std::string& titre, const std::string& nom,
+                             const std::string& filtre, const std::string& extension) {
   DemandeFichier d;
   d.genre = GenreFichier::enregistrer;
   d.titre = titre;
@@ -75,19 +75,24 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
       {&BtnDerPage, ">|", texte_maj("derniere_page"), [this] { dernire1Click(); }},
       {&BtnPolice, "Aa", texte_maj("police"), [this] { BtnPoliceClick(); }},
       {&BtnLangue, "A/B", "", [this] { BtnLangueClick(); }},
-      {&BtnSaveModel, texte_maj("modele"), texte_maj("enregister_modele"), [this] { BtnSaveModelClick(); }},
+      {&BtnSaveModel, texte_maj("modele"), texte_maj("enregister_modele"),
+       [this] { BtnSaveModelClick(); }},
       {&BtnExit, texte_maj("fermer"), "", [this] { fermer(); }},
-      {&BtnReglage, texte_maj("reglages"), texte_maj("reglages_document"), [this] { BtnReglageClick(); }},
+      {&BtnReglage, texte_maj("reglages"), texte_maj("reglages_document"),
+       [this] { BtnReglageClick(); }},
       {&BtnPetiteFenetre, "[-]", texte_maj("petite_fenetre"), [this] { BtnPetiteFenetreClick(); }},
       {&BtnGrandeFenetre, "[+]", texte_maj("grande_fenetre"), [this] { BtnGrandeFenetreClick(); }},
-      {&BtnPetitDiaporama, ">-", texte_maj("petit_diaporama"), [this] { BtnPetitDiaporamaClick(); }},
-      {&BtnGrandDiaporama, ">+", texte_maj("grand_diaporama"), [this] { BtnGrandDiaporamaClick(); }},
+      {&BtnPetitDiaporama, ">-", texte_maj("petit_diaporama"),
+       [this] { BtnPetitDiaporamaClick(); }},
+      {&BtnGrandDiaporama, ">+", texte_maj("grand_diaporama"),
+       [this] { BtnGrandDiaporamaClick(); }},
       {&BtnMoins, "-", texte_maj("periode_moins"), [this] { changer_periode(-1); }},
       {&BtnChrono, "6", texte_maj("Periode_change_page"), [this] { BtnChronoClick(); }},
       {&BtnPlus, "+", texte_maj("periode_plus"), [this] { changer_periode(1); }},
       {&BtnPoliceMoins, "a", texte_maj("police_moins"), [this] { changer_taille_police(-1); }},
       {&BtnPolicePlus, "A", texte_maj("police_plus"), [this] { changer_taille_police(1); }},
-      {&BtnInterligneMoins, "=-", texte_maj("interligne_moins"), [this] { changer_interligne(-1); }},
+      {&BtnInterligneMoins, "=-", texte_maj("interligne_moins"),
+       [this] { changer_interligne(-1); }},
       {&BtnInterlignePlus, "=+", texte_maj("interligne_plus"), [this] { changer_interligne(1); }},
   };
   // The tools in rows as wide as the window.
@@ -121,7 +126,8 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
     // A display screen's page stands on its background colour.
     if (mode_diapo()) {
       c.couleur_brosse = m_.couleur_fond;
-      c.remplir(Rect{0, 0, static_cast<double>(m_.largeur_image()), static_cast<double>(m_.hauteur_image())});
+      c.remplir(Rect{0, 0, static_cast<double>(m_.largeur_image()),
+                     static_cast<double>(m_.hauteur_image())});
     }
     rejouer(ecran_masque_ ? ecran_masque_->traces() : m_.page_montree().traces(), c);
   };
@@ -182,7 +188,9 @@ void Tfiche_imp::rafraichir() {
   const bool police_libre = !mode_diapo() || m_.ajustement == 0;
   BtnPolicePlus.fixer_actif(police_libre);
   BtnPoliceMoins.fixer_actif(police_libre);
-  BtnAjuster.fixer_couleur(m_.etat_ajuster == 2 ? couleurs::rouge : m_.etat_ajuster == 1 ? couleurs::jaune : COULEUR_DEFAUT);
+  BtnAjuster.fixer_couleur(m_.etat_ajuster == 2   ? couleurs::rouge
+                           : m_.etat_ajuster == 1 ? couleurs::jaune
+                                                  : COULEUR_DEFAUT);
   Image1.fixer_limites(8, 8, m_.largeur_image(), m_.hauteur_image());
   Image1.redessiner();
   en_rafraichissement_ = false;
@@ -195,12 +203,14 @@ void Tfiche_imp::dernire1Click() { m_.derniere(); }
 void Tfiche_imp::ImprimerClick() { m_.imprimer(); }
 
 void Tfiche_imp::PdfClick() {
-  const std::string chemin = fichier_a_ecrire(texte_maj("ecrire_pdf"), "document.pdf", "PDF|*.pdf", "pdf");
+  const std::string chemin =
+      fichier_a_ecrire(texte_maj("ecrire_pdf"), "document.pdf", "PDF|*.pdf", "pdf");
   if (!chemin.empty()) m_.ecrire_pdf(chemin);
 }
 
 void Tfiche_imp::PngClick() {
-  const std::string chemin = fichier_a_ecrire(texte_maj("ecrire_png"), "page.png", "PNG|*.png", "png");
+  const std::string chemin =
+      fichier_a_ecrire(texte_maj("ecrire_png"), "page.png", "PNG|*.png", "png");
   if (!chemin.empty()) m_.ecrire_png(chemin, std::max(1, m_.page_affichee));
 }
 
@@ -234,7 +244,9 @@ void Tfiche_imp::BtnSaveModelClick() {
   maj_titre();
 }
 
-bool Tfiche_imp::choisir_ajustement(const std::string& titre) { return m_.choisir_ajustement(titre); }
+bool Tfiche_imp::choisir_ajustement(const std::string& titre) {
+  return m_.choisir_ajustement(titre);
+}
 
 void Tfiche_imp::maj_titre() {
   std::string t = titre_fenetre(texte("document"), false);
@@ -268,7 +280,8 @@ bool type_liste_entites(const MoteurDocument& m) {
 }
 
 bool avec_classement(const MoteurDocument& m) {
-  return (m.typedoc == "poule" || m.typedoc == "tableau") && get_prop(m.modele, StrToSym("avec_clasmt"));
+  return (m.typedoc == "poule" || m.typedoc == "tableau") &&
+         get_prop(m.modele, StrToSym("avec_clasmt"));
 }
 
 std::string type_classement(const MoteurDocument& m) {
@@ -294,10 +307,17 @@ void Tfiche_imp::TimerImpTimer() {
   if (std::optional<std::string> a = boite_commande_page().prendre()) {
     const CommandePage c = lire_commande_page(*a, m_.nbpages);
     switch (c.genre) {
-      case CommandePage::Genre::precedente: prcdente1Click(); break;
-      case CommandePage::Genre::suivante: suivante1Click(); break;
-      case CommandePage::Genre::page: aller_page(c.numero); break;
-      case CommandePage::Genre::aucune: break;
+      case CommandePage::Genre::precedente:
+        prcdente1Click();
+        break;
+      case CommandePage::Genre::suivante:
+        suivante1Click();
+        break;
+      case CommandePage::Genre::page:
+        aller_page(c.numero);
+        break;
+      case CommandePage::Genre::aucune:
+        break;
     }
     return;
   }
@@ -313,8 +333,10 @@ void Tfiche_imp::pas_diaporama() {
   const int64_t maintenant = horloge().millisecondes();
   if (fin_logo && maintenant < fin_logo) return;
   if (get_prop(m_.modele, StrToSym("logo"))) {
-    if (diaporama_en_cours) fin_diaporama();
-    else fermer();
+    if (diaporama_en_cours)
+      fin_diaporama();
+    else
+      fermer();
     return;
   }
   // Tool windows left alone for a minute close.
@@ -335,9 +357,12 @@ void Tfiche_imp::pas_diaporama() {
     if (ouvertDuReseau() && m_.nbpages <= 1 && tops > tempo * 5) {
       tops = 0;
     } else if (tops > tempo * 10) {
-      if (tempo == 0) tops = 1;
-      else if (m_.nbpages <= 1 || avec_classement(m_)) tops = 0;
-      else tops = -4;
+      if (tempo == 0)
+        tops = 1;
+      else if (m_.nbpages <= 1 || avec_classement(m_))
+        tops = 0;
+      else
+        tops = -4;
     } else if (m_.mise_en_page_recente) {
       tops = 0;
     }
@@ -367,7 +392,8 @@ void Tfiche_imp::pas_diaporama() {
         Image1.redessiner();
       } else if (m_.suite_liste) {
         m_.suivante();
-      } else if (m_.typedoc != "text" || get_prop(m_.modele, StrToSym("placement_equipes")) == sym_vrai()) {
+      } else if (m_.typedoc != "text" ||
+                 get_prop(m_.modele, StrToSym("placement_equipes")) == sym_vrai()) {
         m_.premiere();
       }
       m_.mise_en_page_recente = false;
@@ -387,8 +413,10 @@ void Tfiche_imp::pas_diaporama() {
 void Tfiche_imp::updateClasTireursEnCours() {
   const std::string t = type_classement(m_);
   Alo* lignes = nullptr;
-  if (m_.typedoc == "general_ranking" && t != "M") lignes = classement_general_tableaux(true, 1, 10000);
-  else if (m_.typedoc == "tableau_ranking") lignes = classement_general_tableaux(false, 1, 10000);
+  if (m_.typedoc == "general_ranking" && t != "M")
+    lignes = classement_general_tableaux(true, 1, 10000);
+  else if (m_.typedoc == "tableau_ranking")
+    lignes = classement_general_tableaux(false, 1, 10000);
   else if (m_.typedoc == "poule_ranking" && t == "P") {
     int dans_poules = 0, nombre = 0;
     lignes = services_poules().classement_provisoire(dans_poules, nombre);
@@ -424,14 +452,16 @@ void Tfiche_imp::fin_diaporama() {
 void Tfiche_imp::remplir_fond() {
   ecran_masque_ = std::make_unique<CanevasEnregistreur>(m_.largeur_image(), m_.hauteur_image());
   ecran_masque_->couleur_brosse = m_.couleur_fond;
-  ecran_masque_->remplir(Rect{0, 0, static_cast<double>(m_.largeur_image()), static_cast<double>(m_.hauteur_image())});
+  ecran_masque_->remplir(
+      Rect{0, 0, static_cast<double>(m_.largeur_image()), static_cast<double>(m_.hauteur_image())});
   Image1.redessiner();
 }
 
 void Tfiche_imp::page_a_la_fenetre() {
   if (!mode_diapo()) return;
   const int cadre = m_.cmtopix(m_.cadre_diapo);
-  const int haut_outils = (PanelOutils.visible() ? PanelOutils.hauteur() : 0) + (GrilleAffi.visible() ? GrilleAffi.hauteur() : 0);
+  const int haut_outils = (PanelOutils.visible() ? PanelOutils.hauteur() : 0) +
+                          (GrilleAffi.visible() ? GrilleAffi.hauteur() : 0);
   m_.largeur_page = m_.pixscreentocm(std::max(200, largeur() - 2 * cadre - 2));
   m_.hauteur_page = m_.pixscreentocm(std::max(150, hauteur() - haut_outils - 2 * cadre - 2));
 }
@@ -461,8 +491,8 @@ void Tfiche_imp::reveiller_curseur() {
 }
 
 void Tfiche_imp::gerer_curseur() {
-  const bool outils = fenetre_reglages().visible() || PanelOutils.visible() || (barre_ && barre_->visible()) ||
-                      questions_ouvertes() > 0;
+  const bool outils = fenetre_reglages().visible() || PanelOutils.visible() ||
+                      (barre_ && barre_->visible()) || questions_ouvertes() > 0;
   if (outils) {
     reveiller_curseur();
     return;
@@ -473,8 +503,8 @@ void Tfiche_imp::gerer_curseur() {
 void Tfiche_imp::placer_fenetre_diapo() {
   const TailleEcran e = taille_ecran();
   placement_applique_ = services_web().placement_demande();
-  const RectanglePlacement r =
-      rectangle_placement(lire_pourcentages_placement(placement_applique_), {0, 0, e.hauteur, e.largeur});
+  const RectanglePlacement r = rectangle_placement(lire_pourcentages_placement(placement_applique_),
+                                                   {0, 0, e.hauteur, e.largeur});
   if (r.gauche != gauche() || r.haut != haut() || r.largeur != largeur() || r.hauteur != hauteur())
     fixer_limites(r.gauche, r.haut, r.largeur, r.hauteur);
 }
@@ -500,14 +530,17 @@ void Tfiche_imp::afficher_logo(int secondes) {
   const int z = std::min({W * 100 / w, H * 100 / h, 300});
   const int lw = w * z / 100, lh = h * z / 100;
   const int x = (W - lw) / 2, y = (H - lh) / 2;
-  c.image(Rect{static_cast<double>(x), static_cast<double>(y), static_cast<double>(x + lw), static_cast<double>(y + lh)},
+  c.image(Rect{static_cast<double>(x), static_cast<double>(y), static_cast<double>(x + lw),
+               static_cast<double>(y + lh)},
           chemin_logo);
   // The transition banners across the top and the bottom, when the installation has them.
   int tw = 0, th = 0;
   if (lecteur_images().taille(transitions + "TopScreenTransition.jpg", tw, th) && tw > 0)
-    c.image(Rect{0, 0, static_cast<double>(W), static_cast<double>(th * W / tw)}, transitions + "TopScreenTransition.jpg");
+    c.image(Rect{0, 0, static_cast<double>(W), static_cast<double>(th * W / tw)},
+            transitions + "TopScreenTransition.jpg");
   if (lecteur_images().taille(transitions + "BottomScreenTransition.jpg", tw, th) && tw > 0)
-    c.image(Rect{0, static_cast<double>(H - th * W / tw), static_cast<double>(W), static_cast<double>(H)},
+    c.image(Rect{0, static_cast<double>(H - th * W / tw), static_cast<double>(W),
+                 static_cast<double>(H)},
             transitions + "BottomScreenTransition.jpg");
   Image1.redessiner();
   fin_logo = horloge().millisecondes() + 1000LL * secondes;
@@ -569,7 +602,8 @@ void Tfiche_imp::aller_page(int n) {
   if (m_.typedoc == "tableau" && get_prop(m_.modele, StrToSym("uneZone")) == sym_vrai()) {
     m_.aller_a_zone(n);
   } else if (m_.typedoc == "poule" && get_prop(m_.modele, StrToSym("de")) &&
-             get_prop_entier(m_.modele, StrToSym("de")) == get_prop_entier(m_.modele, StrToSym("a"))) {
+             get_prop_entier(m_.modele, StrToSym("de")) ==
+                 get_prop_entier(m_.modele, StrToSym("a"))) {
     m_.aller_a_poule(n);
   } else {
     m_.page_a_imp = std::max(1, std::min(n, std::max(1, m_.nbpages)));
@@ -606,12 +640,16 @@ bool Tfiche_imp::FormKeyDown(int code, bool) {
       dernire1Click();
       return true;
     case touches_fiche::f11:
-      if (diaporama_en_cours) fin_diaporama();
-      else if (mode_diapo()) debut_diaporama();
+      if (diaporama_en_cours)
+        fin_diaporama();
+      else if (mode_diapo())
+        debut_diaporama();
       return true;
     case touches_fiche::echap:
-      if (diaporama_en_cours) fin_diaporama();
-      else fermer();
+      if (diaporama_en_cours)
+        fin_diaporama();
+      else
+        fermer();
       return true;
     default:
       return false;
@@ -623,14 +661,29 @@ bool Tfiche_imp::FormKeyPress(char c, bool ctrl) {
   if (!mode_diapo()) {
     if (!ctrl) return false;
     switch (u) {
-      case 'A': BtnReglageClick(); return true;
-      case 'P': ImprimerClick(); return true;
-      case 'F': BtnPoliceClick(); return true;
-      case 'G': changer_taille_police(1); return true;
-      case 'H': changer_taille_police(-1); return true;
-      case 'I': changer_interligne(1); return true;
-      case 'J': changer_interligne(-1); return true;
-      default: return false;
+      case 'A':
+        BtnReglageClick();
+        return true;
+      case 'P':
+        ImprimerClick();
+        return true;
+      case 'F':
+        BtnPoliceClick();
+        return true;
+      case 'G':
+        changer_taille_police(1);
+        return true;
+      case 'H':
+        changer_taille_police(-1);
+        return true;
+      case 'I':
+        changer_interligne(1);
+        return true;
+      case 'J':
+        changer_interligne(-1);
+        return true;
+      default:
+        return false;
     }
   }
   if (c == ' ') {
@@ -679,7 +732,8 @@ void Tfiche_imp::BtnPetitDiaporamaClick() {
   m_.cadre_diapo = 0.08;
   int choix_fait = position_petit_diaporama;
   bool confirme = false;
-  choix("Position:", "LEFT\rRIGHT\rTop Left\rTop Right\rBottom Left\rBottom Right\r---", choix_fait, confirme);
+  choix("Position:", "LEFT\rRIGHT\rTop Left\rTop Right\rBottom Left\rBottom Right\r---", choix_fait,
+        confirme);
   if (!confirme || choix_fait < 1 || choix_fait > 7) return;
   position_petit_diaporama = choix_fait;
   if (choix_fait <= 6) {
@@ -709,16 +763,20 @@ void Tfiche_imp::lancer_diaporama(bool grand) {
     masquer_page(false);
     fin_diaporama();
   }
-  if (grand) placer_sur_ecran();
-  else revenir_petite_fenetre();
+  if (grand)
+    placer_sur_ecran();
+  else
+    revenir_petite_fenetre();
   demander_remise_en_page();
   debut_diaporama();
 }
 
 void Tfiche_imp::sortir_diaporama(bool grand) {
   masquer_page(false);
-  if (grand) placer_sur_ecran();
-  else revenir_petite_fenetre();
+  if (grand)
+    placer_sur_ecran();
+  else
+    revenir_petite_fenetre();
   demander_remise_en_page();
   fin_diaporama();
 }
@@ -732,7 +790,8 @@ void Tfiche_imp::placer_sur_ecran() {
 
 void Tfiche_imp::revenir_petite_fenetre() {
   if (largeur() < taille_ecran().largeur || rect_memorise.largeur <= 0) return;
-  fixer_limites(rect_memorise.gauche, rect_memorise.haut, rect_memorise.largeur, rect_memorise.hauteur);
+  fixer_limites(rect_memorise.gauche, rect_memorise.haut, rect_memorise.largeur,
+                rect_memorise.hauteur);
 }
 
 void Tfiche_imp::changer_periode(int d) {
@@ -772,7 +831,8 @@ void Tfiche_imp::changer_taille_police(int d) {
 
 void Tfiche_imp::changer_interligne(int d) {
   const int p = static_cast<int>(m_.interligne * 100 + 1e-6);
-  const int n = p < 130 ? std::min(300, std::max(30, p + 5 * d)) : std::min(300, std::max(30, p + 10 * d));
+  const int n =
+      p < 130 ? std::min(300, std::max(30, p + 5 * d)) : std::min(300, std::max(30, p + 10 * d));
   changer_interligne_pct(n);
   TFicheReglageDoc& r = fenetre_reglages();
   if (r.visible()) r.EditInterligne.fixer_saisie(std::to_string(n));

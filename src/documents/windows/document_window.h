@@ -2,9 +2,9 @@
 // page picture shows the page the document engine drew last; its tool panel moves page by
 // page (first, previous, next, last; zones and pools for brackets and pools), shows the page
 // number, prints, writes the document as PDF or the page as PNG, opens the header editor and
-// saves the document as it stands as a display model of its type, and closes; its column grid GrilleAffi shows the columns at the zoom of the document type and
-// lets the user drag their widths and move them, which lays the document out again on the
-// same page.
+// saves the document as it stands as a display model of its type, and closes; its column grid
+// GrilleAffi shows the columns at the zoom of the document type and lets the user drag their widths
+// and move them, which lays the document out again on the same page.
 //
 // The window also runs the slide show of a display station: a 100 ms timer turns the pages
 // every `tempo` seconds (blanking the page for 0.4 s before a turn), refreshes live rankings,
@@ -47,14 +47,16 @@ class Tfiche_imp : public Fiche {
   ~Tfiche_imp() override;
 
   Panneau PanelOutils{"PanelOutils"};
-  BoutonRapide BtnImprimer{"BtnImprimer"}, BtnPdf{"BtnPdf"}, BtnPng{"BtnPng"}, BtnEntete{"BtnEntete"},
-      BtnPremPage{"BtnPremPage"}, BtnPagePred{"BtnPagePred"}, BtnPageSuiv{"BtnPageSuiv"}, BtnDerPage{"BtnDerPage"},
-      BtnAjuster{"BtnAjuster"}, BtnPolice{"BtnPolice"}, BtnLangue{"BtnLangue"}, BtnSaveModel{"BtnSaveModel"},
-      BtnExit{"BtnExit"}, BtnGrandDiaporama{"BtnGrandDiaporama"}, BtnPetitDiaporama{"BtnPetitDiaporama"},
-      BtnGrandeFenetre{"BtnGrandeFenetre"}, BtnPetiteFenetre{"BtnPetiteFenetre"}, BtnMoins{"BtnMoins"},
-      BtnChrono{"BtnChrono"}, BtnPlus{"BtnPlus"}, BtnPolicePlus{"BtnPolicePlus"}, BtnPoliceMoins{"BtnPoliceMoins"},
-      BtnInterlignePlus{"BtnInterlignePlus"}, BtnInterligneMoins{"BtnInterligneMoins"}, BtnReglage{"BtnReglage"},
-      BtnFermerOutils{"BtnFermerOutils"};
+  BoutonRapide BtnImprimer{"BtnImprimer"}, BtnPdf{"BtnPdf"}, BtnPng{"BtnPng"},
+      BtnEntete{"BtnEntete"}, BtnPremPage{"BtnPremPage"}, BtnPagePred{"BtnPagePred"},
+      BtnPageSuiv{"BtnPageSuiv"}, BtnDerPage{"BtnDerPage"}, BtnAjuster{"BtnAjuster"},
+      BtnPolice{"BtnPolice"}, BtnLangue{"BtnLangue"}, BtnSaveModel{"BtnSaveModel"},
+      BtnExit{"BtnExit"}, BtnGrandDiaporama{"BtnGrandDiaporama"},
+      BtnPetitDiaporama{"BtnPetitDiaporama"}, BtnGrandeFenetre{"BtnGrandeFenetre"},
+      BtnPetiteFenetre{"BtnPetiteFenetre"}, BtnMoins{"BtnMoins"}, BtnChrono{"BtnChrono"},
+      BtnPlus{"BtnPlus"}, BtnPolicePlus{"BtnPolicePlus"}, BtnPoliceMoins{"BtnPoliceMoins"},
+      BtnInterlignePlus{"BtnInterlignePlus"}, BtnInterligneMoins{"BtnInterligneMoins"},
+      BtnReglage{"BtnReglage"}, BtnFermerOutils{"BtnFermerOutils"};
   Minuterie TimerImp{100};
   Panneau PanelNoPage{"PanelNoPage"};
   GrilleTexte GrilleAffi{"GrilleAffi"};
@@ -173,7 +175,6 @@ class Tfiche_imp : public Fiche {
   // The placement text applied last (a remote-controlled station).
   std::string placement_applique_;
 };
-
 
 // The window of the run, made by installer_fenetre_documents (nullptr before).
 Tfiche_imp* fenetre_documents();

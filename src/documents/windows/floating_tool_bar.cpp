@@ -108,10 +108,11 @@ void TFicheToolBar::FormActivate() {
   Label1.fixer_legende(texte("k_meme_place"));
   Label2.fixer_legende(texte("esc_ferme"));
   const bool diapo = mode_diapo();
-  for (Controle* c : {static_cast<Controle*>(&BtnMoins), static_cast<Controle*>(&BtnChrono),
-                      static_cast<Controle*>(&BtnPlus), static_cast<Controle*>(&BtnPetiteFenetre),
-                      static_cast<Controle*>(&BtnPetitDiaporama), static_cast<Controle*>(&BtnGrandeFenetre),
-                      static_cast<Controle*>(&BtnGrandDiaporama)})
+  for (Controle* c :
+       {static_cast<Controle*>(&BtnMoins), static_cast<Controle*>(&BtnChrono),
+        static_cast<Controle*>(&BtnPlus), static_cast<Controle*>(&BtnPetiteFenetre),
+        static_cast<Controle*>(&BtnPetitDiaporama), static_cast<Controle*>(&BtnGrandeFenetre),
+        static_cast<Controle*>(&BtnGrandDiaporama)})
     c->fixer_visible(diapo);
   BtnPause.fixer_visible(false);
   BtnPagePred.fixer_visible(m.typedoc != "match_sheets");
@@ -121,10 +122,10 @@ void TFicheToolBar::FormActivate() {
   BtnChrono.fixer_legende(std::to_string(m.tempo));
   PanelNoPage.fixer_legende(m.texte_no_page());
   // The hints of the window's panel.
-  for (auto* b : {&BtnReglage, &BtnMoins, &BtnChrono, &BtnPlus, &BtnLangue, &BtnPolice, &BtnPolicePlus,
-                  &BtnPoliceMoins, &BtnInterlignePlus, &BtnInterligneMoins, &BtnSaveModel, &BtnPremPage,
-                  &BtnPagePred, &BtnPageSuiv, &BtnDerPage, &BtnPetiteFenetre, &BtnPetitDiaporama,
-                  &BtnGrandeFenetre, &BtnGrandDiaporama})
+  for (auto* b : {&BtnReglage, &BtnMoins, &BtnChrono, &BtnPlus, &BtnLangue, &BtnPolice,
+                  &BtnPolicePlus, &BtnPoliceMoins, &BtnInterlignePlus, &BtnInterligneMoins,
+                  &BtnSaveModel, &BtnPremPage, &BtnPagePred, &BtnPageSuiv, &BtnDerPage,
+                  &BtnPetiteFenetre, &BtnPetitDiaporama, &BtnGrandeFenetre, &BtnGrandDiaporama})
     if (const Controle* c = f_.PanelOutils.trouver(b->nom())) b->fixer_indice(c->indice());
   BtnAjusterBis.fixer_indice(f_.BtnAjuster.indice());
   copier_colonnes();

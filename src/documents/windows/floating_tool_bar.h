@@ -18,12 +18,14 @@ class TFicheToolBar : public Fiche {
  public:
   explicit TFicheToolBar(Tfiche_imp& fenetre);
 
-  BoutonRapide BtnReglage{"BtnReglage"}, BtnMoins{"BtnMoins"}, BtnChrono{"BtnChrono"}, BtnPlus{"BtnPlus"},
-      BtnRubriques{"BtnRubriques"}, BtnLangue{"BtnLangue"}, BtnPolice{"BtnPolice"}, BtnPolicePlus{"BtnPolicePlus"},
-      BtnPoliceMoins{"BtnPoliceMoins"}, BtnAjusterBis{"BtnAjusterBis"}, BtnInterlignePlus{"BtnInterlignePlus"},
-      BtnInterligneMoins{"BtnInterligneMoins"}, BtnSaveModel{"BtnSaveModel"}, BtnAide{"BtnAide"}, BtnExit{"BtnExit"},
-      BtnPremPage{"BtnPremPage"}, BtnPagePred{"BtnPagePred"}, BtnPause{"BtnPause"}, BtnPageSuiv{"BtnPageSuiv"},
-      BtnDerPage{"BtnDerPage"}, BtnMessage{"BtnMessage"}, BtnPetiteFenetre{"BtnPetiteFenetre"},
+  BoutonRapide BtnReglage{"BtnReglage"}, BtnMoins{"BtnMoins"}, BtnChrono{"BtnChrono"},
+      BtnPlus{"BtnPlus"}, BtnRubriques{"BtnRubriques"}, BtnLangue{"BtnLangue"},
+      BtnPolice{"BtnPolice"}, BtnPolicePlus{"BtnPolicePlus"}, BtnPoliceMoins{"BtnPoliceMoins"},
+      BtnAjusterBis{"BtnAjusterBis"}, BtnInterlignePlus{"BtnInterlignePlus"},
+      BtnInterligneMoins{"BtnInterligneMoins"}, BtnSaveModel{"BtnSaveModel"}, BtnAide{"BtnAide"},
+      BtnExit{"BtnExit"}, BtnPremPage{"BtnPremPage"}, BtnPagePred{"BtnPagePred"},
+      BtnPause{"BtnPause"}, BtnPageSuiv{"BtnPageSuiv"}, BtnDerPage{"BtnDerPage"},
+      BtnMessage{"BtnMessage"}, BtnPetiteFenetre{"BtnPetiteFenetre"},
       BtnPetitDiaporama{"BtnPetitDiaporama"}, BtnGrandeFenetre{"BtnGrandeFenetre"},
       BtnGrandDiaporama{"BtnGrandDiaporama"};
   Panneau PanelNoPage{"PanelNoPage"};

@@ -10,9 +10,7 @@
 
 namespace valdore {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TFicheEditEntete::TFicheEditEntete() : Fiche("TFicheEditEntete") {
   fixer_taille(640, 420);
@@ -40,7 +38,8 @@ TFicheEditEntete::TFicheEditEntete() : Fiche("TFicheEditEntete") {
     const char* legende;
     std::function<void()> clic;
   } boutons[] = {
-      {&SpeedBtnGras, "A", [this] { changer_style([](const std::string& s, int) { return basculer_gras(s); }, 0); }},
+      {&SpeedBtnGras, "A",
+       [this] { changer_style([](const std::string& s, int) { return basculer_gras(s); }, 0); }},
       {&SpeedBtnMoins, "-", [this] { changer_style(changer_taille, -1); }},
       {&SpeedBtnPlus, "+", [this] { changer_style(changer_taille, 1); }},
       {&SpeedBtnGauche, "<", [this] { changer_style(changer_alignement, -1); }},
@@ -59,7 +58,8 @@ TFicheEditEntete::TFicheEditEntete() : Fiche("TFicheEditEntete") {
   SpeedButton1.fixer_legende("RESET");
   SpeedButton1.sur_clic = [this] {
     if (!avertissement(texte("reset_entete"))) return;
-    for (const char* c : {"titre_modele", "titre1", "titre2", "titre3", "titre4", "style1", "style2", "style3", "style4"})
+    for (const char* c : {"titre_modele", "titre1", "titre2", "titre3", "titre4", "style1",
+                          "style2", "style3", "style4"})
       put_prop(modele_, nullptr, sym(c));
     remplir();
   };
@@ -74,7 +74,9 @@ TFicheEditEntete::TFicheEditEntete() : Fiche("TFicheEditEntete") {
   };
 }
 
-ZoneSaisie& TFicheEditEntete::champ(int n) { return n == 1 ? Edit1 : n == 2 ? Edit2 : n == 3 ? Edit3 : Edit4; }
+ZoneSaisie& TFicheEditEntete::champ(int n) {
+  return n == 1 ? Edit1 : n == 2 ? Edit2 : n == 3 ? Edit3 : Edit4;
+}
 
 void TFicheEditEntete::editer_entete(Alo* modele) {
   initialise_ = false;
@@ -84,7 +86,8 @@ void TFicheEditEntete::editer_entete(Alo* modele) {
   Etiquette* rappels[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6};
   const char* cles[] = {"titre1", "titre2", "titre3", "titre4", "titre_ligne", "titre_diapo"};
   const char* noms[] = {"#1 = ", "#2 = ", "#3 = ", "#4 = ", "#e = ", "#d = "};
-  for (int i = 0; i < 6; ++i) rappels[i]->fixer_legende(noms[i] + get_prop_texte(compe, sym(cles[i])));
+  for (int i = 0; i < 6; ++i)
+    rappels[i]->fixer_legende(noms[i] + get_prop_texte(compe, sym(cles[i])));
   Panel1.fixer_visible(!get_prop(modele, sym("feuille_match")));
   remplir();
   initialise_ = true;

@@ -18,11 +18,12 @@ class TFicheEditEntete : public Fiche {
   TFicheEditEntete();
 
   ZoneSaisie Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"};
-  Etiquette Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"}, Label5{"Label5"},
-      Label6{"Label6"};
+  Etiquette Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"},
+      Label5{"Label5"}, Label6{"Label6"};
   Panneau Panel1{"Panel1"};
-  BoutonRapide SpeedBtnGras{"SpeedBtnGras"}, SpeedBtnMoins{"SpeedBtnMoins"}, SpeedBtnPlus{"SpeedBtnPlus"},
-      SpeedBtnGauche{"SpeedBtnGauche"}, SpeedBtnDroite{"SpeedBtnDroite"}, SpeedButton1{"SpeedButton1"};
+  BoutonRapide SpeedBtnGras{"SpeedBtnGras"}, SpeedBtnMoins{"SpeedBtnMoins"},
+      SpeedBtnPlus{"SpeedBtnPlus"}, SpeedBtnGauche{"SpeedBtnGauche"},
+      SpeedBtnDroite{"SpeedBtnDroite"}, SpeedButton1{"SpeedButton1"};
   BoutonCommande BtnOk{"BtnOk"};
   BoiteDessin Image1{"Image1"};
 

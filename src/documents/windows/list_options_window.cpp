@@ -40,21 +40,24 @@ const ChoixListe* choix(const std::vector<ChoixListe>& items, const ListeDeroula
 TFicheInfoListe::TFicheInfoListe() : Fiche("TFicheInfoListe") {
   fixer_bordure(Bordure::fixe);
   fixer_centree(true);
-  for (ListeDeroulante* c : {&ComboSorte, &ComboSelection, &ComboOrdre, &ComboGrille, &ComboTour, &ComboCompetition})
+  for (ListeDeroulante* c :
+       {&ComboSorte, &ComboSelection, &ComboOrdre, &ComboGrille, &ComboTour, &ComboCompetition})
     c->fixer_liste_seule(true);
   PanelTour.ajouter(Label2);
   PanelTour.ajouter(ComboTour);
   PanelTour.ajouter(EditPremier);
-  for (Controle* c : std::initializer_list<Controle*>{&CheckBoxTous, &BtnPeriode, &LabelPeriode, &Label3, &CheckHeure,
-                                                      &CheckPiste, &CheckPlace})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&CheckBoxTous, &BtnPeriode, &LabelPeriode, &Label3,
+                                        &CheckHeure, &CheckPiste, &CheckPlace})
     PanelHeures.ajouter(*c);
   PanelMessage.ajouter(LabelCle);
   PanelMessage.ajouter(EditCle);
   PanelMessage.ajouter(BtnMessages);
   for (Controle* c : std::initializer_list<Controle*>{
-           &Label1, &ComboSorte, &LabelSelection, &ComboSelection, &LabelOrdre, &ComboOrdre, &Check1pageParNation,
-           &LabelGrille, &ComboGrille, &PanelTour, &PanelHeures, &ComboCompetition, &PanelMessage, &CheckSousTitre,
-           &Image1, &BtnEntete, &BtnOK, &BtnAnnuler})
+           &Label1, &ComboSorte, &LabelSelection, &ComboSelection, &LabelOrdre, &ComboOrdre,
+           &Check1pageParNation, &LabelGrille, &ComboGrille, &PanelTour, &PanelHeures,
+           &ComboCompetition, &PanelMessage, &CheckSousTitre, &Image1, &BtnEntete, &BtnOK,
+           &BtnAnnuler})
     ajouter(*c);
   BtnOK.fixer_defaut(true);
   BtnOK.resultat_modal = resultats::ok;
@@ -78,17 +81,21 @@ TFicheInfoListe::TFicheInfoListe() : Fiche("TFicheInfoListe") {
     put_prop(modele_, Check1pageParNation.coche() ? k("nation") : nullptr, k("saut_page"));
   };
   ComboGrille.sur_changement = [this] {
-    if (const ChoixListe* c = choix(grilles, ComboGrille)) put_prop(modele_, c->valeur, k("grille"));
+    if (const ChoixListe* c = choix(grilles, ComboGrille))
+      put_prop(modele_, c->valeur, k("grille"));
   };
   ComboTour.sur_changement = [this] {
     const int i = ComboTour.indice();
-    if (i >= 0 && i < static_cast<int>(tours.size())) put_prop(modele_, IntToEnt(tours[static_cast<size_t>(i)]), k("tour"));
+    if (i >= 0 && i < static_cast<int>(tours.size()))
+      put_prop(modele_, IntToEnt(tours[static_cast<size_t>(i)]), k("tour"));
   };
   EditPremier.sur_modification = [this] { fixer_premier_rang(modele_, EditPremier.saisie()); };
   ComboCompetition.sur_changement = [this] {
     const int i = ComboCompetition.indice();
-    const std::string id = i <= 0 ? std::string("tous") : ComboCompetition.elements()[static_cast<size_t>(i)];
-    put_prop(modele_, i <= 0 ? static_cast<Alo*>(k("tous")) : StrToChaine(id), classe_competition());
+    const std::string id =
+        i <= 0 ? std::string("tous") : ComboCompetition.elements()[static_cast<size_t>(i)];
+    put_prop(modele_, i <= 0 ? static_cast<Alo*>(k("tous")) : StrToChaine(id),
+             classe_competition());
   };
   CheckBoxTous.sur_clic = [this] {
     if (!CheckBoxTous.coche()) return;
@@ -112,12 +119,14 @@ void TFicheInfoListe::demander_periode() {
   Alo* debut = nullptr;
   Alo* fin = nullptr;
   bool ok = false;
-  lire_deux_moments(texte_maj("indiquer_periode") + "\r\r" + texte("de"), texte("a"), debut, fin, ok);
+  lire_deux_moments(texte_maj("indiquer_periode") + "\r\r" + texte("de"), texte("a"), debut, fin,
+                    ok);
   if ((!ok || !debut) && !fin) {
     CheckBoxTous.fixer_coche(true);
     return;
   }
-  LabelPeriode.fixer_legende(texte("de") + " " + AloToTexte(debut) + " " + texte("a") + " " + AloToTexte(fin));
+  LabelPeriode.fixer_legende(texte("de") + " " + AloToTexte(debut) + " " + texte("a") + " " +
+                             AloToTexte(fin));
   put_prop(modele_, debut, k("heureDebut"));
   put_prop(modele_, fin, k("heureFin"));
 }
@@ -135,13 +144,15 @@ void TFicheInfoListe::remplir_listes() {
   int i = -1;
   selections = selections_offertes(modele_, type_, i);
   remplir(ComboSelection, selections, i);
-  if (const ChoixListe* c = choix(selections, ComboSelection)) choisir_selection(modele_, type_, *c);
+  if (const ChoixListe* c = choix(selections, ComboSelection))
+    choisir_selection(modele_, type_, *c);
   ComboSelection.fixer_visible(!selections.empty());
   LabelSelection.fixer_visible(!selections.empty());
   const bool liste = type_ == "list";
   ordres = liste ? ordres_offerts(modele_, i) : std::vector<ChoixListe>();
   remplir(ComboOrdre, ordres, i);
-  if (const ChoixListe* c = choix(ordres, ComboOrdre)) put_prop(modele_, c->valeur, k("ordre_select"));
+  if (const ChoixListe* c = choix(ordres, ComboOrdre))
+    put_prop(modele_, c->valeur, k("ordre_select"));
   ComboOrdre.fixer_visible(liste);
   LabelOrdre.fixer_visible(liste);
   const ChoixListe* ordre = choix(ordres, ComboOrdre);
@@ -158,14 +169,16 @@ void TFicheInfoListe::remplir_listes() {
   bool panneau = false;
   const std::string sorte = AloToTexte(get_prop(modele_, k("typeClas")));
   if (type_ == "general_ranking" && sorte == "k") {
-    Label2.fixer_legende(premiere_majuscule(message_args("premier_doit_etre", {StrToChaine(texte("rang"))})));
+    Label2.fixer_legende(
+        premiere_majuscule(message_args("premier_doit_etre", {StrToChaine(texte("rang"))})));
     EditPremier.fixer_saisie(std::to_string(get_prop_entier(modele_, k("decalage")) + 1));
     EditPremier.fixer_visible(true);
     panneau = true;
   } else if (type_ == "poule_ranking") {
     const int n = tour_classement_poules(modele_, tours);
     if (!tours.empty()) {
-      Label2.fixer_legende(premiere_majuscule(trim_espaces(message_args("tour_no", {StrToChaine("")}))));
+      Label2.fixer_legende(
+          premiere_majuscule(trim_espaces(message_args("tour_no", {StrToChaine("")}))));
       ComboTour.vider();
       for (int t : tours) ComboTour.ajouter_element(std::to_string(t));
       ComboTour.fixer_indice(n - 1);
@@ -239,9 +252,11 @@ bool TFicheInfoListe::lire_info_liste(Alo* modele) {
   CheckSousTitre.fixer_legende(texte_maj("avec_soustitre"));
   if (type_ == "list") {
     fixer_legende(texte_maj("liste"));
-    Label1.fixer_legende(premiere_majuscule(trim_espaces(message_args("liste_des", {StrToChaine("")}))) + " :");
+    Label1.fixer_legende(
+        premiere_majuscule(trim_espaces(message_args("liste_des", {StrToChaine("")}))) + " :");
   } else if (type_ == "poule_ranking" || type_ == "tableau_ranking") {
-    fixer_legende(texte_maj("classement") + " - " + texte(type_ == "poule_ranking" ? "poules" : "tableau"));
+    fixer_legende(texte_maj("classement") + " - " +
+                  texte(type_ == "poule_ranking" ? "poules" : "tableau"));
     Label1.fixer_legende(texte_maj("classement") + " :");
   } else if (type_ == "general_ranking") {
     fixer_legende(texte_maj("clas_gene"));
@@ -272,12 +287,13 @@ bool TFicheInfoListe::lire_info_liste(Alo* modele) {
   BtnAnnuler.fixer_legende(texte_maj("annuler"));
   BtnEntete.fixer_legende(texte_maj("entete"));
   LabelCle.fixer_legende(texte_maj("cle_messages"));
-  BtnMessages.fixer_legende(estAuxiliaireOuDiapo() ? texte_maj("voir")
-                                                   : texte_maj("ajouter") + "/" + texte("modifier"));
+  BtnMessages.fixer_legende(
+      estAuxiliaireOuDiapo() ? texte_maj("voir") : texte_maj("ajouter") + "/" + texte("modifier"));
   sortes = sortes_offertes(type_);
   remplir(ComboSorte, sortes, sorte_initiale(sortes, modele, type_));
   // The competition of a base of several competitions (fencers only).
-  const bool multi = mode_commondata() && get_prop(modele, k("classeDeBase")) == k("tireur") && type_ == "list";
+  const bool multi =
+      mode_commondata() && get_prop(modele, k("classeDeBase")) == k("tireur") && type_ == "list";
   ComboCompetition.vider();
   if (multi) {
     ComboCompetition.ajouter_element("TOUTES");
@@ -320,7 +336,8 @@ TFicheInfoComp::TFicheInfoComp() : Fiche("TFicheInfoComp") {
 }
 
 void TFicheInfoComp::editer_messages_clas() {
-  const char* cles[] = {"messages_pour_clas", "ecrire_lignes", "exemple_mes1", "exemple_mes2", "expli_mes1", "expli_mes2"};
+  const char* cles[] = {"messages_pour_clas", "ecrire_lignes", "exemple_mes1",
+                        "exemple_mes2",       "expli_mes1",    "expli_mes2"};
   Etiquette* labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6};
   for (size_t i = 0; i < 6; ++i) labels[i]->fixer_legende(texte(cles[i]));
   fixer_legende(texte_maj("messages_pour_clas"));

@@ -30,17 +30,20 @@ class TFicheInfoListe : public Fiche {
   TFicheInfoListe();
 
   Etiquette Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, LabelSelection{"LabelSelection"},
-      LabelOrdre{"LabelOrdre"}, LabelGrille{"LabelGrille"}, LabelCle{"LabelCle"}, LabelPeriode{"LabelPeriode"};
-  ListeDeroulante ComboSorte{"ComboSorte"}, ComboSelection{"ComboSelection"}, ComboOrdre{"ComboOrdre"},
-      ComboGrille{"ComboGrille"}, ComboTour{"ComboTour"}, ComboCompetition{"ComboCompetition"};
+      LabelOrdre{"LabelOrdre"}, LabelGrille{"LabelGrille"}, LabelCle{"LabelCle"},
+      LabelPeriode{"LabelPeriode"};
+  ListeDeroulante ComboSorte{"ComboSorte"}, ComboSelection{"ComboSelection"},
+      ComboOrdre{"ComboOrdre"}, ComboGrille{"ComboGrille"}, ComboTour{"ComboTour"},
+      ComboCompetition{"ComboCompetition"};
   CaseACocher Check1pageParNation{"Check1pageParNation"}, CheckSousTitre{"CheckSousTitre"},
-      CheckBoxTous{"CheckBoxTous"}, CheckHeure{"CheckHeure"}, CheckPiste{"CheckPiste"}, CheckPlace{"CheckPlace"};
+      CheckBoxTous{"CheckBoxTous"}, CheckHeure{"CheckHeure"}, CheckPiste{"CheckPiste"},
+      CheckPlace{"CheckPlace"};
   Panneau PanelTour{"PanelTour"}, PanelHeures{"PanelHeures"}, PanelMessage{"PanelMessage"};
   Tedit_entier EditPremier;
   ZoneSaisie EditCle{"EditCle"};
   BoiteDessin Image1{"Image1"};
-  BoutonCommande BtnPeriode{"BtnPeriode"}, BtnMessages{"BtnMessages"}, BtnEntete{"BtnEntete"}, BtnOK{"BtnOk"},
-      BtnAnnuler{"BtnAnnuler"};
+  BoutonCommande BtnPeriode{"BtnPeriode"}, BtnMessages{"BtnMessages"}, BtnEntete{"BtnEntete"},
+      BtnOK{"BtnOk"}, BtnAnnuler{"BtnAnnuler"};
 
   // Runs the dialog on the model: true on OK, false on Cancel or a nil model. The model is
   // changed in place as the user chooses, whatever the answer.
@@ -61,8 +64,8 @@ class TFicheInfoListe : public Fiche {
 class TFicheInfoComp : public Fiche {
  public:
   TFicheInfoComp();
-  Etiquette Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"}, Label5{"Label5"},
-      Label6{"Label6"};
+  Etiquette Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"},
+      Label5{"Label5"}, Label6{"Label6"};
   Memo Memo1{"Memo1"};
   BoutonCommande BtnFermer{"BtnFermer"};
   // The ranking-messages dialog: the lines shown, then written back (not on an auxiliary or

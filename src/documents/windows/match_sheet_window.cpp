@@ -26,7 +26,9 @@ std::string en_capitales(const std::vector<std::string>& codes) {
   return r;
 }
 
-std::string compte_matchs(size_t n) { return std::to_string(n) + " " + texte(n > 1 ? "matchs" : "match"); }
+std::string compte_matchs(size_t n) {
+  return std::to_string(n) + " " + texte(n > 1 ? "matchs" : "match");
+}
 
 void colorer(Etiquette& e, Couleur c) {
   Police p = e.police();
@@ -67,11 +69,13 @@ TFicheChoixFeuillesMatchs::TFicheChoixFeuillesMatchs() : Fiche("TFicheChoixFeuil
   LabelNbCumule.fixer_position(0, 32);
   Memo2.fixer_limites(0, 52, 210, 140);
   Memo2.fixer_lecture_seule(true);
-  for (Controle* c : std::initializer_list<Controle*>{&BtnOK2, &BtnEffacer, &LabelNbCumule, &Memo2}) PanelCumul.ajouter(*c);
+  for (Controle* c : std::initializer_list<Controle*>{&BtnOK2, &BtnEffacer, &LabelNbCumule, &Memo2})
+    PanelCumul.ajouter(*c);
   for (Controle* c : std::initializer_list<Controle*>{
-           &RadioEnCours, &RadioTous, &ComboTableaux, &RadioGroupSorte, &Memo1, &LabelImprimer, &LabelDe, &EditDe,
-           &LabelA, &EditA, &LabelNombre, &BtnAjouter, &CheckVideo, &Image1, &BtnEntete, &RadioGroupOrdre,
-           &RadioGroupSaut, &BtnOK, &BtnAnnuler, &PanelCumul})
+           &RadioEnCours,    &RadioTous,      &ComboTableaux, &RadioGroupSorte, &Memo1,
+           &LabelImprimer,   &LabelDe,        &EditDe,        &LabelA,          &EditA,
+           &LabelNombre,     &BtnAjouter,     &CheckVideo,    &Image1,          &BtnEntete,
+           &RadioGroupOrdre, &RadioGroupSaut, &BtnOK,         &BtnAnnuler,      &PanelCumul})
     ajouter(*c);
   BtnOK.fixer_defaut(true);
   BtnOK.resultat_modal = resultats::ok;
@@ -114,14 +118,16 @@ void TFicheChoixFeuillesMatchs::remplir_tableaux(bool en_cours) {
 void TFicheChoixFeuillesMatchs::choisir_tableau() {
   Memo1.vider();
   const int i = ComboTableaux.indice();
-  Alo* t = i >= 0 && i < static_cast<int>(tableaux.size()) ? tableaux[static_cast<size_t>(i)] : nullptr;
+  Alo* t =
+      i >= 0 && i < static_cast<int>(tableaux.size()) ? tableaux[static_cast<size_t>(i)] : nullptr;
   RadioGroupSorte.fixer_indice(t && !matchs_a_imprimer_tableau(t).empty() ? 0 : 1);
   choisir_sorte();
 }
 
 void TFicheChoixFeuillesMatchs::choisir_sorte() {
   const int i = ComboTableaux.indice();
-  Alo* t = i >= 0 && i < static_cast<int>(tableaux.size()) ? tableaux[static_cast<size_t>(i)] : nullptr;
+  Alo* t =
+      i >= 0 && i < static_cast<int>(tableaux.size()) ? tableaux[static_cast<size_t>(i)] : nullptr;
   const auto sorte = static_cast<SorteFeuilles>(std::max(0, RadioGroupSorte.indice()));
   offerts = codes_offerts(t, sorte);
   Memo1.vider();
@@ -151,8 +157,8 @@ void TFicheChoixFeuillesMatchs::remplir_sauts() {
   RadioGroupSaut.fixer_legende(texte_maj("saut_page"));
   RadioGroupSaut.vider();
   RadioGroupSaut.ajouter_element(texte_maj("apres_match"));
-  RadioGroupSaut.ajouter_element(
-      premiere_majuscule(message_args("au_changement_de", {StrToChaine(texte(CRITERES_FEUILLES[o]))})));
+  RadioGroupSaut.ajouter_element(premiere_majuscule(
+      message_args("au_changement_de", {StrToChaine(texte(CRITERES_FEUILLES[o]))})));
   RadioGroupSaut.ajouter_element(texte_maj("page_pleine"));
   RadioGroupSaut.fixer_indice(saut_par_defaut(o));
 }
@@ -207,7 +213,8 @@ bool TFicheChoixFeuillesMatchs::choisir_feuilles(Alo* modele) {
   LabelA.fixer_legende(texte("a"));
   RadioGroupOrdre.fixer_legende(texte_maj("ordre"));
   RadioGroupOrdre.vider();
-  for (const char* c : CRITERES_FEUILLES) RadioGroupOrdre.ajouter_element(premiere_majuscule(texte_pluriel(c)));
+  for (const char* c : CRITERES_FEUILLES)
+    RadioGroupOrdre.ajouter_element(premiere_majuscule(texte_pluriel(c)));
   RadioEnCours.fixer_coche(true);
   remplir_tableaux(true);
   if (tableaux.empty()) {
@@ -230,7 +237,8 @@ bool TFicheChoixFeuillesMatchs::choisir_feuilles(Alo* modele) {
     if (!verifier_bornes()) return false;
     codes = codes_entre(offerts, EditDe.saisie(), EditA.saisie());
   }
-  ecrire_choix_feuilles(m, codes, std::max(0, RadioGroupOrdre.indice()), std::max(0, RadioGroupSaut.indice()));
+  ecrire_choix_feuilles(m, codes, std::max(0, RadioGroupOrdre.indice()),
+                        std::max(0, RadioGroupSaut.indice()));
   return true;
 }
 

@@ -29,14 +29,14 @@ class TFicheChoixFeuillesMatchs : public Fiche {
   GroupeRadio RadioGroupSorte{"RadioGroupSorte"}, RadioGroupOrdre{"RadioGroupOrdre"},
       RadioGroupSaut{"RadioGroupSaut"};
   Memo Memo1{"Memo1"}, Memo2{"Memo2"};
-  Etiquette LabelImprimer{"LabelImprimer"}, LabelDe{"LabelDe"}, LabelA{"LabelA"}, LabelNombre{"LabelNombre"},
-      LabelNbCumule{"LabelNbCumule"};
+  Etiquette LabelImprimer{"LabelImprimer"}, LabelDe{"LabelDe"}, LabelA{"LabelA"},
+      LabelNombre{"LabelNombre"}, LabelNbCumule{"LabelNbCumule"};
   ZoneSaisie EditDe{"EditDe"}, EditA{"EditA"};
   CaseACocher CheckVideo{"CheckVideo"};
   BoiteDessin Image1{"Image1"};
   Panneau PanelCumul{"PanelCumul"};
-  BoutonCommande BtnOK{"BtnOk"}, BtnOK2{"BtnOK2"}, BtnAjouter{"BtnAjouter"}, BtnEffacer{"BtnEffacer"},
-      BtnAnnuler{"BtnAnnuler"}, BtnEntete{"BtnEntete"};
+  BoutonCommande BtnOK{"BtnOk"}, BtnOK2{"BtnOK2"}, BtnAjouter{"BtnAjouter"},
+      BtnEffacer{"BtnEffacer"}, BtnAnnuler{"BtnAnnuler"}, BtnEntete{"BtnEntete"};
 
   // Runs the dialog on the model (nil: the symbol feuille_match's own object, video off at
   // first); true when the user confirmed and a valid choice existed.

@@ -16,9 +16,7 @@
 
 namespace valdore {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 int TFicheReglageDoc::nombre_saisi(const std::string& t, int mini, int maxi) {
   long long n = 0;
@@ -167,7 +165,8 @@ TFicheReglageDoc::TFicheReglageDoc(MoteurDocument& moteur) : Fiche("TFicheReglag
   CheckCacherSousTitre.sur_clic = [this] {
     if (remplissage_ || !modele_) return;
     toucher();
-    put_prop(modele_, CheckCacherSousTitre.coche() ? sym_faux() : sym_vrai(), sym("sous_titre_coche"));
+    put_prop(modele_, CheckCacherSousTitre.coche() ? sym_faux() : sym_vrai(),
+             sym("sous_titre_coche"));
     relayout();
   };
   Panel_imp.ajouter(CheckCacherNomsChamps);
@@ -175,8 +174,10 @@ TFicheReglageDoc::TFicheReglageDoc(MoteurDocument& moteur) : Fiche("TFicheReglag
   CheckCacherNomsChamps.sur_clic = [this] {
     if (remplissage_ || !modele_) return;
     toucher();
-    if (CheckCacherNomsChamps.coche()) put_prop(modele_, sym_vrai(), sym("cacher_noms_champs"));
-    else del_prop(modele_, sym("cacher_noms_champs"), true);
+    if (CheckCacherNomsChamps.coche())
+      put_prop(modele_, sym_vrai(), sym("cacher_noms_champs"));
+    else
+      del_prop(modele_, sym("cacher_noms_champs"), true);
     relayout();
   };
   sur_touche_bas = [this](int code, bool) {
@@ -216,7 +217,8 @@ void TFicheReglageDoc::afficher_reglages(Alo* modele, bool avec_impression) {
   if (avec_impression) {
     RadioGroupAjustement.fixer_legende(texte("ajuste_col"));
     RadioGroupAjustement.vider();
-    for (const char* c : {"pas_ajuste_auto", "ajuste_auto_sauf", "ajuste_auto"}) RadioGroupAjustement.ajouter_element(texte(c));
+    for (const char* c : {"pas_ajuste_auto", "ajuste_auto_sauf", "ajuste_auto"})
+      RadioGroupAjustement.ajouter_element(texte(c));
     RadioGroupAjustement.fixer_indice(m_.ajustement);
     RadioGroupAjustement.fixer_visible(!mode_diapo());
     CheckCacherSousTitre.fixer_coche(get_prop(modele, sym("sous_titre_coche")) == sym_faux());
@@ -253,7 +255,8 @@ void TFicheReglageDoc::remplir_bannieres() {
   for (int i = 0; i < 2; ++i) {
     const std::string s = std::to_string(i + 1);
     cases[i]->fixer_legende(texte_maj("banniere") + " (" + texte(i == 0 ? "haut" : "bas") + ")");
-    const bool mise = !get_prop_texte(modele_, sym(i == 0 ? "banniereHaute" : "banniereBasse")).empty();
+    const bool mise =
+        !get_prop_texte(modele_, sym(i == 0 ? "banniereHaute" : "banniereBasse")).empty();
     cases[i]->fixer_coche(mise);
     positions[i]->vider();
     for (const char* c : {"gauche", "centre", "droite"}) positions[i]->ajouter_element(texte(c));

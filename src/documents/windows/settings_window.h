@@ -29,16 +29,18 @@ class TFicheReglageDoc : public Fiche {
   BoutonRapide SpeedBtnEntete{"SpeedBtnEntete"}, SpeedButtonFermer{"SpeedButtonFermer"};
   CaseACocher CheckBoxBanniere1{"CheckBoxBanniere1"}, CheckBoxBanniere2{"CheckBoxBanniere2"},
       CheckBlanc1{"CheckBlanc1"}, CheckBlanc2{"CheckBlanc2"};
-  ListeDeroulante ComboPosition1{"ComboPosition1"}, ComboPosition2{"ComboPosition2"}, ComboTQ1{"ComboTQ1"},
-      ComboTQ2{"ComboTQ2"};
+  ListeDeroulante ComboPosition1{"ComboPosition1"}, ComboPosition2{"ComboPosition2"},
+      ComboTQ1{"ComboTQ1"}, ComboTQ2{"ComboTQ2"};
   GroupeRadio RadioGroupAjustement{"RadioGroupAjustement"};
-  BoutonRapide SpeedPolice{"SpeedPolice"}, SpeedCouleur{"SpeedCouleur"}, BtnInterligne{"BtnInterligne"},
-      BtnSousTitre{"BtnSousTitre"}, SpeedBtnMargeHaute{"SpeedBtnMargeHaute"}, SpeedBtnMargeBasse{"SpeedBtnMargeBasse"};
-  Etiquette LabelInterligne{"LabelInterligne"}, LabelSousTitres{"LabelSousTitres"}, LabelMargeHaute{"LabelMargeHaute"},
-      LabelMargeBasse{"LabelMargeBasse"};
-  ZoneSaisie EditInterligne{"EditInterligne"}, EditSousTitres{"EditSousTitres"}, EditMargeHaute{"EditMargeHaute"},
-      EditMargeBasse{"EditMargeBasse"};
-  CaseACocher CheckCacherSousTitre{"CheckCacherSousTitre"}, CheckCacherNomsChamps{"CheckCacherNomsChamps"};
+  BoutonRapide SpeedPolice{"SpeedPolice"}, SpeedCouleur{"SpeedCouleur"},
+      BtnInterligne{"BtnInterligne"}, BtnSousTitre{"BtnSousTitre"},
+      SpeedBtnMargeHaute{"SpeedBtnMargeHaute"}, SpeedBtnMargeBasse{"SpeedBtnMargeBasse"};
+  Etiquette LabelInterligne{"LabelInterligne"}, LabelSousTitres{"LabelSousTitres"},
+      LabelMargeHaute{"LabelMargeHaute"}, LabelMargeBasse{"LabelMargeBasse"};
+  ZoneSaisie EditInterligne{"EditInterligne"}, EditSousTitres{"EditSousTitres"},
+      EditMargeHaute{"EditMargeHaute"}, EditMargeBasse{"EditMargeBasse"};
+  CaseACocher CheckCacherSousTitre{"CheckCacherSousTitre"},
+      CheckCacherNomsChamps{"CheckCacherNomsChamps"};
 
   // Fills the window for the model and shows it (not modal). avec_impression: the document's
   // model, with the print panel and the header button; else the default-banners object.

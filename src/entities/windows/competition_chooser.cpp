@@ -1,6 +1,5 @@
 #include "entities/windows/competition_chooser.h"
 
-
 namespace valdore {
 
 TFicheChargt::TFicheChargt() : Fiche("TFicheChargt") {
@@ -9,7 +8,9 @@ TFicheChargt::TFicheChargt() : Fiche("TFicheChargt") {
   fixer_taille(300, 120);
   fixer_legende("FicheChargt");
   Label1.fixer_position(16, 12);
-  Label1.fixer_legende("Choisir la comp\xE9" "tition");
+  Label1.fixer_legende(
+      "Choisir la comp\xE9"
+      "tition");
   ComboCompetition.fixer_limites(16, 36, 260, 22);
   ComboCompetition.fixer_liste_seule(true);
   BtnOK.fixer_limites(110, 76, 80, 25);

@@ -60,10 +60,10 @@ Alo* importer_dans_table(Alo* classe, Alo* e, int drapeau) {
   TFicheEntites* t = fiche_table(classe);
   if (!t || !e) return e;
   if (!dynamic_cast<TFicheSaisie*>(t->fiche_saisie.get()))
-    t->fiche_saisie = creer_fiche_saisie(t->classe_table, t->champs_affiches, t, texte("fermer"), t->legende());
+    t->fiche_saisie =
+        creer_fiche_saisie(t->classe_table, t->champs_affiches, t, texte("fermer"), t->legende());
   return static_cast<TFicheSaisie*>(t->fiche_saisie.get())->importons(e, drapeau);
 }
-
 
 // A text typed into an entity field (a club, a league, a nation) rather than chosen from a
 // list: the entity of that name in its class's table, else in the table's reserve or
@@ -73,7 +73,9 @@ bool entite_tapee(Tedit1& ed, const std::string& libelle) {
   const std::string tape = trim_espaces(ed.saisie());
   if (tape.empty() || tape == trim_espaces(ed.texte_initial)) return true;
   const std::string cherche = majuscules(tape);
-  auto meme_nom = [&](Alo* e) { return e && majuscules(nom_tt(get_prop(e, sym_nom()))) == cherche; };
+  auto meme_nom = [&](Alo* e) {
+    return e && majuscules(nom_tt(get_prop(e, sym_nom()))) == cherche;
+  };
   if (meme_nom(ed.valeur)) return true;
   Alo* classe = classe_cible(ed.info_champ());
   TFicheEntites* t = classe ? fiche_table(classe) : nullptr;
@@ -106,7 +108,6 @@ bool est_dans_table(Alo* e) {
   return t && indice_entite(*t, e) > 0;
 }
 
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -120,8 +121,8 @@ TFicheSaisie::TFicheSaisie() : TformSais("FicheSaisie") {
   btnfermer.fixer_taille(110, 28);
   ajouter(btnfermer);
   int y = 20;
-  for (BoutonCommande* b : {&nouvellefiche, &btnimporter, &precedent, &suivant, &premier,
-                            &dernier, &chercher}) {
+  for (BoutonCommande* b :
+       {&nouvellefiche, &btnimporter, &precedent, &suivant, &premier, &dernier, &chercher}) {
     b->fixer_limites(8, y, 150, 24);
     panfiches.ajouter(*b);
     y += 26;
@@ -179,8 +180,10 @@ TFicheSaisie::TFicheSaisie() : TformSais("FicheSaisie") {
   options.sur_clic = [this] { MenuOptionsClick(); };
   item(options, "premierchamp1", "", [this] { choisir_option("prem_edit", true); });
   item(options, "memechamp1", "", [this] { choisir_option("prem_edit", false); });
-  item(options, "statutsaveccontrainte1", "", [this] { choisir_option("statutsAvecContrainte", true); });
-  item(options, "statutssanscontrainte1", "", [this] { choisir_option("statutsAvecContrainte", false); });
+  item(options, "statutsaveccontrainte1", "",
+       [this] { choisir_option("statutsAvecContrainte", true); });
+  item(options, "statutssanscontrainte1", "",
+       [this] { choisir_option("statutsAvecContrainte", false); });
   item(options, "avecaffil1", "", [this] { choisir_option("avec_affil", true); });
   item(options, "sansaffil1", "", [this] { choisir_option("avec_affil", false); });
   item(options, "avecmenuchoix1", "", [this] { choisir_option("avecboitechoix", true); });
@@ -215,7 +218,8 @@ TFicheSaisie::TFicheSaisie() : TformSais("FicheSaisie") {
 
 TFicheSaisie::~TFicheSaisie() {
   for (Champ& c : lignes)
-    if (c.description && get_prop(c.description, voc().edit)) put_prop(c.description, nullptr, voc().edit);
+    if (c.description && get_prop(c.description, voc().edit))
+      put_prop(c.description, nullptr, voc().edit);
   lignes.clear();
   dereferencer_protege(champs);
 }
@@ -226,7 +230,9 @@ Controle* TFicheSaisie::controle_de(Alo* champ) const {
   return nullptr;
 }
 
-Tedit1* TFicheSaisie::edit_de(Alo* champ) const { return dynamic_cast<Tedit1*>(controle_de(champ)); }
+Tedit1* TFicheSaisie::edit_de(Alo* champ) const {
+  return dynamic_cast<Tedit1*>(controle_de(champ));
+}
 
 const TFicheSaisie::Champ* TFicheSaisie::champ_de(const Controle* c) const {
   for (const Champ& l : lignes)
@@ -238,8 +244,8 @@ namespace {
 
 // Adds field i of the form: its label, right-aligned on the column or of the set width, and its
 // edit control (grey and read-only when locked, coloured and read-only for an entity field).
-void ajouter_champ_saisie(TFicheSaisie& f, size_t i, Symbole* champ, Alo* d, const std::string& texte, int colonne,
-                          const Police& gras, int& droite) {
+void ajouter_champ_saisie(TFicheSaisie& f, size_t i, Symbole* champ, Alo* d,
+                          const std::string& texte, int colonne, const Police& gras, int& droite) {
   const Vocabulaire& v = voc();
   TFicheSaisie::Champ c;
   c.nom = champ;
@@ -258,8 +264,10 @@ void ajouter_champ_saisie(TFicheSaisie& f, size_t i, Symbole* champ, Alo* d, con
   f.ScrollBox1.ajouter(*c.etiquette);
   c.controle = creer_edit_champ(d, f);
   Controle* k = c.controle.get();
-  if (auto* e = dynamic_cast<Tedit1*>(k)) put_prop(d, static_cast<Etranger*>(e), v.edit);
-  else if (auto* cb = dynamic_cast<TComboBox1*>(k)) put_prop(d, static_cast<Etranger*>(cb), v.edit);
+  if (auto* e = dynamic_cast<Tedit1*>(k))
+    put_prop(d, static_cast<Etranger*>(e), v.edit);
+  else if (auto* cb = dynamic_cast<TComboBox1*>(k))
+    put_prop(d, static_cast<Etranger*>(cb), v.edit);
   k->fixer_limites(colonne + 25, 30 * static_cast<int>(i) + 10, k->largeur(), 18);
   if (auto* e = dynamic_cast<Tedit1*>(k)) {
     if (std::string(e->nom()) == "Tedit_pass_affi") f.edit_pass = dynamic_cast<Tedit_pass_affi*>(e);
@@ -281,8 +289,8 @@ void ajouter_champ_saisie(TFicheSaisie& f, size_t i, Symbole* champ, Alo* d, con
 }
 
 // Sizes the form on its widest field: the scroll box, the side panels and the close button.
-void disposer_fiche_saisie(TFicheSaisie& f, Alo* classe, const std::vector<std::pair<Symbole*, Alo*>>& montres,
-                           int droite) {
+void disposer_fiche_saisie(TFicheSaisie& f, Alo* classe,
+                           const std::vector<std::pair<Symbole*, Alo*>>& montres, int droite) {
   const Vocabulaire& v = voc();
   f.ScrollBox1.fixer_largeur(droite + 40);
   f.panfiches.fixer_position(droite + 55, f.panfiches.haut());
@@ -314,10 +322,14 @@ void legendes_navigation(TFicheSaisie& f) {
   m.trouver("menuAffil")->fixer_legende(texte_maj("affiliation"));
   f.panelAffil.fixer_legende(texte_maj("affiliation"));
   f.panelPass.fixer_legende(texte_maj("passwd"));
-  auto fiche_accorde = [](const char* cle) { return majuscule_initiale(texte_accorde(cle, "fiche")); };
+  auto fiche_accorde = [](const char* cle) {
+    return majuscule_initiale(texte_accorde(cle, "fiche"));
+  };
   const std::pair<const char*, std::pair<BoutonCommande*, const char*>> nav[] = {
-      {"Nouveau1", {&f.nouvellefiche, "nouveau"}},   {"Prcdent1", {&f.precedent, "precedent"}},
-      {"Suivant1", {&f.suivant, "suivant"}},         {"Premier1", {&f.premier, "premier"}},
+      {"Nouveau1", {&f.nouvellefiche, "nouveau"}},
+      {"Prcdent1", {&f.precedent, "precedent"}},
+      {"Suivant1", {&f.suivant, "suivant"}},
+      {"Premier1", {&f.premier, "premier"}},
       {"Dernier1", {&f.dernier, "dernier"}}};
   for (const auto& [item, b] : nav) {
     const std::string t = ajouter_raccourci(fiche_accorde(b.second), lettres);
@@ -325,7 +337,8 @@ void legendes_navigation(TFicheSaisie& f) {
     b.first->fixer_legende(t);
   }
   const std::pair<const char*, std::pair<BoutonCommande*, const char*>> autres[] = {
-      {"Importer1", {&f.btnimporter, "import_fiche"}}, {"Chercher1", {&f.chercher, "chercher"}},
+      {"Importer1", {&f.btnimporter, "import_fiche"}},
+      {"Chercher1", {&f.chercher, "chercher"}},
       {"chercherdansfichier1", {&f.BtnDansFichier, "chercher_fic"}},
       {"chercherdanscomptition1", {&f.BtnDansCompe, "chercher_compe"}},
       {"Saisiraffiliation", {&f.BtnSaisir, "saisir_affil"}}};
@@ -351,7 +364,8 @@ void legendes_options(TFicheSaisie& f, Alo* classe) {
     m.trouver(n)->fixer_legende(ajouter_raccourci(texte_maj("effacer_champ"), lettres2));
   m.trouver("valeurInit1")->fixer_legende(texte_menu("valeur_initiale", lettres2));
   const bool prem = option_sauf_faux("prem_edit");
-  m.trouver("premierchamp1")->fixer_legende(texte_maj("curseur_init") + " : " + texte("premier_champ"));
+  m.trouver("premierchamp1")
+      ->fixer_legende(texte_maj("curseur_init") + " : " + texte("premier_champ"));
   m.trouver("memechamp1")->fixer_legende(texte_maj("curseur_init") + " : " + texte("meme_champ"));
   m.trouver("premierchamp1")->fixer_coche(prem);
   m.trouver("memechamp1")->fixer_coche(!prem);
@@ -362,8 +376,10 @@ void legendes_options(TFicheSaisie& f, Alo* classe) {
   m.trouver("sansaffil1")->fixer_coche(!affil);
   m.trouver("avecmenuchoix1")->fixer_legende(texte_menu("avec_menu_choix", lettres2));
   m.trouver("sansmenuchoix1")->fixer_legende(texte_menu("sans_menu_choix", lettres2));
-  m.trouver("statutsaveccontrainte1")->fixer_legende(texte_menu("avec_contraintes_statut", lettres2));
-  m.trouver("statutssanscontrainte1")->fixer_legende(texte_menu("sans_contraintes_statut", lettres2));
+  m.trouver("statutsaveccontrainte1")
+      ->fixer_legende(texte_menu("avec_contraintes_statut", lettres2));
+  m.trouver("statutssanscontrainte1")
+      ->fixer_legende(texte_menu("sans_contraintes_statut", lettres2));
   fixer_option("statutsAvecContrainte", sym_vrai());
   m.trouver("statutsaveccontrainte1")->fixer_coche(true);
   m.trouver("gene1")->fixer_legende(texte_maj("generalites"));
@@ -379,7 +395,8 @@ void legendes_options(TFicheSaisie& f, Alo* classe) {
 
 }  // namespace
 
-std::unique_ptr<TFicheSaisie> creer_fiche_saisie(Alo* classe, Alo* champs_donnes, TFicheEntites* table,
+std::unique_ptr<TFicheSaisie> creer_fiche_saisie(Alo* classe, Alo* champs_donnes,
+                                                 TFicheEntites* table,
                                                  const std::string& legende_fermer,
                                                  const std::string& legende) {
   const Vocabulaire& v = voc();
@@ -408,7 +425,8 @@ std::unique_ptr<TFicheSaisie> creer_fiche_saisie(Alo* classe, Alo* champs_donnes
       colonne = std::max(colonne, static_cast<int>(mesureur_texte().largeur(gras, t)));
   int droite = 0;
   for (size_t i = 0; i < montres.size(); ++i)
-    ajouter_champ_saisie(*f, i, montres[i].first, montres[i].second, textes[i], colonne, gras, droite);
+    ajouter_champ_saisie(*f, i, montres[i].first, montres[i].second, textes[i], colonne, gras,
+                         droite);
   disposer_fiche_saisie(*f, classe, montres, droite);
 
   // Captions.
@@ -440,8 +458,8 @@ void TFicheSaisie::initSaisie(Alo* e, bool nouveau, int sans_nav) {
   const Vocabulaire& v = voc();
   entite = nouveau ? nullptr : e;
   nouvel_enregistrement = nouveau;
-  sans_navigation = sans_nav != 0 ? true
-                                  : get_prop(classe, v.sans_navigation) == sym_vrai() || mode_auxiliaire();
+  sans_navigation =
+      sans_nav != 0 ? true : get_prop(classe, v.sans_navigation) == sym_vrai() || mode_auxiliaire();
   const bool affil = option_sauf_faux("avec_affil");
   Alo* bloques = get_prop(e, sym("champs_bloques"));
   for (Champ& c : lignes) {
@@ -449,7 +467,9 @@ void TFicheSaisie::initSaisie(Alo* e, bool nouveau, int sans_nav) {
     Alo* source = est_champ_entite(d) ? e : entite;
     Alo* valeur = get_prop(source, c.nom);
     Alo* defaut = get_prop(d, v.defaut);
-    if (nouveau) valeur = c.nom->nom == "numero" ? IntToEnt(EntToInt(get_prop(classe, sym("nombre"))) + 1) : defaut;
+    if (nouveau)
+      valeur =
+          c.nom->nom == "numero" ? IntToEnt(EntToInt(get_prop(classe, sym("nombre"))) + 1) : defaut;
     if (auto* cb = dynamic_cast<TComboBox1*>(c.controle.get())) {
       cb->vider();
       Alo* entrees = get_prop(d, sym("enumere"));
@@ -513,7 +533,8 @@ bool TFicheSaisie::OK_fiche() {
     if (!get_prop(c.description, voc().obligatoire)) continue;
     auto* ed = dynamic_cast<Tedit1*>(c.controle.get());
     if (!ed || !trim_espaces(ed->saisie()).empty()) continue;
-    Alo* args = liste1(get_prop(c.description, voc().texte) ? get_prop(c.description, voc().texte) : c.nom);
+    Alo* args =
+        liste1(get_prop(c.description, voc().texte) ? get_prop(c.description, voc().texte) : c.nom);
     attention(message("oblige", args));
     liberer_cellules(args);
     if (!est_champ_entite(c.description)) ed->fixer_saisie(ed->texte_initial);
@@ -590,8 +611,8 @@ bool TFicheSaisie::memorise() {
       if (classe == v.tour_de_poules) {
         int indice = avant == sym("cid") ? 2 : avant == sym("region") ? 3 : 1;
         bool ok = false;
-        choix(texte("choix_ligue_critere"), texte("departement") + "\r" + texte("cid") + "\r" + texte("region"),
-              indice, ok);
+        choix(texte("choix_ligue_critere"),
+              texte("departement") + "\r" + texte("cid") + "\r" + texte("region"), indice, ok);
         apres = indice == 2 ? sym("cid") : indice == 3 ? sym("region") : sym("departement");
       }
       if (apres != avant) {
@@ -626,25 +647,31 @@ bool TFicheSaisie::memorise() {
 bool TFicheSaisie::ok_der_edit(bool demander) {
   if (juste_rempli) return true;
   auto* ed = dynamic_cast<Tedit1*>(controle_courant);
-  if (!ed || !ed->info_champ() || get_prop(ed->info_champ(), sym("controle")) != sym("controle_club_ffe"))
+  if (!ed || !ed->info_champ() ||
+      get_prop(ed->info_champ(), sym("controle")) != sym("controle_club_ffe"))
     return true;
   TFicheEntites* clubs = fiche_table(voc().club);
   if (!clubs || !clubs->liste_contexte) return true;
   Tedit1* e_club = edit_de(sym("club1"));
   Tedit1* e_licence = edit_de(sym("licence"));
-  const std::string texte_club = e_club ? majuscules(trim_espaces(e_club->saisie())) : std::string();
-  const std::string licence = e_licence ? trim_espaces(e_licence->saisie()).substr(0, 8) : std::string();
+  const std::string texte_club =
+      e_club ? majuscules(trim_espaces(e_club->saisie())) : std::string();
+  const std::string licence =
+      e_licence ? trim_espaces(e_licence->saisie()).substr(0, 8) : std::string();
   Alo* par_nom = nullptr;
   Alo* par_code = nullptr;
   for (Alo* l = clubs->liste_contexte; consp(l); l = cdr(l)) {
-    if (!par_nom && !texte_club.empty() && nom_tt(get_prop(car(l), sym_nom())) == texte_club) par_nom = car(l);
-    if (!par_code && !licence.empty() && nom_tt(get_prop(car(l), sym("code"))) == licence) par_code = car(l);
+    if (!par_nom && !texte_club.empty() && nom_tt(get_prop(car(l), sym_nom())) == texte_club)
+      par_nom = car(l);
+    if (!par_code && !licence.empty() && nom_tt(get_prop(car(l), sym("code"))) == licence)
+      par_code = car(l);
   }
   std::string m;
   const bool sur_club = ed == e_club;
   if (sur_club) {
     Tedit1* e_nation = edit_de(sym("nation1"));
-    if (!texte_club.empty() && !par_nom && e_nation && majuscules(trim_espaces(e_nation->saisie())) == "FRA")
+    if (!texte_club.empty() && !par_nom && e_nation &&
+        majuscules(trim_espaces(e_nation->saisie())) == "FRA")
       m = texte("club_inconnu");
     else if (par_nom && e_licence && trim_espaces(e_licence->saisie()).empty())
       e_licence->fixer_saisie(nom_tt(get_prop(par_nom, sym("code"))));
@@ -658,8 +685,8 @@ bool TFicheSaisie::ok_der_edit(bool demander) {
   }
   if (m.empty() && par_nom && par_code && par_nom != par_code)
     m = texte("incoherence_club_licence") + "\r" + texte_club + " " + texte("a_pour_code") + " " +
-        nom_tt(get_prop(par_nom, sym("code"))) + "\r" + texte("licence_commence_par") + " " + licence +
-        "\r" + texte("ce_qui_correspond") + " " + AloToTexte(par_code);
+        nom_tt(get_prop(par_nom, sym("code"))) + "\r" + texte("licence_commence_par") + " " +
+        licence + "\r" + texte("ce_qui_correspond") + " " + AloToTexte(par_code);
   if (m.empty()) return true;
   if (demander) return !question(m + "\r" + texte("voulez_vous_modifier"), true);
   information(m);
@@ -682,7 +709,8 @@ void TFicheSaisie::licence_sil_faut() {
   for (Alo* l = clubs->liste_contexte; consp(l) && !club; l = cdr(l))
     if (nom_tt(get_prop(car(l), sym_nom())) == texte_club) club = car(l);
   const std::string lic = e_licence->saisie();
-  if (lic.empty() || lic.size() == 8) e_licence->fixer_saisie(club ? nom_tt(get_prop(club, sym("code"))) : "");
+  if (lic.empty() || lic.size() == 8)
+    e_licence->fixer_saisie(club ? nom_tt(get_prop(club, sym("code"))) : "");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -731,7 +759,8 @@ void TFicheSaisie::Premier1Click() {
 
 void TFicheSaisie::Dernier1Click() {
   if (!memorise()) return;
-  navigue(ligne_courante(table) < derniere_ligne(table), "sur_derniere", derniere_ligne(table), false);
+  navigue(ligne_courante(table) < derniere_ligne(table), "sur_derniere", derniere_ligne(table),
+          false);
 }
 
 void TFicheSaisie::Chercher1Click() {
@@ -800,7 +829,6 @@ void TFicheSaisie::raz_affil_fille(Controle* controle) {
     controle = f;
   }
 }
-
 
 void TFicheSaisie::chercherdanscomptition1Click() {
   Alo* c = classe_affiliation_courante(controle_courant);
@@ -881,7 +909,8 @@ void TFicheSaisie::changer_statut_champ(bool appliquer, Alo* description, std::s
   int situations = 0;
   if (elimine) ++situations, resume += texte("elimine1") + " (" + texte("poules") + ") ";
   if (sortie_except) ++situations, resume += texte("sortie_except") + " ";
-  if (dans_matches) ++situations, resume += texte(phase == sym("poules") ? "dans_poules" : "dans_tableaux") + " ";
+  if (dans_matches)
+    ++situations, resume += texte(phase == sym("poules") ? "dans_poules" : "dans_tableaux") + " ";
   if (qualifie) ++situations, resume += texte("qualifie1") + " ";
   if (situations > 1)
     dvpt("changer_statut, ERREUR, nombre de situations=" + std::to_string(situations));
@@ -901,7 +930,8 @@ void TFicheSaisie::changer_statut_champ(bool appliquer, Alo* description, std::s
         return;
       }
     } else if (dans_matches) {
-      information(texte_maj(phase == sym("poules") ? "faire_saisie_dans_poule" : "faire_saisie_dans_tableau"));
+      information(texte_maj(phase == sym("poules") ? "faire_saisie_dans_poule"
+                                                   : "faire_saisie_dans_tableau"));
       return;
     } else if (qualifie) {
       apres = dialogue_statut(true, avant, e, false, true, true);
@@ -985,8 +1015,8 @@ void TFicheSaisie::choisir_option(const char* cle, bool valeur) {
 
 void installer_fiche_saisie() {
   installer_fabrique_saisie([](Symbole* classe, Alo* champs, TFicheEntites* table,
-                               const std::string& fermer, const std::string& legende)
-                                -> std::unique_ptr<FormulaireSaisie> {
+                               const std::string& fermer,
+                               const std::string& legende) -> std::unique_ptr<FormulaireSaisie> {
     return creer_fiche_saisie(classe, champs, table, fermer, legende);
   });
 }

@@ -34,9 +34,8 @@ class TFicheSaisie : public TformSais, public FormulaireSaisie {
   Panneau ScrollBox1{"ScrollBox1"};
   BoutonCommande btnfermer{"btnfermer"};
   Panneau panfiches{"panfiches"};
-  BoutonCommande nouvellefiche{"nouvellefiche"}, btnimporter{"btnimporter"},
-      precedent{"precedent"}, suivant{"suivant"}, premier{"premier"}, dernier{"dernier"},
-      chercher{"chercher"};
+  BoutonCommande nouvellefiche{"nouvellefiche"}, btnimporter{"btnimporter"}, precedent{"precedent"},
+      suivant{"suivant"}, premier{"premier"}, dernier{"dernier"}, chercher{"chercher"};
   Panneau panelAffil{"panelAffil"};
   BoutonCommande BtnDansCompe{"BtnDansCompe"}, BtnDansFichier{"BtnDansFichier"},
       BtnSaisir{"BtnSaisir"};

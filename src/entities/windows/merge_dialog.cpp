@@ -20,8 +20,8 @@ TAgglo::TAgglo() : Fiche("Agglo") {
   fixer_bordure(Bordure::fixe);
   fixer_taille(460, 260);
   fixer_centree(true);
-  for (Controle* c : std::initializer_list<Controle*>{&Button1, &Label1, &Button2, &Label2, &RadioGroup1,
-                                                      &Button3, &Button4})
+  for (Controle* c : std::initializer_list<Controle*>{&Button1, &Label1, &Button2, &Label2,
+                                                      &RadioGroup1, &Button3, &Button4})
     ajouter(*c);
   Button1.fixer_limites(16, 16, 200, 28);
   Label1.fixer_limites(230, 22, 220, 20);
@@ -42,7 +42,9 @@ void TAgglo::preparer(TFicheEntites* t) {
   fixer_legende(majuscule_initiale(message("agglo_x", {IntToEnt(2), classe})));
   Button3.fixer_legende(majuscules(texte("ok")));
   Button4.fixer_legende(texte("annuler"));
-  ligne1 = t->StringGrid1.ligne() > 0 && t->StringGrid1.ligne() < t->nb_lignes() ? t->StringGrid1.ligne() : 0;
+  ligne1 = t->StringGrid1.ligne() > 0 && t->StringGrid1.ligne() < t->nb_lignes()
+               ? t->StringGrid1.ligne()
+               : 0;
   ligne2 = 0;
   Label1.fixer_legende(ligne1 ? texte_affichage(t->entite(ligne1)) : std::string());
   Label2.fixer_legende("");

@@ -54,7 +54,8 @@ std::string texte_ligne_selection(Alo* e, int mode, Alo* champ_tete, bool de_res
     return t;
   }
   if (de_reserve) {
-    std::string t = cadrer_gauche(code_nation(e), 3) + " " + cadrer_gauche(nom_prenom_texte(e), l.nom);
+    std::string t =
+        cadrer_gauche(code_nation(e), 3) + " " + cadrer_gauche(nom_prenom_texte(e), l.nom);
     if (l.avec_club) t += " " + cadrer_gauche(texte_affil(e, "club1"), l.club);
     if (l.avec_ligue) t += " " + cadrer_gauche(texte_affil(e, "ligue1"), l.ligue);
     return t;
@@ -89,23 +90,27 @@ int deplacer_lignes(BoiteListe& source, BoiteListe& destination, bool par_bouton
 std::vector<Alo*> n_au_hasard(const std::vector<Alo*>& entites, int n) {
   std::vector<Alo*> v = entites;
   SourceHasard& h = SourceHasard::commune();
-  for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[static_cast<size_t>(h.entier(static_cast<int64_t>(i)))]);
+  for (size_t i = v.size(); i > 1; --i)
+    std::swap(v[i - 1], v[static_cast<size_t>(h.entier(static_cast<int64_t>(i)))]);
   v.resize(std::min(v.size(), static_cast<size_t>(std::max(0, n))));
   return v;
 }
 
-std::vector<Alo*> n_moins_actifs(const std::vector<Alo*>& entites, const std::vector<int>& totaux, int n) {
+std::vector<Alo*> n_moins_actifs(const std::vector<Alo*>& entites, const std::vector<int>& totaux,
+                                 int n) {
   // A random order first, then a stable sort by total: ties keep that random order.
   std::vector<size_t> idx(entites.size());
   std::iota(idx.begin(), idx.end(), 0);
   SourceHasard& h = SourceHasard::commune();
-  for (size_t i = idx.size(); i > 1; --i) std::swap(idx[i - 1], idx[static_cast<size_t>(h.entier(static_cast<int64_t>(i)))]);
+  for (size_t i = idx.size(); i > 1; --i)
+    std::swap(idx[i - 1], idx[static_cast<size_t>(h.entier(static_cast<int64_t>(i)))]);
   std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
     const int ta = a < totaux.size() ? totaux[a] : 0, tb = b < totaux.size() ? totaux[b] : 0;
     return ta < tb;
   });
   std::vector<Alo*> v;
-  for (size_t i = 0; i < idx.size() && static_cast<int>(v.size()) < n; ++i) v.push_back(entites[idx[i]]);
+  for (size_t i = 0; i < idx.size() && static_cast<int>(v.size()) < n; ++i)
+    v.push_back(entites[idx[i]]);
   return v;
 }
 
@@ -156,10 +161,9 @@ TSelectionEntites::TSelectionEntites() : Fiche("TSelectionEntites") {
   for (Controle* c : std::initializer_list<Controle*>{&ComboOrdre, &BtnAppliquer, &PanelMoveN,
                                                       &BtnPrendre, &BtnOK, &BtnAnnuler})
     PanelBtn.ajouter(*c);
-  for (Controle* c : std::initializer_list<Controle*>{&PanelBtn, &PanelGauche, &SpeedButton1,
-                                                      &SpeedButton2, &LabelPrendre, &Label2,
-                                                      &ListBox2, &BtnTous2, &BtnAnnuler2,
-                                                      &LabelSelMultiple, &LabelDnD})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &PanelBtn, &PanelGauche, &SpeedButton1, &SpeedButton2, &LabelPrendre, &Label2, &ListBox2,
+           &BtnTous2, &BtnAnnuler2, &LabelSelMultiple, &LabelDnD})
     ajouter(*c);
   ListBox1.fixer_multi_selection(true);
   ListBox2.fixer_multi_selection(true);
@@ -271,9 +275,7 @@ void TSelectionEntites::ButtonNmoinsClick() {
   selectionner_parmi(ListBox1, n_moins_actifs(v, totaux, nombre_saisi()));
 }
 
-void TSelectionEntites::FormResize() {
-  PanelGauche.fixer_largeur((largeur() - 60) / 2);
-}
+void TSelectionEntites::FormResize() { PanelGauche.fixer_largeur((largeur() - 60) / 2); }
 
 TSelectionEntites& fiche_selection() {
   static auto* f = new TSelectionEntites;
@@ -352,8 +354,8 @@ Alo* selectionner_entites(const std::string& titre, Alo* classe, Alo* contexte_a
                           bool presents_seuls, Alo* champ_tete, bool de_reserve, Alo* deja_choisis,
                           Alo* candidats) {
   TSelectionEntites& f = fiche_selection();
-  Alo* liste = preparer_selection(titre, classe, contexte_arbitres, mode, presents_seuls, champ_tete,
-                                  de_reserve, deja_choisis, candidats);
+  Alo* liste = preparer_selection(titre, classe, contexte_arbitres, mode, presents_seuls,
+                                  champ_tete, de_reserve, deja_choisis, candidats);
   const int r = f.montrer_modal();
   Alo* resultat = nullptr;
   if (r == resultats::ok)

@@ -42,7 +42,8 @@ int deplacer_lignes(BoiteListe& source, BoiteListe& destination, bool par_bouton
 // when n is larger.
 std::vector<Alo*> n_au_hasard(const std::vector<Alo*>& entites, int n);
 // The first n by increasing activity total, ties settled at random with even odds.
-std::vector<Alo*> n_moins_actifs(const std::vector<Alo*>& entites, const std::vector<int>& totaux, int n);
+std::vector<Alo*> n_moins_actifs(const std::vector<Alo*>& entites, const std::vector<int>& totaux,
+                                 int n);
 
 class TSelectionEntites : public Fiche {
  public:
@@ -94,8 +95,8 @@ Alo* preparer_selection(const std::string& titre, Alo* classe, Alo* contexte_arb
                         bool presents_seuls, Alo* champ_tete, bool de_reserve, Alo* deja_choisis,
                         Alo* candidats);
 // The entities of the right list in order, or nil when cancelled (a new list).
-Alo* selectionner_entites(const std::string& titre, Alo* classe, Alo* contexte_arbitres,
-                          int mode, bool presents_seuls, Alo* champ_tete, bool de_reserve,
-                          Alo* deja_choisis, Alo* candidats);
+Alo* selectionner_entites(const std::string& titre, Alo* classe, Alo* contexte_arbitres, int mode,
+                          bool presents_seuls, Alo* champ_tete, bool de_reserve, Alo* deja_choisis,
+                          Alo* candidats);
 
 }  // namespace valdore

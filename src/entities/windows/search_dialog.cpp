@@ -166,7 +166,8 @@ void TchercheEnt::marquer(Alo* valeur, bool basculer) {
   if (!e) return;
   Symbole* presence = sym("presence");
   Symbole* present = sym("present");
-  if (basculer) valeur = get_prop(e, presence) == present ? sym("absent") : static_cast<Alo*>(present);
+  if (basculer)
+    valeur = get_prop(e, presence) == present ? sym("absent") : static_cast<Alo*>(present);
   put_prop(e, valeur, presence);
   ListBox1.fixer_texte(ListBox1.indice(), texte_affichage(e));
   if (TFicheEntites* t = fiche_table(get_prop(e, sym_classe()))) {
@@ -213,7 +214,8 @@ void preparer_recherche(const std::string& cle_titre_donnee, Alo* classe, Alo* c
   const std::string cle_titre = cle_titre_donnee.empty() ? "recherche" : cle_titre_donnee;
   f.fixer_legende(texte(cle_titre) + " : " + libelle_classe(classe, "+"));
   f.RadioGroupOrdre.fixer_legende(texte_maj("ordre"));
-  const int i1 = f.RadioGroup1.indice(), i2 = f.RadioGroup2.indice(), i3 = f.RadioGroupOrdre.indice();
+  const int i1 = f.RadioGroup1.indice(), i2 = f.RadioGroup2.indice(),
+            i3 = f.RadioGroupOrdre.indice();
   f.RadioGroupOrdre.vider();
   f.RadioGroupOrdre.ajouter_element(texte("ordre_alpha"));
   f.RadioGroupOrdre.ajouter_element(texte("ordre_structure"));

@@ -92,15 +92,16 @@ void TFicheVersionDocu::BtnMAJversionClick() {
   fixer_resultat_modal(RESULTAT_NUMERO);
 }
 
-std::optional<int> demander_version_document(const std::string& titre, const std::string& sous_titre,
+std::optional<int> demander_version_document(const std::string& titre,
+                                             const std::string& sous_titre,
                                              const std::string& nom_log, const VersionDocument& v) {
   TFicheVersionDocu f;
   f.nom_log = nom_log;
   f.numero = v.numero;
   f.date = v.date;
   f.traduire(titre, sous_titre,
-              message_entier_version("VersionNumero", v.numero) + " - " +
-                  (v.numero == 0 ? std::string() : texte_date_version(v.date)));
+             message_entier_version("VersionNumero", v.numero) + " - " +
+                 (v.numero == 0 ? std::string() : texte_date_version(v.date)));
   f.BtnOk.prendre_focus();
   f.remplir();
   const int r = f.montrer_modal();

@@ -34,7 +34,8 @@ class TFicheVersionDocu : public Fiche {
   bool toutes = false;
 
   // The captions: the document's title and subtitle, the version line, the fixed texts.
-  void traduire(const std::string& titre, const std::string& sous_titre, const std::string& version);
+  void traduire(const std::string& titre, const std::string& sous_titre,
+                const std::string& version);
   void remplir();
   void BtnModifsClick();
   void BtnMAJversionClick();
@@ -42,7 +43,9 @@ class TFicheVersionDocu : public Fiche {
 
 // Shows the dialog modally for the version: the next number (new version), the number
 // typed, or none (closed with OK).
-std::optional<int> demander_version_document(const std::string& titre, const std::string& sous_titre,
-                                             const std::string& nom_log, const VersionDocument& version);
+std::optional<int> demander_version_document(const std::string& titre,
+                                             const std::string& sous_titre,
+                                             const std::string& nom_log,
+                                             const VersionDocument& version);
 
 }  // namespace valdore

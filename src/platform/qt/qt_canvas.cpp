@@ -81,7 +81,8 @@ void CanevasQt::ecrire(double x, double y, const std::string& texte) {
   const QString t = vers_qstring(texte);
   const PoliceFaite& f = police_faite();
   if (brosse_pleine)
-    p_.fillRect(QRectF(x, y, f.metriques.horizontalAdvance(t), f.metriques.height()), vers_qcolor(couleur_brosse));
+    p_.fillRect(QRectF(x, y, f.metriques.horizontalAdvance(t), f.metriques.height()),
+                vers_qcolor(couleur_brosse));
   if (police_posee_ != &f) {
     p_.setFont(f.qt);
     police_posee_ = &f;
@@ -147,7 +148,9 @@ double CanevasQt::largeur_texte(const std::string& texte) const {
   return police_faite().metriques.horizontalAdvance(vers_qstring(texte));
 }
 
-double CanevasQt::hauteur_texte(const std::string&) const { return police_faite().metriques.height(); }
+double CanevasQt::hauteur_texte(const std::string&) const {
+  return police_faite().metriques.height();
+}
 
 // The metrics of the last font asked (windows measure many texts in one font in a row).
 // Kept for the whole run, never destroyed after the application's font database.
@@ -168,7 +171,8 @@ double MesureurTexteQt::largeur(const Police& p, const std::string& texte) const
 
 double MesureurTexteQt::hauteur(const Police& p) const { return metriques(p).height(); }
 
-bool ecrire_png(const std::string& chemin, int largeur, int hauteur, const std::function<void(Canevas&)>& dessin) {
+bool ecrire_png(const std::string& chemin, int largeur, int hauteur,
+                const std::function<void(Canevas&)>& dessin) {
   if (largeur <= 0 || hauteur <= 0) return false;
   QImage image(largeur, hauteur, QImage::Format_ARGB32);
   image.setDotsPerMeterX(POINTS_PAR_METRE);
@@ -186,10 +190,12 @@ bool ecrire_png(const std::string& chemin, int largeur, int hauteur, const std::
     noter_erreur_ecriture("the picture cannot be encoded");
     return false;
   }
-  return ecrire_fichier_sur(chemin, std::string_view(octets.constData(), static_cast<size_t>(octets.size())));
+  return ecrire_fichier_sur(
+      chemin, std::string_view(octets.constData(), static_cast<size_t>(octets.size())));
 }
 
-DocumentPdf::DocumentPdf(const std::string& chemin, double largeur_cm, double hauteur_cm) : chemin_(chemin) {
+DocumentPdf::DocumentPdf(const std::string& chemin, double largeur_cm, double hauteur_cm)
+    : chemin_(chemin) {
   // QPdfWriter reports no error of its own: check first that the folder takes a new file
   // (the file itself is written whole at the end).
   const std::string dossier = dossier_de(chemin).empty() ? "." : dossier_de(chemin);
@@ -209,7 +215,8 @@ DocumentPdf::DocumentPdf(const std::string& chemin, double largeur_cm, double ha
     writer_.reset();
     return;
   }
-  canevas_ = std::make_unique<CanevasQt>(*peintre_, cm_en_pixels(largeur_cm), cm_en_pixels(hauteur_cm));
+  canevas_ =
+      std::make_unique<CanevasQt>(*peintre_, cm_en_pixels(largeur_cm), cm_en_pixels(hauteur_cm));
 }
 
 DocumentPdf::~DocumentPdf() { terminer(); }
@@ -232,7 +239,8 @@ bool DocumentPdf::terminer() {
   if (!ok) noter_erreur_ecriture("the PDF document cannot be completed");
   if (ok) {
     const QByteArray& octets = tampon_->data();
-    ok = ecrire_fichier_sur(chemin_, std::string_view(octets.constData(), static_cast<size_t>(octets.size())));
+    ok = ecrire_fichier_sur(
+        chemin_, std::string_view(octets.constData(), static_cast<size_t>(octets.size())));
   }
   tampon_.reset();
   return ok;

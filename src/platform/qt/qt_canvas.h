@@ -75,7 +75,8 @@ class MesureurTexteQt : public MesureurTexte {
 // Draws a picture of that size (white at first) and writes it as a PNG file through the safe
 // write (the old file stays whole until the new one is complete); false when the file cannot
 // be written.
-bool ecrire_png(const std::string& chemin, int largeur, int hauteur, const std::function<void(Canevas&)>& dessin);
+bool ecrire_png(const std::string& chemin, int largeur, int hauteur,
+                const std::function<void(Canevas&)>& dessin);
 
 // A PDF document of pages of one size, drawn page by page on its canvas. The document is
 // made in memory and written at the end through the safe write.

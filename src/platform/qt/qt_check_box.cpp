@@ -51,8 +51,10 @@ class LienBoiteAMarque : public LienExterne {
 }  // namespace
 
 std::unique_ptr<LienExterne> lier_case_a_cocher(Controle& c, QWidget* parent) {
-  if (auto* r = dynamic_cast<BoutonRadio*>(&c)) return std::make_unique<LienBoiteAMarque>(*r, new QRadioButton(parent));
-  if (auto* k = dynamic_cast<BoiteAMarque*>(&c)) return std::make_unique<LienBoiteAMarque>(*k, new QCheckBox(parent));
+  if (auto* r = dynamic_cast<BoutonRadio*>(&c))
+    return std::make_unique<LienBoiteAMarque>(*r, new QRadioButton(parent));
+  if (auto* k = dynamic_cast<BoiteAMarque*>(&c))
+    return std::make_unique<LienBoiteAMarque>(*k, new QCheckBox(parent));
   return nullptr;
 }
 

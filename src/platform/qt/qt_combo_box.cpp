@@ -45,8 +45,10 @@ class LienListeDeroulante : public LienExterne {
   void focus(bool entre) {
     ListeDeroulante* l = l_;
     if (!l) return;
-    if (entre) transmettre([l] { l->entrer_par_utilisateur(); });
-    else transmettre([l] { l->sortir_par_utilisateur(); });
+    if (entre)
+      transmettre([l] { l->entrer_par_utilisateur(); });
+    else
+      transmettre([l] { l->sortir_par_utilisateur(); });
   }
 
  protected:

@@ -31,8 +31,10 @@ class LienBoutonCommande : public LienExterne {
   void focus(bool entre) {
     auto* c = dynamic_cast<BoutonCommande*>(b_);
     if (!c || application_) return;
-    if (entre) transmettre([c] { c->prendre_focus(); });
-    else transmettre([c] { c->perdre_focus(); });
+    if (entre)
+      transmettre([c] { c->prendre_focus(); });
+    else
+      transmettre([c] { c->perdre_focus(); });
   }
   void souris() {
     if (auto* c = dynamic_cast<BoutonCommande*>(b_)) transmettre([c] { c->bouger_souris(); });
@@ -101,7 +103,8 @@ class LienBoutonQt : public LienBoutonCommande {
 }  // namespace
 
 std::unique_ptr<LienExterne> lier_bouton_commande(Controle& c, QWidget* parent) {
-  if (auto* b = dynamic_cast<BoutonCommande*>(&c)) return std::make_unique<LienBoutonQt>(*b, new BoutonQt(parent));
+  if (auto* b = dynamic_cast<BoutonCommande*>(&c))
+    return std::make_unique<LienBoutonQt>(*b, new BoutonQt(parent));
   if (auto* r = dynamic_cast<BoutonRapide*>(&c)) {
     auto* t = new QToolButton(parent);
     t->setAutoRaise(true);

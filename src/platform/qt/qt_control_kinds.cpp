@@ -42,7 +42,8 @@ void LienExterne::detacher() {
 void LienExterne::appliquer_tout() {
   if (!c_ || !w_) return;
   ++application_;
-  for (Aspect a : {Aspect::apparence, Aspect::texte, Aspect::contenu, Aspect::selection}) appliquer(Changement{a});
+  for (Aspect a : {Aspect::apparence, Aspect::texte, Aspect::contenu, Aspect::selection})
+    appliquer(Changement{a});
   --application_;
 }
 

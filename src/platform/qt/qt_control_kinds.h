@@ -66,8 +66,8 @@ void installer_ecran_qt();
 
 }  // namespace valdore
 
-#include "platform/error_hook.h"
 #include "platform/control.h"
+#include "platform/error_hook.h"
 
 namespace valdore {
 

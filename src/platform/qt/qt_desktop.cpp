@@ -38,14 +38,17 @@ bool BureauQt::ouvrir(const std::string& chemin_ou_adresse, GenreDocument genre)
   return QDesktopServices::openUrl(url);
 }
 
-bool BureauQt::lancer_processus(const std::string& programme, const std::vector<std::string>& arguments,
+bool BureauQt::lancer_processus(const std::string& programme,
+                                const std::vector<std::string>& arguments,
                                 const std::string& dossier_travail) {
   if (programme.empty()) return false;
   QStringList args;
   for (const auto& a : arguments) args << vers_qstring(a);
-  const QString dossier = dossier_travail.empty() ? QString()
-                                                  : QString::fromStdString(chemin_systeme(dossier_travail).string());
-  return QProcess::startDetached(QString::fromStdString(chemin_systeme(programme).string()), args, dossier);
+  const QString dossier = dossier_travail.empty()
+                              ? QString()
+                              : QString::fromStdString(chemin_systeme(dossier_travail).string());
+  return QProcess::startDetached(QString::fromStdString(chemin_systeme(programme).string()), args,
+                                 dossier);
 }
 
 }  // namespace valdore

@@ -23,19 +23,29 @@ QWidget* parent_actif() { return parent_de_dialogue(); }
 
 QMessageBox::StandardButton bouton_qt(BoutonDialogue b) {
   switch (b) {
-    case BoutonDialogue::ok: return QMessageBox::Ok;
-    case BoutonDialogue::annuler: return QMessageBox::Cancel;
-    case BoutonDialogue::abandonner: return QMessageBox::Abort;
-    case BoutonDialogue::reessayer: return QMessageBox::Retry;
-    case BoutonDialogue::ignorer: return QMessageBox::Ignore;
-    case BoutonDialogue::oui: return QMessageBox::Yes;
-    case BoutonDialogue::non: return QMessageBox::No;
-    case BoutonDialogue::tous: return QMessageBox::YesToAll;
+    case BoutonDialogue::ok:
+      return QMessageBox::Ok;
+    case BoutonDialogue::annuler:
+      return QMessageBox::Cancel;
+    case BoutonDialogue::abandonner:
+      return QMessageBox::Abort;
+    case BoutonDialogue::reessayer:
+      return QMessageBox::Retry;
+    case BoutonDialogue::ignorer:
+      return QMessageBox::Ignore;
+    case BoutonDialogue::oui:
+      return QMessageBox::Yes;
+    case BoutonDialogue::non:
+      return QMessageBox::No;
+    case BoutonDialogue::tous:
+      return QMessageBox::YesToAll;
   }
   return QMessageBox::Ok;
 }
 
-QString chemin_qt(const std::string& chemin) { return QString::fromStdString(chemin_systeme(chemin).string()); }
+QString chemin_qt(const std::string& chemin) {
+  return QString::fromStdString(chemin_systeme(chemin).string());
+}
 
 }  // namespace
 
@@ -57,14 +67,25 @@ DialoguesQt::~DialoguesQt() {
 BoutonDialogue DialoguesQt::message(const DemandeMessage& d) {
   QMessageBox::Icon icone = QMessageBox::NoIcon;
   switch (d.genre) {
-    case GenreMessage::information: icone = QMessageBox::Information; break;
-    case GenreMessage::attention: icone = QMessageBox::Warning; break;
-    case GenreMessage::erreur: icone = QMessageBox::Critical; break;
-    case GenreMessage::question: icone = QMessageBox::Question; break;
-    case GenreMessage::aucun: break;
+    case GenreMessage::information:
+      icone = QMessageBox::Information;
+      break;
+    case GenreMessage::attention:
+      icone = QMessageBox::Warning;
+      break;
+    case GenreMessage::erreur:
+      icone = QMessageBox::Critical;
+      break;
+    case GenreMessage::question:
+      icone = QMessageBox::Question;
+      break;
+    case GenreMessage::aucun:
+      break;
   }
-  QMessageBox boite(icone, vers_qstring(d.titre), vers_qstring_lignes(d.texte), QMessageBox::NoButton, parent_actif());
-  std::vector<BoutonDialogue> boutons = d.boutons.empty() ? std::vector<BoutonDialogue>{BoutonDialogue::ok} : d.boutons;
+  QMessageBox boite(icone, vers_qstring(d.titre), vers_qstring_lignes(d.texte),
+                    QMessageBox::NoButton, parent_actif());
+  std::vector<BoutonDialogue> boutons =
+      d.boutons.empty() ? std::vector<BoutonDialogue>{BoutonDialogue::ok} : d.boutons;
   BoutonDialogue defaut = boutons.front();
   for (BoutonDialogue b : boutons)
     if (b == d.defaut) defaut = b;
@@ -87,9 +108,9 @@ BoutonDialogue DialoguesQt::message(const DemandeMessage& d) {
 
 std::optional<std::string> DialoguesQt::saisir(const DemandeSaisie& d) {
   bool ok = false;
-  const QString t = QInputDialog::getText(parent_actif(), vers_qstring(d.titre), vers_qstring_lignes(d.invite),
-                                          d.masque ? QLineEdit::Password : QLineEdit::Normal,
-                                          vers_qstring(d.texte_initial), &ok);
+  const QString t = QInputDialog::getText(
+      parent_actif(), vers_qstring(d.titre), vers_qstring_lignes(d.invite),
+      d.masque ? QLineEdit::Password : QLineEdit::Normal, vers_qstring(d.texte_initial), &ok);
   if (!ok) return std::nullopt;
   return depuis_qstring(t);
 }
@@ -100,8 +121,9 @@ std::optional<int> DialoguesQt::choisir(const DemandeChoix& d) {
   for (const auto& e : d.elements) elements << vers_qstring(e);
   bool ok = false;
   const int courant = d.preselection >= 0 && d.preselection < elements.size() ? d.preselection : 0;
-  const QString t = QInputDialog::getItem(parent_actif(), vers_qstring(d.titre), vers_qstring_lignes(d.invite),
-                                          elements, courant, false, &ok);
+  const QString t =
+      QInputDialog::getItem(parent_actif(), vers_qstring(d.titre), vers_qstring_lignes(d.invite),
+                            elements, courant, false, &ok);
   if (!ok) return std::nullopt;
   const int i = static_cast<int>(elements.indexOf(t));
   if (i < 0) return std::nullopt;
@@ -121,7 +143,8 @@ std::optional<std::string> DialoguesQt::fichier(const DemandeFichier& d) {
       r = QFileDialog::getSaveFileName(parent_actif(), vers_qstring(d.titre), depart, filtre);
       break;
     case GenreFichier::dossier:
-      r = QFileDialog::getExistingDirectory(parent_actif(), vers_qstring(d.titre), chemin_qt(d.dossier_initial));
+      r = QFileDialog::getExistingDirectory(parent_actif(), vers_qstring(d.titre),
+                                            chemin_qt(d.dossier_initial));
       break;
   }
   if (r.isEmpty()) return std::nullopt;
@@ -134,7 +157,8 @@ std::optional<std::string> DialoguesQt::fichier(const DemandeFichier& d) {
 
 std::optional<Police> DialoguesQt::police(const DemandePolice& d) {
   bool ok = false;
-  const QFont f = QFontDialog::getFont(&ok, vers_qfont(d.police), parent_actif(), vers_qstring(d.titre));
+  const QFont f =
+      QFontDialog::getFont(&ok, vers_qfont(d.police), parent_actif(), vers_qstring(d.titre));
   if (!ok) return std::nullopt;
   Police p = d.police;  // the colour stays the one offered
   p.famille = depuis_qstring(f.family());

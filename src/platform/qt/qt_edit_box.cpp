@@ -90,9 +90,11 @@ class ChampQt : public QLineEdit {
 
 LienZoneSaisie::LienZoneSaisie(ZoneSaisie& z, ChampQt* w) : LienExterne(z, w), z_(&z), champ_(w) {
   w->lien = this;
-  QObject::connect(w, &QLineEdit::cursorPositionChanged, &garde_, [this](int, int) { renvoyer_edition(); });
+  QObject::connect(w, &QLineEdit::cursorPositionChanged, &garde_,
+                   [this](int, int) { renvoyer_edition(); });
   QObject::connect(w, &QLineEdit::selectionChanged, &garde_, [this] { renvoyer_edition(); });
-  QObject::connect(w, &QLineEdit::textEdited, &garde_, [this](const QString&) { renvoyer_edition(); });
+  QObject::connect(w, &QLineEdit::textEdited, &garde_,
+                   [this](const QString&) { renvoyer_edition(); });
 }
 
 LienZoneSaisie::~LienZoneSaisie() {

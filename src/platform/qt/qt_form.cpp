@@ -7,38 +7,38 @@
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_grid_model.h"
 #include "platform/qt/qt_lifetime.h"
 #include "platform/qt/qt_menus.h"
 #include "platform/qt/qt_texts.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QFocusEvent>
-#include <QFontMetrics>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -60,8 +60,10 @@ class FondQt : public QWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
-    if (sur_clic && e->button() == Qt::LeftButton) sur_clic();
-    else QWidget::mousePressEvent(e);
+    if (sur_clic && e->button() == Qt::LeftButton)
+      sur_clic();
+    else
+      QWidget::mousePressEvent(e);
   }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -163,8 +165,9 @@ class LienControle : public Observateur {
     if (!c_ || !w_) return;
     ++application_;
     initialisation_ = true;
-    for (Aspect a : {Aspect::apparence, Aspect::texte, Aspect::geometrie, Aspect::activation, Aspect::visibilite,
-                     Aspect::structure, Aspect::contenu, Aspect::largeurs, Aspect::selection})
+    for (Aspect a : {Aspect::apparence, Aspect::texte, Aspect::geometrie, Aspect::activation,
+                     Aspect::visibilite, Aspect::structure, Aspect::contenu, Aspect::largeurs,
+                     Aspect::selection})
       appliquer(Changement{a});
     initialisation_ = false;
     --application_;
@@ -251,23 +254,45 @@ class FiltreTouchesFiche : public QObject {
     // The key is seen where it is first delivered (the focused widget, or the window itself);
     // not again on its way up to the parents (a key not taken is not taken there either).
     auto* w = qobject_cast<QWidget*>(o);
-    if (!w || (w != fenetre_ && (w->window() != fenetre_ || w != QApplication::focusWidget()))) return false;
+    if (!w || (w != fenetre_ && (w->window() != fenetre_ || w != QApplication::focusWidget())))
+      return false;
     Fiche* f = fiche_;
     if (!f->apercu_touches()) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     int code = 0;
     switch (k->key()) {
-      case Qt::Key_Left: code = touches_fiche::gauche; break;
-      case Qt::Key_Right: code = touches_fiche::droite; break;
-      case Qt::Key_Up: code = touches_fiche::haut; break;
-      case Qt::Key_Down: code = touches_fiche::bas; break;
-      case Qt::Key_PageUp: code = touches_fiche::page_haut; break;
-      case Qt::Key_PageDown: code = touches_fiche::page_bas; break;
-      case Qt::Key_Home: code = touches_fiche::debut; break;
-      case Qt::Key_End: code = touches_fiche::fin; break;
-      case Qt::Key_Escape: code = touches_fiche::echap; break;
-      case Qt::Key_F11: code = touches_fiche::f11; break;
-      default: break;
+      case Qt::Key_Left:
+        code = touches_fiche::gauche;
+        break;
+      case Qt::Key_Right:
+        code = touches_fiche::droite;
+        break;
+      case Qt::Key_Up:
+        code = touches_fiche::haut;
+        break;
+      case Qt::Key_Down:
+        code = touches_fiche::bas;
+        break;
+      case Qt::Key_PageUp:
+        code = touches_fiche::page_haut;
+        break;
+      case Qt::Key_PageDown:
+        code = touches_fiche::page_bas;
+        break;
+      case Qt::Key_Home:
+        code = touches_fiche::debut;
+        break;
+      case Qt::Key_End:
+        code = touches_fiche::fin;
+        break;
+      case Qt::Key_Escape:
+        code = touches_fiche::echap;
+        break;
+      case Qt::Key_F11:
+        code = touches_fiche::f11;
+        break;
+      default:
+        break;
     }
     const bool ctrl = k->modifiers() & Qt::ControlModifier;
     char c = 0;
@@ -406,7 +431,8 @@ class LiaisonFiche : public Observateur {
   }
 
   void etat_change(bool minimisee) {
-    if (Fiche* f = fiche_) proteger(f->nom(), [f, minimisee] { f->minimiser_par_utilisateur(minimisee); });
+    if (Fiche* f = fiche_)
+      proteger(f->nom(), [f, minimisee] { f->minimiser_par_utilisateur(minimisee); });
   }
 
   // Puts the window at the centre of its screen when the form asks for it.
@@ -444,7 +470,8 @@ class LiaisonFiche : public Observateur {
       hote_.widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       hote_.widget->resize(l, h);
     }
-    if (!fiche_->centree() || hote_.widget->isVisible()) hote_.widget->move(fiche_->gauche(), fiche_->haut());
+    if (!fiche_->centree() || hote_.widget->isVisible())
+      hote_.widget->move(fiche_->gauche(), fiche_->haut());
     --application_;
   }
 
@@ -509,8 +536,10 @@ class LiaisonFiche : public Observateur {
         break;
       case Aspect::minimisation:
         // The state change that this brings back finds the form already in that state.
-        if (fiche_->minimisee()) hote_.widget->showMinimized();
-        else if (hote_.widget->isMinimized()) hote_.widget->showNormal();
+        if (fiche_->minimisee())
+          hote_.widget->showMinimized();
+        else if (hote_.widget->isMinimized())
+          hote_.widget->showNormal();
         break;
       case Aspect::resultat_modal:
         if (hote_.modal && hote_.terminer_modal && fiche_->resultat_modal() != resultats::aucun)
@@ -617,7 +646,8 @@ class LienPanneau : public LienControle {
 
 class LienEtiquette : public LienControle {
  public:
-  LienEtiquette(LiaisonFiche& l, Etiquette& e, QLabel* w) : LienControle(l, e, w), e_(&e), label_(w) {
+  LienEtiquette(LiaisonFiche& l, Etiquette& e, QLabel* w)
+      : LienControle(l, e, w), e_(&e), label_(w) {
     label_->setTextFormat(Qt::PlainText);
   }
 
@@ -629,9 +659,15 @@ class LienEtiquette : public LienControle {
     if (ch.aspect == Aspect::apparence) {
       Qt::Alignment a = Qt::AlignVCenter;
       switch (e_->alignement_texte()) {
-        case AlignementTexte::gauche: a |= Qt::AlignLeft; break;
-        case AlignementTexte::centre: a |= Qt::AlignHCenter; break;
-        case AlignementTexte::droite: a |= Qt::AlignRight; break;
+        case AlignementTexte::gauche:
+          a |= Qt::AlignLeft;
+          break;
+        case AlignementTexte::centre:
+          a |= Qt::AlignHCenter;
+          break;
+        case AlignementTexte::droite:
+          a |= Qt::AlignRight;
+          break;
       }
       label_->setAlignment(a);
       const bool fond = e_->couleur() != COULEUR_DEFAUT;
@@ -652,7 +688,8 @@ class LienEtiquette : public LienControle {
 
 class LienBouton : public LienControle {
  public:
-  LienBouton(LiaisonFiche& l, Bouton& b, QPushButton* w) : LienControle(l, b, w), b_(&b), bouton_(w) {
+  LienBouton(LiaisonFiche& l, Bouton& b, QPushButton* w)
+      : LienControle(l, b, w), b_(&b), bouton_(w) {
     bouton_->setAutoDefault(false);
     QObject::connect(bouton_, &QPushButton::clicked, &garde_, [this] {
       if (Bouton* b = b_) transmettre([b] { b->cliquer(); });
@@ -678,7 +715,8 @@ class LienBouton : public LienControle {
 // or its widget first asked for.
 class LienMemo : public LienControle {
  public:
-  LienMemo(LiaisonFiche& l, Memo& m, QWidget* parent) : LienControle(l, m, nullptr), m_(&m), parent_(parent) {
+  LienMemo(LiaisonFiche& l, Memo& m, QWidget* parent)
+      : LienControle(l, m, nullptr), m_(&m), parent_(parent) {
     // A text widget costs a lot to make: a memo hidden, or in a hidden panel (the consoles),
     // gets it when it shows.
     if (m.est_montre()) lier(new QPlainTextEdit(parent));
@@ -755,7 +793,8 @@ class FiltreTouchesGrille : public QObject {
       // A pop-up or another window taking the keyboard for a while leaves the grid the focus
       // of its form.
       const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-      if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) focus(e->type() == QEvent::FocusIn);
+      if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason)
+        focus(e->type() == QEvent::FocusIn);
     }
     return QObject::eventFilter(o, e);
   }
@@ -763,7 +802,8 @@ class FiltreTouchesGrille : public QObject {
 
 class LienGrille : public LienControle {
  public:
-  LienGrille(LiaisonFiche& l, GrilleTexte& g, QTableView* w) : LienControle(l, g, w), g_(&g), vue_(w) {
+  LienGrille(LiaisonFiche& l, GrilleTexte& g, QTableView* w)
+      : LienControle(l, g, w), g_(&g), vue_(w) {
     // A grid whose window reads its keys gets them all (Enter as a carriage return) but the
     // moving ones (arrows, page keys, Tab, Escape), which stay the view's and the dialog's.
     filtre_ = std::make_unique<FiltreTouchesGrille>();
@@ -780,8 +820,9 @@ class LienGrille : public LienControle {
     vue_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     vue_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     vue_->setWordWrap(false);
-    QObject::connect(vue_->selectionModel(), &QItemSelectionModel::currentChanged, &garde_,
-                     [this](const QModelIndex& courant, const QModelIndex&) { courant_change(courant); });
+    QObject::connect(
+        vue_->selectionModel(), &QItemSelectionModel::currentChanged, &garde_,
+        [this](const QModelIndex& courant, const QModelIndex&) { courant_change(courant); });
     QObject::connect(vue_->selectionModel(), &QItemSelectionModel::selectionChanged, &garde_,
                      [this](const QItemSelection&, const QItemSelection&) { selection_change(); });
     QObject::connect(vue_, &QTableView::clicked, &garde_, [this](const QModelIndex&) {
@@ -794,7 +835,9 @@ class LienGrille : public LienControle {
                      [this](int section, int, int nouvelle) {
                        if (GrilleTexte* g = g_) {
                          const int col = section + modele_->decalage_colonnes();
-                         transmettre([g, col, nouvelle] { g->fixer_largeur_colonne_par_utilisateur(col, nouvelle); });
+                         transmettre([g, col, nouvelle] {
+                           g->fixer_largeur_colonne_par_utilisateur(col, nouvelle);
+                         });
                        }
                      });
     // A header dragged to another place: the grid moves the column itself (and the view
@@ -845,7 +888,8 @@ class LienGrille : public LienControle {
                                                          : QAbstractItemView::SelectItems);
         vue_->setSelectionMode(g_->selection_plage() ? QAbstractItemView::ContiguousSelection
                                                      : QAbstractItemView::SingleSelection);
-        vue_->setEditTriggers(g_->edition() ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+        vue_->setEditTriggers(g_->edition() ? QAbstractItemView::DoubleClicked |
+                                                  QAbstractItemView::EditKeyPressed |
                                                   QAbstractItemView::AnyKeyPressed
                                             : QAbstractItemView::NoEditTriggers);
         break;
@@ -883,7 +927,8 @@ class LienGrille : public LienControle {
     QFont gras = vue_->horizontalHeader()->font();
     gras.setBold(true);
     const QFontMetrics mesure(gras);
-    const int marges = 2 * vue_->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin) + 10;
+    const int marges =
+        2 * vue_->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin) + 10;
     // So do the values of the first rows, up to a width that keeps the grid readable.
     const QFontMetrics mesure_valeurs(vue_->font());
     const int dl = modele_->decalage_lignes();
@@ -894,10 +939,13 @@ class LienGrille : public LienControle {
         vue_->setColumnWidth(c - dc, l);
         continue;
       }
-      if (dl > 0) l = std::max(l, mesure.horizontalAdvance(vers_qstring(g_->cellule(c, 0))) + marges);
+      if (dl > 0)
+        l = std::max(l, mesure.horizontalAdvance(vers_qstring(g_->cellule(c, 0))) + marges);
       int valeurs = 0;
       auto mesurer = [&](int r) {
-        valeurs = std::max(valeurs, mesure_valeurs.horizontalAdvance(vers_qstring(g_->cellule(c, r))) + MARGE_VALEUR);
+        valeurs =
+            std::max(valeurs, mesure_valeurs.horizontalAdvance(vers_qstring(g_->cellule(c, r))) +
+                                  MARGE_VALEUR);
       };
       for (int r = dl; r < fin; ++r) mesurer(r);
       // Beyond the measured rows, the longest texts of the column (by their length, which
@@ -926,7 +974,8 @@ class LienGrille : public LienControle {
     QItemSelectionModel* sm = vue_->selectionModel();
     const QModelIndex courant = modele_->index_de(g_->colonne(), g_->ligne());
     const PlageGrille& s = g_->selection();
-    const QModelIndex a = modele_->index_de(s.gauche, s.haut), b = modele_->index_de(s.droite, s.bas);
+    const QModelIndex a = modele_->index_de(s.gauche, s.haut),
+                      b = modele_->index_de(s.droite, s.bas);
     if (!courant.isValid()) {
       sm->clearSelection();
       return;
@@ -1000,7 +1049,8 @@ class LienGrille : public LienControle {
     }
     const QString texte = k->text();
     const bool commande = k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (commande || texte.isEmpty() || texte.at(0).unicode() < 32 || texte.at(0) == QChar(0x7F)) return false;
+    if (commande || texte.isEmpty() || texte.at(0).unicode() < 32 || texte.at(0) == QChar(0x7F))
+      return false;
     for (QChar c : texte) {
       const int octet = octet_de_unicode(c.unicode());
       if (octet < 0) continue;  // no such character in the code page: dropped
@@ -1019,19 +1069,23 @@ class LienGrille : public LienControle {
 
 class LienDessin : public LienControle {
  public:
-  LienDessin(LiaisonFiche& l, BoiteDessin& b, DessinQt* w) : LienControle(l, b, w), b_(&b), dessin_(w) {
+  LienDessin(LiaisonFiche& l, BoiteDessin& b, DessinQt* w)
+      : LienControle(l, b, w), b_(&b), dessin_(w) {
     w->boite = &b;
   }
 
  protected:
   void appliquer(const Changement& ch) override {
     LienControle::appliquer(ch);
-    if (dessin_ && (ch.aspect == Aspect::redessin || ch.aspect == Aspect::geometrie)) dessin_->update();
+    if (dessin_ && (ch.aspect == Aspect::redessin || ch.aspect == Aspect::geometrie))
+      dessin_->update();
     if (dessin_ && b_ && ch.aspect == Aspect::apparence) {
       dessin_->setMouseTracking(b_->suivi_souris());
       // Shown, the area takes its window's cursor again (the arrow, or a busy cursor).
-      if (b_->curseur_cache()) dessin_->setCursor(Qt::BlankCursor);
-      else dessin_->unsetCursor();
+      if (b_->curseur_cache())
+        dessin_->setCursor(Qt::BlankCursor);
+      else
+        dessin_->unsetCursor();
     }
   }
   void oublier() override {
@@ -1091,9 +1145,11 @@ void LiaisonFiche::preparer_widget(Controle& c, QWidget* w) {
     // A right click opens the control's pop-up menu where the mouse is.
     Controle* cible = &c;
     w->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(w, &QWidget::customContextMenuRequested, &garde_, [this, cible](const QPoint&) {
-      if (liens_.count(cible)) proteger(cible->nom(), [cible] { cible->clic_droit(); });
-    });
+    QObject::connect(w, &QWidget::customContextMenuRequested, &garde_,
+                     [this, cible](const QPoint&) {
+                       if (liens_.count(cible))
+                         proteger(cible->nom(), [cible] { cible->clic_droit(); });
+                     });
   }
 }
 
@@ -1149,7 +1205,8 @@ void LiaisonFiche::reconstruire() {
       barre->setVisible(false);
     }
   }
-  for (Menu* p : fiche_->menus_popup()) popups_.push_back(std::make_unique<MenuQt>(*p, hote_.widget));
+  for (Menu* p : fiche_->menus_popup())
+    popups_.push_back(std::make_unique<MenuQt>(*p, hote_.widget));
   appliquer_ordre_tab();
   --application_;
   appliquer_geometrie();
@@ -1161,7 +1218,9 @@ FenetreQt::FenetreQt(Fiche& fiche, QWidget* parent) : QMainWindow(parent) {
   LiaisonFiche::Hote h;
   h.widget = this;
   h.poser_contenu = [this](QWidget* w) { setCentralWidget(w); };
-  h.retirer_contenu = [this]() -> QWidget* { return centralWidget() ? takeCentralWidget() : nullptr; };
+  h.retirer_contenu = [this]() -> QWidget* {
+    return centralWidget() ? takeCentralWidget() : nullptr;
+  };
   h.barre = [this] { return menuBar(); };
   h.fermer = [this] { close(); };
   liaison_ = std::make_unique<LiaisonFiche>(fiche, std::move(h));
@@ -1339,16 +1398,20 @@ void DialogueFicheQt::reject() {
 }
 
 void DialogueFicheQt::keyPressEvent(QKeyEvent* e) {
-  const bool entree = e->key() == Qt::Key_Return || (e->key() == Qt::Key_Enter && e->modifiers() == Qt::KeypadModifier);
+  const bool entree = e->key() == Qt::Key_Return ||
+                      (e->key() == Qt::Key_Enter && e->modifiers() == Qt::KeypadModifier);
   if (entree && (e->key() == Qt::Key_Enter || e->modifiers() == Qt::NoModifier)) {
     bool defaut_qt = false;
-    for (QPushButton* b : findChildren<QPushButton*>()) defaut_qt = defaut_qt || (b->isDefault() && b->isVisibleTo(this));
+    for (QPushButton* b : findChildren<QPushButton*>())
+      defaut_qt = defaut_qt || (b->isDefault() && b->isVisibleTo(this));
     Fiche* f = liaison_ ? liaison_->fiche() : nullptr;
     if (!defaut_qt && f) {
       // The visible, enabled default button of the form.
-      std::function<BoutonCommande*(const Conteneur&)> chercher = [&](const Conteneur& c) -> BoutonCommande* {
+      std::function<BoutonCommande*(const Conteneur&)> chercher =
+          [&](const Conteneur& c) -> BoutonCommande* {
         for (Controle* enfant : c.enfants()) {
-          if (auto* b = dynamic_cast<BoutonCommande*>(enfant); b && b->defaut() && b->visible() && b->actif() && b->est_montre())
+          if (auto* b = dynamic_cast<BoutonCommande*>(enfant);
+              b && b->defaut() && b->visible() && b->actif() && b->est_montre())
             return b;
           if (auto* sous = dynamic_cast<const Conteneur*>(enfant))
             if (BoutonCommande* b = chercher(*sous)) return b;
@@ -1356,7 +1419,8 @@ void DialogueFicheQt::keyPressEvent(QKeyEvent* e) {
         return nullptr;
       };
       if (BoutonCommande* b = chercher(*f))
-        if (auto* w = qobject_cast<QAbstractButton*>(liaison_->widget_de(*b)); w && w->isEnabled()) {
+        if (auto* w = qobject_cast<QAbstractButton*>(liaison_->widget_de(*b));
+            w && w->isEnabled()) {
           e->accept();
           w->click();
           return;

@@ -1,7 +1,7 @@
 #include "platform/qt/qt_grid_model.h"
 
-#include "platform/string_grid.h"
 #include "platform/qt/qt_texts.h"
+#include "platform/string_grid.h"
 
 #include <QBrush>
 #include <QColor>
@@ -17,9 +17,13 @@ void ModeleGrilleQt::oublier_grille() {
   endResetModel();
 }
 
-int ModeleGrilleQt::decalage_lignes() const { return grille_ && grille_->lignes_fixes() >= 1 ? 1 : 0; }
+int ModeleGrilleQt::decalage_lignes() const {
+  return grille_ && grille_->lignes_fixes() >= 1 ? 1 : 0;
+}
 
-int ModeleGrilleQt::decalage_colonnes() const { return grille_ && grille_->colonnes_fixes() >= 1 ? 1 : 0; }
+int ModeleGrilleQt::decalage_colonnes() const {
+  return grille_ && grille_->colonnes_fixes() >= 1 ? 1 : 0;
+}
 
 QModelIndex ModeleGrilleQt::index_de(int col, int ligne) const {
   return index(ligne - decalage_lignes(), col - decalage_colonnes());
@@ -83,8 +87,10 @@ QVariant ModeleGrilleQt::data(const QModelIndex& index, int role) const {
 QVariant ModeleGrilleQt::headerData(int section, Qt::Orientation orientation, int role) const {
   if (!grille_ || role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal)
-    return decalage_lignes() ? vers_qstring(grille_->cellule(section + decalage_colonnes(), 0)) : QVariant();
-  return decalage_colonnes() ? vers_qstring(grille_->cellule(0, section + decalage_lignes())) : QVariant();
+    return decalage_lignes() ? vers_qstring(grille_->cellule(section + decalage_colonnes(), 0))
+                             : QVariant();
+  return decalage_colonnes() ? vers_qstring(grille_->cellule(0, section + decalage_lignes()))
+                             : QVariant();
 }
 
 Qt::ItemFlags ModeleGrilleQt::flags(const QModelIndex& index) const {

@@ -24,8 +24,8 @@ class ModeleGrilleQt : public QAbstractTableModel {
   QModelIndex index_de(int col, int ligne) const;
 
   // Notifications from the grid.
-  void tout_changer();       // counts or fixed rows and columns
-  void contenu_change();     // every text
+  void tout_changer();    // counts or fixed rows and columns
+  void contenu_change();  // every text
   void cellule_changee(int col, int ligne);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;

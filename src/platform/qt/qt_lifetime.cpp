@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QVariant>
 #include <QPointer>
+#include <QVariant>
 
 #include <unordered_set>
 

@@ -39,9 +39,9 @@ class LienBoiteListe : public LienExterne {
       case Aspect::apparence: {
         liste_->setSelectionMode(b_->multi_selection() ? QAbstractItemView::ExtendedSelection
                                                        : QAbstractItemView::SingleSelection);
-        QFont f = b_->chasse_fixe() ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                    : liste_->parentWidget() ? liste_->parentWidget()->font()
-                                                             : liste_->font();
+        QFont f = b_->chasse_fixe()        ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                  : liste_->parentWidget() ? liste_->parentWidget()->font()
+                                           : liste_->font();
         liste_->setFont(f);
         break;
       }

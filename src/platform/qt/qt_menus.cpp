@@ -52,7 +52,8 @@ class LienMenu : public Observateur {
       : registre_(registre), e_(&e), parent_(parent), conteneur_(conteneur), racine_(racine) {
     registre_.liens_[e_] = this;
     e_->ajouter_observateur(this);
-    if (!racine_ && conteneur_ && (!parent_ || !registre_.differer_ || parent_->rempli_ || requis(e)))
+    if (!racine_ && conteneur_ &&
+        (!parent_ || !registre_.differer_ || parent_->rempli_ || requis(e)))
       creer_action(avant);
     construire_enfants();
   }
@@ -63,8 +64,10 @@ class LienMenu : public Observateur {
     if (!racine_) {
       if (action_ && conteneur_) conteneur_->removeAction(action_);
       // The action or its sub-menu may be the one whose choice is being handled.
-      if (sous_menu_) detruire_apres_evenements(sous_menu_.data());
-      else if (action_) detruire_apres_evenements(action_.data());
+      if (sous_menu_)
+        detruire_apres_evenements(sous_menu_.data());
+      else if (action_)
+        detruire_apres_evenements(action_.data());
     }
   }
 
@@ -147,7 +150,8 @@ class LienMenu : public Observateur {
     }
     if (dans_l_ordre)
       for (auto& l : enfants_)
-        if (l->e_ && l->sous_menu_attendu() == !l->e_->elements().empty()) anciens[l->e_] = std::move(l);
+        if (l->e_ && l->sous_menu_attendu() == !l->e_->elements().empty())
+          anciens[l->e_] = std::move(l);
     enfants_.clear();  // the items gone (or all, out of order) lose their actions
     std::vector<std::unique_ptr<LienMenu>> nouveaux(e_->elements().size());
     QAction* suivant = nullptr;
@@ -157,7 +161,8 @@ class LienMenu : public Observateur {
       if (a != anciens.end())
         nouveaux[i] = std::move(a->second);
       else
-        nouveaux[i] = std::make_unique<LienMenu>(registre_, enfant, racine_ ? nullptr : this, ou, false, suivant);
+        nouveaux[i] = std::make_unique<LienMenu>(registre_, enfant, racine_ ? nullptr : this, ou,
+                                                 false, suivant);
       if (nouveaux[i]->action_) suivant = nouveaux[i]->action_;
     }
     enfants_ = std::move(nouveaux);
@@ -175,7 +180,8 @@ class LienMenu : public Observateur {
     if (parent_) {
       bool apres = false;
       for (const auto& f : parent_->enfants_) {
-        if (f.get() == this) apres = true;
+        if (f.get() == this)
+          apres = true;
         else if (apres && f->action_) {
           avant = f->action_;
           break;
@@ -216,7 +222,9 @@ class LienMenu : public Observateur {
   }
 
   // Whether this binding is (or will be) a sub-menu's.
-  bool sous_menu_attendu() const { return action_ ? static_cast<bool>(sous_menu_) : !e_->elements().empty(); }
+  bool sous_menu_attendu() const {
+    return action_ ? static_cast<bool>(sous_menu_) : !e_->elements().empty();
+  }
 
   void creer_action(QAction* avant) {
     MenuQt* reg = &registre_;
@@ -287,8 +295,10 @@ void MenuQt::detacher() {
     tenu_ = nullptr;
   }
   for (auto q = qmenus_popups().begin(); q != qmenus_popups().end();) {
-    if (q->second == popup_) q = qmenus_popups().erase(q);
-    else ++q;
+    if (q->second == popup_)
+      q = qmenus_popups().erase(q);
+    else
+      ++q;
   }
 }
 

@@ -50,7 +50,7 @@ class MenuQt {
   QObject contexte_;  // context of every connection: none outlives this object
   QPointer<QMenu> popup_;
   const Menu* tenu_ = nullptr;  // the pop-up menu this binding holds for a window
-  bool differer_ = false;  // a bar's: the actions inside its sub-menus are made when needed
+  bool differer_ = false;       // a bar's: the actions inside its sub-menus are made when needed
   std::unordered_map<const ElementMenu*, LienMenu*> liens_;
   std::unique_ptr<LienMenu> racine_;
 };

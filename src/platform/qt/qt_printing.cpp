@@ -33,7 +33,8 @@ class SurfacePdf : public SurfaceImpression {
 // pixels on the printable area.
 class SurfaceImprimante : public SurfaceImpression {
  public:
-  explicit SurfaceImprimante(std::unique_ptr<QPrinter> imprimante) : imprimante_(std::move(imprimante)) {
+  explicit SurfaceImprimante(std::unique_ptr<QPrinter> imprimante)
+      : imprimante_(std::move(imprimante)) {
     if (!peintre_.begin(imprimante_.get())) throw std::runtime_error("the printer cannot start");
     const double echelle = imprimante_->resolution() / PIXELS_PAR_POUCE;
     peintre_.scale(echelle, echelle);

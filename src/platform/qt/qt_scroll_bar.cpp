@@ -1,6 +1,6 @@
 // The scroll bar on screen: a QScrollBar, vertical or horizontal.
-#include "platform/scroll_bar.h"
 #include "platform/qt/qt_control_kinds.h"
+#include "platform/scroll_bar.h"
 
 #include <QScrollBar>
 
@@ -20,13 +20,15 @@ class LienBarreDefilement : public LienExterne {
   void appliquer(const Changement& ch) override {
     if (!b_ || !barre_) return;
     const QSignalBlocker bloque(barre_);
-    if (ch.aspect == Aspect::apparence) barre_->setOrientation(b_->horizontale() ? Qt::Horizontal : Qt::Vertical);
+    if (ch.aspect == Aspect::apparence)
+      barre_->setOrientation(b_->horizontale() ? Qt::Horizontal : Qt::Vertical);
     if (ch.aspect == Aspect::contenu) {
       barre_->setRange(0, b_->maximum());
       barre_->setPageStep(b_->page());
       barre_->setSingleStep(b_->pas());
     }
-    if (ch.aspect == Aspect::contenu || ch.aspect == Aspect::selection) barre_->setValue(b_->position());
+    if (ch.aspect == Aspect::contenu || ch.aspect == Aspect::selection)
+      barre_->setValue(b_->position());
   }
   void oublier() override { b_ = nullptr; }
 

@@ -49,7 +49,8 @@ class LigneSerieQt : public LigneSerie {
   bool ouverte() const override { return port_.isOpen(); }
   bool ecrire(const std::string& octets) override {
     if (!port_.isOpen()) return false;
-    return port_.write(octets.data(), static_cast<qint64>(octets.size())) == static_cast<qint64>(octets.size());
+    return port_.write(octets.data(), static_cast<qint64>(octets.size())) ==
+           static_cast<qint64>(octets.size());
   }
   std::string lire() override {
     const QByteArray b = port_.readAll();

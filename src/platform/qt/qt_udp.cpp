@@ -19,7 +19,8 @@ class SocketUdpQt : public SocketUdp {
     fermer();
     // DontShareAddress: no other socket may take the port while we hold it (and we take none
     // that another holds), so that the first free port is really free.
-    if (!socket_.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port), QUdpSocket::DontShareAddress)) {
+    if (!socket_.bind(QHostAddress::AnyIPv4, static_cast<quint16>(port),
+                      QUdpSocket::DontShareAddress)) {
       raison = socket_.errorString().toStdString();
       return false;
     }
@@ -34,7 +35,8 @@ class SocketUdpQt : public SocketUdp {
   bool lie() const override { return socket_.state() == QAbstractSocket::BoundState; }
   bool envoyer(const std::string& adresse, int port, const std::string& octets, bool diffusion,
                std::string& raison) override {
-    const QHostAddress cible = diffusion ? QHostAddress(QHostAddress::Broadcast) : QHostAddress(QString::fromStdString(adresse));
+    const QHostAddress cible = diffusion ? QHostAddress(QHostAddress::Broadcast)
+                                         : QHostAddress(QString::fromStdString(adresse));
     if (cible.isNull()) {
       raison = "bad address " + adresse;
       return false;
@@ -62,7 +64,8 @@ class SocketUdpQt : public SocketUdp {
         d.trop_long = true;
       } else {
         d.octets.resize(static_cast<size_t>(taille < 0 ? 0 : taille));
-        const qint64 n = socket_.readDatagram(d.octets.data(), static_cast<qint64>(d.octets.size()), &de, &port);
+        const qint64 n =
+            socket_.readDatagram(d.octets.data(), static_cast<qint64>(d.octets.size()), &de, &port);
         if (n < 0) continue;
         d.octets.resize(static_cast<size_t>(n));
       }

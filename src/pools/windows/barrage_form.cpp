@@ -62,9 +62,9 @@ TFicheBarrage::TFicheBarrage() : Fiche("TFicheBarrage") {
   btnok.fixer_defaut(true);
   btnCancel.resultat_modal = resultats::annuler;
   btnCancel.fixer_annulation(true);
-  for (Controle* c : std::initializer_list<Controle*>{&Label3, &Label4, &Label5, &Label1, &Label2, &LabelBon,
-                                                      &LabelPasBon, &ListBox1, &ListBox2, &BtnOUT, &BtnIN,
-                                                      &btnok, &btnCancel, &btnaide})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &Label3, &Label4, &Label5, &Label1, &Label2, &LabelBon, &LabelPasBon, &ListBox1,
+           &ListBox2, &BtnOUT, &BtnIN, &btnok, &btnCancel, &btnaide})
     ajouter(*c);
   BtnOUT.sur_clic = [this] { BtnOUTClick(); };
   BtnIN.sur_clic = [this] { BtnINClick(); };
@@ -114,9 +114,10 @@ void TFicheBarrage::btnokClick() {
   information(texte("il_faut") + " : " + message_bon);
 }
 
-bool TFicheBarrage::preparer(const std::string& legende, const std::string& bon, const std::string& mauvais,
-                             int nombre_places, int egalite, Alo* statut_mauvais, Alo* statut_bon, Alo* lignes,
-                             bool note_series, bool demander_tous) {
+bool TFicheBarrage::preparer(const std::string& legende, const std::string& bon,
+                             const std::string& mauvais, int nombre_places, int egalite,
+                             Alo* statut_mauvais, Alo* statut_bon, Alo* lignes, bool note_series,
+                             bool demander_tous) {
   fixer_legende(legende);
   btnok.fixer_legende(texte("ok"));
   btnCancel.fixer_legende(texte("annuler"));
@@ -136,7 +137,8 @@ bool TFicheBarrage::preparer(const std::string& legende, const std::string& bon,
   Label2.fixer_legende(mauvais);
   const std::string mot_bon = AloToTexte(statut_de_lettre(statut_bon));
   LabelBon.fixer_legende(texte_statut(statut_bon));
-  LabelPasBon.fixer_legende(mot_bon == "exempte" ? texte("non_exemptes") : texte_statut(statut_mauvais));
+  LabelPasBon.fixer_legende(mot_bon == "exempte" ? texte("non_exemptes")
+                                                 : texte_statut(statut_mauvais));
   ListBox1.vider();
   ListBox2.vider();
   // The tied rows: the first active row of the tie rank and every following row of that rank.
@@ -171,11 +173,12 @@ bool TFicheBarrage::preparer(const std::string& legende, const std::string& bon,
 }
 
 void installer_fiche_barrage() {
-  installer_dialogue_barrage([](const std::string& legende, const std::string& bon, const std::string& mauvais,
-                                int places, int egalite, Alo* statut_mauvais, Alo* statut_bon, Alo* lignes,
-                                bool note_series, bool demander_tous) {
-    return fiche_barrage().preparer(legende, bon, mauvais, places, egalite, statut_mauvais, statut_bon, lignes,
-                                    note_series, demander_tous);
+  installer_dialogue_barrage([](const std::string& legende, const std::string& bon,
+                                const std::string& mauvais, int places, int egalite,
+                                Alo* statut_mauvais, Alo* statut_bon, Alo* lignes, bool note_series,
+                                bool demander_tous) {
+    return fiche_barrage().preparer(legende, bon, mauvais, places, egalite, statut_mauvais,
+                                    statut_bon, lignes, note_series, demander_tous);
   });
 }
 

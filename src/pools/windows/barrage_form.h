@@ -21,10 +21,12 @@ class TFicheBarrage : public Fiche {
  public:
   TFicheBarrage();
 
-  Etiquette Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"}, Label5{"Label5"};
+  Etiquette Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"},
+      Label5{"Label5"};
   Etiquette LabelBon{"LabelBon"}, LabelPasBon{"LabelPasBon"};
   BoiteListe ListBox1{"ListBox1"}, ListBox2{"ListBox2"};
-  BoutonCommande BtnOUT{"BtnOUT"}, BtnIN{"BtnIN"}, btnok{"btnok"}, btnCancel{"btnCancel"}, btnaide{"btnaide"};
+  BoutonCommande BtnOUT{"BtnOUT"}, BtnIN{"BtnIN"}, btnok{"btnok"}, btnCancel{"btnCancel"},
+      btnaide{"btnaide"};
 
   // Fills the dialog and shows it: the tied rows from the tie rank on (rank egalite, at and
   // after its first row) start in the left list with the bad status; true on OK, when the

@@ -49,7 +49,9 @@ std::unique_ptr<Tficheformule>& fenetre_du_programme() {
 
 Tficheformule* fenetre_liee = nullptr;
 
-std::string titre_valeur(const std::string& titre, const std::string& valeur) { return titre + " : " + valeur; }
+std::string titre_valeur(const std::string& titre, const std::string& valeur) {
+  return titre + " : " + valeur;
+}
 
 // The display text of a value of the formula (translated when it is a symbol).
 std::string texte_valeur(Alo* v) {
@@ -67,8 +69,8 @@ void bloquer_champ(Alo* classe, const char* champ, Alo* valeur) {
 // bloquer_champs_suites: with vrai the structural fields of the series are locked; with nil
 // every field is opened. nom_etendu is always open.
 void bloquer_champs_suites(Alo* valeur) {
-  for (const char* c : {"nom", "nom_tableaux", "origine1", "origine2", "origine3", "origine4", "origine5", "origine6",
-                        "entites_exemptees", "qualifies"})
+  for (const char* c : {"nom", "nom_tableaux", "origine1", "origine2", "origine3", "origine4",
+                        "origine5", "origine6", "entites_exemptees", "qualifies"})
     bloquer_champ(k().suite_tableaux, c, valeur);
   bloquer_champ(k().suite_tableaux, "nom_etendu", nullptr);
 }
@@ -85,7 +87,9 @@ void bloquer_champs_descriptions(int mode) {
     bloquer_champ(k().description_tableau, c, mode == 2 || mode < 0 ? nullptr : vrai);
 }
 
-bool phase_tableaux_ou_terminee(Alo* phase) { return phase == k().tableaux || phase == k().termine; }
+bool phase_tableaux_ou_terminee(Alo* phase) {
+  return phase == k().tableaux || phase == k().termine;
+}
 
 void marquer_onglet_classe(const char* nom) {
   if (pages_principales().montrer_onglet) pages_principales().montrer_onglet(sym(nom), false);
@@ -128,8 +132,10 @@ void Tficheformule::construire_parametres() {
   PanelGeneEtPoules.ajouter(PanelParamPpaux);
   PanelParamPpaux.fixer_alignement(Alignement::haut);
   PanelParamPpaux.fixer_hauteur(150);
-  Etiquette* gauche[] = {&LabelParamGen, &LabelNbTir, &LabelClasmtOrg, &LabelEntreesProg, &labelSur2pistes};
-  Etiquette* milieu[] = {&LabelParamPoules, &LabelNbTouchesPoul, &LabelPoulesNiveaux, &LabelQualNtours, &LabelClasSurN};
+  Etiquette* gauche[] = {&LabelParamGen, &LabelNbTir, &LabelClasmtOrg, &LabelEntreesProg,
+                         &labelSur2pistes};
+  Etiquette* milieu[] = {&LabelParamPoules, &LabelNbTouchesPoul, &LabelPoulesNiveaux,
+                         &LabelQualNtours, &LabelClasSurN};
   Etiquette* droite[] = {&LabelParamTab, &LabelNbTouchesTab};
   for (int i = 0; i < 5; ++i) {
     PanelParamPpaux.ajouter(*gauche[i]);
@@ -141,7 +147,8 @@ void Tficheformule::construire_parametres() {
     PanelParamPpaux.ajouter(*droite[i]);
     droite[i]->fixer_position(640, 8 + 22 * i);
   }
-  for (Etiquette* e : {&LabelParamGen, &LabelParamPoules, &LabelParamTab}) e->fixer_police(Police{"Arial", 10, true});
+  for (Etiquette* e : {&LabelParamGen, &LabelParamPoules, &LabelParamTab})
+    e->fixer_police(Police{"Arial", 10, true});
   Bouton* boutons[] = {&BtnModifParamGen, &BtnDocFormule, &BtnReset, &BtnAide, &BitBtn1};
   for (int i = 0; i < 5; ++i) {
     PanelParamPpaux.ajouter(*boutons[i]);
@@ -327,17 +334,19 @@ void Tficheformule::formule_en_texte(bool drapeau) {
   BtnResetFormuTab.fixer_actif(avec_suites && avant);
   BtnSaveFormule.fixer_actif(avec_suites);
   const bool edition = !estAuxiliaireOuDiapo();
-  for (Bouton* b : {&BtnModifParamGen, &BtnReset, &BtnAjoutTourPoules, &BtnModifTourPoules, &BtnSupprTourPoules,
-                    &BtnChargeSuiteTab, &BtnSaveFormule, &BtnResetFormuTab, &BtnModifierSuiteTab,
-                    &BtnModificationForteSuiteTab, &BtnModifieTab, &BtnModificationForteTab, &BtnAide})
+  for (Bouton* b :
+       {&BtnModifParamGen, &BtnReset, &BtnAjoutTourPoules, &BtnModifTourPoules, &BtnSupprTourPoules,
+        &BtnChargeSuiteTab, &BtnSaveFormule, &BtnResetFormuTab, &BtnModifierSuiteTab,
+        &BtnModificationForteSuiteTab, &BtnModifieTab, &BtnModificationForteTab, &BtnAide})
     b->fixer_visible(edition);
   if (!drapeau) afficher_parametres();
 }
 
 void Tficheformule::vider_libelles() {
-  for (Etiquette* e : {&LabelNbTir, &LabelClasmtOrg, &LabelEntreesProg, &labelSur2pistes, &LabelNbTouchesPoul,
-                       &LabelPoulesNiveaux, &LabelQualNtours, &LabelClasSurN, &LabelNbTouchesTab, &LabelForPoules,
-                       &LabelForSuiteTab, &Label1_suite_tab, &Label2_suite_tab, &Label3_suite_tab})
+  for (Etiquette* e :
+       {&LabelNbTir, &LabelClasmtOrg, &LabelEntreesProg, &labelSur2pistes, &LabelNbTouchesPoul,
+        &LabelPoulesNiveaux, &LabelQualNtours, &LabelClasSurN, &LabelNbTouchesTab, &LabelForPoules,
+        &LabelForSuiteTab, &Label1_suite_tab, &Label2_suite_tab, &Label3_suite_tab})
     e->fixer_legende("");
 }
 
@@ -360,25 +369,28 @@ void Tficheformule::afficher_parametres() {
   LabelDescriTab.fixer_legende(majuscule_initiale(texte_pluriel("description_tableau")));
   Alo* classe = table_competiteurs();
   Alo* pluriel = StrToChaine(libelle_classe(classe, "2"));
-  LabelNbTir.fixer_legende(
-      titre_valeur(majuscule_initiale(message("nombre_de", pluriel)), std::to_string(get_prop_entier(f, k().nombre_entites))));
+  LabelNbTir.fixer_legende(titre_valeur(majuscule_initiale(message("nombre_de", pluriel)),
+                                        std::to_string(get_prop_entier(f, k().nombre_entites))));
   liberer(pluriel);
-  LabelClasmtOrg.fixer_legende(titre_valeur(texte_maj("clasmt_origine"), texte_valeur(get_prop(f, sym("clasmt_origine")))));
-  LabelEntreesProg.fixer_legende(
-      titre_valeur(texte_maj("entree_progressive"), texte_valeur(get_prop(f, k().entree_progressive))));
-  labelSur2pistes.fixer_legende(
-      titre_valeur(texte_maj("poules_dedoublables"), texte_valeur(get_prop(f, sym("poules_dedoublables")))));
+  LabelClasmtOrg.fixer_legende(
+      titre_valeur(texte_maj("clasmt_origine"), texte_valeur(get_prop(f, sym("clasmt_origine")))));
+  LabelEntreesProg.fixer_legende(titre_valeur(texte_maj("entree_progressive"),
+                                              texte_valeur(get_prop(f, k().entree_progressive))));
+  labelSur2pistes.fixer_legende(titre_valeur(
+      texte_maj("poules_dedoublables"), texte_valeur(get_prop(f, sym("poules_dedoublables")))));
   labelSur2pistes.fixer_visible(est_individuelle());
-  LabelNbTouchesPoul.fixer_legende(
-      titre_valeur(texte_maj("nombre_touches_poules"), texte_valeur(get_prop(f, sym("nombre_touches_poules")))));
+  LabelNbTouchesPoul.fixer_legende(titre_valeur(
+      texte_maj("nombre_touches_poules"), texte_valeur(get_prop(f, sym("nombre_touches_poules")))));
   LabelPoulesNiveaux.fixer_legende(
-      titre_valeur(texte_maj("dernier_tour_par_niveau"), texte_valeur(get_prop(f, k().dernier_tour_par_niveau))));
-  LabelQualNtours.fixer_legende(
-      majuscule_initiale(message("qual_fin_poules_sur_x", IntToEnt(get_prop_entier(f, sym("qual_fin_poules_sur"))))));
-  LabelClasSurN.fixer_legende(
-      majuscule_initiale(message("clas_fin_poules_sur_x", IntToEnt(get_prop_entier(f, sym("clas_fin_poules_sur"))))));
+      titre_valeur(texte_maj("dernier_tour_par_niveau"),
+                   texte_valeur(get_prop(f, k().dernier_tour_par_niveau))));
+  LabelQualNtours.fixer_legende(majuscule_initiale(
+      message("qual_fin_poules_sur_x", IntToEnt(get_prop_entier(f, sym("qual_fin_poules_sur"))))));
+  LabelClasSurN.fixer_legende(majuscule_initiale(
+      message("clas_fin_poules_sur_x", IntToEnt(get_prop_entier(f, sym("clas_fin_poules_sur"))))));
   LabelNbTouchesTab.fixer_legende(
-      titre_valeur(texte_maj("nombre_touches_tableaux"), texte_valeur(get_prop(f, sym("nombre_touches_tableaux")))));
+      titre_valeur(texte_maj("nombre_touches_tableaux"),
+                   texte_valeur(get_prop(f, sym("nombre_touches_tableaux")))));
   Label1_suite_tab.fixer_legende(libelle_suite(1));
   Label2_suite_tab.fixer_legende(libelle_suite(2));
   Label3_suite_tab.fixer_legende(libelle_suite(3));
@@ -389,7 +401,8 @@ void Tficheformule::afficher_parametres() {
   if (tours > 0) marquer_onglet_classe("poules");
   if (nb_suites_tableaux() > 0) marquer_onglet_classe("tableaux");
   if (formule_chargee()) {
-    if (tableaux_pour_formule().creer_tableaux_vides) tableaux_pour_formule().creer_tableaux_vides();
+    if (tableaux_pour_formule().creer_tableaux_vides)
+      tableaux_pour_formule().creer_tableaux_vides();
     bool cree = false;
     services_tableaux().initialisation_donnees_tableaux("description_et_maj", cree);
     fixer_formule_chargee(false);
@@ -456,7 +469,8 @@ void Tficheformule::proteger_lignes_formule() {
   }
   for (int i = 1; i <= nb_suites_tableaux(); ++i) {
     Alo* s = entite_ligne(k().suite_tableaux, i);
-    Symbole* etat = tableaux_pour_formule().etat_suite ? tableaux_pour_formule().etat_suite(s) : nullptr;
+    Symbole* etat =
+        tableaux_pour_formule().etat_suite ? tableaux_pour_formule().etat_suite(s) : nullptr;
     put_prop(s, etat && etat->nom == "termine" ? sym_vrai() : nullptr, sym("bloque"));
     put_prop(s, etat && etat->nom != "vide" ? sym_vrai() : nullptr, sym("nonSuppr"));
   }
@@ -498,15 +512,17 @@ void Tficheformule::modifierClick() {
   const int tours = nb_tours_poules();
   const bool tab = phase_tableaux_ou_terminee(phase);
   Alo* vrai = sym_vrai();
-  bloquer_champ(k().formule, "nombre_touches_poules", tab || (phase == k().poules && courant >= 2) ? vrai : nullptr);
-  bloquer_champ(k().formule, "dernier_tour_par_niveau",
-                tab || (phase == k().poules && courant == tours && etape == k().en_cours) ? vrai : nullptr);
+  bloquer_champ(k().formule, "nombre_touches_poules",
+                tab || (phase == k().poules && courant >= 2) ? vrai : nullptr);
+  bloquer_champ(
+      k().formule, "dernier_tour_par_niveau",
+      tab || (phase == k().poules && courant == tours && etape == k().en_cours) ? vrai : nullptr);
   bloquer_champ(k().formule, "qual_fin_poules_sur", tab ? vrai : nullptr);
   bloquer_champ(k().formule, "clas_fin_poules_sur", tab ? vrai : nullptr);
   Alo* ancien_niveau = get_prop(f, k().dernier_tour_par_niveau);
   const int anciennes_touches = get_prop_entier(f, sym("nombre_touches_poules"));
-  fiche_parametres = creer_fiche_saisie(k().formule, get_prop(k().formule, sym("champs_affiches")), nullptr,
-                                        texte("fermer"), texte_maj("formule"));
+  fiche_parametres = creer_fiche_saisie(k().formule, get_prop(k().formule, sym("champs_affiches")),
+                                        nullptr, texte("fermer"), texte_maj("formule"));
   if (fiche_parametres) {
     fiche_parametres->placer(50, 50);
     fiche_parametres->initSaisie(f, false, 1);
@@ -516,7 +532,8 @@ void Tficheformule::modifierClick() {
   if (nouveau_niveau != ancien_niveau) {
     if (tab || (courant == tours && phase == k().poules && etape != k().constitution)) {
       put_prop(f, ancien_niveau, k().dernier_tour_par_niveau);
-      information(texte("dernier_tour_par_niveau") + "\r" + texte("champ_non_modifiable") + "\r" + texte("maintenant"));
+      information(texte("dernier_tour_par_niveau") + "\r" + texte("champ_non_modifiable") + "\r" +
+                  texte("maintenant"));
     } else {
       information(texte("dernier_tour_par_niveau") + " : " + texte_valeur(nouveau_niveau));
     }
@@ -532,20 +549,21 @@ void Tficheformule::modifierClick() {
       int qual_b = std::clamp(qual, 1, tours);
       if (qual_b != 1) qual_b = clas_b;
       std::string rapport;
-      const std::pair<const char*, std::pair<int, int>> valeurs[] = {{"qual_fin_poules_sur", {qual, qual_b}},
-                                                                   {"clas_fin_poules_sur", {clas, clas_b}}};
+      const std::pair<const char*, std::pair<int, int>> valeurs[] = {
+          {"qual_fin_poules_sur", {qual, qual_b}}, {"clas_fin_poules_sur", {clas, clas_b}}};
       for (const auto& [cle, v] : valeurs) {
         if (v.first == v.second) continue;
         put_prop(f, IntToEnt(v.second), sym(cle));
-        rapport += (rapport.empty() ? "" : "\r") + texte(cle) + ", " + majuscules(texte("je_modifie")) + " : " +
-                   std::to_string(v.second);
+        rapport += (rapport.empty() ? "" : "\r") + texte(cle) + ", " +
+                   majuscules(texte("je_modifie")) + " : " + std::to_string(v.second);
       }
       if (!rapport.empty()) attention(rapport);
     }
   }
   // A new touch count while round 1 is being fenced: its pools follow it at once.
   const int touches = get_prop_entier(f, sym("nombre_touches_poules"));
-  if (touches != anciennes_touches && phase == k().poules && etape == k().en_cours && courant == 1) {
+  if (touches != anciennes_touches && phase == k().poules && etape == k().en_cours &&
+      courant == 1) {
     adapter_touches_tour(1, touches);
     information(texte_maj("recalcule_poules"));
   }
@@ -568,7 +586,8 @@ void Tficheformule::BtnAjoutTourPoulesClick() {
   Alo* dernier = tour_de_poules_no(n);
   int entrants = dernier ? get_prop_entier(dernier, k().entites_fin) : 0;
   const int taille = dernier ? get_prop_entier(dernier, k().entites_par_poule) : 6;
-  ajouter_tour(entrants, n + 1, 0, taille, dernier ? get_prop(dernier, k().critere_decal_1) : nullptr,
+  ajouter_tour(entrants, n + 1, 0, taille,
+               dernier ? get_prop(dernier, k().critere_decal_1) : nullptr,
                dernier ? get_prop(dernier, sym("critere_placement")) : nullptr);
   fin_edition();
 }
@@ -608,15 +627,19 @@ void Tficheformule::BtnModificationForteSuiteTabClick() {
   int indice = 1;
   bool confirme = false;
   choix(texte_maj("modif_suites") + "\r" +
-            lignes_maj({"eviter0", "eviter1", "eviter2", "modif_suites_expli1", "modif_suites_expli2"}),
+            lignes_maj(
+                {"eviter0", "eviter1", "eviter2", "modif_suites_expli1", "modif_suites_expli2"}),
         lignes_maj({"modification_importante", "supprimer", "ajouter"}), indice, confirme);
   if (!confirme || indice < 1) return;
   {
     GardeControle garde(true, false);
     bloquer_champs_suites(nullptr);
-    if (indice == 1) modifier1Click(*t);
-    else if (indice == 2) Supprimer1Click(*t);
-    else ajouter1Click(*t);
+    if (indice == 1)
+      modifier1Click(*t);
+    else if (indice == 2)
+      Supprimer1Click(*t);
+    else
+      ajouter1Click(*t);
     verifier_formule(nullptr, false);
     recalculer_tableaux_actifs();
   }
@@ -643,8 +666,9 @@ void Tficheformule::BtnModificationForteTabClick() {
   int indice = 1;
   bool confirme = false;
   choix(texte_maj("modification_importante") + "\r" +
-            lignes_maj({"eviter0", "eviter1", "eviter2", "modif_destination_expli1", "modif_destination_expli2",
-                        "modif_gpe_clas_expli1", "modif_gpe_clas_expli2"}),
+            lignes_maj({"eviter0", "eviter1", "eviter2", "modif_destination_expli1",
+                        "modif_destination_expli2", "modif_gpe_clas_expli1",
+                        "modif_gpe_clas_expli2"}),
         lignes_maj({"modif_destination", "modif_gpe_clas"}), indice, confirme);
   if (!confirme || indice < 1) return;
   modifier_descriptions(indice == 2 ? 2 : 1);
@@ -671,7 +695,8 @@ void Tficheformule::document1Click() {
   VersionDocument version;
   std::string code;
   if (mode_FIE() && !services_documents().document_global_en_cours()) {
-    if (gerer_version_document("Formule", formule_courante(), "Formule", texte_maj("formu_compe"), "Formule"))
+    if (gerer_version_document("Formule", formule_courante(), "Formule", texte_maj("formu_compe"),
+                               "Formule"))
       marquer_modifiee();
     version = lire_version_document("Formule", formule_courante());
     code = "FE_FIE_0004";
@@ -683,7 +708,8 @@ void Tficheformule::document1Click() {
     return;
   }
   put_prop(modele, IntToEnt(version.numero), sym("NoVersion"));
-  put_prop(modele, version.numero > 0 ? nouveau_decimal(version.date) : nullptr, sym("DateVersion"));
+  put_prop(modele, version.numero > 0 ? nouveau_decimal(version.date) : nullptr,
+           sym("DateVersion"));
   put_prop(modele, nullptr, sym("legende"));
   put_prop(modele, StrToChaine(code), sym("fe_fie"));
   services_documents().document_new(modele);
@@ -764,12 +790,14 @@ void Tficheformule::BtnChargeSuiteTabClick() {
   int indice = francais ? 1 : 2;
   bool confirme = false;
   choix(texte_maj("chargerFormule"),
-        std::string("Charger une formule en Fran\xe7" "ais\rLoad a formula in English\r") +
+        std::string("Charger une formule en Fran\xe7"
+                    "ais\rLoad a formula in English\r") +
             texte_maj("charger_formule_perso"),
         indice, confirme);
   if (!confirme || indice < 1 || indice > 3) return;
-  const std::string dossier =
-      indice == 1 ? dossier_formules_standard(true) : indice == 2 ? dossier_formules_standard(false) : dossier_formules_perso();
+  const std::string dossier = indice == 1   ? dossier_formules_standard(true)
+                              : indice == 2 ? dossier_formules_standard(false)
+                                            : dossier_formules_perso();
   if (!dossier_existe(dossier)) {
     attention(texte("erreur"));
     return;
@@ -795,7 +823,8 @@ void Tficheformule::BtnChargeSuiteTabClick() {
     a.go->fixer_indice(texte_maj("go"));
     a.go->sur_clic = [this, n] { ImageGoClick(n); };
     for (size_t j = 0; j < textes.size(); ++j) {
-      auto l = std::make_unique<Etiquette>("labelfta_" + std::to_string(i) + "_" + std::to_string(j));
+      auto l =
+          std::make_unique<Etiquette>("labelfta_" + std::to_string(i) + "_" + std::to_string(j));
       l->fixer_position(16, 5 + 20 * static_cast<int>(j));
       l->fixer_legende(textes[j]);
       if (j == 1) l->fixer_police(Police{"Arial", 9, true});
@@ -823,16 +852,19 @@ void Tficheformule::ImageGoClick(int indice) {
       if (nb_entites(k().description_tableau) > 0) {
         int choisi = 1;
         bool confirme = false;
-        choix(texte_maj("formule_descri_tab"), lignes_maj({"utiliser_tab", "recalculer_tab"}), choisi, confirme);
+        choix(texte_maj("formule_descri_tab"), lignes_maj({"utiliser_tab", "recalculer_tab"}),
+              choisi, confirme);
         garder = confirme && choisi == 1;
       }
       verifier_formule(nullptr, garder);
       Symbole *phase = nullptr, *etape = nullptr;
       int tour = 0;
       etat_formule(phase, etape, tour);
-      if (phase == k().termine) fixer_etat_formule(k().tableaux, k().constitution, nb_tours_poules() + 1);
+      if (phase == k().termine)
+        fixer_etat_formule(k().tableaux, k().constitution, nb_tours_poules() + 1);
       rafraichir_formule();
-      if (tableaux_pour_formule().detruire_fichiers_tableaux) tableaux_pour_formule().detruire_fichiers_tableaux();
+      if (tableaux_pour_formule().detruire_fichiers_tableaux)
+        tableaux_pour_formule().detruire_fichiers_tableaux();
       fixer_formule_chargee(true);
     }
   }

@@ -33,17 +33,19 @@ class Tficheformule : public Fiche {
   Panneau PanelToutFormule{"PanelToutFormule"};
   Panneau PanelGeneEtPoules{"PanelGeneEtPoules"};
   Panneau PanelParamPpaux{"PanelParamPpaux"};
-  Etiquette LabelParamGen{"LabelParamGen"}, LabelNbTir{"LabelNbTir"}, LabelClasmtOrg{"LabelClasmtOrg"},
-      LabelEntreesProg{"LabelEntreesProg"}, labelSur2pistes{"labelSur2pistes"},
-      LabelNbTouchesPoul{"LabelNbTouchesPoul"}, LabelPoulesNiveaux{"LabelPoulesNiveaux"},
-      LabelQualNtours{"LabelQualNtours"}, LabelClasSurN{"LabelClasSurN"}, LabelParamPoules{"LabelParamPoules"},
+  Etiquette LabelParamGen{"LabelParamGen"}, LabelNbTir{"LabelNbTir"},
+      LabelClasmtOrg{"LabelClasmtOrg"}, LabelEntreesProg{"LabelEntreesProg"},
+      labelSur2pistes{"labelSur2pistes"}, LabelNbTouchesPoul{"LabelNbTouchesPoul"},
+      LabelPoulesNiveaux{"LabelPoulesNiveaux"}, LabelQualNtours{"LabelQualNtours"},
+      LabelClasSurN{"LabelClasSurN"}, LabelParamPoules{"LabelParamPoules"},
       LabelParamTab{"LabelParamTab"}, LabelNbTouchesTab{"LabelNbTouchesTab"};
   Bouton BtnModifParamGen{"BtnModifParamGen"}, BtnDocFormule{"BtnDocFormule"}, BtnReset{"BtnReset"},
       BtnAide{"BtnAide"}, BitBtn1{"BitBtn1"};
   Panneau PanelParamPoules{"PanelParamPoules"};
   Panneau PanelTitrePoules{"PanelTitrePoules"};
   Etiquette LabelForPoules{"LabelForPoules"};
-  Bouton ImageEtendreForPoules{"ImageEtendreForPoules"}, ImageReduireForPoules{"ImageReduireForPoules"};
+  Bouton ImageEtendreForPoules{"ImageEtendreForPoules"},
+      ImageReduireForPoules{"ImageReduireForPoules"};
   Bouton BtnAjoutTourPoules{"BtnAjoutTourPoules"}, BtnModifTourPoules{"BtnModifTourPoules"},
       BtnSupprTourPoules{"BtnSupprTourPoules"};
   Panneau PanelGrillePoule{"PanelGrillePoule"};
@@ -53,7 +55,8 @@ class Tficheformule : public Fiche {
   Panneau PanelTitreSuites{"PanelTitreSuites"};
   Etiquette LabelForSuiteTab{"LabelForSuiteTab"}, Label1_suite_tab{"Label1_suite_tab"},
       Label2_suite_tab{"Label2_suite_tab"}, Label3_suite_tab{"Label3_suite_tab"};
-  Bouton ImageEtendreSuitesTab{"ImageEtendreSuitesTab"}, ImageReduireSuitesTab{"ImageReduireSuitesTab"};
+  Bouton ImageEtendreSuitesTab{"ImageEtendreSuitesTab"},
+      ImageReduireSuitesTab{"ImageReduireSuitesTab"};
   Bouton BtnChargeSuiteTab{"BtnChargeSuiteTab"}, BtnSaveFormule{"BtnSaveFormule"},
       BtnResetFormuTab{"BtnResetFormuTab"}, BtnModifierSuiteTab{"BtnModifierSuiteTab"},
       BtnModificationForteSuiteTab{"BtnModificationForteSuiteTab"};

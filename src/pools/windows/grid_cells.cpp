@@ -7,7 +7,8 @@
 
 namespace valdore {
 
-void fixer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, Alo* symbole, Alo* touches) {
+void fixer_cellule_grille(GrilleTexte& grille, int colonne, int rangee, Alo* symbole,
+                          Alo* touches) {
   Alo* cellule = static_cast<Alo*>(grille.objet(colonne, rangee));
   if (!consp(cellule) || !consp(cdr(cellule))) return;
   set_nieme(cellule, 0, symbole);

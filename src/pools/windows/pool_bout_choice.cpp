@@ -15,8 +15,7 @@
 
 namespace valdore {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TFicheChoixMatchPoule::TFicheChoixMatchPoule() : Fiche("TFicheChoixMatchPoule") {
   fixer_legende("Choix d'un match");
@@ -36,8 +35,8 @@ TFicheChoixMatchPoule::TFicheChoixMatchPoule() : Fiche("TFicheChoixMatchPoule") 
   Button1.resultat_modal = resultats::ok;
   Button2.fixer_annulation(true);
   Button2.resultat_modal = resultats::annuler;
-  for (Controle* c : std::initializer_list<Controle*>{&Label1, &ComboPoule, &LabelMatchPou, &ComboNoMatch, &Label3,
-                                                      &Button1, &Button2})
+  for (Controle* c : std::initializer_list<Controle*>{&Label1, &ComboPoule, &LabelMatchPou,
+                                                      &ComboNoMatch, &Label3, &Button1, &Button2})
     ajouter(*c);
   ComboPoule.sur_changement = [this] {
     const int i = ComboPoule.indice();
@@ -121,8 +120,12 @@ BoutChoisi TFicheChoixMatchPoule::choisir_libre(const std::string& libelle, int 
 
 void installer_choix_match_poule_fenetre() {
   ChoixMatchPoule c;
-  c.donne = [](const std::string& l, Alo* p, int t) { return fiche_choix_match_poule().choisir(l, p, t); };
-  c.libre = [](const std::string& l, int t) { return fiche_choix_match_poule().choisir_libre(l, t); };
+  c.donne = [](const std::string& l, Alo* p, int t) {
+    return fiche_choix_match_poule().choisir(l, p, t);
+  };
+  c.libre = [](const std::string& l, int t) {
+    return fiche_choix_match_poule().choisir_libre(l, t);
+  };
   installer_choix_match_poule(c);
 }
 

@@ -46,8 +46,8 @@ void installer_entete_dialogues_poules(EnteteDialogues e) {
   entete_dialogues_poules() = std::move(e);
 }
 
-[[maybe_unused]] const bool instantane_entete_dialogues_poules =
-    enregistrer_instantane_couture("installer_entete_dialogues_poules", instantane_stockage(&entete_dialogues_poules));
+[[maybe_unused]] const bool instantane_entete_dialogues_poules = enregistrer_instantane_couture(
+    "installer_entete_dialogues_poules", instantane_stockage(&entete_dialogues_poules));
 
 EnteteDialogues& entete_dialogues_poules() {
   static EnteteDialogues e;
@@ -85,20 +85,23 @@ TLirePouClasFiche::TLirePouClasFiche() : Fiche("TLirePouClasFiche") {
   BtnOK.resultat_modal = resultats::ok;
   BtnAnnuler.fixer_annulation(true);
   BtnAnnuler.resultat_modal = resultats::annuler;
-  for (Controle* c : std::initializer_list<Controle*>{&LabelTour, &ComboBoxTourNo, &Label1, &LabelPoules, &EditPoules,
-                                                      &CheckBoxConstituees, &CheckBoxArbitres, &CheckNomSur10,
-                                                      &CheckBoxAvecSousTitre, &Image1, &BtnModifTourPoules, &PanelBas,
-                                                      &BtnOK, &BtnAnnuler})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &LabelTour, &ComboBoxTourNo, &Label1, &LabelPoules, &EditPoules, &CheckBoxConstituees,
+           &CheckBoxArbitres, &CheckNomSur10, &CheckBoxAvecSousTitre, &Image1, &BtnModifTourPoules,
+           &PanelBas, &BtnOK, &BtnAnnuler})
     ajouter(*c);
   for (Controle* c : std::initializer_list<Controle*>{&LabelNbPoules, &CheckBoxClas, &PanelClasmt})
     PanelBas.ajouter(*c);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelNbLignes, &CheckSousTitre, &CheckNomsChamps})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&LabelNbLignes, &CheckSousTitre, &CheckNomsChamps})
     PanelClasmt.ajouter(*c);
   ComboBoxTourNo.sur_changement = [this] { changement_tour(true); };
   CheckBoxConstituees.sur_clic = [this] { changement_tour(true); };
   CheckBoxClas.sur_clic = [this] { PanelClasmt.fixer_visible(CheckBoxClas.coche()); };
   CheckBoxAvecSousTitre.sur_clic = [this] {
-    if (modele_) put_prop(modele_, CheckBoxAvecSousTitre.coche() ? sym_vrai() : sym_faux(), sym("sous_titre_coche"));
+    if (modele_)
+      put_prop(modele_, CheckBoxAvecSousTitre.coche() ? sym_vrai() : sym_faux(),
+               sym("sous_titre_coche"));
   };
   Image1.sur_dessin = [this](Canevas& c) { dessiner(c, modele_); };
   BtnModifTourPoules.sur_clic = [this] { editer(modele_, Image1); };
@@ -114,7 +117,8 @@ void TLirePouClasFiche::changement_tour(bool par_utilisateur) {
   Alo* formule = formule_courante();
   const bool permis = !CheckBoxConstituees.coche() && tour == tour_courant() &&
                       get_prop_entier(tour_de_poules_no(tour), sym("qualifies_par_poule")) == 0 &&
-                      (tour_courant() != nb_tours_poules() || get_prop_entier(formule, sym("qual_fin_poules_sur")) == 1);
+                      (tour_courant() != nb_tours_poules() ||
+                       get_prop_entier(formule, sym("qual_fin_poules_sur")) == 1);
   CheckBoxClas.fixer_actif(permis);
   if (!permis) CheckBoxClas.fixer_coche(false);
   PanelClasmt.fixer_visible(permis && CheckBoxClas.coche());
@@ -129,7 +133,9 @@ bool TLirePouClasFiche::lire_options(Alo* modele) {
     EditNbLignes->fixer_limites(LabelNbLignes.droite() + 10, 0, 40, 18);
     PanelClasmt.ajouter(*EditNbLignes);
   }
-  Alo* m = modele ? modele : modele_partage(CheckBoxConstituees.coche() ? "modele_poule_const" : "modele_poule_resu");
+  Alo* m = modele ? modele
+                  : modele_partage(CheckBoxConstituees.coche() ? "modele_poule_const"
+                                                               : "modele_poule_resu");
   modele_ = m;
   const bool diapo = mode_diapo();
   const bool individuelle = est_individuelle();
@@ -191,21 +197,24 @@ bool TLirePouClasFiche::lire_options(Alo* modele) {
   if (premier == 1 && fin == nt) fin = 1000;
   put_prop(m, IntToEnt(premier), sym("de"));
   put_prop(m, IntToEnt(fin), sym("a"));
-  put_prop(m, CheckBoxConstituees.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("poulesConst"));
+  put_prop(m, CheckBoxConstituees.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr,
+           sym("poulesConst"));
   put_prop(m, CheckBoxArbitres.coche() ? sym_vrai() : sym_faux(), sym("arbitre"));
   if (diapo && individuelle)
     put_prop(m, CheckNomSur10.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("NomSur10"));
   int lignes_finales = 0;
   if (diapo) {
     put_prop(m, IntToEnt(std::max(1, entier_champ(EditNbPoules.get()))), sym("nbPoulesPage"));
-    if (individuelle && CheckBoxClas.coche()) lignes_finales = std::max(1, entier_champ(EditNbLignes.get()));
+    if (individuelle && CheckBoxClas.coche())
+      lignes_finales = std::max(1, entier_champ(EditNbLignes.get()));
   } else {
     put_prop(m, IntToEnt(100), sym("nbPoulesPage"));
   }
   put_prop(m, IntToEnt(lignes_finales), sym("lignes"));
   put_prop(m, lignes_finales > 0 ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("avec_clasmt"));
   put_prop(m, CheckSousTitre.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("sous_titre"));
-  put_prop(m, CheckNomsChamps.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr, sym("avec_noms_champs"));
+  put_prop(m, CheckNomsChamps.coche() ? static_cast<Alo*>(sym_vrai()) : nullptr,
+           sym("avec_noms_champs"));
   modele_ = nullptr;
   return ok;
 }
@@ -226,8 +235,8 @@ TLireFeuillePoulesFiche::TLireFeuillePoulesFiche() : Fiche("TLireFeuillePoulesFi
   BtnOK.resultat_modal = resultats::ok;
   BtnAnnuler.fixer_annulation(true);
   BtnAnnuler.resultat_modal = resultats::annuler;
-  for (Controle* c : std::initializer_list<Controle*>{&LabelPoules, &EditPoules, &Image1, &BtnModifTourPoules, &BtnOK,
-                                                      &BtnAnnuler})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelPoules, &EditPoules, &Image1,
+                                                      &BtnModifTourPoules, &BtnOK, &BtnAnnuler})
     ajouter(*c);
   Image1.sur_dessin = [this](Canevas& c) { dessiner(c, modele_); };
   BtnModifTourPoules.sur_clic = [this] { editer(modele_, Image1); };

@@ -47,7 +47,8 @@ class TLirePouClasFiche : public Fiche {
   BoutonCommande BtnModifTourPoules{"BtnModifTourPoules"};
   Panneau PanelBas{"PanelBas"}, PanelClasmt{"PanelClasmt"};
   Etiquette LabelNbPoules{"LabelNbPoules"}, LabelNbLignes{"LabelNbLignes"};
-  CaseACocher CheckBoxClas{"CheckBoxClas"}, CheckSousTitre{"CheckSousTitre"}, CheckNomsChamps{"CheckNomsChamps"};
+  CaseACocher CheckBoxClas{"CheckBoxClas"}, CheckSousTitre{"CheckSousTitre"},
+      CheckNomsChamps{"CheckNomsChamps"};
   BoutonCommande BtnOK{"BtnOK"}, BtnAnnuler{"BtnAnnuler"};
   std::unique_ptr<Tedit_entier> EditNbPoules, EditNbLignes;
 

@@ -38,7 +38,9 @@ namespace {
 
 bool est_statut(Alo* s) { return s == sym("a") || s == sym("z") || s == sym("f"); }
 
-double maintenant_jours() { return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0; }
+double maintenant_jours() {
+  return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0;
+}
 
 int chiffres(int n) {
   int c = 1;
@@ -81,11 +83,12 @@ TFsaisiePou::TFsaisiePou() : Fiche("TFsaisiePou") {
   BtnAjouter.fixer_limites(10, 82, 80, 22);
   BtnSupprimer.fixer_limites(96, 82, 80, 22);
   BtnSaisir.fixer_limites(182, 82, 80, 22);
-  for (Controle* c : std::initializer_list<Controle*>{&Label1, &Label3, &Label4, &BtnOkSaisPoule, &BtnFermer, &btnaide})
+  for (Controle* c : std::initializer_list<Controle*>{&Label1, &Label3, &Label4, &BtnOkSaisPoule,
+                                                      &BtnFermer, &btnaide})
     PanelHaut.ajouter(*c);
-  for (Controle* c : std::initializer_list<Controle*>{&Button1, &btnsuiv, &btnsymetrique, &BtnAbandonEtc, &Label2,
-                                                      &CheckVideo, &ListBoxArbi, &ListBoxVideo, &BtnAjouter,
-                                                      &BtnSupprimer, &BtnSaisir})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &Button1, &btnsuiv, &btnsymetrique, &BtnAbandonEtc, &Label2, &CheckVideo, &ListBoxArbi,
+           &ListBoxVideo, &BtnAjouter, &BtnSupprimer, &BtnSaisir})
     PanelBas.ajouter(*c);
   EditNoPoule = creer_edit_entier(this);
   EditPiste = creer_edit_alphanum(this);
@@ -93,7 +96,8 @@ TFsaisiePou::TFsaisiePou() : Fiche("TFsaisiePou") {
   EditPiste->fixer_taille(60, 20);
   EditHeure->fixer_taille(45, 20);
   EditNoPoule->fixer_taille(30, 20);
-  for (Controle* c : std::initializer_list<Controle*>{EditNoPoule.get(), EditPiste.get(), EditHeure.get()})
+  for (Controle* c :
+       std::initializer_list<Controle*>{EditNoPoule.get(), EditPiste.get(), EditHeure.get()})
     PanelHaut.ajouter(*c);
   EditNoPoule->sur_touche_entree = [this] {
     BtnOkSaisPouleClick();
@@ -103,8 +107,10 @@ TFsaisiePou::TFsaisiePou() : Fiche("TFsaisiePou") {
   StringGrid1.fixer_colonnes_fixes(1);
   StringGrid1.sur_selection = [this](int col, int ligne) { return selection_changee(col, ligne); };
   StringGrid1.sur_touche = [this](char k) {
-    if (k == '\r') BtnOkSaisPouleClick();
-    else StringGrid1KeyPress(k);
+    if (k == '\r')
+      BtnOkSaisPouleClick();
+    else
+      StringGrid1KeyPress(k);
   };
   StringGrid1.sur_touche_bas = [this](int code) {
     if (code == touches_grille::suppr) touche_suppr();
@@ -185,14 +191,16 @@ void TFsaisiePou::ouvrir(bool resultats, int tour, int poule) {
     BtnSaisir.fixer_legende(texte_menu("saisir", lettres));
     BtnSaisir.fixer_actif(!mode_auxiliaire());
     BtnAbandonEtc.fixer_legende(ajouter_raccourci(
-        texte_maj("abandon") + ", " + texte_maj("exclusion") + ", " + texte_maj("forfait"), lettres));
+        texte_maj("abandon") + ", " + texte_maj("exclusion") + ", " + texte_maj("forfait"),
+        lettres));
     btnaide.fixer_legende(texte_menu("aide", lettres));
     BtnFermer.fixer_legende(texte_menu("fermer", lettres));
     BtnOkSaisPoule.fixer_legende(texte_maj("charger"));
     BtnOkSaisPoule.fixer_visible(true);
     StringGrid1.fixer_visible(false);
     PanelBas.fixer_visible(false);
-    for (Controle* c : std::initializer_list<Controle*>{&Label3, &Label4, EditPiste.get(), EditHeure.get()})
+    for (Controle* c :
+         std::initializer_list<Controle*>{&Label3, &Label4, EditPiste.get(), EditHeure.get()})
       c->fixer_visible(false);
     EditNoPoule->fixer_lecture_seule(false);
     EditNoPoule->fixer_couleur(couleurs::blanc);
@@ -241,11 +249,13 @@ void TFsaisiePou::BtnOkSaisPouleClick() {
     liberer_poule();
     EditNoPoule->fixer_lecture_seule(false);
     EditNoPoule->fixer_couleur(couleurs::blanc);
-    EditNoPoule->fixer_saisie(!resultats_ && suivante <= nb_poules_ ? std::to_string(suivante) : std::string());
+    EditNoPoule->fixer_saisie(!resultats_ && suivante <= nb_poules_ ? std::to_string(suivante)
+                                                                    : std::string());
     BtnOkSaisPoule.fixer_legende(texte_maj("charger"));
     StringGrid1.fixer_visible(false);
     PanelBas.fixer_visible(false);
-    for (Controle* c : std::initializer_list<Controle*>{&Label3, &Label4, EditPiste.get(), EditHeure.get()})
+    for (Controle* c :
+         std::initializer_list<Controle*>{&Label3, &Label4, EditPiste.get(), EditHeure.get()})
       c->fixer_visible(false);
     EditNoPoule->prendre_focus();
   } catch (const erreur_gene& e) {
@@ -256,7 +266,8 @@ void TFsaisiePou::BtnOkSaisPouleClick() {
 bool TFsaisiePou::charger_poule(int numero) {
   Alo* p = get_poule(tour_, numero, "BtnOkSaisPouleClick");
   if (!p) {
-    attention(texte("erreur") + " : " + message("poule_no", IntToEnt(numero)) + " : " + texte("vide"));
+    attention(texte("erreur") + " : " + message("poule_no", IntToEnt(numero)) + " : " +
+              texte("vide"));
     return false;
   }
   // A complete pool that is locked is refused on every station; the main computer may
@@ -266,7 +277,8 @@ bool TFsaisiePou::charger_poule(int numero) {
       information(texte_maj("poule_bloquee"));
       return false;
     }
-    if (!question(texte_maj("poule_bloquee") + "\r" + texte("debloquer_poule"), false)) return false;
+    if (!question(texte_maj("poule_bloquee") + "\r" + texte("debloquer_poule"), false))
+      return false;
     put_prop(p, IntToEnt(0), sym("bloque"));
     marquer_modifie(p, "saisie_poule");
   }
@@ -282,9 +294,10 @@ bool TFsaisiePou::charger_poule(int numero) {
   }
   grille_poule(p);
   if (get_prop(p, sym("complete")) == sym_vrai())
-    ajouter_log_compe("PouleResuT" + std::to_string(tour_), get_prop_entier(objet_tour_, sym("NoVersionResu")),
-                      message("modif_resu_poule", IntToEnt(numero)) + ", " + message("tour_no", IntToEnt(tour_)),
-                      maintenant_jours());
+    ajouter_log_compe(
+        "PouleResuT" + std::to_string(tour_), get_prop_entier(objet_tour_, sym("NoVersionResu")),
+        message("modif_resu_poule", IntToEnt(numero)) + ", " + message("tour_no", IntToEnt(tour_)),
+        maintenant_jours());
   EditPiste->fixer_saisie(get_prop_texte(p, sym("piste_no")));
   EditHeure->fixer_saisie(get_prop_texte(p, sym("heure")));
   remplir_liste_arbitres(ListBoxArbi, get_prop(p, sym("arbitre")), MarquesArbitres::poule);
@@ -320,19 +333,23 @@ bool TFsaisiePou::charger_poule(int numero) {
     fixer_taille(LARGEUR_MIN, H_HAUT + H_BAS);
   EditNoPoule->fixer_lecture_seule(true);
   EditNoPoule->fixer_couleur(couleurs::argent);
-  for (Controle* c : std::initializer_list<Controle*>{&Label3, &Label4, EditPiste.get(), EditHeure.get()})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&Label3, &Label4, EditPiste.get(), EditHeure.get()})
     c->fixer_visible(true);
   PanelBas.fixer_visible(true);
   StringGrid1.fixer_visible(resultats_);
-  for (Controle* c : std::initializer_list<Controle*>{&Button1, &btnsuiv, &btnsymetrique, &BtnAbandonEtc}) {
+  for (Controle* c :
+       std::initializer_list<Controle*>{&Button1, &btnsuiv, &btnsymetrique, &BtnAbandonEtc}) {
     c->fixer_visible(resultats_);
     c->fixer_actif(resultats_);
   }
   BtnOkSaisPoule.fixer_legende(texte_maj("ok"));
   BtnFermer.fixer_visible(true);
   // The keys go to the grid (results) or to the start time at once, before any click.
-  if (resultats_) StringGrid1.prendre_focus();
-  else EditHeure->prendre_focus();
+  if (resultats_)
+    StringGrid1.prendre_focus();
+  else
+    EditHeure->prendre_focus();
   return true;
 }
 
@@ -495,10 +512,14 @@ void TFsaisiePou::StringGrid1KeyPress(char touche) {
       accumulateur_ = std::min(accumulateur_ * 10 + (u - '0'), n);
       Alo* c = cellule(r, k);
       Alo* s = car(c);
-      if (nouvelle_ || s == sym("c") || s == sym("v") || est_statut(s)) poser_resultat(sym("d"), IntToEnt(accumulateur_));
-      else poser_resultat(s, IntToEnt(accumulateur_));
-      if (chiffres(accumulateur_) >= chiffres(n)) case_suivante();
-      else nouvelle_ = false;
+      if (nouvelle_ || s == sym("c") || s == sym("v") || est_statut(s))
+        poser_resultat(sym("d"), IntToEnt(accumulateur_));
+      else
+        poser_resultat(s, IntToEnt(accumulateur_));
+      if (chiffres(accumulateur_) >= chiffres(n))
+        case_suivante();
+      else
+        nouvelle_ = false;
     }
   } catch (const erreur_gene& e) {
     erreur_console(std::string("Erreur during poule entry | ") + e.what());
@@ -610,8 +631,8 @@ void TFsaisiePou::enregistrer_la_poule(bool avis) {
   }
   if (!estAuxiliaireOuDiapo() || ouvert_internet()) {
     // The network match objects of the whole pool follow its grid.
-    services_tableaux().maj_poule_entiere_TO_match_gen(tour_, numero_, p,
-                                                        static_cast<int>(services_reseau().date_OED_de(p)));
+    services_tableaux().maj_poule_entiere_TO_match_gen(
+        tour_, numero_, p, static_cast<int>(services_reseau().date_OED_de(p)));
     if (resultats_) envoyer_matchs_live_poule(p, numero_);
   }
   if (!estAuxiliaireOuDiapo()) {
@@ -622,7 +643,8 @@ void TFsaisiePou::enregistrer_la_poule(bool avis) {
     ecrire_matchs_xml(p, true, numero_, 0, 0);
   }
   // The pools board draws this pool again (percentage, colour, state) with the gauges.
-  if (port_fenetre_poules().noter_poule_a_redessiner) port_fenetre_poules().noter_poule_a_redessiner(numero_);
+  if (port_fenetre_poules().noter_poule_a_redessiner)
+    port_fenetre_poules().noter_poule_a_redessiner(numero_);
   services_poules().poules_maj_affiche_poules();
 }
 
@@ -630,24 +652,29 @@ void TFsaisiePou::enregistrer_la_poule(bool avis) {
 
 void TFsaisiePou::ajouter_arbitre() {
   const bool video = CheckVideo.coche();
-  ajouter_arbitre_liste(video ? ListBoxVideo : ListBoxArbi, video ? MarquesArbitres::video : MarquesArbitres::poule,
+  ajouter_arbitre_liste(video ? ListBoxVideo : ListBoxArbi,
+                        video ? MarquesArbitres::video : MarquesArbitres::poule,
                         "poule " + std::to_string(numero_));
 }
 
 void TFsaisiePou::saisir_arbitre() {
   const bool video = CheckVideo.coche();
-  saisir_arbitre_liste(video ? ListBoxVideo : ListBoxArbi, video ? MarquesArbitres::video : MarquesArbitres::poule,
+  saisir_arbitre_liste(video ? ListBoxVideo : ListBoxArbi,
+                       video ? MarquesArbitres::video : MarquesArbitres::poule,
                        "poule " + std::to_string(numero_));
 }
 
 void TFsaisiePou::supprimer_arbitre() {
   const bool video = CheckVideo.coche();
-  supprimer_arbitre_liste(video ? ListBoxVideo : ListBoxArbi, video ? MarquesArbitres::video : MarquesArbitres::poule,
+  supprimer_arbitre_liste(video ? ListBoxVideo : ListBoxArbi,
+                          video ? MarquesArbitres::video : MarquesArbitres::poule,
                           "poule " + std::to_string(numero_));
 }
 
 void installer_fenetre_saisie_poule() {
-  installer_ouverture_saisie_poule([](bool resultats, int tour, int poule) { fiche_saisie_poule().ouvrir(resultats, tour, poule); });
+  installer_ouverture_saisie_poule([](bool resultats, int tour, int poule) {
+    fiche_saisie_poule().ouvrir(resultats, tour, poule);
+  });
 }
 
 }  // namespace valdore

@@ -74,14 +74,15 @@ TFichModPoule::TFichModPoule() : Fiche("TFichModPoule") {
   EditODM2defaut.fixer_lecture_seule(true);
   BtnSortir.fixer_legende(">");
   BtnEntrer.fixer_legende("<");
-  for (Controle* c : std::initializer_list<Controle*>{&Label1, &EditNumero, &btnOK, &btnajout, &ListBox1, &BtnSortir,
-                                                      &BtnEntrer, &BtnMonter, &BtnDescendre, &Label2, &ListBox2,
-                                                      &RadioGroupReordonne, &CheckChoixODM, &CheckDedoubler,
-                                                      &btnfermer, &btnaide, &PanelBasModifPoule})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &Label1, &EditNumero, &btnOK, &btnajout, &ListBox1, &BtnSortir, &BtnEntrer, &BtnMonter,
+           &BtnDescendre, &Label2, &ListBox2, &RadioGroupReordonne, &CheckChoixODM, &CheckDedoubler,
+           &btnfermer, &btnaide, &PanelBasModifPoule})
     ajouter(*c);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelODM1, &EditODM1, &EditODM1defaut, &LabelODM2, &EditODM2,
-                                                      &EditODM2defaut, &LabelDefaut, &BtnClear, &BtnVerif,
-                                                      &BtnCharger, &BtnSave, &BtnPrendre, &LabelCopierColler})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &LabelODM1, &EditODM1, &EditODM1defaut, &LabelODM2, &EditODM2, &EditODM2defaut,
+           &LabelDefaut, &BtnClear, &BtnVerif, &BtnCharger, &BtnSave, &BtnPrendre,
+           &LabelCopierColler})
     PanelBasModifPoule.ajouter(*c);
   btnOK.fixer_defaut(true);
   btnfermer.resultat_modal = resultats::ok;
@@ -117,7 +118,9 @@ TFichModPoule::TFichModPoule() : Fiche("TFichModPoule") {
   fixer_taille(540, 646);
 }
 
-bool TFichModPoule::handisport() const { return get_prop(competition_courante(), sym("handisport")) == sym("oui"); }
+bool TFichModPoule::handisport() const {
+  return get_prop(competition_courante(), sym("handisport")) == sym("oui");
+}
 bool TFichModPoule::dedoublable() const {
   return handisport() && get_prop(formule_courante(), sym("poules_dedoublables")) == sym("oui");
 }
@@ -136,7 +139,8 @@ bool TFichModPoule::modifier_poules() {
   fixer_etat_formule(sym("poules"), sym("constitution"), tour);
   modification_poules_ouverte() = true;
   fixer_legende(texte_maj("modif_poules"));
-  Label1.fixer_legende(majuscule_initiale(texte("poule_no").substr(0, texte("poule_no").find('^'))));
+  Label1.fixer_legende(
+      majuscule_initiale(texte("poule_no").substr(0, texte("poule_no").find('^'))));
   BtnMonter.fixer_legende(texte("monter"));
   BtnDescendre.fixer_legende(texte("descendre"));
   Label2.fixer_legende(texte_maj("reserve"));
@@ -152,7 +156,11 @@ bool TFichModPoule::modifier_poules() {
   CheckDedoubler.fixer_legende(texte_maj("dedouble_cette_poule"));
   for (BoutonCommande* b : {&BtnClear, &BtnVerif, &BtnCharger, &BtnSave, &BtnPrendre}) {
     static const char* const cles[] = {"effacer", "verifier", "charger", "enregistrer", "prendre"};
-    b->fixer_legende(texte_maj(cles[b == &BtnClear ? 0 : b == &BtnVerif ? 1 : b == &BtnCharger ? 2 : b == &BtnSave ? 3 : 4]));
+    b->fixer_legende(texte_maj(cles[b == &BtnClear     ? 0
+                                    : b == &BtnVerif   ? 1
+                                    : b == &BtnCharger ? 2
+                                    : b == &BtnSave    ? 3
+                                                       : 4]));
   }
   LabelCopierColler.fixer_legende(texte_maj("avecCopierColler"));
   ListBox1.vider();
@@ -171,7 +179,8 @@ bool TFichModPoule::modifier_poules() {
 
 void TFichModPoule::remplir_liste(Alo* p) {
   ListBox1.vider();
-  for (Alo* c = get_prop(p, sym("les_tir_feuille")); consp(c); c = cdr(c)) ListBox1.ajouter(nom_prenom_texte(car(c)), car(c));
+  for (Alo* c = get_prop(p, sym("les_tir_feuille")); consp(c); c = cdr(c))
+    ListBox1.ajouter(nom_prenom_texte(car(c)), car(c));
 }
 
 void TFichModPoule::btnOKClick() {
@@ -182,10 +191,13 @@ void TFichModPoule::btnOKClick() {
   const std::string tape = trim_espaces(EditNumero.saisie());
   const int tour = tour_phase();
   int n = 0;
-  if (!tape.empty() && std::all_of(tape.begin(), tape.end(), [](unsigned char c) { return std::isdigit(c); }) &&
+  if (!tape.empty() &&
+      std::all_of(tape.begin(), tape.end(), [](unsigned char c) { return std::isdigit(c); }) &&
       tape.size() < 5)
     n = std::stoi(tape);
-  Alo* p = n >= 1 && n <= nb_poules_tour_formule(tour) ? get_poule(tour, n, "FichModPoule.btnOKClick") : nullptr;
+  Alo* p = n >= 1 && n <= nb_poules_tour_formule(tour)
+               ? get_poule(tour, n, "FichModPoule.btnOKClick")
+               : nullptr;
   if (!p) {
     information(tape + " : " + texte("pas_bon_no_pou"));
     ListBox1.vider();
@@ -194,10 +206,13 @@ void TFichModPoule::btnOKClick() {
   }
   remplir_liste(p);
   // Any result in the pool gets the red warning: storing it changed may erase them.
-  const bool a_saisir = memq(IntToEnt(n), get_prop(competition_courante(), sym("poules_a_saisir"))) != nullptr;
+  const bool a_saisir =
+      memq(IntToEnt(n), get_prop(competition_courante(), sym("poules_a_saisir"))) != nullptr;
   const bool oui = a_saisir && !poule_avec_resultats(p)
                        ? question(texte("modif_poule_int"), true)
-                       : question_rouge(texte("poule_saisie") + "\r" + texte("modif_raz") + "\r" + texte("modif_poule_int"), true);
+                       : question_rouge(texte("poule_saisie") + "\r" + texte("modif_raz") + "\r" +
+                                            texte("modif_poule_int"),
+                                        true);
   if (!oui) {
     ListBox1.vider();
     EditNumero.prendre_focus();
@@ -212,7 +227,8 @@ void TFichModPoule::btnOKClick() {
     RadioGroupReordonne.fixer_indice(1);
     CheckChoixODM.fixer_coche(true);
     CheckDedoubler.fixer_coche(false);
-  } else if (handisport() && nb_ordres(ordre) == 2 && est_liste_places(car(ordre)) && est_liste_places(cadr(ordre))) {
+  } else if (handisport() && nb_ordres(ordre) == 2 && est_liste_places(car(ordre)) &&
+             est_liste_places(cadr(ordre))) {
     EditODM1.fixer_saisie(texte_ordre_matches(car(ordre)));
     EditODM2.fixer_saisie(texte_ordre_matches(cadr(ordre)));
     RadioGroupReordonne.fixer_indice(1);
@@ -244,16 +260,21 @@ bool TFichModPoule::stocker() {
   Alo* ordre = nullptr;
   if (CheckChoixODM.coche() && (!a.empty() || !b.empty())) {
     const int n = static_cast<int>(tireurs.size());
-    const bool bon = dedoublement == 'O' ? verifier_ordres_dedoubles(n, a, b) : verifier_ordre_matches(n, a);
+    const bool bon =
+        dedoublement == 'O' ? verifier_ordres_dedoubles(n, a, b) : verifier_ordre_matches(n, a);
     if (bon) {
-      ordre = dedoublement == 'O' ? liste2(lire_ordre_matches(a), lire_ordre_matches(b)) : lire_ordre_matches(a);
+      ordre = dedoublement == 'O' ? liste2(lire_ordre_matches(a), lire_ordre_matches(b))
+                                  : lire_ordre_matches(a);
     } else if (question(texte("corriger_odm_incorrect") + "\r" + texte("sinon_auto"), true)) {
       return false;
     }
   }
-  if (stocker_poule_modifiee(numero, tireurs, dedoublement, ordre, RadioGroupReordonne.indice() == 0)) stockee = true;
+  if (stocker_poule_modifiee(numero, tireurs, dedoublement, ordre,
+                             RadioGroupReordonne.indice() == 0))
+    stockee = true;
   liberer(ordre);
-  if (std::find(modifiees.begin(), modifiees.end(), numero) == modifiees.end()) modifiees.push_back(numero);
+  if (std::find(modifiees.begin(), modifiees.end(), numero) == modifiees.end())
+    modifiees.push_back(numero);
   return true;
 }
 
@@ -288,11 +309,13 @@ void TFichModPoule::actualiser_panneau_ordres() {
   const std::string titre = texte_maj("ordre_matches");
   LabelODM1.fixer_legende(titre + (dedouble ? " - " + texte("piste") + " A" : ""));
   LabelODM2.fixer_legende(titre + " - " + texte("piste") + " B");
-  for (Controle* c : std::initializer_list<Controle*>{&LabelODM2, &EditODM2, &EditODM2defaut}) c->fixer_visible(dedouble);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelODM2, &EditODM2, &EditODM2defaut})
+    c->fixer_visible(dedouble);
   const int n = ListBox1.nombre();
   const std::string prefixe = std::string("odm") + (handisport() ? "w" : "");
   LabelDefaut.fixer_legende(titre + " - " + std::to_string(n) + " - " + texte("x_pasdefaut"));
-  EditODM1defaut.fixer_saisie(ordre_defaut(dedouble ? prefixe + "a" + std::to_string(n) : prefixe + std::to_string(n)));
+  EditODM1defaut.fixer_saisie(
+      ordre_defaut(dedouble ? prefixe + "a" + std::to_string(n) : prefixe + std::to_string(n)));
   EditODM2defaut.fixer_saisie(dedouble ? ordre_defaut(prefixe + "b" + std::to_string(n)) : "");
 }
 
@@ -370,8 +393,9 @@ void TFichModPoule::btnfermerClick() {
 
 void TFichModPoule::BtnVerifClick() {
   const int n = ListBox1.nombre();
-  const bool ok = CheckDedoubler.coche() ? verifier_ordres_dedoubles(n, EditODM1.saisie(), EditODM2.saisie())
-                                         : verifier_ordre_matches(n, EditODM1.saisie());
+  const bool ok = CheckDedoubler.coche()
+                      ? verifier_ordres_dedoubles(n, EditODM1.saisie(), EditODM2.saisie())
+                      : verifier_ordre_matches(n, EditODM1.saisie());
   information(texte(ok ? "ok" : "erreur"));
 }
 

@@ -40,8 +40,8 @@ class TFichModPoule : public Fiche {
       LabelCopierColler{"LabelCopierColler"};
   ZoneSaisie EditODM1{"EditODM1"}, EditODM2{"EditODM2"}, EditODM1defaut{"EditODM1defaut"},
       EditODM2defaut{"EditODM2defaut"};
-  BoutonCommande BtnClear{"BtnClear"}, BtnVerif{"BtnVerif"}, BtnCharger{"BtnCharger"}, BtnSave{"BtnSave"},
-      BtnPrendre{"BtnPrendre"};
+  BoutonCommande BtnClear{"BtnClear"}, BtnVerif{"BtnVerif"}, BtnCharger{"BtnCharger"},
+      BtnSave{"BtnSave"}, BtnPrendre{"BtnPrendre"};
 
   // The window shown modally over the current round; true when a pool was stored.
   bool modifier_poules();
@@ -59,8 +59,8 @@ class TFichModPoule : public Fiche {
   void BtnSaveClick();
 
   // The state of one opening.
-  int numero = 0;                 // the pool loaded; 0: none
-  std::vector<int> modifiees;     // the pools stored
+  int numero = 0;              // the pool loaded; 0: none
+  std::vector<int> modifiees;  // the pools stored
   bool stockee = false;
 
  private:

@@ -57,7 +57,9 @@ class CanevasDecale : public Canevas {
   }
 
  private:
-  Rect d(const Rect& r) const { return {r.gauche + dx_, r.haut + dy_, r.droite + dx_, r.bas + dy_}; }
+  Rect d(const Rect& r) const {
+    return {r.gauche + dx_, r.haut + dy_, r.droite + dx_, r.bas + dy_};
+  }
   void copier() {
     c_.police = police;
     c_.couleur_pinceau = couleur_pinceau;
@@ -91,7 +93,8 @@ void PlateauPoules::vider() {
 }
 
 void PlateauPoules::fixer_poule_reduite(int numero, bool reduite) {
-  if (numero >= 1 && numero <= static_cast<int>(reduites.size())) reduites[static_cast<size_t>(numero - 1)] = reduite;
+  if (numero >= 1 && numero <= static_cast<int>(reduites.size()))
+    reduites[static_cast<size_t>(numero - 1)] = reduite;
 }
 
 void PlateauPoules::noter_poule_a_redessiner(int numero) {
@@ -134,10 +137,14 @@ void PlateauPoules::dessiner_poule(int index, int code) {
   const size_t k = static_cast<size_t>(b.numero - 1);
   if (reduites.size() <= k) reduites.resize(k + 1, false);
   bool r = reduites[k];
-  if (code == 0) r = false;
-  else if (code == 1) r = true;
-  else if (code == 2) r = pc == 100 ? true : r;
-  else if (code == 3) r = (pc == 100 || pc == 0) ? true : r;
+  if (code == 0)
+    r = false;
+  else if (code == 1)
+    r = true;
+  else if (code == 2)
+    r = pc == 100 ? true : r;
+  else if (code == 3)
+    r = (pc == 100 || pc == 0) ? true : r;
   if (code != -1) reduites[k] = r;
 
   auto c = std::make_unique<CanevasEnregistreur>(1, 1);
@@ -154,7 +161,8 @@ void PlateauPoules::dessiner_poule(int index, int code) {
   };
   std::vector<std::string> arbitres;
   if (!r) {
-    for (auto [cle, lib] : {std::pair{"arbitre", "arbitre"}, std::pair{"arbitreVideo", "arbitre_video"}}) {
+    for (auto [cle, lib] :
+         {std::pair{"arbitre", "arbitre"}, std::pair{"arbitreVideo", "arbitre_video"}}) {
       std::string l = lignes_arbitres(cle, lib);
       if (!l.empty()) arbitres.push_back(std::move(l));
     }
@@ -195,11 +203,13 @@ void PlateauPoules::dessiner_poule(int index, int code) {
     const LettresGrille lettres = lettres_grille();
     int i = 0;
     for (Alo* t = tireurs; consp(t); t = cdr(t), ++i) {
-      const std::string nom = couper_nom_a_largeur(nom_et_affiliation(car(t), niveau), w,
-                                                   [&](const std::string& x) { return mesurer(*c, x); });
+      const std::string nom =
+          couper_nom_a_largeur(nom_et_affiliation(car(t), niveau), w,
+                               [&](const std::string& x) { return mesurer(*c, x); });
       c->ecrire(6, y, nom);
       for (int j = 0; j < f; ++j) {
-        const std::string tc = i == j ? std::string() : texte_cellule(cellule_poule(p, i, j), lettres);
+        const std::string tc =
+            i == j ? std::string() : texte_cellule(cellule_poule(p, i, j), lettres);
         const double lt = tc.empty() ? 0 : mesurer(*c, tc);
         const double x = w + j * cell + std::max(0.0, (cell - lt) / 2) + 9;
         if (i == j) {
@@ -213,7 +223,8 @@ void PlateauPoules::dessiner_poule(int index, int code) {
       y += ligne;
     }
     c->ligne(w + 9, y - 3, w + 9 + f * cell, y - 3);
-    for (int k2 = 0; k2 <= f; ++k2) c->ligne(w + 9 + k2 * cell, haut_grille - 3, w + 9 + k2 * cell, y - 2);
+    for (int k2 = 0; k2 <= f; ++k2)
+      c->ligne(w + 9 + k2 * cell, haut_grille - 3, w + 9 + k2 * cell, y - 2);
   }
   // Icons in the top right corner: extend or reduce, edit, lock.
   auto icone = [&](double x, const std::string& t, Couleur fond) {
@@ -229,7 +240,9 @@ void PlateauPoules::dessiner_poule(int index, int code) {
     if (!(mode_auxiliaire() && bloque != 0)) icone(L - 2 * ICONE_L, "...", couleurs::face_bouton);
     if (pc == 100) {
       const double x = L - 2 * ICONE_L - 21;
-      c->couleur_brosse = bloque == 2 ? couleurs::aqua : bloque == 1 ? couleur_rvb(255, 128, 0) : couleurs::blanc;
+      c->couleur_brosse = bloque == 2   ? couleurs::aqua
+                          : bloque == 1 ? couleur_rvb(255, 128, 0)
+                                        : couleurs::blanc;
       c->remplir({x, 0, x + 20, 20});
       c->couleur_brosse = couleurs::noir;
       c->cadre({x, 0, x + 20, 20});
@@ -300,7 +313,8 @@ void PlateauPoules::disposer(bool reset) {
     BoitePoule& b = boites[static_cast<size_t>(poule_suivie)];
     if (b.panneau == couleurs::face_bouton) b.panneau = couleurs::vert;
     const auto t = maintenant();
-    if (suivi && secondes(t - dernier_defilement_) >= 4 && secondes(t - dernier_clic_plateau_) >= 20) {
+    if (suivi && secondes(t - dernier_defilement_) >= 4 &&
+        secondes(t - dernier_clic_plateau_) >= 20) {
       montrer_boite(poule_suivie);
       dernier_defilement_ = t;
       poule_suivie = -1;
@@ -320,8 +334,10 @@ void PlateauPoules::montrer_boite(int index) {
   }
   const BoitePoule& b = boites[static_cast<size_t>(index)];
   const int dessus = b.haut + haut, dessous = b.haut + b.hauteur + haut;
-  if (dessus < 0 || b.hauteur > hauteur_vue) haut = -b.haut;
-  else if (dessous > hauteur_vue) haut = hauteur_vue - (b.haut + b.hauteur);
+  if (dessus < 0 || b.hauteur > hauteur_vue)
+    haut = -b.haut;
+  else if (dessous > hauteur_vue)
+    haut = hauteur_vue - (b.haut + b.hauteur);
   haut = std::max(hauteur_vue - hauteur_totale, std::min(0, haut));
 }
 
@@ -331,8 +347,8 @@ void PlateauPoules::peindre(Canevas& c) const {
     const int y = b.haut + haut;
     if (y > c.hauteur() || y + b.hauteur < 0) continue;
     c.couleur_brosse = b.panneau;
-    c.remplir({static_cast<double>(b.gauche), static_cast<double>(y), static_cast<double>(b.gauche + b.largeur),
-               static_cast<double>(y + b.hauteur)});
+    c.remplir({static_cast<double>(b.gauche), static_cast<double>(y),
+               static_cast<double>(b.gauche + b.largeur), static_cast<double>(y + b.hauteur)});
     CanevasDecale d(c, b.gauche + 4, y + 4);
     rejouer(b.image->traces(), d);
   }
@@ -342,7 +358,8 @@ int PlateauPoules::boite_en(int x, int y) const {
   for (size_t i = 0; i < boites.size(); ++i) {
     const BoitePoule& b = boites[i];
     const int yy = b.haut + haut;
-    if (x >= b.gauche && x < b.gauche + b.largeur && y >= yy && y < yy + b.hauteur) return static_cast<int>(i);
+    if (x >= b.gauche && x < b.gauche + b.largeur && y >= yy && y < yy + b.hauteur)
+      return static_cast<int>(i);
   }
   return -1;
 }
@@ -397,8 +414,10 @@ void PlateauPoules::souris_bas(int x, int y, bool gauche) {
     redessiner_notees();
     if (apres_changement) apres_changement();
   }
-  if (acceptee) dernier_clic_plateau_ = JAMAIS;
-  else dernier_clic_plateau_ = t;
+  if (acceptee)
+    dernier_clic_plateau_ = JAMAIS;
+  else
+    dernier_clic_plateau_ = t;
 }
 
 void PlateauPoules::souris_deplacee(int, int y) {
@@ -418,10 +437,12 @@ void PlateauPoules::souris_haut() { glisse_ = false; }
 void PlateauPoules::marquer_panneaux() {
   for (BoitePoule& b : boites) b.panneau = couleurs::face_bouton;
   for (int n : resultats)
-    if (n >= 1 && n <= static_cast<int>(boites.size())) boites[static_cast<size_t>(n - 1)].panneau = couleurs::bleu;
+    if (n >= 1 && n <= static_cast<int>(boites.size()))
+      boites[static_cast<size_t>(n - 1)].panneau = couleurs::bleu;
   if (resultat_courant >= 0 && resultat_courant < static_cast<int>(resultats.size())) {
     const int n = resultats[static_cast<size_t>(resultat_courant)];
-    if (n >= 1 && n <= static_cast<int>(boites.size())) boites[static_cast<size_t>(n - 1)].panneau = couleurs::rouge;
+    if (n >= 1 && n <= static_cast<int>(boites.size()))
+      boites[static_cast<size_t>(n - 1)].panneau = couleurs::rouge;
   }
 }
 
@@ -448,11 +469,14 @@ PlateauPoules::Recherche PlateauPoules::chercher(const std::string& brut) {
       auto essayer = [&](Alo* e, int& compte) {
         if (minuscules(get_prop_texte(e, sym("nom"))).compare(0, t.size(), t) != 0) return;
         ++compte;
-        if (!trouve) trouve = e;
-        else if (trouve != e) plusieurs = true;
+        if (!trouve)
+          trouve = e;
+        else if (trouve != e)
+          plusieurs = true;
         resultats.push_back(b.numero);
       };
-      for (Alo* c = get_prop(p, sym("les_tir_feuille")); consp(c); c = cdr(c)) essayer(car(c), nb_tireurs);
+      for (Alo* c = get_prop(p, sym("les_tir_feuille")); consp(c); c = cdr(c))
+        essayer(car(c), nb_tireurs);
       for (const char* cle : {"arbitre", "arbitreVideo"})
         for (Alo* c = get_prop(p, sym(cle)); consp(c); c = cdr(c)) essayer(car(c), nb_arbitres);
     }
@@ -479,7 +503,8 @@ PlateauPoules::Recherche PlateauPoules::chercher(const std::string& brut) {
 void PlateauPoules::resultat_suivant(int sens) {
   if (resultat_courant < 0 || resultats.empty()) return;
   const int actuelle = resultats[static_cast<size_t>(resultat_courant)];
-  for (int i = resultat_courant + sens; i >= 0 && i < static_cast<int>(resultats.size()); i += sens) {
+  for (int i = resultat_courant + sens; i >= 0 && i < static_cast<int>(resultats.size());
+       i += sens) {
     if (resultats[static_cast<size_t>(i)] == actuelle) continue;
     boites[static_cast<size_t>(actuelle - 1)].panneau = couleurs::bleu;
     resultat_courant = i;

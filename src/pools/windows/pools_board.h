@@ -25,9 +25,9 @@
 namespace valdore {
 
 struct BoitePoule {
-  int numero = 0;  // pool number, from 1
+  int numero = 0;                                      // pool number, from 1
   int gauche = 0, haut = 0, largeur = 0, hauteur = 0;  // the panel on the board (image + 8)
-  Couleur panneau = couleurs::face_bouton;              // search and follow-up marks
+  Couleur panneau = couleurs::face_bouton;             // search and follow-up marks
   std::unique_ptr<CanevasEnregistreur> image;          // the drawing, at (0, 0)
   int pourcentage = 0;
 };
@@ -36,7 +36,7 @@ class PlateauPoules {
  public:
   // What the board asks of the window around it.
   std::function<void(int numero)> ouvrir_saisie;  // the edit icon
-  std::function<void()> apres_changement;        // a lock changed or a box resized
+  std::function<void()> apres_changement;         // a lock changed or a box resized
 
   Police police{"Arial", 10};
   int mode_affiliation = 1;     // 1 nation .. 6 region

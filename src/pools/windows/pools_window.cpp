@@ -57,10 +57,11 @@ struct ModelesPoules {
   const char* type;
   const char* selon_ce_modele;
 };
-const ModelesPoules MODELES_POULES[] = {{"MenuFeuillesPoules1", "poule_sheets", "SelonCeModeleFeuillesPoules"},
-                                        {"MenuPoules", "poule", "SelonCeModelePoules"},
-                                        {"MenuClassement", "poule_ranking", "SelonCeModeleClassementPoules"},
-                                        {"MenuHeuresEtPistes", "time_piste", "SelonCeModeleHeuresPistesPoules"}};
+const ModelesPoules MODELES_POULES[] = {
+    {"MenuFeuillesPoules1", "poule_sheets", "SelonCeModeleFeuillesPoules"},
+    {"MenuPoules", "poule", "SelonCeModelePoules"},
+    {"MenuClassement", "poule_ranking", "SelonCeModeleClassementPoules"},
+    {"MenuHeuresEtPistes", "time_piste", "SelonCeModeleHeuresPistesPoules"}};
 
 EquipesPoulesFenetre& equipes() {
   static EquipesPoulesFenetre e;
@@ -68,7 +69,9 @@ EquipesPoulesFenetre& equipes() {
 }
 
 // The commands of team pools run only in the pools phase, outside the composition.
-bool poules_hors_constitution() { return etat_est("poules") && !etat_est("poules", "constitution"); }
+bool poules_hors_constitution() {
+  return etat_est("poules") && !etat_est("poules", "constitution");
+}
 
 }  // namespace
 
@@ -97,8 +100,8 @@ void installer_equipes_poules_fenetre(EquipesPoulesFenetre e) {
   equipes() = std::move(e);
 }
 
-[[maybe_unused]] const bool instantane_equipes_poules_fenetre =
-    enregistrer_instantane_couture("installer_equipes_poules_fenetre", instantane_stockage(&equipes));
+[[maybe_unused]] const bool instantane_equipes_poules_fenetre = enregistrer_instantane_couture(
+    "installer_equipes_poules_fenetre", instantane_stockage(&equipes));
 
 bool tireurs_non_definis(Alo* match) {
   Alo* paire = get_prop(match, sym("tireur"));
@@ -157,16 +160,16 @@ void TFichePoules::construire_panneaux() {
 // The gauges' drawings and the pools' board: its painting, mouse and wheel, and what it opens.
 void TFichePoules::relier_plateau() {
   ImageComplete.sur_dessin = [this](Canevas& c) {
-    dessiner_jauge(c, ImageComplete.largeur(), ImageComplete.hauteur(), jauges.completes, jauges.poules,
-                   COULEUR_JAUGE_COMPLETE);
+    dessiner_jauge(c, ImageComplete.largeur(), ImageComplete.hauteur(), jauges.completes,
+                   jauges.poules, COULEUR_JAUGE_COMPLETE);
   };
   ImageBloquee.sur_dessin = [this](Canevas& c) {
-    dessiner_jauge(c, ImageBloquee.largeur(), ImageBloquee.hauteur(), jauges.bloquees, jauges.poules,
-                   COULEUR_JAUGE_BLOQUEE);
+    dessiner_jauge(c, ImageBloquee.largeur(), ImageBloquee.hauteur(), jauges.bloquees,
+                   jauges.poules, COULEUR_JAUGE_BLOQUEE);
   };
   ImageVerifiee.sur_dessin = [this](Canevas& c) {
-    dessiner_jauge(c, ImageVerifiee.largeur(), ImageVerifiee.hauteur(), jauges.verifiees, jauges.poules,
-                   COULEUR_JAUGE_VERIFIEE);
+    dessiner_jauge(c, ImageVerifiee.largeur(), ImageVerifiee.hauteur(), jauges.verifiees,
+                   jauges.poules, COULEUR_JAUGE_VERIFIEE);
   };
   PanelMobile.sur_dessin = [this](Canevas& c) {
     c.couleur_brosse = couleurs::face_bouton;
@@ -203,8 +206,9 @@ void TFichePoules::relier_boutons_menus() {
   bouton_menu(BtnDoc, MenuDoc, 150);
   BtnDocuments.sur_clic = [this] {
     for (const ModelesPoules& m : MODELES_POULES)
-      services_documents().lister_modeles_sous_menu(*this, *MenuDocuments.trouver(m.sous_menu), StrToSym(m.type),
-                                                    [](Alo* modele) { document_modele_poules(modele); });
+      services_documents().lister_modeles_sous_menu(
+          *this, *MenuDocuments.trouver(m.sous_menu), StrToSym(m.type),
+          [](Alo* modele) { document_modele_poules(modele); });
     ouvrir_menu(BtnDocuments, MenuDocuments, 100);
   };
   BtnHTML.sur_clic = [this] {
@@ -228,20 +232,24 @@ void TFichePoules::relier_boutons() {
   BtnConstitution.sur_clic = [this] { commande_constitution(); };
   BtnActionProposee.sur_clic = [this] { BtnActionProposeeClick(); };
   BitBtn1.sur_clic = [this] {
-    if (detachee) fermer();
-    else if (suites().aller_accueil) suites().aller_accueil();
+    if (detachee)
+      fermer();
+    else if (suites().aller_accueil)
+      suites().aller_accueil();
   };
   BtnActualiser.sur_clic = [this] { BtnActualiserClick(); };
   BtnDetacher.sur_clic = [this] { DetacherRattacher(); };
   BtnRattacher.sur_clic = [this] { DetacherRattacher(); };
   BtnRattacher.fixer_visible(false);
   ImageReseau.sur_clic = [] {
-    if (suites().fenetre_reception) suites().fenetre_reception();
-    else pas_disponible();
+    if (suites().fenetre_reception)
+      suites().fenetre_reception();
+    else
+      pas_disponible();
   };
   BtnCadenasInterro.sur_clic = [] {
-    information(texte("icone_verif") + "\r" + texte("icone_cadenas") + "\r" + texte("icone_non") + "\r\r" +
-                texte("icone_clic") + "\r" + texte("menu_distance"));
+    information(texte("icone_verif") + "\r" + texte("icone_cadenas") + "\r" + texte("icone_non") +
+                "\r\r" + texte("icone_clic") + "\r" + texte("menu_distance"));
   };
   BtnExpliRech.sur_clic = [] { aide("##aide_recherche_rapide"); };
   BitBtnReduire.sur_clic = [this] { actualiser(true, 1, false); };
@@ -296,16 +304,17 @@ TFichePoules::~TFichePoules() = default;
 
 void TFichePoules::disposer_boutons() {
   int y = 4;
-  for (BoutonCommande* b : {&BtnDeroulement, &BtnSaisie, &BtnPistesArbi, &BtnDoc, &BtnDocuments, &BtnHTML, &BtnWeb,
-                            &BtnORIS, &BtnAide, &BitBtn1, &BtnDetacher, &BtnActualiser, &ImageReseau,
-                            &BtnCadenasInterro}) {
+  for (BoutonCommande* b : {&BtnDeroulement, &BtnSaisie, &BtnPistesArbi, &BtnDoc, &BtnDocuments,
+                            &BtnHTML, &BtnWeb, &BtnORIS, &BtnAide, &BitBtn1, &BtnDetacher,
+                            &BtnActualiser, &ImageReseau, &BtnCadenasInterro}) {
     PanelBoutons.ajouter(*b);
     b->fixer_limites(6, y, 178, 26);
     y += 30;
   }
   // Attach takes the place of detach (one of the two is shown).
   PanelBoutons.ajouter(BtnRattacher);
-  BtnRattacher.fixer_limites(BtnDetacher.gauche(), BtnDetacher.haut(), BtnDetacher.largeur(), BtnDetacher.hauteur());
+  BtnRattacher.fixer_limites(BtnDetacher.gauche(), BtnDetacher.haut(), BtnDetacher.largeur(),
+                             BtnDetacher.hauteur());
   PanelBoutons.ajouter(PanelRecherche);
   PanelRecherche.fixer_limites(2, y, 186, 150);
   PanelRecherche.ajouter(EditCherche);
@@ -326,8 +335,9 @@ void TFichePoules::disposer_boutons() {
   PanelBoutons.ajouter(PanelModeAffi);
   PanelModeAffi.fixer_limites(2, y, 186, 200);
   int x = 4, yy = 4;
-  for (BoutonCommande* b : {&BitBtnReduire, &BitBtnAgrandir, &BtnReduireAinsi, &BitBtn123, &BitBtn1815, &BtnZoomPlus,
-                            &BtnZoomMoins, &BtnRubriques, &BtnUpTo, &BtnUp, &BtnDown, &BtnDownTo}) {
+  for (BoutonCommande* b :
+       {&BitBtnReduire, &BitBtnAgrandir, &BtnReduireAinsi, &BitBtn123, &BitBtn1815, &BtnZoomPlus,
+        &BtnZoomMoins, &BtnRubriques, &BtnUpTo, &BtnUp, &BtnDown, &BtnDownTo}) {
     PanelModeAffi.ajouter(*b);
     b->fixer_limites(x, yy, 56, 26);
     x += 60;
@@ -375,76 +385,120 @@ void TFichePoules::document_poules(const std::string& n) {
 // The menus of the round's course, of the results' entry and of pistes and referees.
 void TFichePoules::construire_menus_deroulement() {
   remplir_menu(MenuDeroulement,
-          {{"constitution2", "const_poules"}, {"modification1", "modif_poules"}, {"N1", "-"},
-           {"QuiCommenceChoix", "qui_commence"}, {"QuiEst1_4_choix", "qui_1_4"}, {"N2", "-"},
-           {"classement2", "classement"}, {"classementSpecial1", "clas_special"}, {"N3", "-"},
-           {"RefairePoules", "refaire_poules"}, {"RevenirTourN", "revenir_tour"}},
-          [this](const std::string& n) {
-            if (n == "constitution2") commande_constitution();
-            else if (n == "modification1") commande_modification();
-            else if (n == "classement2") commande_classement(false);
-            else if (n == "classementSpecial1") commande_classement(true);
-            else if (n == "RefairePoules") modal([] { fiche_poules::RefairePoulesClick(); });
-            else if (n == "RevenirTourN") modal([] { fiche_poules::RevenirTourNClick(); });
-            else if (n == "QuiCommenceChoix") QuiCommenceChoixClick();
-            else if (n == "QuiEst1_4_choix") QuiEst1_4_choixClick();
-            else pas_disponible();
-          });
+               {{"constitution2", "const_poules"},
+                {"modification1", "modif_poules"},
+                {"N1", "-"},
+                {"QuiCommenceChoix", "qui_commence"},
+                {"QuiEst1_4_choix", "qui_1_4"},
+                {"N2", "-"},
+                {"classement2", "classement"},
+                {"classementSpecial1", "clas_special"},
+                {"N3", "-"},
+                {"RefairePoules", "refaire_poules"},
+                {"RevenirTourN", "revenir_tour"}},
+               [this](const std::string& n) {
+                 if (n == "constitution2")
+                   commande_constitution();
+                 else if (n == "modification1")
+                   commande_modification();
+                 else if (n == "classement2")
+                   commande_classement(false);
+                 else if (n == "classementSpecial1")
+                   commande_classement(true);
+                 else if (n == "RefairePoules")
+                   modal([] { fiche_poules::RefairePoulesClick(); });
+                 else if (n == "RevenirTourN")
+                   modal([] { fiche_poules::RevenirTourNClick(); });
+                 else if (n == "QuiCommenceChoix")
+                   QuiCommenceChoixClick();
+                 else if (n == "QuiEst1_4_choix")
+                   QuiEst1_4_choixClick();
+                 else
+                   pas_disponible();
+               });
   remplir_menu(MenuSaisie,
-          {{"saisiepoule1", "saisie_poule"}, {"saisiematch1", "sais_matches"},
-           {"Saisiedelordredesequipes1", "sais_ordre_equipe"}, {"N9", "-"}, {"remplissageauto1", "remplissageauto"}},
-          [this](const std::string& n) {
-            if (!etat_est("poules", "en_cours")) {
-              information(texte("pas_moment_saisie_poules"));
-              return;
-            }
-            modal([n] {
-              if (n == "saisiepoule1") ouvrir_saisie_poule(true, 0, 0);
-              else if (n == "saisiematch1" && suites().saisir_match_poule) suites().saisir_match_poule();
-              else if (n == "Saisiedelordredesequipes1" && suites().ordre_equipes) suites().ordre_equipes();
-              else if (n == "remplissageauto1") fiche_poules::remplissageauto1Click();
-              else pas_disponible();
-            });
-            actualiser(false, -1, false);
-          });
+               {{"saisiepoule1", "saisie_poule"},
+                {"saisiematch1", "sais_matches"},
+                {"Saisiedelordredesequipes1", "sais_ordre_equipe"},
+                {"N9", "-"},
+                {"remplissageauto1", "remplissageauto"}},
+               [this](const std::string& n) {
+                 if (!etat_est("poules", "en_cours")) {
+                   information(texte("pas_moment_saisie_poules"));
+                   return;
+                 }
+                 modal([n] {
+                   if (n == "saisiepoule1")
+                     ouvrir_saisie_poule(true, 0, 0);
+                   else if (n == "saisiematch1" && suites().saisir_match_poule)
+                     suites().saisir_match_poule();
+                   else if (n == "Saisiedelordredesequipes1" && suites().ordre_equipes)
+                     suites().ordre_equipes();
+                   else if (n == "remplissageauto1")
+                     fiche_poules::remplissageauto1Click();
+                   else
+                     pas_disponible();
+                 });
+                 actualiser(false, -1, false);
+               });
   remplir_menu(MenuPistesArbi,
-          {{"nomspistes1", "noms_pistes"}, {"pistesheurespoules1", "affecte_pistes_heures"},
-           {"verifPistesHeures1", "verification_pistes_heures"}, {"tablepiste1", "table_pistes"}, {"N4", "-"},
-           {"affectationarbitres1", "affectation_arbi"}, {"razarbitres1", "raz_arbitres"}},
-          [this](const std::string& n) {
-            if (n == "tablepiste1") {
-              if (suites().page_pistes) suites().page_pistes();
-              else pas_disponible();
-            } else if (n == "razarbitres1") {
-              if (!commande_document_poules(n)) pas_disponible();
-            } else {
-              pistes([this, n] {
-                ServicesArbitres& a = services_arbitres();
-                if (n == "nomspistes1") a.commande_piste(n);
-                else if (n == "pistesheurespoules1") a.affecter_pistes_heures_poules(0);
-                else if (n == "verifPistesHeures1") a.affecter_pistes_heures_poules(1);
-                else if (n == "affectationarbitres1") a.affecter_arbitres(true, nullptr);
-                actualiser(true, n == "affectationarbitres1" ? 0 : -1, true);
-              });
-            }
-          });
+               {{"nomspistes1", "noms_pistes"},
+                {"pistesheurespoules1", "affecte_pistes_heures"},
+                {"verifPistesHeures1", "verification_pistes_heures"},
+                {"tablepiste1", "table_pistes"},
+                {"N4", "-"},
+                {"affectationarbitres1", "affectation_arbi"},
+                {"razarbitres1", "raz_arbitres"}},
+               [this](const std::string& n) {
+                 if (n == "tablepiste1") {
+                   if (suites().page_pistes)
+                     suites().page_pistes();
+                   else
+                     pas_disponible();
+                 } else if (n == "razarbitres1") {
+                   if (!commande_document_poules(n)) pas_disponible();
+                 } else {
+                   pistes([this, n] {
+                     ServicesArbitres& a = services_arbitres();
+                     if (n == "nomspistes1")
+                       a.commande_piste(n);
+                     else if (n == "pistesheurespoules1")
+                       a.affecter_pistes_heures_poules(0);
+                     else if (n == "verifPistesHeures1")
+                       a.affecter_pistes_heures_poules(1);
+                     else if (n == "affectationarbitres1")
+                       a.affecter_arbitres(true, nullptr);
+                     actualiser(true, n == "affectationarbitres1" ? 0 : -1, true);
+                   });
+                 }
+               });
 }
 
 // The document menus: printed documents and the model menus.
 void TFichePoules::construire_menus_documents() {
   remplir_menu(MenuDoc,
-          {{"MenuFeuillesPoulesADefinir", "feuilles_pou"}, {"feuillesMatch1", "feuilles_ma"},
-           {"MenuFeuillesRencontreAdefinir", "Feuille_rencontre"},
-           {"MenuRencontresPoulesResuADefinir", "detail_rencontres"}, {"MenuAvecVideo2", "avec_video"},
-           {"placement_equipes_doc", "placement_equipes"}, {"heurepiste1", "heure_piste"}, {"N5", "-"},
-           {"PouleEtClasADefinir", "poules"}, {"PoulesConstituees1", "poules_const"},
-           {"MenuClassement1", "classement"}, {"Matchesencours1", "matchs_en_cours"},
-           {"repartition", "repartition_poule"}, {"Rencontreencours1", "detail_rencontres"}},
-          [this](const std::string& n) { document_poules(n); });
+               {{"MenuFeuillesPoulesADefinir", "feuilles_pou"},
+                {"feuillesMatch1", "feuilles_ma"},
+                {"MenuFeuillesRencontreAdefinir", "Feuille_rencontre"},
+                {"MenuRencontresPoulesResuADefinir", "detail_rencontres"},
+                {"MenuAvecVideo2", "avec_video"},
+                {"placement_equipes_doc", "placement_equipes"},
+                {"heurepiste1", "heure_piste"},
+                {"N5", "-"},
+                {"PouleEtClasADefinir", "poules"},
+                {"PoulesConstituees1", "poules_const"},
+                {"MenuClassement1", "classement"},
+                {"Matchesencours1", "matchs_en_cours"},
+                {"repartition", "repartition_poule"},
+                {"Rencontreencours1", "detail_rencontres"}},
+               [this](const std::string& n) { document_poules(n); });
   remplir_menu(MenuDocuments,
-          {{"MenuFeuillesPoules1", "feuilles_pou"}, {"MenuAvecVideo1", "avec_video"},
-           {"MenuHeuresEtPistes", "heure_piste"}, {"MenuPoules", "poules"}, {"MenuClassement", "classement"}},
-          [this](const std::string& n) { document_poules(n); });
+               {{"MenuFeuillesPoules1", "feuilles_pou"},
+                {"MenuAvecVideo1", "avec_video"},
+                {"MenuHeuresEtPistes", "heure_piste"},
+                {"MenuPoules", "poules"},
+                {"MenuClassement", "classement"}},
+               [this](const std::string& n) { document_poules(n); });
   // The model menus: each lists the model files of its type after its item that chooses one
   // in the file dialog.
   for (const ModelesPoules& m : MODELES_POULES) {
@@ -464,20 +518,33 @@ void TFichePoules::construire_menus_documents() {
 // The publication menus: HTML, web and ORIS.
 void TFichePoules::construire_menus_publication() {
   remplir_menu(MenuHTML,
-          {{"poulesHTML1", "poules"}, {"exemptsHTML1", "exemptes"}, {"classementHTML1", "classement"},
-           {"classementfinpoulesHTML1", "poules_finies"}, {"N6", "-"}, {"faireundocument1", "faire_document"},
-           {"faireunfichier1", "faire_fichier"}, {"UseLangueDoc1", "use_langue_doc"}, {"N10", "-"},
-           {"nation1", "nation"}, {"drapeau1", "drapeau"}, {"club1", "club"}, {"ligue1", "ligue"}, {"CID1", "cid"},
-           {"region1", "region"}, {"N11", "-"}, {"avectitre1", "titre"}},
-          [this](const std::string& n) {
-            document_poules(n);
-            cocher_options_html([this](const std::string& nom) { return element(nom); });
-          });
+               {{"poulesHTML1", "poules"},
+                {"exemptsHTML1", "exemptes"},
+                {"classementHTML1", "classement"},
+                {"classementfinpoulesHTML1", "poules_finies"},
+                {"N6", "-"},
+                {"faireundocument1", "faire_document"},
+                {"faireunfichier1", "faire_fichier"},
+                {"UseLangueDoc1", "use_langue_doc"},
+                {"N10", "-"},
+                {"nation1", "nation"},
+                {"drapeau1", "drapeau"},
+                {"club1", "club"},
+                {"ligue1", "ligue"},
+                {"CID1", "cid"},
+                {"region1", "region"},
+                {"N11", "-"},
+                {"avectitre1", "titre"}},
+               [this](const std::string& n) {
+                 document_poules(n);
+                 cocher_options_html([this](const std::string& nom) { return element(nom); });
+               });
   cocher_options_html([this](const std::string& nom) { return element(nom); });
   remplir_menu(MenuWeb,
-          {{"FairelesPoulesmaintenant1", "publi_poules"}, {"FairelalistedesexemptsWeb1", "publi_ex"},
-           {"FaireleclassementWeb1", "publi_clas"}},
-          [this](const std::string& n) { document_poules(n); });
+               {{"FairelesPoulesmaintenant1", "publi_poules"},
+                {"FairelalistedesexemptsWeb1", "publi_ex"},
+                {"FaireleclassementWeb1", "publi_clas"}},
+               [this](const std::string& n) { document_poules(n); });
   remplir_menu(MenuORIS, {{"FaireORIS1", "oris"}, {"ParametresORIS1", "parametres"}},
                [this](const std::string& n) { document_poules(n); });
 }
@@ -485,51 +552,73 @@ void TFichePoules::construire_menus_publication() {
 // The help menu and the display menus: reduction and affiliation columns.
 void TFichePoules::construire_menus_aide_affichage() {
   remplir_menu(MenuAide,
-          {{"cration1", "const_poules"}, {"classement1", "classement"}, {"modification2", "modif_poules"},
-           {"saisie2", "saisie_poule"}, {"refaire1", "refaire_poules"}, {"retour1", "revenir_tour"},
-           {"arbitres2", "arbitre"}, {"pistes2", "piste"}, {"documents2", "document"},
-           {"remplissage1", "remplissageauto"}, {"HTML2", "HTML"}},
-          [](const std::string& n) {
-            static const std::map<std::string, std::string> cles = {
-                {"cration1", "##aide_cre_poules"},         {"classement1", "##aide_clas_poules"},
-                {"modification2", "##aide_modif_poules"},  {"saisie2", "##aide_saisie_poule"},
-                {"refaire1", "##aide_refaire_poule"},      {"retour1", "##aide_retour_poule"},
-                {"arbitres2", "##aide_arbitre_poule"},     {"pistes2", "##aide_pistes"},
-                {"documents2", "##aide_document_poule"},   {"remplissage1", "##aide_remplissage_poule"},
-                {"HTML2", "##aide_html"}};
-            aide(cles.at(n));
-          });
+               {{"cration1", "const_poules"},
+                {"classement1", "classement"},
+                {"modification2", "modif_poules"},
+                {"saisie2", "saisie_poule"},
+                {"refaire1", "refaire_poules"},
+                {"retour1", "revenir_tour"},
+                {"arbitres2", "arbitre"},
+                {"pistes2", "piste"},
+                {"documents2", "document"},
+                {"remplissage1", "remplissageauto"},
+                {"HTML2", "HTML"}},
+               [](const std::string& n) {
+                 static const std::map<std::string, std::string> cles = {
+                     {"cration1", "##aide_cre_poules"},
+                     {"classement1", "##aide_clas_poules"},
+                     {"modification2", "##aide_modif_poules"},
+                     {"saisie2", "##aide_saisie_poule"},
+                     {"refaire1", "##aide_refaire_poule"},
+                     {"retour1", "##aide_retour_poule"},
+                     {"arbitres2", "##aide_arbitre_poule"},
+                     {"pistes2", "##aide_pistes"},
+                     {"documents2", "##aide_document_poule"},
+                     {"remplissage1", "##aide_remplissage_poule"},
+                     {"HTML2", "##aide_html"}};
+                 aide(cles.at(n));
+               });
   remplir_menu(MenuReduction,
-          {{"MenuRedTermineeMaintenant", "MenuRedTermineeMaintenant"},
-           {"MenuRedNonEnCoursMaintenant", "MenuRedNonEnCoursMaintenant"}, {"N7", "-"},
-           {"MenuRedTermineeAuto", "MenuRedTermineeAuto"}, {"MenuRedNonEnCoursAuto", "MenuRedNonEnCoursAuto"},
-           {"N8", "-"}, {"ToutModifiabledistance1", "modif_distance"}},
-          [this](const std::string& n) {
-            if (n == "MenuRedTermineeMaintenant") actualiser(true, 2, false);
-            else if (n == "MenuRedNonEnCoursMaintenant") actualiser(true, 3, false);
-            else if (n == "ToutModifiabledistance1") modal([this] { tout_modifiable_a_distance(); });
-            else {
-              const int mode = n == "MenuRedTermineeAuto" ? 2 : 3;
-              plateau.reduction_auto = plateau.reduction_auto == mode ? 0 : mode;
-              element("MenuRedTermineeAuto")->fixer_coche(plateau.reduction_auto == 2);
-              element("MenuRedNonEnCoursAuto")->fixer_coche(plateau.reduction_auto == 3);
-              if (plateau.reduction_auto != 0) actualiser(true, plateau.reduction_auto, false);
-            }
-          });
+               {{"MenuRedTermineeMaintenant", "MenuRedTermineeMaintenant"},
+                {"MenuRedNonEnCoursMaintenant", "MenuRedNonEnCoursMaintenant"},
+                {"N7", "-"},
+                {"MenuRedTermineeAuto", "MenuRedTermineeAuto"},
+                {"MenuRedNonEnCoursAuto", "MenuRedNonEnCoursAuto"},
+                {"N8", "-"},
+                {"ToutModifiabledistance1", "modif_distance"}},
+               [this](const std::string& n) {
+                 if (n == "MenuRedTermineeMaintenant")
+                   actualiser(true, 2, false);
+                 else if (n == "MenuRedNonEnCoursMaintenant")
+                   actualiser(true, 3, false);
+                 else if (n == "ToutModifiabledistance1")
+                   modal([this] { tout_modifiable_a_distance(); });
+                 else {
+                   const int mode = n == "MenuRedTermineeAuto" ? 2 : 3;
+                   plateau.reduction_auto = plateau.reduction_auto == mode ? 0 : mode;
+                   element("MenuRedTermineeAuto")->fixer_coche(plateau.reduction_auto == 2);
+                   element("MenuRedNonEnCoursAuto")->fixer_coche(plateau.reduction_auto == 3);
+                   if (plateau.reduction_auto != 0) actualiser(true, plateau.reduction_auto, false);
+                 }
+               });
   remplir_menu(MenuRubriques,
-          {{"MenuNation", "nation"}, {"MenuClub", "club"}, {"MenuNationClub", "nation"}, {"MenuLigue", "ligue"},
-           {"MenuCID", "cid"}, {"MenuRegion", "region"}},
-          [this](const std::string& n) {
-            static const char* const noms[] = {"MenuNation", "MenuClub", "MenuNationClub",
-                                               "MenuLigue",  "MenuCID",  "MenuRegion"};
-            for (int i = 0; i < 6; ++i)
-              if (n == noms[i]) choisir_affiliation(i + 1);
-          });
+               {{"MenuNation", "nation"},
+                {"MenuClub", "club"},
+                {"MenuNationClub", "nation"},
+                {"MenuLigue", "ligue"},
+                {"MenuCID", "cid"},
+                {"MenuRegion", "region"}},
+               [this](const std::string& n) {
+                 static const char* const noms[] = {"MenuNation", "MenuClub", "MenuNationClub",
+                                                    "MenuLigue",  "MenuCID",  "MenuRegion"};
+                 for (int i = 0; i < 6; ++i)
+                   if (n == noms[i]) choisir_affiliation(i + 1);
+               });
 }
 
 ElementMenu* TFichePoules::element(const std::string& nom) const {
-  for (const Menu* m : {&MenuDeroulement, &MenuSaisie, &MenuPistesArbi, &MenuDoc, &MenuDocuments, &MenuHTML,
-                        &MenuWeb, &MenuAide, &MenuORIS, &MenuReduction, &MenuRubriques})
+  for (const Menu* m : {&MenuDeroulement, &MenuSaisie, &MenuPistesArbi, &MenuDoc, &MenuDocuments,
+                        &MenuHTML, &MenuWeb, &MenuAide, &MenuORIS, &MenuReduction, &MenuRubriques})
     if (ElementMenu* e = m->trouver(nom)) return e;
   return nullptr;
 }
@@ -537,7 +626,8 @@ ElementMenu* TFichePoules::element(const std::string& nom) const {
 void TFichePoules::legendes() {
   fixer_legende(texte_maj("poules"));
   for (const auto& [e, cle] : cles_menus_) e->fixer_legende(texte_maj(cle));
-  if (equipes().legende_qui_1_4) element("QuiEst1_4_choix")->fixer_legende(equipes().legende_qui_1_4());
+  if (equipes().legende_qui_1_4)
+    element("QuiEst1_4_choix")->fixer_legende(equipes().legende_qui_1_4());
   // The affiliation items: class names of their own, plural for the board's modes.
   element("ligue1")->fixer_legende(majuscule_initiale(libelle_classe(sym("ligue"), "0")));
   const std::string nation = majuscule_initiale(libelle_classe(sym("nation"), "+"));
@@ -549,7 +639,8 @@ void TFichePoules::legendes() {
   element("MenuRegion")->fixer_legende(majuscule_initiale(texte_pluriel("region")));
   BtnDeroulement.fixer_legende(texte_maj("deroulement"));
   BtnSaisie.fixer_legende(texte_maj("saisie"));
-  BtnPistesArbi.fixer_legende(majuscule_initiale(texte_pluriel("piste")) + " - " + texte_pluriel("arbitre"));
+  BtnPistesArbi.fixer_legende(majuscule_initiale(texte_pluriel("piste")) + " - " +
+                              texte_pluriel("arbitre"));
   BtnDoc.fixer_legende(texte_maj(mode_diapo() ? "affichage" : "document"));
   BtnDocuments.fixer_legende(texte_maj("document") + " (" + texte("modele") + ")");
   BtnHTML.fixer_legende("HTML");
@@ -617,8 +708,8 @@ void TFichePoules::lancer_poules(bool accueil) {
   BtnHTML.fixer_visible(!mode_diapo());
   BtnPistesArbi.fixer_visible(!mode_diapo());
   BtnSaisie.fixer_visible(!mode_diapo() && !ouvert_internet());
-  for (const char* n : {"remplissageauto1", "pistesheurespoules1", "verifPistesHeures1", "affectationarbitres1",
-                        "razarbitres1"})
+  for (const char* n : {"remplissageauto1", "pistesheurespoules1", "verifPistesHeures1",
+                        "affectationarbitres1", "razarbitres1"})
     element(n)->fixer_visible(principal);
   const bool equipes = est_par_equipes();
   for (const char* n : {"Saisiedelordredesequipes1", "N9", "MenuRencontresPoulesResuADefinir"})
@@ -629,8 +720,10 @@ void TFichePoules::lancer_poules(bool accueil) {
   element("QuiEst1_4_choix")->fixer_visible(equipes);
   element("ToutModifiabledistance1")->fixer_visible(principal);
   BtnCadenasInterro.fixer_visible(mode_auxiliaire() && !mode_diapo());
-  for (const char* n : {"Matchesencours1", "feuillesMatch1", "Rencontreencours1"}) element(n)->fixer_visible(false);
-  for (const char* n : {"MenuCID", "MenuRegion", "CID1", "region1"}) element(n)->fixer_visible(est_ffe());
+  for (const char* n : {"Matchesencours1", "feuillesMatch1", "Rencontreencours1"})
+    element(n)->fixer_visible(false);
+  for (const char* n : {"MenuCID", "MenuRegion", "CID1", "region1"})
+    element(n)->fixer_visible(est_ffe());
   BtnDetacher.fixer_visible(!mode_diapo() && !detachee);
   BtnRattacher.fixer_visible(!mode_diapo() && detachee);
   if (mode_diapo()) {
@@ -711,11 +804,16 @@ void TFichePoules::activer_menus() {
   int tour = 0;
   etat_formule(phase, etape, tour);
   for (const auto& [nom, oui] : commandes_phase(phase, etape, tour)) {
-    if (nom == "BtnConstitution") BtnConstitution.fixer_visible(oui);
-    else if (nom == "BtnSaisie") BtnSaisie.fixer_actif(oui);
-    else if (nom == "BtnPistesArbi") BtnPistesArbi.fixer_actif(oui);
-    else if (nom == "repartition") element(nom)->fixer_visible(oui);
-    else if (ElementMenu* e = element(nom)) e->fixer_actif(oui);
+    if (nom == "BtnConstitution")
+      BtnConstitution.fixer_visible(oui);
+    else if (nom == "BtnSaisie")
+      BtnSaisie.fixer_actif(oui);
+    else if (nom == "BtnPistesArbi")
+      BtnPistesArbi.fixer_actif(oui);
+    else if (nom == "repartition")
+      element(nom)->fixer_visible(oui);
+    else if (ElementMenu* e = element(nom))
+      e->fixer_actif(oui);
   }
   const bool hors_constitution = etat_est("poules") && !etat_est("poules", "constitution");
   element("QuiCommenceChoix")->fixer_actif(hors_constitution);
@@ -729,9 +827,12 @@ void TFichePoules::calcule_etat_poules() {
   if (!complet) return;
   if (!ouvertDuReseau())
     for (const auto& [nom, oui] : r.menus) {
-      if (nom == "repartition") element(nom)->fixer_visible(oui);
-      else if (nom == "BtnConstitution" || nom == "BtnSaisie" || nom == "BtnPistesArbi") continue;
-      else if (ElementMenu* e = element(nom)) e->fixer_actif(oui);
+      if (nom == "repartition")
+        element(nom)->fixer_visible(oui);
+      else if (nom == "BtnConstitution" || nom == "BtnSaisie" || nom == "BtnPistesArbi")
+        continue;
+      else if (ElementMenu* e = element(nom))
+        e->fixer_actif(oui);
     }
   action = r.action;
   if (action != ActionProposee::aucune) BtnActionProposee.fixer_legende(r.legende_action);
@@ -748,11 +849,16 @@ void TFichePoules::affiche_etat_poules() {
   if (!contenu_montre()) return;
   const int n = memo_si_change(MemoPoules, resume.texte);
   if (n >= 0) {
-    if (n <= 1) MemoPoules.fixer_police({"Arial", 12});
-    else if (n == 2) MemoPoules.fixer_police({"Arial", 11});
-    else MemoPoules.fixer_police({"Arial", 9});
-    if (n == 1) PanelMemo.fixer_hauteur(64);
-    else PanelMemo.fixer_hauteur(std::max(PanelMemo.hauteur(), n >= 3 ? 80 : 64));
+    if (n <= 1)
+      MemoPoules.fixer_police({"Arial", 12});
+    else if (n == 2)
+      MemoPoules.fixer_police({"Arial", 11});
+    else
+      MemoPoules.fixer_police({"Arial", 9});
+    if (n == 1)
+      PanelMemo.fixer_hauteur(64);
+    else
+      PanelMemo.fixer_hauteur(std::max(PanelMemo.hauteur(), n >= 3 ? 80 : 64));
   }
   jauges = calculer_jauges_poules();
   PanelJauges.fixer_visible(jauges.montrees);
@@ -782,7 +888,8 @@ void TFichePoules::actualiser(bool reset, int reduction, bool effacer_recherche)
     PanelModeAffi.fixer_visible(false);
     PanelRecherche.fixer_visible(false);
     PanelFixe.fixer_visible(false);
-    PanelDeroulement.fixer_visible(!estAuxiliaireOuDiapo() && (etat_est("debut") || etat_est("poules")) &&
+    PanelDeroulement.fixer_visible(!estAuxiliaireOuDiapo() &&
+                                   (etat_est("debut") || etat_est("poules")) &&
                                    nb_tours_poules_formule() >= 1);
     calcule_etat_poules();
   }
@@ -795,7 +902,8 @@ void TFichePoules::maj_affiche_poules() {
   const int64_t maintenant = PlateauPoules::maintenant();
   const int64_t depuis_demande = (maintenant - derniere_actualisation) / 1000;
   BtnActualiser.fixer_actif(depuis_demande >= 5);
-  const bool actif = !fermeture_fenetres_secondaires() && contenu_montre() && !plateau.boites.empty();
+  const bool actif =
+      !fermeture_fenetres_secondaires() && contenu_montre() && !plateau.boites.empty();
   if (!actif) {
     PanelJauges.fixer_visible(false);
     plateau.a_redessiner.clear();
@@ -818,8 +926,10 @@ void TFichePoules::maj_affiche_poules() {
 void TFichePoules::BtnActualiserClick() {
   console("BtnActualiserClick poules ModeClient");
   if (estPosteSeul()) {
-    if (suites().entrer_page_poules) suites().entrer_page_poules();
-    else actualiser(true, -1, false);
+    if (suites().entrer_page_poules)
+      suites().entrer_page_poules();
+    else
+      actualiser(true, -1, false);
     return;
   }
   oublier_lectures_poules();
@@ -915,8 +1025,9 @@ void TFichePoules::commande_modification() {
     modal([&] {
       const SuitesChangementCours& s = suites_changement_cours();
       accorde = s.autorisation_action_DT &&
-                s.autorisation_action_DT(historique, texte_maj("Autorisation_retour"),
-                                         texte_maj("Objet") + ": " + texte_maj("modif_poules") + " - " + texte_tour);
+                s.autorisation_action_DT(
+                    historique, texte_maj("Autorisation_retour"),
+                    texte_maj("Objet") + ": " + texte_maj("modif_poules") + " - " + texte_tour);
     });
     if (!accorde) return;
   } else {
@@ -941,7 +1052,8 @@ void TFichePoules::commande_modification() {
       put_prop(t, nouveau_decimal(maintenant_jours()), sym("DateModif"));
       put_prop(t, nouveau_decimal(maintenant_jours()), sym("DateDerModifConst"));
       rafraichir_formule();
-      ajouter_log_compe("PouleConstT" + std::to_string(tour), get_prop_entier(t, sym("NoVersionConst")),
+      ajouter_log_compe("PouleConstT" + std::to_string(tour),
+                        get_prop_entier(t, sym("NoVersionConst")),
                         texte("titre") + " " + texte_tour, maintenant_jours());
     }
     if (suites().entrer_page_poules) suites().entrer_page_poules();
@@ -951,11 +1063,20 @@ void TFichePoules::commande_modification() {
 
 void TFichePoules::BtnActionProposeeClick() {
   switch (action) {
-    case ActionProposee::classement: commande_classement(false); break;
-    case ActionProposee::nom1: element("nomspistes1")->cliquer(); break;
-    case ActionProposee::piste: element("pistesheurespoules1")->cliquer(); break;
-    case ActionProposee::arbitre: element("affectationarbitres1")->cliquer(); break;
-    case ActionProposee::aucune: break;
+    case ActionProposee::classement:
+      commande_classement(false);
+      break;
+    case ActionProposee::nom1:
+      element("nomspistes1")->cliquer();
+      break;
+    case ActionProposee::piste:
+      element("pistesheurespoules1")->cliquer();
+      break;
+    case ActionProposee::arbitre:
+      element("affectationarbitres1")->cliquer();
+      break;
+    case ActionProposee::aucune:
+      break;
   }
 }
 
@@ -968,7 +1089,8 @@ void TFichePoules::tout_modifiable_a_distance() {
 
 void TFichePoules::choisir_affiliation(int mode) {
   plateau.mode_affiliation = mode;
-  static const char* const noms[] = {"MenuNation", "MenuClub", "MenuNationClub", "MenuLigue", "MenuCID", "MenuRegion"};
+  static const char* const noms[] = {"MenuNation", "MenuClub", "MenuNationClub",
+                                     "MenuLigue",  "MenuCID",  "MenuRegion"};
   for (int i = 0; i < 6; ++i) element(noms[i])->fixer_coche(i + 1 == mode);
   Alo* compe = competition_courante();
   if (compe && get_prop_entier(compe, sym("affil_affi")) != mode) {
@@ -1011,7 +1133,8 @@ void TFichePoules::Rencontreencours1Click() {
       put_prop(m, sym("vrai"), sym("avecScore"));
       put_prop(m, sym("champs_feuilles_rencontre"), sym("champs"));
       put_prop(m, table_competiteurs(), sym("classeDeBase"));
-      put_prop(m, cons(cons(IntToEnt(tour * 1000 + b.poule), cons(match, nullptr)), nullptr), sym("les_entites_a_imp"));
+      put_prop(m, cons(cons(IntToEnt(tour * 1000 + b.poule), cons(match, nullptr)), nullptr),
+               sym("les_entites_a_imp"));
       services_documents().document_new(m);
       noter_succes_document("team match");
     } catch (const erreur_gene& e) {

@@ -47,14 +47,14 @@ namespace valdore {
 // What the window asks of the layers above it (start-up fills them; each does nothing, or
 // tells the user the part is not there, until then).
 struct SuitesFenetrePoules {
-  std::function<Panneau*()> page_poules;          // the main window's pools page
-  std::function<void()> aller_accueil;            // the main window's home tab
-  std::function<bool()> onglet_poules_montre;     // the selected tab is the pools tab
-  std::function<void()> saisir_match_poule;       // the match entry window on a pool bout
-  std::function<void()> ordre_equipes;            // the order of a team match of a pool
-  std::function<void()> page_pistes;              // the pistes page of the main window
-  std::function<void()> fenetre_reception;        // the window of received results
-  std::function<void()> entrer_page_poules;       // re-enter the pools page (refresh)
+  std::function<Panneau*()> page_poules;       // the main window's pools page
+  std::function<void()> aller_accueil;         // the main window's home tab
+  std::function<bool()> onglet_poules_montre;  // the selected tab is the pools tab
+  std::function<void()> saisir_match_poule;    // the match entry window on a pool bout
+  std::function<void()> ordre_equipes;         // the order of a team match of a pool
+  std::function<void()> page_pistes;           // the pistes page of the main window
+  std::function<void()> fenetre_reception;     // the window of received results
+  std::function<void()> entrer_page_poules;    // re-enter the pools page (refresh)
 };
 void installer_suites_fenetre_poules(SuitesFenetrePoules suites);
 
@@ -88,32 +88,36 @@ class TFichePoules : public Fiche {
   Panneau PanelMemo{"PanelMemo"};
   Memo MemoPoules{"MemoPoules"};
   Panneau PanelJauges{"PanelJauges"};
-  BoiteDessin ImageComplete{"ImageComplete"}, ImageBloquee{"ImageBloquee"}, ImageVerifiee{"ImageVerifiee"};
+  BoiteDessin ImageComplete{"ImageComplete"}, ImageBloquee{"ImageBloquee"},
+      ImageVerifiee{"ImageVerifiee"};
   Panneau PanelActionProposee{"PanelActionProposee"};
   BoutonCommande BtnActionProposee{"BtnActionProposee"};
   Panneau PanelBoutons{"PanelBoutons"};
-  BoutonCommande BtnDeroulement{"BtnDeroulement"}, BtnSaisie{"BtnSaisie"}, BtnPistesArbi{"BtnPistesArbi"},
-      BtnDoc{"BtnDoc"}, BtnDocuments{"BtnDocuments"}, BtnHTML{"BtnHTML"}, BtnWeb{"BtnWeb"}, BtnAide{"BtnAide"},
-      BtnORIS{"BtnORIS"}, BitBtn1{"BitBtn1"}, BtnActualiser{"BtnActualiser"}, BtnCadenasInterro{"BtnCadenasInterro"},
+  BoutonCommande BtnDeroulement{"BtnDeroulement"}, BtnSaisie{"BtnSaisie"},
+      BtnPistesArbi{"BtnPistesArbi"}, BtnDoc{"BtnDoc"}, BtnDocuments{"BtnDocuments"},
+      BtnHTML{"BtnHTML"}, BtnWeb{"BtnWeb"}, BtnAide{"BtnAide"}, BtnORIS{"BtnORIS"},
+      BitBtn1{"BitBtn1"}, BtnActualiser{"BtnActualiser"}, BtnCadenasInterro{"BtnCadenasInterro"},
       ImageReseau{"ImageReseau"}, BtnDetacher{"BtnDetacher"}, BtnRattacher{"BtnRattacher"};
   Panneau PanelRecherche{"PanelRecherche"};
   ZoneSaisie EditCherche{"EditCherche"};
   BoutonCommande BtnAvant{"BtnAvant"}, BtnArriere{"BtnArriere"}, BtnExpliRech{"BtnExpliRech"};
-  Etiquette LabelTireurs{"LabelTireurs"}, LabelArbitres{"LabelArbitres"}, LabelPoules{"LabelPoules"},
-      LabelEntite{"LabelEntite"};
+  Etiquette LabelTireurs{"LabelTireurs"}, LabelArbitres{"LabelArbitres"},
+      LabelPoules{"LabelPoules"}, LabelEntite{"LabelEntite"};
   Panneau PanelModeAffi{"PanelModeAffi"};
-  BoutonCommande BitBtnReduire{"BitBtnReduire"}, BitBtnAgrandir{"BitBtnAgrandir"}, BtnReduireAinsi{"BtnReduireAinsi"},
-      BitBtn123{"BitBtn123"}, BitBtn1815{"BitBtn1815"}, BtnZoomPlus{"BtnZoomPlus"}, BtnZoomMoins{"BtnZoomMoins"},
-      BtnRubriques{"BtnRubriques"}, BtnUpTo{"BtnUpTo"}, BtnUp{"BtnUp"}, BtnDown{"BtnDown"}, BtnDownTo{"BtnDownTo"};
+  BoutonCommande BitBtnReduire{"BitBtnReduire"}, BitBtnAgrandir{"BitBtnAgrandir"},
+      BtnReduireAinsi{"BtnReduireAinsi"}, BitBtn123{"BitBtn123"}, BitBtn1815{"BitBtn1815"},
+      BtnZoomPlus{"BtnZoomPlus"}, BtnZoomMoins{"BtnZoomMoins"}, BtnRubriques{"BtnRubriques"},
+      BtnUpTo{"BtnUpTo"}, BtnUp{"BtnUp"}, BtnDown{"BtnDown"}, BtnDownTo{"BtnDownTo"};
   CaseACocher CheckSuivi{"CheckSuivi"};
   Panneau PanelDeroulement{"PanelDeroulement"};
   BoutonCommande BtnConstitution{"BtnConstitution"};
   Panneau PanelFixe{"PanelFixe"};
   BoiteDessin PanelMobile{"PanelMobile"};
 
-  Menu MenuDeroulement{"MenuDeroulement"}, MenuSaisie{"MenuSaisie"}, MenuPistesArbi{"MenuPistesArbi"},
-      MenuDoc{"MenuDoc"}, MenuDocuments{"MenuDocuments"}, MenuHTML{"MenuHTML"}, MenuWeb{"MenuWeb"},
-      MenuAide{"MenuAide"}, MenuORIS{"MenuORIS"}, MenuReduction{"MenuReduction"}, MenuRubriques{"MenuRubriques"};
+  Menu MenuDeroulement{"MenuDeroulement"}, MenuSaisie{"MenuSaisie"},
+      MenuPistesArbi{"MenuPistesArbi"}, MenuDoc{"MenuDoc"}, MenuDocuments{"MenuDocuments"},
+      MenuHTML{"MenuHTML"}, MenuWeb{"MenuWeb"}, MenuAide{"MenuAide"}, MenuORIS{"MenuORIS"},
+      MenuReduction{"MenuReduction"}, MenuRubriques{"MenuRubriques"};
 
   PlateauPoules plateau;
 
@@ -205,7 +209,8 @@ class TFichePoules : public Fiche {
   void relier_boutons_menus();
   void relier_boutons();
   void construire_menus();
-  void remplir_menu(Menu& m, std::initializer_list<Item> items, std::function<void(const std::string&)> action);
+  void remplir_menu(Menu& m, std::initializer_list<Item> items,
+                    std::function<void(const std::string&)> action);
   void document_poules(const std::string& n);
   void construire_menus_deroulement();
   void construire_menus_documents();

@@ -35,7 +35,8 @@ bool interdit() {
 
 void marquer_liste_arbitres(BoiteListe& l, MarquesArbitres m) {
   for (int i = 0; i < l.nombre(); ++i)
-    l.fixer_texte(i, std::string(1, marque(m, i)) + ": " + nom_et_nation(static_cast<Alo*>(l.objet(i))));
+    l.fixer_texte(
+        i, std::string(1, marque(m, i)) + ": " + nom_et_nation(static_cast<Alo*>(l.objet(i))));
 }
 
 void remplir_liste_arbitres(BoiteListe& l, Alo* arbitres, MarquesArbitres m) {

@@ -8,8 +8,9 @@
 
 namespace valdore {
 
-// Rewrites the memo with the text cut at carriage returns (lignes_memo of pools/phase_summary.h): -1 when it already shows those lines, else the number of display lines (each
-// line counts length / 100 + 1).
+// Rewrites the memo with the text cut at carriage returns (lignes_memo of pools/phase_summary.h):
+// -1 when it already shows those lines, else the number of display lines (each line counts length /
+// 100 + 1).
 int memo_si_change(Memo& memo, const std::string& texte);
 
 }  // namespace valdore

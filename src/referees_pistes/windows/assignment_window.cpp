@@ -67,8 +67,9 @@ const DefBarre defs_barres[TAffectationArbi::nb_barres] = {
 };
 
 int* position(PositionsBarres& b, int i) {
-  int* p[TAffectationArbi::nb_barres] = {&b.nat1,  &b.nat2,     &b.nat3,      &b.nat4,      &b.groupe_a,  &b.quart,
-                                         &b.assez, &b.pas_trop, &b.une_piste, &b.affi_diff, &b.moins_fait};
+  int* p[TAffectationArbi::nb_barres] = {&b.nat1,      &b.nat2,      &b.nat3,      &b.nat4,
+                                         &b.groupe_a,  &b.quart,     &b.assez,     &b.pas_trop,
+                                         &b.une_piste, &b.affi_diff, &b.moins_fait};
   return p[i];
 }
 
@@ -143,8 +144,8 @@ TAffectArbiChoixTableaux::TAffectArbiChoixTableaux() : Fiche("AffectArbiChoixTab
   BtnOk.fixer_defaut(true);
   BtnAnnuler.fixer_annulation(true);
   BtnAnnuler.resultat_modal = resultats::annuler;
-  for (Controle* c : std::initializer_list<Controle*>{&LabelDe, &EditDe, &LabelA, &EditA, &LabelTab, &ListeTableaux,
-                                                      &BtnOk, &BtnAnnuler})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelDe, &EditDe, &LabelA, &EditA, &LabelTab,
+                                                      &ListeTableaux, &BtnOk, &BtnAnnuler})
     ajouter(*c);
   BtnOk.sur_clic = [this] {
     if (poules_) {
@@ -176,7 +177,8 @@ ChoixAffectation TAffectArbiChoixTableaux::choisir_tableaux_ou_poules(bool poule
   fixer_legende(texte_maj("affectation_arbi"));
   BtnOk.fixer_legende(texte_maj("ok"));
   BtnAnnuler.fixer_legende(texte_maj("annuler"));
-  for (Controle* c : std::initializer_list<Controle*>{&LabelDe, &EditDe, &LabelA, &EditA}) c->fixer_visible(poules);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelDe, &EditDe, &LabelA, &EditA})
+    c->fixer_visible(poules);
   LabelTab.fixer_visible(!poules);
   ListeTableaux.fixer_visible(!poules);
   if (poules) {
@@ -192,8 +194,8 @@ ChoixAffectation TAffectArbiChoixTableaux::choisir_tableaux_ou_poules(bool poule
     for (Alo* t : tableaux_) {
       Alo* tab = get_tableau(t);
       // The phase, its state and its first bout hour ("()" when it has none).
-      ListeTableaux.ajouter(nom_phase_tableau(t) + " (" + texte(get_prop_texte(tab, sym("etat"))) + " " +
-                            AloToStr(heure_debut_tableau(t)) + ")");
+      ListeTableaux.ajouter(nom_phase_tableau(t) + " (" + texte(get_prop_texte(tab, sym("etat"))) +
+                            " " + AloToStr(heure_debut_tableau(t)) + ")");
     }
     if (!tableaux_.empty()) ListeTableaux.fixer_selectionne(0, true);
   }
@@ -314,9 +316,9 @@ void TAffectationArbi::construire_panneau_criteres() {
   placer(LabelTirArbi, 8, 4, 200, 18);
   placer(Label4nations, 8, 24, 260, 18);
   placer(BtnChgeMode4Nat, 280, 20, 130, 23);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelTirArbi, &Label4nations, &BtnChgeMode4Nat, &PanelTrackNat,
-                                                      &PanelTrackGroupes, &PanelTrackQuarts, &PanelTrackAutres,
-                                                      &PanelCheckHoraire})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &LabelTirArbi, &Label4nations, &BtnChgeMode4Nat, &PanelTrackNat, &PanelTrackGroupes,
+           &PanelTrackQuarts, &PanelTrackAutres, &PanelCheckHoraire})
     PanelCriteres.ajouter(*c);
   // Each mode button says whether its mode is on; its label ends 10 (groups) or 6 (zones)
   // pixels left of it.
@@ -346,7 +348,10 @@ void TAffectationArbi::construire_panneau_criteres() {
       valeurs[i]->fixer_couleur(couleur_valeur(*position(ctx_.barres, i), i < 4 || i == 5));
       evaluer_et_afficher();
     };
-    Panneau& p = i < 4 ? PanelTrackNat : i == 4 ? PanelTrackGroupes : i == 5 ? PanelTrackQuarts : PanelTrackAutres;
+    Panneau& p = i < 4    ? PanelTrackNat
+                 : i == 4 ? PanelTrackGroupes
+                 : i == 5 ? PanelTrackQuarts
+                          : PanelTrackAutres;
     p.ajouter(*libelles[i]);
     p.ajouter(*barres[i]);
     p.ajouter(*valeurs[i]);
@@ -393,7 +398,8 @@ void TAffectationArbi::construire_actions() {
   placer(EnleverVideo, 622, 290, 60, 23);
   placer(LabelSolutionInfo, 700, 294, 200, 18);
   for (int k = 0; k < 8; ++k) {
-    BtnsDelMatchArbi[k] = std::make_unique<BoutonCommande>("btnDelMatchArbi" + std::to_string(k + 1));
+    BtnsDelMatchArbi[k] =
+        std::make_unique<BoutonCommande>("btnDelMatchArbi" + std::to_string(k + 1));
     placer(*BtnsDelMatchArbi[k], 940 + k * 37, 262, 35, 23);
     BtnsDelMatchArbi[k]->fixer_legende("-" + std::to_string(k + 1));
     BtnsDelMatchArbi[k]->sur_clic = [this, k] { enlever_de_la_ligne_k(k); };
@@ -409,7 +415,8 @@ void TAffectationArbi::construire_barre_etat() {
   placer(StatusBar, 0, 754, 1240, 22);
   ajouter(StatusBar);
   {
-    Etiquette* panneaux[5] = {&StatusPanel0, &StatusPanel1, &StatusPanel2, &StatusPanel3, &StatusPanel4};
+    Etiquette* panneaux[5] = {&StatusPanel0, &StatusPanel1, &StatusPanel2, &StatusPanel3,
+                              &StatusPanel4};
     const int largeurs[5] = {180, 240, 150, 200, 466};
     int x = 4;
     for (int i = 0; i < 5; ++i) {
@@ -440,7 +447,8 @@ void TAffectationArbi::construire_zones_groupes() {
   placer(LabelChoixQuart, 4, 54, 150, 18);
   placer(BtnChoixQuart, 156, 51, 24, 23);
   placer(BtnSuppNoQuart, 190, 51, 90, 23);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelChoixQuart, &BtnChoixQuart, &BtnSuppNoQuart})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&LabelChoixQuart, &BtnChoixQuart, &BtnSuppNoQuart})
     PanelQuart.ajouter(*c);
   // The groups A/B: the selected referee's group, by button or the keys A and B.
   placer(PanelGroupe, 952, 140, 284, 50);
@@ -449,16 +457,47 @@ void TAffectationArbi::construire_zones_groupes() {
   placer(BtnGpeB, 48, 24, 40, 23);
   placer(BtnGpe0, 92, 24, 40, 23);
   placer(BtnSuppGroupes, 140, 24, 140, 23);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelExpliGroupe, &BtnGpeA, &BtnGpeB, &BtnGpe0, &BtnSuppGroupes})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelExpliGroupe, &BtnGpeA, &BtnGpeB,
+                                                      &BtnGpe0, &BtnSuppGroupes})
     PanelGroupe.ajouter(*c);
-  for (Controle* c : std::initializer_list<Controle*>{
-           &LabelRemplissage, &MemoEtatEnCours, &BtnAnalyser, &LabelNbArbi, &BtnArbiMoins, &EditNbArbiParMatch,
-           &BtnArbiPlus, &CheckIncludeVideo, &BtnAffecterArbi1, &BtnAffecterArbiParPhase, &btnClearAll,
-           &btnClearPhase, &BtnAjouterSol, &BtnParcourir, &BtnEquilibrerRoles, &BtnChangeRoles, &BtnSupprConflit,
-           &BtnUndo, &BtnRedo, &BtnUndo2, &BtnRedo2, &BtnUndo3, &BtnRedo3, &BtnAvecAffecteManuelle,
-           &BtnSansAffecteManuelle, &PrendreArbitreSel,
-           &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3, &EnleverVideo, &LabelSolutionInfo, &BtnAjouterDes2, &BtnSupprUnArbi,
-           &ComboOrdre, &BtnTrierArbitres, &PanelQuart, &PanelGroupe})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelRemplissage,
+                                                      &MemoEtatEnCours,
+                                                      &BtnAnalyser,
+                                                      &LabelNbArbi,
+                                                      &BtnArbiMoins,
+                                                      &EditNbArbiParMatch,
+                                                      &BtnArbiPlus,
+                                                      &CheckIncludeVideo,
+                                                      &BtnAffecterArbi1,
+                                                      &BtnAffecterArbiParPhase,
+                                                      &btnClearAll,
+                                                      &btnClearPhase,
+                                                      &BtnAjouterSol,
+                                                      &BtnParcourir,
+                                                      &BtnEquilibrerRoles,
+                                                      &BtnChangeRoles,
+                                                      &BtnSupprConflit,
+                                                      &BtnUndo,
+                                                      &BtnRedo,
+                                                      &BtnUndo2,
+                                                      &BtnRedo2,
+                                                      &BtnUndo3,
+                                                      &BtnRedo3,
+                                                      &BtnAvecAffecteManuelle,
+                                                      &BtnSansAffecteManuelle,
+                                                      &PrendreArbitreSel,
+                                                      &PrendreArbitreVideo,
+                                                      &Enlever1,
+                                                      &Enlever2,
+                                                      &Enlever3,
+                                                      &EnleverVideo,
+                                                      &LabelSolutionInfo,
+                                                      &BtnAjouterDes2,
+                                                      &BtnSupprUnArbi,
+                                                      &ComboOrdre,
+                                                      &BtnTrierArbitres,
+                                                      &PanelQuart,
+                                                      &PanelGroupe})
     ajouter(*c);
   MemoEtatEnCours.fixer_lecture_seule(true);
 }
@@ -489,9 +528,9 @@ void TAffectationArbi::construire_execution() {
   placer(BtnPhaseSuivante, 560, 30, 200, 25);
   placer(BtnAddSolutions, 770, 30, 200, 25);
   placer(BtnCancelAffecte, 980, 30, 100, 25);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelTitreExec, &LabelNoArbitre, &BtnStartAffect, &BtnPauseAffect,
-                                                      &LabelNumEssai, &BtnPhaseSuivante, &BtnAddSolutions,
-                                                      &BtnCancelAffecte})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &LabelTitreExec, &LabelNoArbitre, &BtnStartAffect, &BtnPauseAffect, &LabelNumEssai,
+           &BtnPhaseSuivante, &BtnAddSolutions, &BtnCancelAffecte})
     PanelExecution.ajouter(*c);
   for (int i = 0; i < 10; ++i) {
     const int x = 8 + (i % 5) * 244, y = 64 + (i / 5) * 340;
@@ -514,7 +553,8 @@ void TAffectationArbi::construire_execution() {
     PanelExecution.ajouter(*BtnsAnalyser[i]);
     CheckBoxes[i]->sur_clic = [this, i] {
       // Only a ranked state can be picked.
-      if (static_cast<size_t>(i) >= recherche_.classement().size()) CheckBoxes[i]->fixer_coche(false);
+      if (static_cast<size_t>(i) >= recherche_.classement().size())
+        CheckBoxes[i]->fixer_coche(false);
       maj_bouton_solutions();
     };
     placer(*Memos[i], x, y + 22, 236, 310);
@@ -537,8 +577,9 @@ void TAffectationArbi::construire_parcours() {
   placer(btn_del_sol, 270, 4, 80, 23);
   placer(BtnEditSolution, 356, 4, 130, 23);
   placer(btnAnnulerParcourir, 492, 4, 100, 23);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelIndiceSol, &btn_prem, &btn_prev, &btn_suiv, &btn_der,
-                                                      &btn_del_sol, &BtnEditSolution, &btnAnnulerParcourir})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&LabelIndiceSol, &btn_prem, &btn_prev, &btn_suiv, &btn_der,
+                                        &btn_del_sol, &BtnEditSolution, &btnAnnulerParcourir})
     PanelParcours.ajouter(*c);
 }
 
@@ -580,7 +621,8 @@ void TAffectationArbi::relier_liste_arbitres() {
   AjoutUn->sur_clic = [this] { ajouter_un_arbitre(); };
   ComboOrdre.sur_changement = [this] {
     const int i = ComboOrdre.indice();
-    if (i >= 0 && static_cast<size_t>(i) < ordres_combo_.size()) ordre_ = ordres_combo_[static_cast<size_t>(i)];
+    if (i >= 0 && static_cast<size_t>(i) < ordres_combo_.size())
+      ordre_ = ordres_combo_[static_cast<size_t>(i)];
     remplir_grille_arbitres();
   };
   BtnTrierArbitres.sur_clic = [this] { ComboOrdre.sur_changement(); };
@@ -598,7 +640,9 @@ void TAffectationArbi::relier_liste_arbitres() {
     evaluer_et_afficher();
   };
   BtnSuppNoQuart.sur_clic = [this] {
-    if (!question(msg("del_no_quart", StrToChaine("1/" + std::to_string(ctx_.modes.division))), false)) return;
+    if (!question(msg("del_no_quart", StrToChaine("1/" + std::to_string(ctx_.modes.division))),
+                  false))
+      return;
     Alo* tous = liste_entites(sym("arbitre"));
     for (Alo* x = tous; consp(x); x = cdr(x)) put_prop(car(x), nullptr, sym("quart"));
     liberer_cellules(tous);
@@ -623,14 +667,17 @@ void TAffectationArbi::relier_grille_arbitres() {
   };
   // Keys typed on the referee grid: A and B the group, 0 to 8 the zone.
   StringGridArbi.sur_touche = [this](char c) {
-    if ((c == 'a' || c == 'A' || c == 'b' || c == 'B') && ctx_.modes.groupes) fixer_groupe(c == 'a' || c == 'A' ? 'A' : 'B');
+    if ((c == 'a' || c == 'A' || c == 'b' || c == 'B') && ctx_.modes.groupes)
+      fixer_groupe(c == 'a' || c == 'A' ? 'A' : 'B');
     if (c >= '0' && c <= '8') fixer_zone_arbitre(c - '0');
   };
   BtnArbiPlus.sur_clic = [this] { changer_nb_arbitres(1); };
   BtnArbiMoins.sur_clic = [this] { changer_nb_arbitres(-1); };
   CheckIncludeVideo.sur_clic = [this] {
-    if (!CheckIncludeVideo.coche() && compter_affectations(ctx_, courant_).remplis[3] > 0) CheckIncludeVideo.fixer_coche(true);
-    ctx_.modes.avec_video = !ctx_.modes.poules && ctx_.modes.nb_par_match > 1 && CheckIncludeVideo.coche();
+    if (!CheckIncludeVideo.coche() && compter_affectations(ctx_, courant_).remplis[3] > 0)
+      CheckIncludeVideo.fixer_coche(true);
+    ctx_.modes.avec_video =
+        !ctx_.modes.poules && ctx_.modes.nb_par_match > 1 && CheckIncludeVideo.coche();
     evaluer_et_afficher();
   };
   CheckHoraires.sur_clic = [this] {
@@ -648,7 +695,8 @@ void TAffectationArbi::relier_grille_arbitres() {
     Alo* presents = entites_presentes(sym("arbitre"));
     std::vector<int> l;
     for (Alo* x = presents; consp(x); x = cdr(x))
-      if (std::find(occupes.begin(), occupes.end(), car(x)) == occupes.end()) l.push_back(indice_arbitre(ctx_, car(x)));
+      if (std::find(occupes.begin(), occupes.end(), car(x)) == occupes.end())
+        l.push_back(indice_arbitre(ctx_, car(x)));
     liberer_cellules(presents);
     ajouter_arbitres(l);
   };
@@ -671,7 +719,9 @@ void TAffectationArbi::relier_affectation() {
     std::vector<int> vides;
     for (int sl = 0; sl < 4; ++sl)
       if (k.remplis[sl] > 0) {
-        lignes.push_back(msg("SupprTousArbi", sl == 3 ? static_cast<Alo*>(StrToChaine(texte("video"))) : IntToEnt(sl + 1)));
+        lignes.push_back(msg("SupprTousArbi", sl == 3
+                                                  ? static_cast<Alo*>(StrToChaine(texte("video")))
+                                                  : IntToEnt(sl + 1)));
         vides.push_back(sl);
       }
     if (lignes.empty()) return;
@@ -684,9 +734,13 @@ void TAffectationArbi::relier_affectation() {
   BtnEquilibrerRoles.sur_clic = [this] {
     if (ctx_.modes.poules) return;
     const Compteurs k = compter_affectations(ctx_, courant_);
-    const bool a_equilibrer = k.total > 0 && (k.remplis[3] > 0 || (ctx_.modes.individuel && (k.remplis[1] + k.remplis[2] > 0)));
+    const bool a_equilibrer =
+        k.total > 0 &&
+        (k.remplis[3] > 0 || (ctx_.modes.individuel && (k.remplis[1] + k.remplis[2] > 0)));
     if (!a_equilibrer) return;
-    if (!question(texte_maj("equi_roles") + " (" + texte("arbitre") + " " + texte("video") + " " + texte("assistant") + ")", true))
+    if (!question(texte_maj("equi_roles") + " (" + texte("arbitre") + " " + texte("video") + " " +
+                      texte("assistant") + ")",
+                  true))
       return;
     EtatAffect e = courant_;
     Alea a(static_cast<uint64_t>(horloge().millisecondes()));
@@ -696,7 +750,8 @@ void TAffectationArbi::relier_affectation() {
   BtnChangeRoles.sur_clic = [this] {
     if (ctx_.modes.poules) return;
     std::vector<std::string> l;
-    const std::pair<const char*, const char*> paires[] = {{"1", "2"}, {"1", "3"}, {"1", "4"}, {"2", "4"}, {"3", "4"}, {"4", "123"}};
+    const std::pair<const char*, const char*> paires[] = {{"1", "2"}, {"1", "3"}, {"1", "4"},
+                                                          {"2", "4"}, {"3", "4"}, {"4", "123"}};
     for (int i = 0; i < 5; ++i) {
       Alo* args = liste2(IntToEnt(paires[i].first[0] - '0'),
                          paires[i].second[0] == '4' ? static_cast<Alo*>(StrToChaine(texte("video")))
@@ -706,7 +761,8 @@ void TAffectationArbi::relier_affectation() {
     }
     l.push_back("Move video referee to referee 123");
     const std::string titre = ctx_.modes.individuel
-                                  ? texte_maj("in_tab_indiv") + "\r" + texte_maj("ref1_match") + ", " + texte("ref23_assistants")
+                                  ? texte_maj("in_tab_indiv") + "\r" + texte_maj("ref1_match") +
+                                        ", " + texte("ref23_assistants")
                                   : texte_maj("in_team") + "\r" + texte_maj("ref123_match");
     const auto c = choix_parmi(titre, l, 0);
     if (!c) return;
@@ -738,7 +794,8 @@ void TAffectationArbi::relier_manuel_et_modes() {
   };
   BtnChgeMode4Nat.sur_clic = [this] {
     ctx_.modes.quatre_nations = !ctx_.modes.quatre_nations;
-    put_prop(competition_courante(), IntToEnt(ctx_.modes.quatre_nations ? 1 : 0), sym("mode4nations"));
+    put_prop(competition_courante(), IntToEnt(ctx_.modes.quatre_nations ? 1 : 0),
+             sym("mode4nations"));
     marquer_modifiee();
     placer_barres_defaut(0, 3);  // the level bars take the defaults of the new mode
     textes_fenetre();
@@ -747,7 +804,8 @@ void TAffectationArbi::relier_manuel_et_modes() {
   BtnChgeModeGroupes.sur_clic = [this] {
     if (ctx_.modes.nb_par_match <= 1) return;
     ctx_.modes.groupes = !ctx_.modes.groupes;
-    put_prop(competition_courante(), ctx_.modes.groupes ? static_cast<Alo*>(sym("vrai")) : nullptr, sym("avecGroupes"));
+    put_prop(competition_courante(), ctx_.modes.groupes ? static_cast<Alo*>(sym("vrai")) : nullptr,
+             sym("avecGroupes"));
     placer_barres_defaut(4, 4);
     textes_fenetre();
     remplir_ordres();
@@ -796,7 +854,8 @@ void TAffectationArbi::relier_solutions() {
     afficher_solution();
   };
   btn_del_sol.sur_clic = [this] {
-    if (indice_solution_ < solutions_.size()) solutions_.erase(solutions_.begin() + static_cast<std::ptrdiff_t>(indice_solution_));
+    if (indice_solution_ < solutions_.size())
+      solutions_.erase(solutions_.begin() + static_cast<std::ptrdiff_t>(indice_solution_));
     if (solutions_.empty()) {
       btnAnnulerParcourir.cliquer();
       return;
@@ -848,9 +907,15 @@ void TAffectationArbi::relier_recherche_et_rapports() {
   BtnAddSolutions.sur_clic = [this] { ajouter_solutions_cochees(); };
   TimerArbitres.sur_minuterie = [this] { tic_recherche(); };
   // Reports.
-  Matchesetarbitres1->sur_clic = [this] { rapport_arbitres_des_lignes(ctx_, courant_, champ_affiche_); };
-  Arbitresetmatches1->sur_clic = [this] { rapport_lignes_des_arbitres(ctx_, courant_, 3, champ_affiche_); };
-  Statistics1->sur_clic = [this] { rapport_lignes_des_arbitres(ctx_, courant_, 1, champ_affiche_); };
+  Matchesetarbitres1->sur_clic = [this] {
+    rapport_arbitres_des_lignes(ctx_, courant_, champ_affiche_);
+  };
+  Arbitresetmatches1->sur_clic = [this] {
+    rapport_lignes_des_arbitres(ctx_, courant_, 3, champ_affiche_);
+  };
+  Statistics1->sur_clic = [this] {
+    rapport_lignes_des_arbitres(ctx_, courant_, 1, champ_affiche_);
+  };
   ArbitresAyantPeu->sur_clic = [this] {
     PorteeActivite portee;
     if (ctx_.modes.poules) portee.tours_exclus.push_back(tour_courant());
@@ -876,16 +941,19 @@ void TAffectationArbi::premiere_activation() {
   }
   bool sans_heure = false;
   for (const LigneAffect& l : ctx_.lignes)
-    if (l.heure < 0 && (ctx_.modes.poules || l.etat == a_affecter || l.etat == hors_periode)) sans_heure = true;
+    if (l.heure < 0 && (ctx_.modes.poules || l.etat == a_affecter || l.etat == hors_periode))
+      sans_heure = true;
   if (sans_heure)
-    attention(texte_statut() + "\r\r" + texte("heure_avant_arbitre") + "\r" + texte("eviter_meme_heure") + "\r" +
-              texte("arbitre_sans_heure") + "\r\"" + texte("matchHeure") + "\"");
+    attention(texte_statut() + "\r\r" + texte("heure_avant_arbitre") + "\r" +
+              texte("eviter_meme_heure") + "\r" + texte("arbitre_sans_heure") + "\r\"" +
+              texte("matchHeure") + "\"");
   if (compter_affectations(ctx_, courant_).total > 0) {
     AjoutGauche->cliquer();
     return;
   }
-  const auto c = choix_parmi(texte_maj("affectation_arbi"),
-                             {texte_maj("ajout_des_arbi"), texte_maj("ajout_tous_arbi"), texte_maj("rien_faire")}, 1);
+  const auto c = choix_parmi(
+      texte_maj("affectation_arbi"),
+      {texte_maj("ajout_des_arbi"), texte_maj("ajout_tous_arbi"), texte_maj("rien_faire")}, 1);
   if (!c) return;
   if (*c == 0) ajouter_des_arbitres();
   if (*c == 1) AjoutTous->cliquer();
@@ -899,9 +967,14 @@ std::string TAffectationArbi::texte_statut() const {
     finis += l.etat == termine ? 1 : 0;
     hors += l.etat == hors_periode ? 1 : 0;
   }
-  std::string t = texte_maj(pou ? "poules_a_traiter" : "matches_a_traiter") + " : " + std::to_string(a_traiter);
-  if (finis > 0) t += "\r" + texte_maj(pou ? "poules_termines" : "matches_termines") + " : " + std::to_string(finis);
-  if (hors > 0) t += "\r" + texte_maj(pou ? "poules_hors_periode" : "matches_hors_periode") + " : " + std::to_string(hors);
+  std::string t =
+      texte_maj(pou ? "poules_a_traiter" : "matches_a_traiter") + " : " + std::to_string(a_traiter);
+  if (finis > 0)
+    t += "\r" + texte_maj(pou ? "poules_termines" : "matches_termines") + " : " +
+         std::to_string(finis);
+  if (hors > 0)
+    t += "\r" + texte_maj(pou ? "poules_hors_periode" : "matches_hors_periode") + " : " +
+         std::to_string(hors);
   return t;
 }
 
@@ -913,7 +986,8 @@ std::string TAffectationArbi::texte_ligue() const {
 
 bool TAffectationArbi::quatre_nations_probable() const {
   std::vector<std::string> aff;
-  for (Alo* x = get_prop(sym("arbitre"), sym("affiliations")); consp(x); x = cdr(x)) aff.push_back(AloToTexte(car(x)));
+  for (Alo* x = get_prop(sym("arbitre"), sym("affiliations")); consp(x); x = cdr(x))
+    aff.push_back(AloToTexte(car(x)));
   for (const char* n : {"nation2", "nation3", "nation4"})
     if (std::find(aff.begin(), aff.end(), n) == aff.end()) return false;
   if (championnat_fie_ou_efc()) return true;
@@ -921,7 +995,8 @@ bool TAffectationArbi::quatre_nations_probable() const {
   bool plusieurs = false;
   Alo* tous = liste_entites(sym("arbitre"));
   for (Alo* x = tous; consp(x) && !plusieurs; x = cdr(x))
-    for (const char* n : {"nation2", "nation3", "nation4"}) plusieurs = plusieurs || get_prop(car(x), sym(n));
+    for (const char* n : {"nation2", "nation3", "nation4"})
+      plusieurs = plusieurs || get_prop(car(x), sym(n));
   liberer_cellules(tous);
   return plusieurs;
 }
@@ -944,7 +1019,9 @@ void TAffectationArbi::changer_division(int d) {
   bool change = false;
   for (Alo* x = tous; consp(x); x = cdr(x)) {
     Alo* q = get_prop(car(x), sym("quart"));
-    const int z = est_entier(q) ? EntToInt(q) : consp(q) && est_entier(car(q)) ? EntToInt(car(q)) : 0;
+    const int z = est_entier(q)                    ? EntToInt(q)
+                  : consp(q) && est_entier(car(q)) ? EntToInt(car(q))
+                                                   : 0;
     if (q && z > d) {
       put_prop(car(x), nullptr, sym("quart"));
       change = true;
@@ -985,8 +1062,10 @@ std::vector<int> TAffectationArbi::ordonner(const std::vector<int>& liste) const
   Alo* entites = nullptr;
   for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
     Alo* e = ctx_.arbitres[static_cast<size_t>(*it)].entite;
-    if (e) entites = cons(e, entites);
-    else sans_entite.insert(sans_entite.begin(), *it);
+    if (e)
+      entites = cons(e, entites);
+    else
+      sans_entite.insert(sans_entite.begin(), *it);
   }
   if (ordre) entites = trier_selon_ordre(ordre, entites);
   for (Alo* x = entites; consp(x); x = cdr(x))
@@ -1008,7 +1087,8 @@ void TAffectationArbi::ajouter_un_arbitre() {
     liberer_cellules(presents);
     if (!choisi) break;
     const int a = indice_arbitre(ctx_, choisi);
-    if (std::find(ctx_.liste.begin(), ctx_.liste.end(), a) == ctx_.liste.end()) ctx_.liste.push_back(a);
+    if (std::find(ctx_.liste.begin(), ctx_.liste.end(), a) == ctx_.liste.end())
+      ctx_.liste.push_back(a);
     remplir_grille_arbitres();
     maj_barre_etat();
   }
@@ -1023,7 +1103,8 @@ void TAffectationArbi::fixer_groupe(char g) {
   ArbitreAffect& ar = ctx_.arbitres[static_cast<size_t>(a)];
   ar.groupe = g;
   if (ar.entite) {
-    put_prop(ar.entite, g ? static_cast<Alo*>(StrToChaine(std::string(1, g))) : nullptr, sym("groupe"));
+    put_prop(ar.entite, g ? static_cast<Alo*>(StrToChaine(std::string(1, g))) : nullptr,
+             sym("groupe"));
     marquer_modification(sym("arbitre"), ar.entite);
   }
   remplir_grille_arbitres();
@@ -1051,8 +1132,10 @@ void TAffectationArbi::afficher_neutralite(int a) {
   std::string t;
   const int d = ctx_.modes.division;
   if (d > 0 && a >= 0 && !arbitre_neutre_sur_zones(ctx_, lire_poids(ctx_.barres, ctx_.modes), a)) {
-    Alo* args = liste2(StrToChaine(texte_arbitre_court(ctx_, a, champ_affiche_)), StrToChaine("1/" + std::to_string(d)));
-    t = message("pas_neutre_sur", args) + " #" + texte_zones(ctx_.arbitres[static_cast<size_t>(a)].quarts);
+    Alo* args = liste2(StrToChaine(texte_arbitre_court(ctx_, a, champ_affiche_)),
+                       StrToChaine("1/" + std::to_string(d)));
+    t = message("pas_neutre_sur", args) + " #" +
+        texte_zones(ctx_.arbitres[static_cast<size_t>(a)].quarts);
     liberer(args);
   }
   StatusPanel4.fixer_legende(t);
@@ -1071,11 +1154,12 @@ void TAffectationArbi::basculer_manuel(bool oui) {
   if (oui && mode_FIE() && !manuel_autorise_) {
     // The official-rules mode: the directing team authorises it, once an opening.
     const SuitesChangementCours& sc = suites_changement_cours();
-    const bool accorde = sc.autorisation_action_DT &&
-                         sc.autorisation_action_DT("### Affectation manuelle des arbitres des tableaux",
-                                                   texte_maj("Autorisation_action"),
-                                                   texte_maj("Objet") + ": " + texte_pluriel("arbitre") + " : " +
-                                                       texte("affectation_manu"));
+    const bool accorde =
+        sc.autorisation_action_DT &&
+        sc.autorisation_action_DT("### Affectation manuelle des arbitres des tableaux",
+                                  texte_maj("Autorisation_action"),
+                                  texte_maj("Objet") + ": " + texte_pluriel("arbitre") + " : " +
+                                      texte("affectation_manu"));
     if (!accorde) return;
     manuel_autorise_ = true;
   }
@@ -1087,7 +1171,8 @@ void TAffectationArbi::maj_zones() {
   const int d = ctx_.modes.division;
   const bool edition = !auto_ && !parcours_;
   PanelQuart.fixer_visible(edition && !ctx_.modes.poules && d > 0);
-  for (int z = 0; z < 9; ++z) BoutonsZone[z]->fixer_visible(z == 0 || (z <= 2 && d > 1) || (z <= 4 && d > 3) || d > 7);
+  for (int z = 0; z < 9; ++z)
+    BoutonsZone[z]->fixer_visible(z == 0 || (z <= 2 && d > 1) || (z <= 4 && d > 3) || d > 7);
   const std::string division = "1/" + std::to_string(d);
   LabelExpliNoQuart.fixer_legende(msg("expli_no_quart", StrToChaine(division)));
   LabelChoixQuart.fixer_legende(texte_maj("choix") + " 1/2 1/4 1/8");
@@ -1150,15 +1235,18 @@ void TAffectationArbi::textes_fenetre() {
     AfficherChamp[f]->fixer_coche(f == champ_affiche_);
   }
   MenuDocument->fixer_legende(texte_maj("document"));
-  Matchesetarbitres1->fixer_legende(pluriel_maj(pou ? "poule" : "match") + " - " + texte("information"));
+  Matchesetarbitres1->fixer_legende(pluriel_maj(pou ? "poule" : "match") + " - " +
+                                    texte("information"));
   Arbitresetmatches1->fixer_legende(pluriel_maj("arbitre") + " - " + texte("information"));
   Statistics1->fixer_legende(pluriel_maj("arbitre") + " - " + texte("statistiques"));
   Statistics1->fixer_visible(!pou);
   ArbitresAyantPeu->fixer_legende(texte_maj("dabord_arbitres_moins"));
   Printatableau1->fixer_visible(!pou);
   LabelTirArbi.fixer_legende(texte_maj("tir_arbi"));
-  Label4nations.fixer_legende(ctx_.modes.quatre_nations ? texte_maj("multi_nat")
-                                                        : texte_maj("nation") + " - " + capitale_premiere(texte_ligue()) + " - " + texte_maj("club"));
+  Label4nations.fixer_legende(ctx_.modes.quatre_nations
+                                  ? texte_maj("multi_nat")
+                                  : texte_maj("nation") + " - " + capitale_premiere(texte_ligue()) +
+                                        " - " + texte_maj("club"));
   BtnChgeMode4Nat.fixer_legende(texte_maj("multi_nat"));
   LabelGpeOuPas.fixer_legende(texte_maj("utiliser_groupesAB"));
   BtnChgeModeGroupes.fixer_legende(texte_maj(ctx_.modes.groupes ? "oui" : "non"));
@@ -1172,7 +1260,9 @@ void TAffectationArbi::textes_fenetre() {
   const bool q = ctx_.modes.quatre_nations;
   const std::string libs[nb_barres] = {
       texte_maj("natdiff"),
-      q ? texte_maj("natdiff") + " (" + texte("2eme") + ")" : est_ffe() ? std::string("D\xe9partements diff\xe9rents") : texte_maj("liguediff"),
+      q           ? texte_maj("natdiff") + " (" + texte("2eme") + ")"
+      : est_ffe() ? std::string("D\xe9partements diff\xe9rents")
+                  : texte_maj("liguediff"),
       q ? texte_maj("natdiff") + " (" + texte("3eme") + ")" : texte_maj("clubdiff"),
       texte_maj("natdiff") + " (" + texte("4eme") + ")",
       texte_maj("au_moins_1A") + "/" + texte(pou ? "poule" : "match"),
@@ -1183,8 +1273,17 @@ void TAffectationArbi::textes_fenetre() {
       texte_maj("affil_diff") + "/" + texte_pluriel("arbitre"),
       texte_maj("dabord_arbitres_moins")};
   for (int i = 0; i < nb_barres; ++i) libelles[i]->fixer_legende(libs[i]);
-  const bool visibles[nb_barres] = {true, true, true, q, ctx_.modes.groupes, ctx_.modes.division > 0, true, true,
-                                    ctx_.modes.match_individuel(), ctx_.modes.nb_par_match > 1, true};
+  const bool visibles[nb_barres] = {true,
+                                    true,
+                                    true,
+                                    q,
+                                    ctx_.modes.groupes,
+                                    ctx_.modes.division > 0,
+                                    true,
+                                    true,
+                                    ctx_.modes.match_individuel(),
+                                    ctx_.modes.nb_par_match > 1,
+                                    true};
   for (int i = 0; i < nb_barres; ++i) {
     libelles[i]->fixer_visible(visibles[i]);
     barres[i]->fixer_visible(visibles[i]);
@@ -1218,7 +1317,9 @@ void TAffectationArbi::textes_fenetre() {
   for (int sl = 0; sl < 4; ++sl) {
     BoutonCommande* b[4] = {&Enlever1, &Enlever2, &Enlever3, &EnleverVideo};
     b[sl]->fixer_legende(sl == 3 ? "- " + texte("video") : "- " + std::to_string(sl + 1));
-    b[sl]->fixer_indice(msg("SupprArbitreN", sl == 3 ? static_cast<Alo*>(StrToChaine(texte("video"))) : IntToEnt(sl + 1)));
+    b[sl]->fixer_indice(msg("SupprArbitreN", sl == 3
+                                                 ? static_cast<Alo*>(StrToChaine(texte("video")))
+                                                 : IntToEnt(sl + 1)));
   }
   BtnStartAffect.fixer_legende(texte_maj("demarrer"));
   BtnPauseAffect.fixer_legende(texte_maj("pause"));
@@ -1245,18 +1346,38 @@ void TAffectationArbi::disposer_fenetre(bool edition, bool parcours) {
   parcours_ = edition && parcours;
   const bool exec = !edition;
   PanelExecution.fixer_visible(exec);
-  for (Controle* c : std::initializer_list<Controle*>{&StringGridMatches, &StringGridArbi, &LabelRemplissage,
-                                                      &MemoEtatEnCours, &BtnAnalyser, &LabelNbArbi, &BtnArbiMoins,
-                                                      &EditNbArbiParMatch, &BtnArbiPlus, &StatusBar})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &StringGridMatches, &StringGridArbi, &LabelRemplissage, &MemoEtatEnCours, &BtnAnalyser,
+           &LabelNbArbi, &BtnArbiMoins, &EditNbArbiParMatch, &BtnArbiPlus, &StatusBar})
     c->fixer_visible(!exec);
   // The criteria cannot change while a search runs.
   activer_criteres(!exec);
   PanelParcours.fixer_visible(parcours_);
-  for (Controle* c : std::initializer_list<Controle*>{
-           &BtnAffecterArbi1, &BtnAffecterArbiParPhase, &btnClearAll, &btnClearPhase, &BtnAjouterSol, &BtnParcourir,
-           &BtnEquilibrerRoles, &BtnChangeRoles, &BtnSupprConflit, &BtnUndo, &BtnRedo, &BtnUndo2, &BtnRedo2, &BtnUndo3, &BtnRedo3, &BtnAvecAffecteManuelle,
-           &BtnSansAffecteManuelle, &PrendreArbitreSel, &PrendreArbitreVideo, &Enlever1, &Enlever2, &Enlever3,
-           &EnleverVideo, &CheckIncludeVideo, &LabelSolutionInfo})
+  for (Controle* c : std::initializer_list<Controle*>{&BtnAffecterArbi1,
+                                                      &BtnAffecterArbiParPhase,
+                                                      &btnClearAll,
+                                                      &btnClearPhase,
+                                                      &BtnAjouterSol,
+                                                      &BtnParcourir,
+                                                      &BtnEquilibrerRoles,
+                                                      &BtnChangeRoles,
+                                                      &BtnSupprConflit,
+                                                      &BtnUndo,
+                                                      &BtnRedo,
+                                                      &BtnUndo2,
+                                                      &BtnRedo2,
+                                                      &BtnUndo3,
+                                                      &BtnRedo3,
+                                                      &BtnAvecAffecteManuelle,
+                                                      &BtnSansAffecteManuelle,
+                                                      &PrendreArbitreSel,
+                                                      &PrendreArbitreVideo,
+                                                      &Enlever1,
+                                                      &Enlever2,
+                                                      &Enlever3,
+                                                      &EnleverVideo,
+                                                      &CheckIncludeVideo,
+                                                      &LabelSolutionInfo})
     c->fixer_visible(edition && !parcours_);
   MenuArbitres->fixer_visible(edition && !parcours_);
   MenuHeures->fixer_visible(edition && !parcours_);
@@ -1273,7 +1394,8 @@ void TAffectationArbi::disposer_fenetre(bool edition, bool parcours) {
 
 void TAffectationArbi::affecter_arbitres(bool poules, int tour, Alo* tableau) {
   if (poules) {
-    const ChoixAffectation c = fiche_choix_tableaux_arbitres().choisir_tableaux_ou_poules(true, tour);
+    const ChoixAffectation c =
+        fiche_choix_tableaux_arbitres().choisir_tableaux_ou_poules(true, tour);
     if (!c.accepte) return;
     ouvrir_poules(tour, c.premiere, c.derniere);
     return;
@@ -1294,7 +1416,8 @@ std::vector<Alo*> TAffectationArbi::tableaux_meme_depart(Alo* tableau) {
   // offered with it; the given table stays alone when it is not among them.
   Alo* heure = heure_debut_tableau(tableau);
   if (!heure) return {tableau};
-  const std::vector<Alo*> memes = tableaux_par_jour(false, false, get_prop_entier(get_tableau(tableau), sym("jour")), heure);
+  const std::vector<Alo*> memes =
+      tableaux_par_jour(false, false, get_prop_entier(get_tableau(tableau), sym("jour")), heure);
   bool present = false;
   for (Alo* t : memes) present = present || memes_noms(t, tableau);
   if (memes.size() < 2 || !present) return {tableau};
@@ -1323,7 +1446,8 @@ void TAffectationArbi::preparer_ouverture() {
   // Only rows with an hour, unless some row to assign without hour already has referees.
   bool sans_heure_avec_arbitres = false;
   for (const LigneAffect& l : ctx_.lignes)
-    if (l.etat == a_affecter && l.heure < 0 && l.objet && get_prop(l.objet, sym("arbitre"))) sans_heure_avec_arbitres = true;
+    if (l.etat == a_affecter && l.heure < 0 && l.objet && get_prop(l.objet, sym("arbitre")))
+      sans_heure_avec_arbitres = true;
   CheckHoraires.fixer_coche(!sans_heure_avec_arbitres);
   periode_de_ = periode_a_ = -1;
   LabelDeA.fixer_legende("");
@@ -1350,7 +1474,8 @@ void TAffectationArbi::preparer_ouverture() {
   // they change only when the user changes the division of that table.
   ctx_.modes.division = 0;
   tableau_seul_ = nullptr;
-  if (!ctx_.modes.poules && !ctx_.lignes.empty() && ctx_.lignes.front().nom_tableau == ctx_.lignes.back().nom_tableau)
+  if (!ctx_.modes.poules && !ctx_.lignes.empty() &&
+      ctx_.lignes.front().nom_tableau == ctx_.lignes.back().nom_tableau)
     tableau_seul_ = ctx_.lignes.front().nom_tableau;
   if (division_max() > 0) {
     const int z = get_prop_entier(get_tableau(tableau_seul_), sym("ParZone"));
@@ -1374,7 +1499,8 @@ void TAffectationArbi::preparer_ouverture() {
   int n = std::max(1, k.en_usage) + (k.remplis[3] > 0 ? 1 : 0);
   fixer_nb_arbitres(n);
   CheckIncludeVideo.fixer_coche(k.remplis[3] > 0);
-  ctx_.modes.avec_video = !ctx_.modes.poules && ctx_.modes.nb_par_match > 1 && CheckIncludeVideo.coche();
+  ctx_.modes.avec_video =
+      !ctx_.modes.poules && ctx_.modes.nb_par_match > 1 && CheckIncludeVideo.coche();
   lire_barres();
   textes_fenetre();
   remplir_ordres();
@@ -1396,11 +1522,14 @@ bool TAffectationArbi::verifier_heures_pistes() {
   if (conflits.empty()) return true;
   auto texte_cle_ouverture = [&](const LigneAffect& l) {
     return (l.tableau.empty() ? std::to_string(l.id_poule) : l.tableau) + " " + texte("no") + " " +
-           std::to_string(l.numero) + " " + texte("a") + " " + texte_heure_affectation(l.heure) + " " + texte("piste") + " " + l.piste;
+           std::to_string(l.numero) + " " + texte("a") + " " + texte_heure_affectation(l.heure) +
+           " " + texte("piste") + " " + l.piste;
   };
-  std::string m = msg("n_fois", IntToEnt(static_cast<int>(conflits.size()))) + " " + texte("meme_heure_piste");
+  std::string m =
+      msg("n_fois", IntToEnt(static_cast<int>(conflits.size()))) + " " + texte("meme_heure_piste");
   for (size_t i = 0; i < conflits.size() && i < 4; ++i)
-    m += "\r" + texte_cle_ouverture(ctx_.lignes[static_cast<size_t>(conflits[i].first)]) + " " + texte_maj("et") + " " +
+    m += "\r" + texte_cle_ouverture(ctx_.lignes[static_cast<size_t>(conflits[i].first)]) + " " +
+         texte_maj("et") + " " +
          texte_cle_ouverture(ctx_.lignes[static_cast<size_t>(conflits[i].second)]);
   if (conflits.size() > 4) m += "\r.....";
   attention(m);
@@ -1421,7 +1550,8 @@ void TAffectationArbi::remplir_grille_matches() {
   g.fixer_cellule(6, 0, pou ? "" : pluriel_maj("tireur"));
   for (int sl = 0; sl < 3; ++sl) g.fixer_cellule(7 + sl, 0, msg("arbiNum", IntToEnt(sl + 1)));
   g.fixer_cellule(10, 0, msg("arbiNum", StrToChaine(texte("video"))));
-  const int larg[11] = {pou ? 50 : 90, 0, pou ? 0 : 28, 50, 28, 150, pou ? 30 : 150, 110, 110, 110, pou ? 0 : 110};
+  const int larg[11] = {pou ? 50 : 90,  0,   pou ? 0 : 28, 50,  28,           150,
+                        pou ? 30 : 150, 110, 110,          110, pou ? 0 : 110};
   for (int c = 0; c < 11; ++c) g.fixer_largeur_colonne(c, larg[c]);
   for (size_t i = 0; i < ctx_.lignes.size(); ++i) maj_cellules_ligne(static_cast<int>(i));
   maj_barre_etat();
@@ -1431,7 +1561,8 @@ void TAffectationArbi::maj_cellules_ligne(int i) {
   const LigneAffect& l = ctx_.lignes[static_cast<size_t>(i)];
   GrilleTexte& g = StringGridMatches;
   const int r = i + 1;
-  g.fixer_cellule(0, r, l.tableau.empty() ? std::to_string(l.id_poule) : l.tableau + " - " + l.phase);
+  g.fixer_cellule(0, r,
+                  l.tableau.empty() ? std::to_string(l.id_poule) : l.tableau + " - " + l.phase);
   g.fixer_cellule(2, r, l.tableau.empty() ? "" : std::to_string(l.numero));
   g.fixer_cellule(3, r, texte_heure_affectation(l.heure));
   g.fixer_cellule(4, r, l.piste);
@@ -1453,8 +1584,11 @@ void TAffectationArbi::maj_cellules_ligne(int i) {
       t = "********";
     else if (l.etat == hors_periode)
       t = "--------";
-    else if (static_cast<size_t>(i) < courant_.entrees.size() && courant_.entrees[static_cast<size_t>(i)].presente)
-      t = texte_arbitre_court(ctx_, courant_.entrees[static_cast<size_t>(i)].places[static_cast<size_t>(sl)], champ_affiche_);
+    else if (static_cast<size_t>(i) < courant_.entrees.size() &&
+             courant_.entrees[static_cast<size_t>(i)].presente)
+      t = texte_arbitre_court(
+          ctx_, courant_.entrees[static_cast<size_t>(i)].places[static_cast<size_t>(sl)],
+          champ_affiche_);
     g.fixer_cellule(7 + sl, r, t);
   }
 }
@@ -1472,7 +1606,8 @@ void TAffectationArbi::remplir_grille_arbitres() {
   g.fixer_cellule(2, 0, texte_maj(champs[champ_affiche_]));
   g.fixer_cellule(3, 0, texte_maj("arbitre"));
   for (int k = 0; k < 8; ++k)
-    g.fixer_cellule(4 + k, 0, ctx_.modes.poules ? texte("poule") : msg("matchNum", IntToEnt(k + 1)));
+    g.fixer_cellule(4 + k, 0,
+                    ctx_.modes.poules ? texte("poule") : msg("matchNum", IntToEnt(k + 1)));
   g.fixer_largeur_colonne(0, ctx_.modes.division > 0 ? 32 : 1);
   g.fixer_largeur_colonne(1, ctx_.modes.groupes ? 32 : 1);
   g.fixer_largeur_colonne(2, 50);
@@ -1490,7 +1625,8 @@ void TAffectationArbi::remplir_grille_arbitres() {
     g.fixer_cellule(3, ligne, ar.nom);
     const std::vector<int>& cles = vue[static_cast<size_t>(a)];
     for (size_t k = 0; k < cles.size() && k < 8; ++k)
-      g.fixer_cellule(4 + static_cast<int>(k), ligne, texte_cle(ctx_.lignes[static_cast<size_t>(cles[k])]));
+      g.fixer_cellule(4 + static_cast<int>(k), ligne,
+                      texte_cle(ctx_.lignes[static_cast<size_t>(cles[k])]));
   }
   if (sel >= 1 && sel < g.nb_lignes()) g.selectionner(0, sel);
   maj_barre_etat();
@@ -1498,7 +1634,8 @@ void TAffectationArbi::remplir_grille_arbitres() {
 
 void TAffectationArbi::ajouter_arbitres(const std::vector<int>& indices) {
   for (int a : indices)
-    if (std::find(ctx_.liste.begin(), ctx_.liste.end(), a) == ctx_.liste.end()) ctx_.liste.push_back(a);
+    if (std::find(ctx_.liste.begin(), ctx_.liste.end(), a) == ctx_.liste.end())
+      ctx_.liste.push_back(a);
   remplir_grille_arbitres();
   evaluer_et_afficher();
   if (StringGridArbi.nb_lignes() > 1) StringGridArbi.selectionner(0, 1);
@@ -1515,12 +1652,13 @@ void TAffectationArbi::ajouter_des_arbitres() {
     portee = liste1(IntToEnt(tour_courant()));
   } else {
     for (const LigneAffect& l : ctx_.lignes)
-      if (!l.tableau.empty() && !member(StrToSym(l.tableau), portee)) portee = cons(StrToSym(l.tableau), portee);
+      if (!l.tableau.empty() && !member(StrToSym(l.tableau), portee))
+        portee = cons(StrToSym(l.tableau), portee);
   }
   const int options = (ctx_.modes.groupes ? 1 : 0) | (ctx_.modes.quatre_nations ? 2 : 0);
   const char* champs[3] = {"nation1", "ligue1", "club1"};
-  Alo* choisis = selectionner_entites(texte_maj("ajout_des_arbi"), sym("arbitre"), portee, options, true,
-                                      sym(champs[champ_affiche_]), false, deja, presents);
+  Alo* choisis = selectionner_entites(texte_maj("ajout_des_arbi"), sym("arbitre"), portee, options,
+                                      true, sym(champs[champ_affiche_]), false, deja, presents);
   std::vector<int> indices;
   for (Alo* x = choisis; consp(x); x = cdr(x)) indices.push_back(indice_arbitre(ctx_, car(x)));
   liberer_cellules(choisis);
@@ -1534,7 +1672,8 @@ void TAffectationArbi::indiquer_periode() {
   std::string de = periode_de_ >= 0 ? texte_heure_affectation(periode_de_) : std::string();
   std::string a = periode_a_ >= 0 ? texte_heure_affectation(periode_a_) : std::string();
   bool ok = false;
-  lire_champs("time", "time", texte_maj("periode_matchs") + "\r\r" + texte_maj("de"), ok, de, a, texte_maj("a"));
+  lire_champs("time", "time", texte_maj("periode_matchs") + "\r\r" + texte_maj("de"), ok, de, a,
+              texte_maj("a"));
   auto minutes = [](const std::string& t) {
     Moment* m = t.empty() ? nullptr : StrToMoment(t);
     const int r = m ? m->heures * 60 + m->minutes : -1;
@@ -1549,7 +1688,8 @@ void TAffectationArbi::indiquer_periode() {
     periode_de_ = periode_a_ = -1;
     LabelDeA.fixer_legende("");
   }
-  if (CheckHoraires.coche()) appliquer_filtre_horaire();
+  if (CheckHoraires.coche())
+    appliquer_filtre_horaire();
   else {
     CheckHoraires.fixer_coche(true);
     appliquer_filtre_horaire();
@@ -1562,7 +1702,8 @@ void TAffectationArbi::appliquer_filtre_horaire() {
   for (LigneAffect& l : ctx_.lignes) {
     if (l.etat == hors_periode) l.etat = a_affecter;
     if (filtre && l.etat == a_affecter &&
-        (l.heure < 0 || (periode_de_ >= 0 && l.heure < periode_de_) || (periode_a_ >= 0 && l.heure > periode_a_)))
+        (l.heure < 0 || (periode_de_ >= 0 && l.heure < periode_de_) ||
+         (periode_a_ >= 0 && l.heure > periode_a_)))
       l.etat = hors_periode;
     if (l.etat == a_affecter) ++a_traiter;
   }
@@ -1570,16 +1711,21 @@ void TAffectationArbi::appliquer_filtre_horaire() {
   remplir_grille_matches();
   maj_barre_etat();
   const bool pou = ctx_.modes.poules;
-  const std::string t = texte_maj(pou ? "poules_a_traiter" : "matches_a_traiter") + " : " + std::to_string(a_traiter);
-  if (filtre) information(t + "\r" + texte(pou ? "seulsAvecHeurePou" : "seulsAvecHeure"));
-  else attention(t + "\r\r" + texte("heure_avant_arbitre") + "\r" + texte("eviter_meme_heure"));
+  const std::string t =
+      texte_maj(pou ? "poules_a_traiter" : "matches_a_traiter") + " : " + std::to_string(a_traiter);
+  if (filtre)
+    information(t + "\r" + texte(pou ? "seulsAvecHeurePou" : "seulsAvecHeure"));
+  else
+    attention(t + "\r\r" + texte("heure_avant_arbitre") + "\r" + texte("eviter_meme_heure"));
   evaluer_et_afficher();
 }
 
 void TAffectationArbi::maj_barre_etat() {
   const Compteurs k = compter_affectations(ctx_, courant_);
-  StatusPanel0.fixer_legende(message_nombre("il_y_a", sym(ctx_.modes.poules ? "poule" : "match"), k.lignes, nullptr));
-  std::string t = message_nombre("il_y_a", sym("arbitre"), static_cast<int>(ctx_.liste.size()), nullptr);
+  StatusPanel0.fixer_legende(
+      message_nombre("il_y_a", sym(ctx_.modes.poules ? "poule" : "match"), k.lignes, nullptr));
+  std::string t =
+      message_nombre("il_y_a", sym("arbitre"), static_cast<int>(ctx_.liste.size()), nullptr);
   if (ctx_.modes.groupes) {
     int a = 0;
     for (int i : ctx_.liste) a += ctx_.arbitres[static_cast<size_t>(i)].groupe == 'A' ? 1 : 0;
@@ -1591,17 +1737,20 @@ void TAffectationArbi::maj_barre_etat() {
   for (const LigneAffect& l : ctx_.lignes) {
     if (l.etat != a_affecter || l.piste.empty()) continue;
     std::string p = l.piste;
-    std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(p.begin(), p.end(), p.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (std::find(pistes.begin(), pistes.end(), p) == pistes.end()) pistes.push_back(p);
   }
-  StatusPanel2.fixer_legende(message_nombre("il_y_a", sym("piste"), static_cast<int>(pistes.size()), nullptr));
+  StatusPanel2.fixer_legende(
+      message_nombre("il_y_a", sym("piste"), static_cast<int>(pistes.size()), nullptr));
   StatusPanel3.fixer_legende(msg("nombre_de", StrToChaine(texte_pluriel("heure"))) + " : " +
                              std::to_string(ctx_.nb_heures));
 }
 
 void TAffectationArbi::activer_criteres(bool on) {
   PanelCriteres.fixer_actif(on);
-  for (Panneau* p : {&PanelTrackNat, &PanelTrackGroupes, &PanelTrackQuarts, &PanelTrackAutres, &PanelCheckHoraire}) {
+  for (Panneau* p : {&PanelTrackNat, &PanelTrackGroupes, &PanelTrackQuarts, &PanelTrackAutres,
+                     &PanelCheckHoraire}) {
     p->fixer_actif(on);
     p->fixer_couleur(on ? couleurs::face_bouton : couleurs::gris);
   }
@@ -1666,8 +1815,10 @@ int TAffectationArbi::evaluer_et_afficher() {
   const int q = evaluer_affectation(ctx_, lire_poids(ctx_.barres, ctx_.modes), courant_, alea_);
   const std::vector<std::string> t = textes_imperfections(ctx_, courant_);
   LabelRemplissage.fixer_legende(t.empty() ? "" : t[0]);
-  LabelRemplissage.fixer_couleur(!t.empty() && t[0].find("100%") != std::string::npos ? 0xFF0000 : 0x0000FF);
-  MemoEtatEnCours.fixer_lignes(std::vector<std::string>(t.size() > 1 ? t.begin() + 1 : t.end(), t.end()));
+  LabelRemplissage.fixer_couleur(!t.empty() && t[0].find("100%") != std::string::npos ? 0xFF0000
+                                                                                      : 0x0000FF);
+  MemoEtatEnCours.fixer_lignes(
+      std::vector<std::string>(t.size() > 1 ? t.begin() + 1 : t.end(), t.end()));
   maj_boutons_affectation();
   return q;
 }
@@ -1675,9 +1826,11 @@ int TAffectationArbi::evaluer_et_afficher() {
 void TAffectationArbi::maj_boutons_affectation() {
   if (auto_ || parcours_) return;
   const Compteurs k = compter_affectations(ctx_, courant_);
-  const bool incomplet = k.premier_incomplet <= ctx_.modes.nb_par_match || (k.premier_incomplet < 5 && k.vides[0] > 0);
+  const bool incomplet =
+      k.premier_incomplet <= ctx_.modes.nb_par_match || (k.premier_incomplet < 5 && k.vides[0] > 0);
   BtnAffecterArbi1.fixer_legende(texte_maj("affectation_arbi"));
-  BtnAffecterArbiParPhase.fixer_legende(texte_maj("affectation_arbi") + " - " + texte_maj("phaseParPhase"));
+  BtnAffecterArbiParPhase.fixer_legende(texte_maj("affectation_arbi") + " - " +
+                                        texte_maj("phaseParPhase"));
   BtnAffecterArbi1.fixer_actif(incomplet);
   BtnAffecterArbiParPhase.fixer_actif(incomplet);
   const bool rempli = k.total > 0;
@@ -1690,7 +1843,8 @@ void TAffectationArbi::maj_boutons_affectation() {
   PrendreArbitreVideo.fixer_visible(manuel_ && !ctx_.modes.poules);
   BtnAvecAffecteManuelle.fixer_visible(!manuel_);
   BtnSansAffecteManuelle.fixer_visible(manuel_);
-  const bool roles = !ctx_.modes.poules && rempli && (ctx_.modes.individuel || ctx_.modes.avec_video);
+  const bool roles =
+      !ctx_.modes.poules && rempli && (ctx_.modes.individuel || ctx_.modes.avec_video);
   BtnEquilibrerRoles.fixer_visible(roles);
   BtnChangeRoles.fixer_visible(roles);
   for (BoutonCommande* b : {&BtnUndo, &BtnUndo2, &BtnUndo3}) b->fixer_visible(!undo_.empty());
@@ -1701,7 +1855,8 @@ void TAffectationArbi::maj_boutons_affectation() {
   BoutonCommande* en[4] = {&Enlever1, &Enlever2, &Enlever3, &EnleverVideo};
   for (int sl = 0; sl < 4; ++sl) {
     bool v = manuel_ && r >= 0 && static_cast<size_t>(r) < ctx_.lignes.size() &&
-             ctx_.lignes[static_cast<size_t>(r)].etat == a_affecter && courant_.entrees[static_cast<size_t>(r)].presente &&
+             ctx_.lignes[static_cast<size_t>(r)].etat == a_affecter &&
+             courant_.entrees[static_cast<size_t>(r)].presente &&
              courant_.entrees[static_cast<size_t>(r)].places[static_cast<size_t>(sl)] >= 0;
     if (sl == 3 && ctx_.modes.poules) v = false;
     en[sl]->fixer_visible(v);
@@ -1712,18 +1867,21 @@ void TAffectationArbi::maj_boutons_affectation() {
 }
 
 void TAffectationArbi::maj_boutons_grille_arbitres(int ligne) {
-  auto* a = ligne >= 1 && ligne < StringGridArbi.nb_lignes() ? static_cast<ArbitreAffect*>(StringGridArbi.objet(0, ligne))
-                                                             : nullptr;
+  auto* a = ligne >= 1 && ligne < StringGridArbi.nb_lignes()
+                ? static_cast<ArbitreAffect*>(StringGridArbi.objet(0, ligne))
+                : nullptr;
   size_t n = 0;
   if (a) {
     const VueArbitres vue = vue_arbitres(ctx_, courant_);
     n = vue[static_cast<size_t>(a - ctx_.arbitres.data())].size();
   }
   for (size_t k = 0; k < 8; ++k) {
-    Alo* args = liste2(StrToChaine(texte(ctx_.modes.poules ? "poule" : "match")), IntToEnt(static_cast<int>(k) + 1));
+    Alo* args = liste2(StrToChaine(texte(ctx_.modes.poules ? "poule" : "match")),
+                       IntToEnt(static_cast<int>(k) + 1));
     BtnsDelMatchArbi[k]->fixer_indice(message("enlever", args));
     liberer(args);
-    BtnsDelMatchArbi[k]->fixer_visible(manuel_ && !auto_ && !parcours_ && (k < 7 ? n >= k + 1 : n > 7));
+    BtnsDelMatchArbi[k]->fixer_visible(manuel_ && !auto_ && !parcours_ &&
+                                       (k < 7 ? n >= k + 1 : n > 7));
   }
 }
 
@@ -1747,7 +1905,8 @@ void TAffectationArbi::enlever_de_la_ligne_k(int k) {
 }
 
 void TAffectationArbi::pousser_undo() {
-  if (undo_.size() > 9) undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(undo_.size() - 9));
+  if (undo_.size() > 9)
+    undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(undo_.size() - 9));
   undo_.push_back(courant_);
   redo_.clear();
 }
@@ -1811,16 +1970,19 @@ void TAffectationArbi::prendre_arbitre(bool video) {
   const int i = ligne_selectionnee(true);
   if (i < 0 || !courant_.entrees[static_cast<size_t>(i)].presente) return;
   const Poids p = lire_poids(ctx_.barres, ctx_.modes);
-  const VerdictPrise v = verifier_prise(ctx_, p, courant_, vue_arbitres(ctx_, courant_), a, i, video, texte_ligue());
+  const VerdictPrise v =
+      verifier_prise(ctx_, p, courant_, vue_arbitres(ctx_, courant_), a, i, video, texte_ligue());
   if (v.refus) {
     attention(v.message);
     return;
   }
-  if (!v.avertissement.empty() && !question(v.avertissement + "\r" + texte("prendQuandMeme"), true)) return;
+  if (!v.avertissement.empty() && !question(v.avertissement + "\r" + texte("prendQuandMeme"), true))
+    return;
   EtatAffect e = courant_;
   placer_a_la_main(e, i, v.slot, a);
-  historique_action("### Ajout manuel arbitre : " + ctx_.arbitres[static_cast<size_t>(a)].nom + " " +
-                    ctx_.arbitres[static_cast<size_t>(a)].affil_courte[0] + ", " + texte_id(ctx_.lignes[static_cast<size_t>(i)]));
+  historique_action("### Ajout manuel arbitre : " + ctx_.arbitres[static_cast<size_t>(a)].nom +
+                    " " + ctx_.arbitres[static_cast<size_t>(a)].affil_courte[0] + ", " +
+                    texte_id(ctx_.lignes[static_cast<size_t>(i)]));
   const int garde_ligne = StringGridMatches.ligne();
   nouvel_etat(std::move(e));
   StringGridMatches.selectionner(0, garde_ligne);
@@ -1845,7 +2007,8 @@ void TAffectationArbi::enlever_arbitre_n(int slot) {
 void TAffectationArbi::fixer_nb_arbitres(int n) {
   const Compteurs k = compter_affectations(ctx_, courant_);
   const int limite = ctx_.modes.poules ? 3 : 4;
-  ctx_.modes.nb_par_match = std::clamp(std::max(n, std::max(1, k.en_usage) + (k.remplis[3] > 0 ? 1 : 0)), 1, limite);
+  ctx_.modes.nb_par_match =
+      std::clamp(std::max(n, std::max(1, k.en_usage) + (k.remplis[3] > 0 ? 1 : 0)), 1, limite);
   if (ctx_.modes.nb_par_match <= 1) ctx_.modes.groupes = false;
   EditNbArbiParMatch.fixer_legende(std::to_string(ctx_.modes.nb_par_match));
 }
@@ -1853,10 +2016,12 @@ void TAffectationArbi::fixer_nb_arbitres(int n) {
 void TAffectationArbi::changer_nb_arbitres(int delta) {
   const Compteurs k = compter_affectations(ctx_, courant_);
   const int limite = ctx_.modes.poules ? 3 : 4;
-  const int n = std::max(1, std::min(limite, std::max(k.en_usage, ctx_.modes.nb_par_match + delta)));
+  const int n =
+      std::max(1, std::min(limite, std::max(k.en_usage, ctx_.modes.nb_par_match + delta)));
   if (n != ctx_.modes.nb_par_match) {
     fixer_nb_arbitres(n);
-    ctx_.modes.avec_video = !ctx_.modes.poules && ctx_.modes.nb_par_match > 1 && CheckIncludeVideo.coche();
+    ctx_.modes.avec_video =
+        !ctx_.modes.poules && ctx_.modes.nb_par_match > 1 && CheckIncludeVideo.coche();
     textes_fenetre();
   }
   evaluer_et_afficher();
@@ -1874,7 +2039,8 @@ void TAffectationArbi::lancer_affectation_auto(bool phase_par_phase) {
   Compteurs k = compter_affectations(ctx_, courant_);
   if (k.total > 0) {
     if (k.complets < N) {
-      const auto c = choix_parmi(T, {texte_maj("continuer_alloc"), texte_maj("faire_new_alloc")}, 0);
+      const auto c =
+          choix_parmi(T, {texte_maj("continuer_alloc"), texte_maj("faire_new_alloc")}, 0);
       if (!c) return;
       if (*c == 1) {
         EtatAffect e = courant_;
@@ -1913,9 +2079,11 @@ void TAffectationArbi::lancer_affectation_auto(bool phase_par_phase) {
     // but the ones being assigned; the worker reads only their copies.
     PorteeActivite portee;
     for (const LigneAffect& l : ctx_.lignes) {
-      if (ctx_.modes.poules && portee.tours_exclus.empty()) portee.tours_exclus.push_back(tour_courant());
-      if (!ctx_.modes.poules && std::find(portee.tableaux_exclus.begin(), portee.tableaux_exclus.end(), l.tableau) ==
-                                    portee.tableaux_exclus.end())
+      if (ctx_.modes.poules && portee.tours_exclus.empty())
+        portee.tours_exclus.push_back(tour_courant());
+      if (!ctx_.modes.poules &&
+          std::find(portee.tableaux_exclus.begin(), portee.tableaux_exclus.end(), l.tableau) ==
+              portee.tableaux_exclus.end())
         portee.tableaux_exclus.push_back(l.tableau);
     }
     Alo* presents = calculer_activite_arbitres(3, true, portee, false);
@@ -1927,8 +2095,8 @@ void TAffectationArbi::lancer_affectation_auto(bool phase_par_phase) {
     recherche_.preparer(std::move(copie), depart_recherche_, phase, graine);
     auto_ = true;
     disposer_fenetre(false, false);
-    LabelNoArbitre.fixer_legende(texte_maj("phase") + " " + std::to_string(phase) + ", " + texte_maj("arbitre") + " " +
-                                 std::to_string(phase));
+    LabelNoArbitre.fixer_legende(texte_maj("phase") + " " + std::to_string(phase) + ", " +
+                                 texte_maj("arbitre") + " " + std::to_string(phase));
     for (int i = 0; i < 10; ++i) {
       Memos[i]->vider();
       LabelsRemp[i]->fixer_legende("");
@@ -1960,15 +2128,17 @@ void TAffectationArbi::demarrer_run(bool phase_suivante) {
   fermer_apres_arret_ = false;
   const bool ok = phase_suivante ? recherche_.passer_phase_suivante() : recherche_.demarrer();
   if (!ok) throw erreur_gene("demarrer: the search did not start");
-  LabelNoArbitre.fixer_legende(texte_maj("phase") + " " + std::to_string(recherche_.phase()) + ", " + texte_maj("arbitre") +
-                               " " + std::to_string(recherche_.phase()));
+  LabelNoArbitre.fixer_legende(texte_maj("phase") + " " + std::to_string(recherche_.phase()) +
+                               ", " + texte_maj("arbitre") + " " +
+                               std::to_string(recherche_.phase()));
   TimerArbitres.demarrer();
 }
 
 void TAffectationArbi::tic_recherche() {
   const std::vector<EtatAffect> l = recherche_.classement();
-  LabelNumEssai.fixer_legende(std::to_string(recherche_.essais()) + "/" +
-                              std::to_string(recherche_.essais_debut_run() + RechercheAffectation::essais_par_run));
+  LabelNumEssai.fixer_legende(
+      std::to_string(recherche_.essais()) + "/" +
+      std::to_string(recherche_.essais_debut_run() + RechercheAffectation::essais_par_run));
   // Texts are built here, on the main thread, only for the ten states shown.
   ContexteAffect affichage;
   affichage.modes = ctx_.modes;
@@ -1978,7 +2148,8 @@ void TAffectationArbi::tic_recherche() {
     if (i >= l.size()) continue;
     const std::vector<std::string> t = textes_imperfections(affichage, l[i]);
     LabelsRemp[i]->fixer_legende(t.empty() ? "" : t[0]);
-    Memos[i]->fixer_lignes(std::vector<std::string>(t.size() > 1 ? t.begin() + 1 : t.end(), t.end()));
+    Memos[i]->fixer_lignes(
+        std::vector<std::string>(t.size() > 1 ? t.begin() + 1 : t.end(), t.end()));
   }
   if (recherche_.en_cours()) return;
   const int phase_avant = recherche_.phase();
@@ -1991,8 +2162,9 @@ void TAffectationArbi::tic_recherche() {
         Memos[i]->vider();
         LabelsRemp[i]->fixer_legende("");
       }
-    LabelNoArbitre.fixer_legende(texte_maj("phase") + " " + std::to_string(recherche_.phase()) + ", " +
-                                 texte_maj("arbitre") + " " + std::to_string(recherche_.phase()));
+    LabelNoArbitre.fixer_legende(texte_maj("phase") + " " + std::to_string(recherche_.phase()) +
+                                 ", " + texte_maj("arbitre") + " " +
+                                 std::to_string(recherche_.phase()));
     return;
   }
   TimerArbitres.arreter();
@@ -2093,8 +2265,9 @@ bool TAffectationArbi::fermeture_demandee() {
     return false;
   }
   if (total_ouverture_ > 0 && !(courant_.entrees == initial_.entrees)) {
-    const auto c = choix_parmi(texte_maj("affectation_arbi"),
-                               {texte_maj("PrendreCetteAffect"), texte_maj("PrendreAffectAvant")}, 0);
+    const auto c =
+        choix_parmi(texte_maj("affectation_arbi"),
+                    {texte_maj("PrendreCetteAffect"), texte_maj("PrendreAffectAvant")}, 0);
     if (!c) return false;
     ecrire_ = *c == 0;
     return true;
@@ -2123,8 +2296,9 @@ TAffectationArbi& fiche_affectation_arbitres() {
 }
 
 void installer_fenetre_affectation_arbitres() {
-  installer_fenetre_affectation(
-      [](bool poules, int tour, Alo* tableau) { fiche_affectation_arbitres().affecter_arbitres(poules, tour, tableau); });
+  installer_fenetre_affectation([](bool poules, int tour, Alo* tableau) {
+    fiche_affectation_arbitres().affecter_arbitres(poules, tour, tableau);
+  });
 }
 
 }  // namespace valdore

@@ -77,8 +77,8 @@ class TAffectationArbi : public Fiche {
   ElementMenu* AjoutDispo = nullptr;
   ElementMenu* AjoutTous = nullptr;
   ElementMenu* AjoutUn = nullptr;
-  ElementMenu* AjoutTabPred = nullptr;   // hidden
-  ElementMenu* TransferPred = nullptr;   // hidden
+  ElementMenu* AjoutTabPred = nullptr;  // hidden
+  ElementMenu* TransferPred = nullptr;  // hidden
   ElementMenu* AjoutGauche = nullptr;
   ElementMenu* SupprUn = nullptr;
   ElementMenu* SupprTous = nullptr;
@@ -111,21 +111,29 @@ class TAffectationArbi : public Fiche {
   std::unique_ptr<BarreDeSuivi> barres[nb_barres];
   std::unique_ptr<Etiquette> libelles[nb_barres], valeurs[nb_barres];
 
-  Etiquette LabelRemplissage{"LabelRemplissage"}, LabelNbArbi{"LabelNbArbi"}, EditNbArbiParMatch{"EditNbArbiParMatch"};
+  Etiquette LabelRemplissage{"LabelRemplissage"}, LabelNbArbi{"LabelNbArbi"},
+      EditNbArbiParMatch{"EditNbArbiParMatch"};
   Memo MemoEtatEnCours{"MemoEtatEnCours"};
-  BoutonCommande BtnAffecterArbi1{"BtnAffecterArbi1"}, BtnAffecterArbiParPhase{"BtnAffecterArbiParPhase"};
-  BoutonCommande btnClearAll{"btnClearAll"}, btnClearPhase{"btnClearPhase"}, BtnAjouterSol{"BtnAjouterSol"};
-  BoutonCommande BtnParcourir{"BtnParcourir"}, BtnEquilibrerRoles{"BtnEquilibrerRoles"}, BtnChangeRoles{"BtnChangeRoles"};
+  BoutonCommande BtnAffecterArbi1{"BtnAffecterArbi1"},
+      BtnAffecterArbiParPhase{"BtnAffecterArbiParPhase"};
+  BoutonCommande btnClearAll{"btnClearAll"}, btnClearPhase{"btnClearPhase"},
+      BtnAjouterSol{"BtnAjouterSol"};
+  BoutonCommande BtnParcourir{"BtnParcourir"}, BtnEquilibrerRoles{"BtnEquilibrerRoles"},
+      BtnChangeRoles{"BtnChangeRoles"};
   BoutonCommande BtnSupprConflit{"BtnSupprConflit"}, BtnAnalyser{"BtnAnalyser"};
-  BoutonCommande BtnUndo{"BtnUndo"}, BtnRedo{"BtnRedo"}, BtnArbiPlus{"BtnArbiPlus"}, BtnArbiMoins{"BtnArbiMoins"};
+  BoutonCommande BtnUndo{"BtnUndo"}, BtnRedo{"BtnRedo"}, BtnArbiPlus{"BtnArbiPlus"},
+      BtnArbiMoins{"BtnArbiMoins"};
   // The undo and redo buttons: three of each, in three places of the window.
-  BoutonCommande BtnUndo2{"BtnUndo2"}, BtnRedo2{"BtnRedo2"}, BtnUndo3{"BtnUndo3"}, BtnRedo3{"BtnRedo3"};
+  BoutonCommande BtnUndo2{"BtnUndo2"}, BtnRedo2{"BtnRedo2"}, BtnUndo3{"BtnUndo3"},
+      BtnRedo3{"BtnRedo3"};
   CaseACocher CheckIncludeVideo{"CheckIncludeVideo"}, CheckHoraires{"CheckHoraires"};
   Etiquette LabelDeA{"LabelDeA"};
   BoutonCommande BtnAjouterDes2{"BtnAjouterDes2"}, BtnSupprUnArbi{"BtnSupprUnArbi"};
-  BoutonCommande BtnAvecAffecteManuelle{"BtnAvecAffecteManuelle"}, BtnSansAffecteManuelle{"BtnSansAffecteManuelle"};
+  BoutonCommande BtnAvecAffecteManuelle{"BtnAvecAffecteManuelle"},
+      BtnSansAffecteManuelle{"BtnSansAffecteManuelle"};
   BoutonCommande PrendreArbitreSel{"PrendreArbitreSel"}, PrendreArbitreVideo{"PrendreArbitreVideo"};
-  BoutonCommande Enlever1{"Enlever1"}, Enlever2{"Enlever2"}, Enlever3{"Enlever3"}, EnleverVideo{"EnleverVideo"};
+  BoutonCommande Enlever1{"Enlever1"}, Enlever2{"Enlever2"}, Enlever3{"Enlever3"},
+      EnleverVideo{"EnleverVideo"};
   // btnDelMatchArbi1 .. 8: the selected referee taken off its 1st .. 8th pool or bout.
   std::unique_ptr<BoutonCommande> BtnsDelMatchArbi[8];
   Etiquette LabelSolutionInfo{"LabelSolutionInfo"};
@@ -134,7 +142,8 @@ class TAffectationArbi : public Fiche {
   // the list (and of group A), 2 the pistes, 3 the hours, 4 the neutrality remark of the
   // selected referee.
   Panneau StatusBar{"StatusBar"};
-  Etiquette StatusPanel0{"StatusPanel0"}, StatusPanel1{"StatusPanel1"}, StatusPanel2{"StatusPanel2"};
+  Etiquette StatusPanel0{"StatusPanel0"}, StatusPanel1{"StatusPanel1"},
+      StatusPanel2{"StatusPanel2"};
   Etiquette StatusPanel3{"StatusPanel3"}, StatusPanel4{"StatusPanel4"};
 
   // The referee order, the groups A/B and the zones of the one table.
@@ -142,7 +151,8 @@ class TAffectationArbi : public Fiche {
   BoutonCommande BtnTrierArbitres{"BtnTrierArbitres"};
   Panneau PanelGroupe{"PanelGroupe"};
   Etiquette LabelExpliGroupe{"LabelExpliGroupe"};
-  BoutonCommande BtnGpeA{"BtnGpeA"}, BtnGpeB{"BtnGpeB"}, BtnGpe0{"BtnGpe0"}, BtnSuppGroupes{"BtnSuppGroupes"};
+  BoutonCommande BtnGpeA{"BtnGpeA"}, BtnGpeB{"BtnGpeB"}, BtnGpe0{"BtnGpe0"},
+      BtnSuppGroupes{"BtnSuppGroupes"};
   Panneau PanelQuart{"PanelQuart"};
   Etiquette LabelExpliNoQuart{"LabelExpliNoQuart"}, LabelChoixQuart{"LabelChoixQuart"};
   std::unique_ptr<BoutonCommande> BoutonsZone[9];  // Button0 .. Button8
@@ -150,8 +160,10 @@ class TAffectationArbi : public Fiche {
 
   // The search layout.
   Panneau PanelExecution{"PanelExecution"};
-  Etiquette LabelNoArbitre{"LabelNoArbitre"}, LabelNumEssai{"LabelNumEssai"}, LabelTitreExec{"LabelTitreExec"};
-  BoutonCommande BtnStartAffect{"BtnStartAffect"}, BtnPauseAffect{"BtnPauseAffect"}, BtnCancelAffecte{"BtnCancelAffecte"};
+  Etiquette LabelNoArbitre{"LabelNoArbitre"}, LabelNumEssai{"LabelNumEssai"},
+      LabelTitreExec{"LabelTitreExec"};
+  BoutonCommande BtnStartAffect{"BtnStartAffect"}, BtnPauseAffect{"BtnPauseAffect"},
+      BtnCancelAffecte{"BtnCancelAffecte"};
   BoutonCommande BtnPhaseSuivante{"BtnPhaseSuivante"}, BtnAddSolutions{"BtnAddSolutions"};
   std::unique_ptr<CaseACocher> CheckBoxes[10];
   std::unique_ptr<Etiquette> LabelsRemp[10];
@@ -161,8 +173,10 @@ class TAffectationArbi : public Fiche {
   // The solutions browsing.
   Panneau PanelParcours{"PanelParcours"};
   Etiquette LabelIndiceSol{"LabelIndiceSol"};
-  BoutonCommande btn_prem{"btn_prem"}, btn_prev{"btn_prev"}, btn_suiv{"btn_suiv"}, btn_der{"btn_der"};
-  BoutonCommande btn_del_sol{"btn_del_sol"}, BtnEditSolution{"BtnEditSolution"}, btnAnnulerParcourir{"btnAnnulerParcourir"};
+  BoutonCommande btn_prem{"btn_prem"}, btn_prev{"btn_prev"}, btn_suiv{"btn_suiv"},
+      btn_der{"btn_der"};
+  BoutonCommande btn_del_sol{"btn_del_sol"}, BtnEditSolution{"BtnEditSolution"},
+      btnAnnulerParcourir{"btnAnnulerParcourir"};
 
   Minuterie TimerArbitres{1000};
 
@@ -277,7 +291,8 @@ class TAffectationArbi : public Fiche {
   size_t indice_solution_ = 0;
   RechercheAffectation recherche_;
   bool auto_ = false, parcours_ = false, fermer_apres_arret_ = false, phase_par_phase_ = false;
-  bool passer_phase_ = false, manuel_ = false, ecrire_ = false, premiere_activation_ = false, ouverte_ = false;
+  bool passer_phase_ = false, manuel_ = false, ecrire_ = false, premiere_activation_ = false,
+       ouverte_ = false;
   int periode_de_ = -1, periode_a_ = -1;  // the period's bounds in minutes; -1 does not limit
   int champ_affiche_ = 0, total_ouverture_ = 0, numero_ = 0;
   uint64_t graine_ = 0;
@@ -286,7 +301,7 @@ class TAffectationArbi : public Fiche {
   std::vector<std::string> ordres_combo_;  // the order of each item of ComboOrdre
   bool manuel_autorise_ = false;
   bool place_sur_principale_ = false;  // the window took the main window's place (once a run)
-  Alo* competition_vue_ = nullptr;  // the competition of the last opening
+  Alo* competition_vue_ = nullptr;     // the competition of the last opening
 };
 
 TAffectationArbi& fiche_affectation_arbitres();

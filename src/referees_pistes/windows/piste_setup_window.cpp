@@ -45,12 +45,14 @@ TFicheParaPiste::TFicheParaPiste() : Fiche("TFicheParaPiste") {
   EditIP.fixer_limites(10, 26, 200, 23);
   LabelPortIp.fixer_position(220, 8);
   EditPortIp.fixer_limites(220, 26, 90, 23);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelIP, &EditIP, &LabelPortIp, &EditPortIp}) GroupBoxIP.ajouter(*c);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelIP, &EditIP, &LabelPortIp, &EditPortIp})
+    GroupBoxIP.ajouter(*c);
   LabelPortCom.fixer_position(10, 8);
   EditPortCom.fixer_limites(10, 26, 140, 23);
   BtnConnexionComAPP.fixer_limites(160, 25, 110, 25);
   LabelPortAPP.fixer_position(280, 30);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelPortCom, &EditPortCom, &BtnConnexionComAPP, &LabelPortAPP})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelPortCom, &EditPortCom,
+                                                      &BtnConnexionComAPP, &LabelPortAPP})
     GroupBoxComIn.ajouter(*c);
   PanelAPP.ajouter(GroupBoxIP);
   PanelAPP.ajouter(GroupBoxComIn);
@@ -58,11 +60,15 @@ TFicheParaPiste::TFicheParaPiste() : Fiche("TFicheParaPiste") {
   LabelSaisir.fixer_position(10, 4);
   LabelExemple.fixer_position(10, 22);
   EditIPsortie.fixer_limites(10, 42, 420, 23);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelSaisir, &LabelExemple, &EditIPsortie}) PanelSortie.ajouter(*c);
-  for (Controle* c : std::initializer_list<Controle*>{&nomPiste1, &EditNomPiste, &BtnCouleur, &RadioGroupFonct,
-                                                      &CheckBoxSortie, &BtnOK, &BtnAnnuler, &PanelAPP, &PanelSortie})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelSaisir, &LabelExemple, &EditIPsortie})
+    PanelSortie.ajouter(*c);
+  for (Controle* c : std::initializer_list<Controle*>{&nomPiste1, &EditNomPiste, &BtnCouleur,
+                                                      &RadioGroupFonct, &CheckBoxSortie, &BtnOK,
+                                                      &BtnAnnuler, &PanelAPP, &PanelSortie})
     ajouter(*c);
-  RadioGroupFonct.sur_clic = [this] { garde("RadioGroupFonctClick", [this] { RadioGroupFonctClick(); }); };
+  RadioGroupFonct.sur_clic = [this] {
+    garde("RadioGroupFonctClick", [this] { RadioGroupFonctClick(); });
+  };
   CheckBoxSortie.sur_clic = [this] {
     garde("CheckBoxSortieClick", [this] {
       EditIPsortie.fixer_saisie("");
@@ -70,14 +76,19 @@ TFicheParaPiste::TFicheParaPiste() : Fiche("TFicheParaPiste") {
       if (CheckBoxSortie.coche()) donner_focus(EditIPsortie);
     });
   };
-  BtnConnexionComAPP.sur_clic = [this] { garde("BtnConnexionComAPPClick", [this] { BtnConnexionComAPPClick(); }); };
+  BtnConnexionComAPP.sur_clic = [this] {
+    garde("BtnConnexionComAPPClick", [this] { BtnConnexionComAPPClick(); });
+  };
   BtnOK.sur_clic = [this] { garde("BtnOKClick", [this] { BtnOKClick(); }); };
   BtnAnnuler.sur_clic = [this] { fixer_resultat_modal(resultats::annuler); };
   BtnCouleur.sur_clic = [this] { garde("BtnCouleurClick", [this] { BtnCouleurClick(); }); };
 }
 
 void TFicheParaPiste::textes() {
-  fixer_legende("Param\xE9" "trage de fen\xEA" "tre de piste");
+  fixer_legende(
+      "Param\xE9"
+      "trage de fen\xEA"
+      "tre de piste");
   nomPiste1.fixer_legende(texte_maj("piste"));
   BtnCouleur.fixer_legende(texte_maj("couleur"));
   BtnOK.fixer_legende(texte_maj("OK"));
@@ -85,7 +96,8 @@ void TFicheParaPiste::textes() {
   RadioGroupFonct.fixer_legende(texte_maj("fonctionnement"));
   const int i = RadioGroupFonct.indice();
   RadioGroupFonct.vider();
-  for (const char* k : {"manuel", "ConnexionIP", "ConnexionSerie"}) RadioGroupFonct.ajouter_element(texte_maj(k));
+  for (const char* k : {"manuel", "ConnexionIP", "ConnexionSerie"})
+    RadioGroupFonct.ajouter_element(texte_maj(k));
   RadioGroupFonct.fixer_indice(i);
   CheckBoxSortie.fixer_legende("Lumora");
   LabelIP.fixer_legende(texte_maj("IP"));
@@ -98,8 +110,9 @@ void TFicheParaPiste::textes() {
 void TFicheParaPiste::afficher_etat_port() {
   const bool ouvert = f_ && f_->port_app.ouvert();
   BtnConnexionComAPP.fixer_legende(texte_maj(ouvert ? "Deconnexion" : "Connexion"));
-  LabelPortAPP.fixer_legende(ouvert ? message("connexionPort", new Chaine(f_->port_app.reglages.port))
-                                    : texte("nonconnecte"));
+  LabelPortAPP.fixer_legende(ouvert
+                                 ? message("connexionPort", new Chaine(f_->port_app.reglages.port))
+                                 : texte("nonconnecte"));
 }
 
 void TFicheParaPiste::disposer_panneaux() {
@@ -111,7 +124,8 @@ void TFicheParaPiste::disposer_panneaux() {
   if (mode != 0) bas = PanelAPP.haut() + PanelAPP.hauteur();
   PanelSortie.fixer_position(0, bas);
   PanelSortie.fixer_visible(CheckBoxSortie.coche());
-  if (CheckBoxSortie.coche()) bas = PanelSortie.haut() + EditIPsortie.haut() + EditIPsortie.hauteur() + 5;
+  if (CheckBoxSortie.coche())
+    bas = PanelSortie.haut() + EditIPsortie.haut() + EditIPsortie.hauteur() + 5;
   fixer_taille(largeur(), bas + 40);
 }
 
@@ -173,7 +187,10 @@ void TFicheParaPiste::BtnOKClick() {
   EditIPsortie.fixer_saisie(p_.ip_sortie);
   if (!champ_.empty()) {
     attention(m);
-    ZoneSaisie& z = champ_ == "nom" ? EditNomPiste : champ_ == "ip" ? EditIP : champ_ == "port" ? EditPortIp : EditIPsortie;
+    ZoneSaisie& z = champ_ == "nom"    ? EditNomPiste
+                    : champ_ == "ip"   ? EditIP
+                    : champ_ == "port" ? EditPortIp
+                                       : EditIPsortie;
     donner_focus(z);
     return;
   }
@@ -210,7 +227,8 @@ TFicheParaPiste& fiche_para_piste() {
 }
 
 void installer_dialogue_para_piste() {
-  installer_dialogue_parametres_piste([](FichePiste& f) { return fiche_para_piste().parametrer(f); });
+  installer_dialogue_parametres_piste(
+      [](FichePiste& f) { return fiche_para_piste().parametrer(f); });
 }
 
 }  // namespace valdore

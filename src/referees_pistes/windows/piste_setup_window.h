@@ -26,10 +26,12 @@ class TFicheParaPiste : public Fiche {
   BoutonCommande BtnCouleur{"BtnCouleur"}, BtnOK{"BtnOK"}, BtnAnnuler{"BtnAnnuler"};
   GroupeRadio RadioGroupFonct{"RadioGroupFonct"};
   CaseACocher CheckBoxSortie{"CheckBoxSortie"};
-  Panneau PanelAPP{"PanelAPP"}, GroupBoxIP{"GroupBoxIP"}, GroupBoxComIn{"GroupBoxComIn"}, PanelSortie{"PanelSortie"};
-  Etiquette LabelIP{"LabelIP"}, LabelPortIp{"LabelPortIp"}, LabelPortAPP{"LabelPortAPP"}, LabelSaisir{"LabelSaisir"},
-      LabelExemple{"LabelExemple"}, LabelPortCom{"LabelPortCom"};
-  ZoneSaisie EditIP{"EditIP"}, EditPortIp{"EditPortIp"}, EditIPsortie{"EditIPsortie"}, EditPortCom{"EditPortCom"};
+  Panneau PanelAPP{"PanelAPP"}, GroupBoxIP{"GroupBoxIP"}, GroupBoxComIn{"GroupBoxComIn"},
+      PanelSortie{"PanelSortie"};
+  Etiquette LabelIP{"LabelIP"}, LabelPortIp{"LabelPortIp"}, LabelPortAPP{"LabelPortAPP"},
+      LabelSaisir{"LabelSaisir"}, LabelExemple{"LabelExemple"}, LabelPortCom{"LabelPortCom"};
+  ZoneSaisie EditIP{"EditIP"}, EditPortIp{"EditPortIp"}, EditIPsortie{"EditIPsortie"},
+      EditPortCom{"EditPortCom"};
   BoutonCommande BtnConnexionComAPP{"BtnConnexionComAPP"};
 
   // Runs the dialog on the piste; true when confirmed (the piste is then written).

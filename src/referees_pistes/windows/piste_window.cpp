@@ -22,19 +22,33 @@ namespace valdore {
 
 namespace {
 // The menu items of the match flow, by component name.
-const char* const elements_menu[] = {"MatchSuivant1", "Matchprcdent1", "AutreMatchMemePouTab1",
-                                     "PasserAutreMatchAutrePouTab", "ArretlaisseEncours1", "ArretEnTerminant1",
-                                     "ArretEnAnnulant1", "Arretmatchparabandon1", "RoundSuivant1",
-                                     "RoundPrecedent1", "Matchsuivantmanuel1", "Matchsuivantautomatique1",
-                                     "Matchsuivantautosansnext1", "passercartonsmanuel1", "passercartonsauto1",
-                                     "MenuCartonsSaisie", "dureematch1", "connexion1", "deconnexion1",
+const char* const elements_menu[] = {"MatchSuivant1",
+                                     "Matchprcdent1",
+                                     "AutreMatchMemePouTab1",
+                                     "PasserAutreMatchAutrePouTab",
+                                     "ArretlaisseEncours1",
+                                     "ArretEnTerminant1",
+                                     "ArretEnAnnulant1",
+                                     "Arretmatchparabandon1",
+                                     "RoundSuivant1",
+                                     "RoundPrecedent1",
+                                     "Matchsuivantmanuel1",
+                                     "Matchsuivantautomatique1",
+                                     "Matchsuivantautosansnext1",
+                                     "passercartonsmanuel1",
+                                     "passercartonsauto1",
+                                     "MenuCartonsSaisie",
+                                     "dureematch1",
+                                     "connexion1",
+                                     "deconnexion1",
                                      "Parametrage1"};
 // The inversions: of the window's layout, of the fencers' sides, and their explanation.
-const char* const elements_inverser[] = {"InverserLapiste1", "InverserLestireurs1", "Explications1"};
+const char* const elements_inverser[] = {"InverserLapiste1", "InverserLestireurs1",
+                                         "Explications1"};
 // The substitutes of the two teams.
-const char* const elements_remplacant[] = {"MettreRemp0", "MettreRemp0AssautX", "RemettreTitulaire0", "OterRemp0",
-                                           "MettreRemp1", "MettreRemp1AssautX", "RemettreTitulaire1", "OterRemp1",
-                                           "decrireEquipe"};
+const char* const elements_remplacant[] = {
+    "MettreRemp0",        "MettreRemp0AssautX", "RemettreTitulaire0", "OterRemp0",    "MettreRemp1",
+    "MettreRemp1AssautX", "RemettreTitulaire1", "OterRemp1",          "decrireEquipe"};
 
 int lire(const std::string& t) {
   int n = 0;
@@ -53,12 +67,13 @@ TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
   PanelChrono.fixer_limites(180, 0, 200, 150);
   PanelInfos.fixer_limites(0, 260, 560, 100);
   PanelAcquiAuto.fixer_limites(0, 360, 560, 50);
-  for (Panneau* p : {&PanelTir2, &PanelChrono, &PanelTir1, &PanelInfoTir2, &PanelInfoTir1, &PanelInfos, &PanelAcquiAuto})
+  for (Panneau* p : {&PanelTir2, &PanelChrono, &PanelTir1, &PanelInfoTir2, &PanelInfoTir1,
+                     &PanelInfos, &PanelAcquiAuto})
     ajouter(*p);
   disposer();
   // The fencers as the apparatus sees them, laid out alike on either side.
-  auto appareil = [](Panneau& panneau, Etiquette& cote, Etiquette& arbitre, Etiquette& lampe, Etiquette& blanche,
-                     Etiquette& nom, ZoneSaisie& score, Etiquette& victoire) {
+  auto appareil = [](Panneau& panneau, Etiquette& cote, Etiquette& arbitre, Etiquette& lampe,
+                     Etiquette& blanche, Etiquette& nom, ZoneSaisie& score, Etiquette& victoire) {
     cote.fixer_position(8, 4);
     arbitre.fixer_position(8, 20);
     lampe.fixer_limites(8, 40, 80, 36);
@@ -68,11 +83,14 @@ TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
     score.fixer_limites(8, 102, 40, 22);
     score.fixer_lecture_seule(true);
     victoire.fixer_position(56, 106);
-    for (Controle* c : std::initializer_list<Controle*>{&cote, &arbitre, &lampe, &blanche, &nom, &score, &victoire})
+    for (Controle* c : std::initializer_list<Controle*>{&cote, &arbitre, &lampe, &blanche, &nom,
+                                                        &score, &victoire})
       panneau.ajouter(*c);
   };
-  appareil(PanelTir2, LabelGche, LabelArbiGche, LampeRouge, LampeBG, NomGcheRetourAPP, EditScoreAPPG, LabelVicGche);
-  appareil(PanelTir1, LabelDte, LabelArbiDte, LampeVerte, LampeBD, NomDteRetourAPP, EditScoreAPPD, LabelVicDte);
+  appareil(PanelTir2, LabelGche, LabelArbiGche, LampeRouge, LampeBG, NomGcheRetourAPP,
+           EditScoreAPPG, LabelVicGche);
+  appareil(PanelTir1, LabelDte, LabelArbiDte, LampeVerte, LampeBD, NomDteRetourAPP, EditScoreAPPD,
+           LabelVicDte);
   LampeRouge.fixer_couleur(couleurs::rouge);
   LampeVerte.fixer_couleur(couleurs::citron);
   LabelChrono.fixer_limites(40, 10, 120, 30);
@@ -82,12 +100,13 @@ TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
   LabelPriorite2.fixer_position(80, 50);
   LabelEtat.fixer_position(10, 75);
   LabelCas.fixer_position(150, 50);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelChrono, &LabelRound, &LabelPriorite1, &LabelPriorite2,
-                                                      &LabelEtat, &LabelCas})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelChrono, &LabelRound, &LabelPriorite1,
+                                                      &LabelPriorite2, &LabelEtat, &LabelCas})
     PanelChrono.ajouter(*c);
   // The two fencers of the match, laid out alike on either side.
-  auto cote = [](Panneau& panneau, Etiquette& nom, Etiquette& nat, Etiquette& tag, ZoneSaisie& score, Panneau& jaune,
-                 Panneau& rouge, Panneau& penalite, Etiquette& libelle_penalite) {
+  auto cote = [](Panneau& panneau, Etiquette& nom, Etiquette& nat, Etiquette& tag,
+                 ZoneSaisie& score, Panneau& jaune, Panneau& rouge, Panneau& penalite,
+                 Etiquette& libelle_penalite) {
     nom.fixer_position(8, 6);
     nat.fixer_position(8, 26);
     tag.fixer_position(8, 46);
@@ -98,12 +117,14 @@ TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
     libelle_penalite.fixer_position(170, 78);
     jaune.fixer_couleur(couleurs::jaune);
     rouge.fixer_couleur(couleurs::rouge);
-    for (Controle* c :
-         std::initializer_list<Controle*>{&nom, &nat, &tag, &score, &jaune, &rouge, &penalite, &libelle_penalite})
+    for (Controle* c : std::initializer_list<Controle*>{&nom, &nat, &tag, &score, &jaune, &rouge,
+                                                        &penalite, &libelle_penalite})
       panneau.ajouter(*c);
   };
-  cote(PanelInfoTir2, NomGchePiste, NatGche, LabelTirGche, SpinEditGche, PanCartJG, PanCartRG, PanPCartG, LabelPG);
-  cote(PanelInfoTir1, NomDtePiste, NatDte, LabelTirDte, SpinEditDte, PanCartJD, PanCartRD, PanPCartD, LabelPD);
+  cote(PanelInfoTir2, NomGchePiste, NatGche, LabelTirGche, SpinEditGche, PanCartJG, PanCartRG,
+       PanPCartG, LabelPG);
+  cote(PanelInfoTir1, NomDtePiste, NatDte, LabelTirDte, SpinEditDte, PanCartJD, PanCartRD,
+       PanPCartD, LabelPD);
   LabelSituationVLD.fixer_position(8, 4);
   LabelPiste.fixer_position(8, 22);
   LabelPoulTab.fixer_position(120, 22);
@@ -116,13 +137,15 @@ TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
   PanelFonc.ajouter(BtnManuAuto);
   BtnFinMatch.fixer_limites(270, 42, 130, 30);
   BtnMatchSuiv.fixer_limites(410, 42, 130, 30);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelSituationVLD, &LabelPiste, &LabelPoulTab, &LabelRoundMem,
-                                                      &LabelAttentePpal, &PanelFonc, &BtnFinMatch, &BtnMatchSuiv})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &LabelSituationVLD, &LabelPiste, &LabelPoulTab, &LabelRoundMem, &LabelAttentePpal,
+           &PanelFonc, &BtnFinMatch, &BtnMatchSuiv})
     PanelInfos.ajouter(*c);
   LabelAPP.fixer_position(8, 6);
   LabelConAPP.fixer_position(60, 6);
   LabelErreur.fixer_position(8, 26);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelAPP, &LabelConAPP, &LabelErreur}) PanelAcquiAuto.ajouter(*c);
+  for (Controle* c : std::initializer_list<Controle*>{&LabelAPP, &LabelConAPP, &LabelErreur})
+    PanelAcquiAuto.ajouter(*c);
   for (const char* n : elements_menu) MenuPiste.ajouter(n, n);
   ElementMenu& inverser = MenuPiste.ajouter("Inverser1", "Inverser1");
   for (const char* n : elements_inverser) inverser.ajouter(n, n);
@@ -131,7 +154,8 @@ TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
   fixer_menu_principal(&MenuPiste);
   inverser.trouver("InverserLapiste1")->sur_clic = [this] { inverser_la_piste(); };
   inverser.trouver("Explications1")->sur_clic = [] {
-    information(texte("inverseExpli1") + "\r" + texte("inverseExpli2") + "\r" + texte("inverseExpli3"));
+    information(texte("inverseExpli1") + "\r" + texte("inverseExpli2") + "\r" +
+                texte("inverseExpli3"));
   };
   std::vector<ElementMenu*> flux;
   for (const auto& el : MenuPiste.elements())
@@ -234,8 +258,12 @@ void TFichePiste::construire_ecran() {
   PanCartJD_EP.fixer_couleur(couleurs::jaune);
   PanCartRG_EP.fixer_couleur(couleurs::rouge);
   PanCartRD_EP.fixer_couleur(couleurs::rouge);
-  BtnConnexionEcran.sur_clic = [this] { garde("BtnConnexionEcranClick", [this] { basculer_port_ecran(etat); }); };
-  BtnRafraichir.sur_clic = [this] { garde("BtnRafraichirClick", [this] { rafraichir_ecran_piste(etat); }); };
+  BtnConnexionEcran.sur_clic = [this] {
+    garde("BtnConnexionEcranClick", [this] { basculer_port_ecran(etat); });
+  };
+  BtnRafraichir.sur_clic = [this] {
+    garde("BtnRafraichirClick", [this] { rafraichir_ecran_piste(etat); });
+  };
   BtnClear.sur_clic = [this] {
     garde("BtnClearClick", [this] {
       effacer_ecran(etat);
@@ -255,16 +283,20 @@ void TFichePiste::construire_ecran() {
   lumora.ajouter("Lumorais1", "Lumorais1").sur_clic = [this] {
     garde("Lumorais1Click", [this] { commande_fenetre_piste(etat, "Parametrage1"); });
   };
-  const std::pair<const char*, const char*> photos[] = {{"PicturesonLumorauntilnextmatch1", "PHOTO-NEXT"},
-                                                        {"PicturesonLumorauntilchangescore1", "PHOTO-SCORE"},
-                                                        {"STOPpicturesonLumora1", "PHOTO-STOP"}};
+  const std::pair<const char*, const char*> photos[] = {
+      {"PicturesonLumorauntilnextmatch1", "PHOTO-NEXT"},
+      {"PicturesonLumorauntilchangescore1", "PHOTO-SCORE"},
+      {"STOPpicturesonLumora1", "PHOTO-STOP"}};
   for (const auto& [nom, commande] : photos) {
     const std::string n = nom, c = commande;
-    lumora.ajouter(n, n).sur_clic = [this, n, c] { garde(n, [this, c] { envoyer_photos_afficheurs(etat, c); }); };
+    lumora.ajouter(n, n).sur_clic = [this, n, c] {
+      garde(n, [this, c] { envoyer_photos_afficheurs(etat, c); });
+    };
   }
   MenuPiste.ajouter("SimuAppPiste", "SimuAppPiste").sur_clic = [this] {
     garde("SimuAppPisteClick", [this] {
-      if (!liaison_appareils().panneau_simulation(etat.nom, 0, true)) information(texte("partie_pas_encore_disponible"));
+      if (!liaison_appareils().panneau_simulation(etat.nom, 0, true))
+        information(texte("partie_pas_encore_disponible"));
     });
   };
 }
@@ -299,8 +331,9 @@ void TFichePiste::afficher_miroir() {
   LabelPrioEP_D.fixer_legende(v("champ9") == "P" ? "P" : "");
   const bool ouvert = e.port_ecran.ouvert();
   BtnConnexionEcran.fixer_legende(texte_maj(ouvert ? "Deconnexion" : "Connexion"));
-  LabelPortEcran.fixer_legende(ouvert ? message("connexionPort", new Chaine(e.port_ecran.reglages.port))
-                                      : texte("nonconnecte"));
+  LabelPortEcran.fixer_legende(
+      ouvert ? message("connexionPort", new Chaine(e.port_ecran.reglages.port))
+             : texte("nonconnecte"));
   CheckFinale.fixer_coche(e.finale);
   if (ElementMenu* el = MenuPiste.trouver("Lumorais1"))
     el->fixer_legende("Lumora: " + get_prop_texte(e.entite, StrToSym("IpSortie")));
@@ -337,19 +370,35 @@ void TFichePiste::textes_fenetre_piste() {
   BtnFinMatch.fixer_legende(texte_maj("FinMatch"));
   BtnMatchSuiv.fixer_legende(texte_maj("MatchSuivant"));
   const std::pair<const char*, const char*> legendes[] = {
-      {"MatchSuivant1", "MatchSuivant"}, {"Matchprcdent1", "MatchPrecedent"}, {"AutreMatchMemePouTab1", "autreMatchMmPoule"},
-      {"PasserAutreMatchAutrePouTab", "autreMatch"}, {"ArretlaisseEncours1", "ArretlaisseEncours"},
-      {"ArretEnTerminant1", "ArretEnTerminant"}, {"ArretEnAnnulant1", "ArretEnAnnulant"},
-      {"Arretmatchparabandon1", "ArretParAbandon"}, {"RoundSuivant1", "suivant"}, {"RoundPrecedent1", "precedent"},
-      {"Matchsuivantmanuel1", "Matchsuivantmanuel"}, {"Matchsuivantautomatique1", "Matchsuivantautomatique"},
-      {"Matchsuivantautosansnext1", "Matchsuivantautosansnext"}, {"passercartonsmanuel1", "PasseManuel"},
-      {"passercartonsauto1", "PasseAuto"}, {"Inverser1", "Inverser"}, {"InverserLapiste1", "InverserLapiste"},
-      {"InverserLestireurs1", "InverserLestireurs"}, {"Explications1", "Explications"}, {"MenuCartonsSaisie", "Carton"},
-      {"dureematch1", "duree"}, {"connexion1", "Connexion"}, {"deconnexion1", "Deconnexion"},
+      {"MatchSuivant1", "MatchSuivant"},
+      {"Matchprcdent1", "MatchPrecedent"},
+      {"AutreMatchMemePouTab1", "autreMatchMmPoule"},
+      {"PasserAutreMatchAutrePouTab", "autreMatch"},
+      {"ArretlaisseEncours1", "ArretlaisseEncours"},
+      {"ArretEnTerminant1", "ArretEnTerminant"},
+      {"ArretEnAnnulant1", "ArretEnAnnulant"},
+      {"Arretmatchparabandon1", "ArretParAbandon"},
+      {"RoundSuivant1", "suivant"},
+      {"RoundPrecedent1", "precedent"},
+      {"Matchsuivantmanuel1", "Matchsuivantmanuel"},
+      {"Matchsuivantautomatique1", "Matchsuivantautomatique"},
+      {"Matchsuivantautosansnext1", "Matchsuivantautosansnext"},
+      {"passercartonsmanuel1", "PasseManuel"},
+      {"passercartonsauto1", "PasseAuto"},
+      {"Inverser1", "Inverser"},
+      {"InverserLapiste1", "InverserLapiste"},
+      {"InverserLestireurs1", "InverserLestireurs"},
+      {"Explications1", "Explications"},
+      {"MenuCartonsSaisie", "Carton"},
+      {"dureematch1", "duree"},
+      {"connexion1", "Connexion"},
+      {"deconnexion1", "Deconnexion"},
       {"Parametrage1", "parametrage"}};
   MenuPiste.trouver("Lumora1")->fixer_legende("Lumora");
-  MenuPiste.trouver("PicturesonLumorauntilnextmatch1")->fixer_legende("Pictures on Lumora until next match");
-  MenuPiste.trouver("PicturesonLumorauntilchangescore1")->fixer_legende("Pictures on Lumora until change of score");
+  MenuPiste.trouver("PicturesonLumorauntilnextmatch1")
+      ->fixer_legende("Pictures on Lumora until next match");
+  MenuPiste.trouver("PicturesonLumorauntilchangescore1")
+      ->fixer_legende("Pictures on Lumora until change of score");
   MenuPiste.trouver("STOPpicturesonLumora1")->fixer_legende("STOP pictures on Lumora");
   MenuPiste.trouver("SimuAppPiste")->fixer_legende("Simulation");
   BtnRafraichir.fixer_legende(texte_maj("actualiser"));
@@ -363,10 +412,12 @@ void TFichePiste::textes_fenetre_piste() {
     for (const char* n : elements_remplacant) {
       const std::string nom = n;
       const std::string equipe = nom.find('1') != std::string::npos ? "2" : "1";
-      const char* k = nom.rfind("MettreRemp", 0) == 0 ? (nom.find("AssautX") != std::string::npos ? "MettreRempAssautX" : "MettreRemp")
-                      : nom.rfind("Remettre", 0) == 0 ? "RemettreTituAssautX"
-                      : nom.rfind("Oter", 0) == 0     ? "OterRemp"
-                                                      : "decrireEquipe";
+      const char* k =
+          nom.rfind("MettreRemp", 0) == 0
+              ? (nom.find("AssautX") != std::string::npos ? "MettreRempAssautX" : "MettreRemp")
+          : nom.rfind("Remettre", 0) == 0 ? "RemettreTituAssautX"
+          : nom.rfind("Oter", 0) == 0     ? "OterRemp"
+                                          : "decrireEquipe";
       if (ElementMenu* el = r->trouver(n)) el->fixer_legende(message(k, new Chaine(equipe)));
     }
   }
@@ -387,7 +438,9 @@ void TFichePiste::rafraichir() {
   PanCartRG.fixer_legende(e.rouge_g == "1" ? "" : e.rouge_g);
   auto pcarte = [](Panneau& p, const std::string& couleur, const std::string& legende) {
     p.fixer_visible(!couleur.empty());
-    p.fixer_couleur(couleur == "jaune" ? couleurs::jaune : couleur == "rouge" ? couleurs::rouge : couleurs::noir);
+    p.fixer_couleur(couleur == "jaune"   ? couleurs::jaune
+                    : couleur == "rouge" ? couleurs::rouge
+                                         : couleurs::noir);
     p.fixer_legende(legende);
   };
   pcarte(PanPCartD, e.couleur_pcarte_d, e.legende_pcarte_d);
@@ -401,15 +454,18 @@ void TFichePiste::rafraichir() {
   LabelErreur.fixer_visible(e.erreur_visible);
   LabelPiste.fixer_legende(texte_maj("piste") + " " + e.nom);
   Alo* ent = e.entite;
-  LabelPoulTab.fixer_legende(ent && get_prop(ent, StrToSym("PoulTabAffi"))
-                                 ? get_prop_texte(ent, StrToSym("PoulTabAffi")) +
-                                       (e.numero > 0 ? " - " + texte("match") + " " + std::to_string(e.numero) : "")
-                                 : std::string());
-  LabelRoundMem.fixer_legende(e.round > 0 ? texte_maj(est_individuelle() ? "periode" : "round") + " " +
-                                                std::to_string(e.round)
+  LabelPoulTab.fixer_legende(
+      ent && get_prop(ent, StrToSym("PoulTabAffi"))
+          ? get_prop_texte(ent, StrToSym("PoulTabAffi")) +
+                (e.numero > 0 ? " - " + texte("match") + " " + std::to_string(e.numero) : "")
+          : std::string());
+  LabelRoundMem.fixer_legende(e.round > 0 ? texte_maj(est_individuelle() ? "periode" : "round") +
+                                                " " + std::to_string(e.round)
                                           : std::string());
-  const std::string n1 = get_prop_texte(ent, StrToSym("nom1")), n2 = get_prop_texte(ent, StrToSym("nom2"));
-  const std::string a1 = get_prop_texte(ent, StrToSym("nat1")), a2 = get_prop_texte(ent, StrToSym("nat2"));
+  const std::string n1 = get_prop_texte(ent, StrToSym("nom1")),
+                    n2 = get_prop_texte(ent, StrToSym("nom2"));
+  const std::string a1 = get_prop_texte(ent, StrToSym("nat1")),
+                    a2 = get_prop_texte(ent, StrToSym("nat2"));
   NomDtePiste.fixer_legende(e.inverse ? n2 : n1);
   NomGchePiste.fixer_legende(e.inverse ? n1 : n2);
   NatDte.fixer_legende(e.inverse ? a2 : a1);
@@ -418,8 +474,10 @@ void TFichePiste::rafraichir() {
   LabelTirGche.fixer_legende(texte(e.inverse ? "tireur1" : "tireur2"));
   // What a network apparatus in automatic mode reports of each side.
   const bool retour = e.automatique && piste_connectee_ip(e);
-  NomDteRetourAPP.fixer_legende(retour ? (e.inverse ? n2 + " - " + a2 : n1 + " - " + a1) : std::string());
-  NomGcheRetourAPP.fixer_legende(retour ? (e.inverse ? n1 + " - " + a1 : n2 + " - " + a2) : std::string());
+  NomDteRetourAPP.fixer_legende(retour ? (e.inverse ? n2 + " - " + a2 : n1 + " - " + a1)
+                                       : std::string());
+  NomGcheRetourAPP.fixer_legende(retour ? (e.inverse ? n1 + " - " + a1 : n2 + " - " + a2)
+                                        : std::string());
   EditScoreAPPD.fixer_saisie(score_appareil_droite(e));
   EditScoreAPPG.fixer_saisie(score_appareil_gauche(e));
   LabelVicDte.fixer_legende(e.victoire_d);
@@ -431,13 +489,18 @@ void TFichePiste::rafraichir() {
   // The apparatus panel only for a connected apparatus; the window ends below the last panel shown.
   const bool connecte = appareil_connecte(e);
   PanelAcquiAuto.fixer_visible(connecte);
-  fixer_taille(560, connecte ? PanelAcquiAuto.haut() + PanelAcquiAuto.hauteur() : PanelInfos.haut() + PanelInfos.hauteur());
-  if (SpinEditDte.saisie() != std::to_string(e.score_droite)) SpinEditDte.fixer_saisie(std::to_string(e.score_droite));
-  if (SpinEditGche.saisie() != std::to_string(e.score_gauche)) SpinEditGche.fixer_saisie(std::to_string(e.score_gauche));
-  LabelFonc.fixer_legende(texte_maj("fonctionnement") + " : " + texte_maj(e.automatique ? "automatique" : "manuel"));
+  fixer_taille(560, connecte ? PanelAcquiAuto.haut() + PanelAcquiAuto.hauteur()
+                             : PanelInfos.haut() + PanelInfos.hauteur());
+  if (SpinEditDte.saisie() != std::to_string(e.score_droite))
+    SpinEditDte.fixer_saisie(std::to_string(e.score_droite));
+  if (SpinEditGche.saisie() != std::to_string(e.score_gauche))
+    SpinEditGche.fixer_saisie(std::to_string(e.score_gauche));
+  LabelFonc.fixer_legende(texte_maj("fonctionnement") + " : " +
+                          texte_maj(e.automatique ? "automatique" : "manuel"));
   BtnManuAuto.fixer_legende(texte_maj(e.automatique ? "PasseManuel" : "PasseAuto"));
   PanelFonc.fixer_couleur(e.automatique ? couleurs::sarcelle : couleurs::fuchsia);
-  for (Controle* c : std::initializer_list<Controle*>{&SpinEditDte, &SpinEditGche, &BtnFinMatch, &BtnMatchSuiv})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&SpinEditDte, &SpinEditGche, &BtnFinMatch, &BtnMatchSuiv})
     c->fixer_actif(!e.automatique || !appareil_connecte(e));
   BtnManuAuto.fixer_actif(appareil_connecte(e));
   afficher_miroir();
@@ -447,7 +510,8 @@ void TFichePiste::rafraichir() {
 }
 
 void installer_fenetres_pistes() {
-  installer_fabrique_vue_piste([](FichePiste& f) -> std::unique_ptr<VuePiste> { return std::make_unique<TFichePiste>(f); });
+  installer_fabrique_vue_piste(
+      [](FichePiste& f) -> std::unique_ptr<VuePiste> { return std::make_unique<TFichePiste>(f); });
   installer_fenetre_temps_pistes();
   installer_dialogue_para_piste();
   installer_dialogue_reglages_port_serie();

@@ -21,39 +21,40 @@ class TFichePiste : public Fiche, public VuePiste {
 
   FichePiste& etat;
   Panneau PanelAcquiAuto{"PanelAcquiAuto"}, PanelTir1{"PanelTir1"}, PanelTir2{"PanelTir2"},
-      PanelChrono{"PanelChrono"}, PanelInfos{"PanelInfos"}, PanelFonc{"PanelFonc"}, PanelInfoTir1{"PanelInfoTir1"},
-      PanelInfoTir2{"PanelInfoTir2"};
+      PanelChrono{"PanelChrono"}, PanelInfos{"PanelInfos"}, PanelFonc{"PanelFonc"},
+      PanelInfoTir1{"PanelInfoTir1"}, PanelInfoTir2{"PanelInfoTir2"};
   // The apparatus: its connection, its error, and what it reports of each side.
   Etiquette LabelAPP{"LabelAPP"}, LabelConAPP{"LabelConAPP"}, NomDteRetourAPP{"NomDteRetourAPP"},
-      NomGcheRetourAPP{"NomGcheRetourAPP"}, LabelVicDte{"LabelVicDte"}, LabelVicGche{"LabelVicGche"},
-      LabelArbiDte{"LabelArbiDte"}, LabelArbiGche{"LabelArbiGche"}, LabelCas{"LabelCas"},
-      LabelSituationVLD{"LabelSituationVLD"}, LabelAttentePpal{"LabelAttentePpal"}, LabelPD{"LabelPD"},
-      LabelPG{"LabelPG"};
+      NomGcheRetourAPP{"NomGcheRetourAPP"}, LabelVicDte{"LabelVicDte"},
+      LabelVicGche{"LabelVicGche"}, LabelArbiDte{"LabelArbiDte"}, LabelArbiGche{"LabelArbiGche"},
+      LabelCas{"LabelCas"}, LabelSituationVLD{"LabelSituationVLD"},
+      LabelAttentePpal{"LabelAttentePpal"}, LabelPD{"LabelPD"}, LabelPG{"LabelPG"};
   ZoneSaisie EditScoreAPPD{"EditScoreAPPD"}, EditScoreAPPG{"EditScoreAPPG"};
-  Etiquette LabelDte{"LabelDte"}, LabelGche{"LabelGche"}, LampeVerte{"LampeVerte"}, LampeRouge{"LampeRouge"},
-      LampeBD{"LampeBD"}, LampeBG{"LampeBG"}, LabelChrono{"LabelChrono"}, LabelRound{"LabelRound"},
-      LabelPriorite1{"LabelPriorite1"}, LabelPriorite2{"LabelPriorite2"}, LabelEtat{"LabelEtat"},
-      LabelErreur{"LabelErreur"}, LabelPiste{"LabelPiste"}, LabelPoulTab{"LabelPoulTab"},
-      LabelRoundMem{"LabelRoundMem"}, LabelFonc{"LabelFonc"}, NomDtePiste{"NomDtePiste"},
-      NomGchePiste{"NomGchePiste"}, NatDte{"NatDte"}, NatGche{"NatGche"}, LabelTirDte{"LabelTirDte"},
-      LabelTirGche{"LabelTirGche"};
-  Panneau PanCartJD{"PanCartJD"}, PanCartRD{"PanCartRD"}, PanPCartD{"PanPCartD"}, PanCartJG{"PanCartJG"},
-      PanCartRG{"PanCartRG"}, PanPCartG{"PanPCartG"};
+  Etiquette LabelDte{"LabelDte"}, LabelGche{"LabelGche"}, LampeVerte{"LampeVerte"},
+      LampeRouge{"LampeRouge"}, LampeBD{"LampeBD"}, LampeBG{"LampeBG"}, LabelChrono{"LabelChrono"},
+      LabelRound{"LabelRound"}, LabelPriorite1{"LabelPriorite1"}, LabelPriorite2{"LabelPriorite2"},
+      LabelEtat{"LabelEtat"}, LabelErreur{"LabelErreur"}, LabelPiste{"LabelPiste"},
+      LabelPoulTab{"LabelPoulTab"}, LabelRoundMem{"LabelRoundMem"}, LabelFonc{"LabelFonc"},
+      NomDtePiste{"NomDtePiste"}, NomGchePiste{"NomGchePiste"}, NatDte{"NatDte"},
+      NatGche{"NatGche"}, LabelTirDte{"LabelTirDte"}, LabelTirGche{"LabelTirGche"};
+  Panneau PanCartJD{"PanCartJD"}, PanCartRD{"PanCartRD"}, PanPCartD{"PanPCartD"},
+      PanCartJG{"PanCartJG"}, PanCartRG{"PanCartRG"}, PanPCartG{"PanPCartG"};
   ZoneSaisie SpinEditDte{"SpinEditDte"}, SpinEditGche{"SpinEditGche"};
   Bouton BtnManuAuto{"BtnManuAuto"}, BtnFinMatch{"BtnFinMatch"}, BtnMatchSuiv{"BtnMatchSuiv"};
   Menu MenuPiste{"MenuPiste"};
   // The mirror of what the piste screen shows (values as last sent on the screen port), the
   // screen port's button and label, and the screen commands.
   Panneau PanelEcranPiste{"PanelEcranPiste"};
-  Etiquette NoEPG{"NoEPG"}, NomEPG{"NomEPG"}, NatEPG{"NatEPG"}, NoEPD{"NoEPD"}, NomEPD{"NomEPD"}, NatEPD{"NatEPD"},
-      LabelChronoEP{"LabelChronoEP"}, LabelRoundEP{"LabelRoundEP"}, LabelPrioEP_G{"LabelPrioEP_G"},
-      LabelPrioEP_D{"LabelPrioEP_D"}, LabelPortEcran{"LabelPortEcran"};
+  Etiquette NoEPG{"NoEPG"}, NomEPG{"NomEPG"}, NatEPG{"NatEPG"}, NoEPD{"NoEPD"}, NomEPD{"NomEPD"},
+      NatEPD{"NatEPD"}, LabelChronoEP{"LabelChronoEP"}, LabelRoundEP{"LabelRoundEP"},
+      LabelPrioEP_G{"LabelPrioEP_G"}, LabelPrioEP_D{"LabelPrioEP_D"},
+      LabelPortEcran{"LabelPortEcran"};
   ZoneSaisie EditScoreEPG{"EditScoreEPG"}, EditScoreEPD{"EditScoreEPD"};
   Panneau LampeRougeEP{"LampeRougeEP"}, LampeVerteEP{"LampeVerteEP"}, LampeB_EP_G{"LampeB_EP_G"},
       LampeB_EP_D{"LampeB_EP_D"}, PanCartJG_EP{"PanCartJG_EP"}, PanCartRG_EP{"PanCartRG_EP"},
       PanCartJD_EP{"PanCartJD_EP"}, PanCartRD_EP{"PanCartRD_EP"};
-  Bouton BtnConnexionEcran{"BtnConnexionEcran"}, BtnRafraichir{"BtnRafraichir"}, BtnClear{"BtnClear"},
-      BtnPUB{"BtnPUB"};
+  Bouton BtnConnexionEcran{"BtnConnexionEcran"}, BtnRafraichir{"BtnRafraichir"},
+      BtnClear{"BtnClear"}, BtnPUB{"BtnPUB"};
   CaseACocher CheckFinale{"CheckFinale"};
 
   void rafraichir() override;

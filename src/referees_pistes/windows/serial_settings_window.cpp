@@ -19,8 +19,11 @@ const char parites[] = {'N', 'E', 'O', 'M', 'S'};
 TFicheReglagesPort::TFicheReglagesPort() : Fiche("TFicheReglagesPort") {
   fixer_taille(330, 250);
   int y = 10;
-  for (auto [l, c] : {std::pair<Etiquette*, Controle*>{&LabelPort, &EditPort}, {&LabelVitesse, &ComboVitesse},
-                      {&LabelBits, &ComboBits}, {&LabelParite, &ComboParite}, {&LabelArrets, &ComboArrets}}) {
+  for (auto [l, c] : {std::pair<Etiquette*, Controle*>{&LabelPort, &EditPort},
+                      {&LabelVitesse, &ComboVitesse},
+                      {&LabelBits, &ComboBits},
+                      {&LabelParite, &ComboParite},
+                      {&LabelArrets, &ComboArrets}}) {
     l->fixer_position(10, y + 4);
     c->fixer_limites(120, y, 110, 23);
     ajouter(*l);
@@ -35,14 +38,16 @@ TFicheReglagesPort::TFicheReglagesPort() : Fiche("TFicheReglagesPort") {
   BtnAnnuler.fixer_limites(240, 40, 80, 25);
   BtnOK.fixer_defaut(true);
   BtnAnnuler.fixer_annulation(true);
-  for (Controle* c : std::initializer_list<Controle*>{&CheckMateriel, &CheckXonXoff, &CheckDTR, &CheckRTS, &BtnOK, &BtnAnnuler})
+  for (Controle* c : std::initializer_list<Controle*>{&CheckMateriel, &CheckXonXoff, &CheckDTR,
+                                                      &CheckRTS, &BtnOK, &BtnAnnuler})
     ajouter(*c);
   for (int v : vitesses) ComboVitesse.ajouter_element(std::to_string(v));
   for (int b = 5; b <= 8; ++b) ComboBits.ajouter_element(std::to_string(b));
   for (const char* p : {"None", "Even", "Odd", "Mark", "Space"}) ComboParite.ajouter_element(p);
   ComboArrets.ajouter_element("1");
   ComboArrets.ajouter_element("2");
-  for (ListeDeroulante* c : {&ComboVitesse, &ComboBits, &ComboParite, &ComboArrets}) c->fixer_liste_seule(true);
+  for (ListeDeroulante* c : {&ComboVitesse, &ComboBits, &ComboParite, &ComboArrets})
+    c->fixer_liste_seule(true);
   BtnOK.sur_clic = [this] { BtnOKClick(); };
   BtnAnnuler.sur_clic = [this] { fixer_resultat_modal(resultats::annuler); };
 }
@@ -102,7 +107,8 @@ TFicheReglagesPort& fiche_reglages_port() {
 }
 
 void installer_dialogue_reglages_port_serie() {
-  installer_dialogue_reglages_port([](ReglagesPortSerie& r) { return fiche_reglages_port().regler(r); });
+  installer_dialogue_reglages_port(
+      [](ReglagesPortSerie& r) { return fiche_reglages_port().regler(r); });
 }
 
 }  // namespace valdore

@@ -18,12 +18,13 @@ class TFicheReglagesPort : public Fiche {
  public:
   TFicheReglagesPort();
 
-  Etiquette LabelPort{"LabelPort"}, LabelVitesse{"LabelVitesse"}, LabelBits{"LabelBits"}, LabelParite{"LabelParite"},
-      LabelArrets{"LabelArrets"};
+  Etiquette LabelPort{"LabelPort"}, LabelVitesse{"LabelVitesse"}, LabelBits{"LabelBits"},
+      LabelParite{"LabelParite"}, LabelArrets{"LabelArrets"};
   ZoneSaisie EditPort{"EditPort"};
   ListeDeroulante ComboVitesse{"ComboVitesse"}, ComboBits{"ComboBits"}, ComboParite{"ComboParite"},
       ComboArrets{"ComboArrets"};
-  CaseACocher CheckMateriel{"CheckMateriel"}, CheckXonXoff{"CheckXonXoff"}, CheckDTR{"CheckDTR"}, CheckRTS{"CheckRTS"};
+  CaseACocher CheckMateriel{"CheckMateriel"}, CheckXonXoff{"CheckXonXoff"}, CheckDTR{"CheckDTR"},
+      CheckRTS{"CheckRTS"};
   BoutonCommande BtnOK{"BtnOK"}, BtnAnnuler{"BtnAnnuler"};
 
   // Runs the dialog on the settings; true (and the settings changed) on OK.

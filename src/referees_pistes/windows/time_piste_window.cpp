@@ -79,7 +79,8 @@ TFichePistesHeures::TFichePistesHeures() : Fiche("TFichePistesHeures") {
       noter_exception_avalee(std::string("TFichePistesHeures.StringGridHPKeyUp: ") + e.what());
     }
   };
-  for (Controle* c : std::initializer_list<Controle*>{&SpeedBtnAppliquerB55B, &SpeedBtnAppliquerB55BB55B, &BtnSimuler})
+  for (Controle* c : std::initializer_list<Controle*>{&SpeedBtnAppliquerB55B,
+                                                      &SpeedBtnAppliquerB55BB55B, &BtnSimuler})
     ajouter(*c);
   LabelHeuresMinMax.fixer_position(10, 258);
   LabelErreurHeure.fixer_position(360, 258);
@@ -87,11 +88,14 @@ TFichePistesHeures::TFichePistesHeures() : Fiche("TFichePistesHeures") {
   ListBoxHP.fixer_chasse_fixe(true);
   MemoEreur.fixer_limites(460, 278, 240, 270);
   for (Controle* c : std::initializer_list<Controle*>{
-           &NomTab1, &BtnTabPred, &BtnTabSuiv, &BtnSuitePred, &BtnSuiteSuiv, &ComboMethode, &LabelPistes, &EditPistes,
-           &BtnToutes, &LabelHeure1, &EditHeure1, &LabelIntervalle, &EditIntervalle, &LabelHeure, &EditNombre,
-           &LabelHeures, &EditHeures, &RadioGroupCycle, &RadioGroupJour, &CheckSauter, &CheckMaxPistes, &BtnAppliquer,
-           &BtnClear, &BtnModifier, &BtnPistesHeuresOK, &BtnAnnuler, &BtnFermer, &LabelHeuresMinMax, &LabelErreurHeure,
-           &ListBoxHP, &MemoEreur})
+           &NomTab1,           &BtnTabPred,      &BtnTabSuiv,     &BtnSuitePred,
+           &BtnSuiteSuiv,      &ComboMethode,    &LabelPistes,    &EditPistes,
+           &BtnToutes,         &LabelHeure1,     &EditHeure1,     &LabelIntervalle,
+           &EditIntervalle,    &LabelHeure,      &EditNombre,     &LabelHeures,
+           &EditHeures,        &RadioGroupCycle, &RadioGroupJour, &CheckSauter,
+           &CheckMaxPistes,    &BtnAppliquer,    &BtnClear,       &BtnModifier,
+           &BtnPistesHeuresOK, &BtnAnnuler,      &BtnFermer,      &LabelHeuresMinMax,
+           &LabelErreurHeure,  &ListBoxHP,       &MemoEreur})
     ajouter(*c);
   auto garde = [](const char* nom, std::function<void()> f) {
     return [nom, f] {
@@ -105,7 +109,8 @@ TFichePistesHeures::TFichePistesHeures() : Fiche("TFichePistesHeures") {
   BtnModifier.sur_clic = garde("BtnModifierClick", [this] { BtnModifierClick(); });
   BtnAppliquer.sur_clic = garde("BtnAppliquerClick", [this] { BtnAppliquerClick(); });
   BtnClear.sur_clic = garde("BtnClearClick", [this] { BtnClearClick(); });
-  BtnPistesHeuresOK.sur_clic = garde("BtnPistesHeuresOKClick", [this] { BtnPistesHeuresOKClick(); });
+  BtnPistesHeuresOK.sur_clic =
+      garde("BtnPistesHeuresOKClick", [this] { BtnPistesHeuresOKClick(); });
   BtnAnnuler.sur_clic = garde("BtnAnnulerClick", [this] { BtnAnnulerClick(); });
   BtnFermer.sur_clic = garde("BtnFermerClick", [this] { BtnFermerClick(); });
   BtnTabPred.sur_clic = garde("BtnTabPredClick", [this] { naviguer(-1, false); });
@@ -115,8 +120,10 @@ TFichePistesHeures::TFichePistesHeures() : Fiche("TFichePistesHeures") {
   BtnToutes.sur_clic = garde("BtnToutes", [this] {
     EditPistes.fixer_saisie(get_prop_texte(competition_courante(), StrToSym("noms_pistes")));
   });
-  SpeedBtnAppliquerB55B.sur_clic = garde("SpeedBtnAppliquerB55BClick", [this] { ajouter_motif(false); });
-  SpeedBtnAppliquerB55BB55B.sur_clic = garde("SpeedBtnAppliquerB55BB55BClick", [this] { ajouter_motif(true); });
+  SpeedBtnAppliquerB55B.sur_clic =
+      garde("SpeedBtnAppliquerB55BClick", [this] { ajouter_motif(false); });
+  SpeedBtnAppliquerB55BB55B.sur_clic =
+      garde("SpeedBtnAppliquerB55BB55BClick", [this] { ajouter_motif(true); });
   BtnSimuler.sur_clic = garde("BtnSimulerClick", [this] { BtnSimulerClick(); });
   ComboMethode.sur_changement = garde("ComboMethodeChange", [this] { ComboMethodeChange(); });
   EditPistes.sur_modification = [this] {
@@ -130,12 +137,14 @@ Alo* TFichePistesHeures::ouvrir(PistesHeures& etat) {
   ph = &etat;
   suivant_ = nullptr;
   fixer_legende(texte("affecte_pistes_heures"));
-  NomTab1.fixer_legende(etat.poules ? texte("affecte_pistes_heures") : AloToTexte(etat.nom_tableau));
+  NomTab1.fixer_legende(etat.poules ? texte("affecte_pistes_heures")
+                                    : AloToTexte(etat.nom_tableau));
   LabelPistes.fixer_legende(texte_maj("pistes_a_utiliser"));
   LabelHeure1.fixer_legende(texte_maj("heure_debut"));
   LabelIntervalle.fixer_legende(texte_maj("intervalle"));
   LabelHeure.fixer_legende(texte_maj("heure"));
-  LabelHeures.fixer_legende(texte_maj("heure") + ",  " + texte("exemple") + ":  10 10:15  8:00+0:15*7");
+  LabelHeures.fixer_legende(texte_maj("heure") + ",  " + texte("exemple") +
+                            ":  10 10:15  8:00+0:15*7");
   BtnAppliquer.fixer_legende(texte_maj("appliquer"));
   BtnClear.fixer_legende(texte_maj("effacer"));
   BtnModifier.fixer_legende(texte_maj("modifier"));
@@ -146,14 +155,16 @@ Alo* TFichePistesHeures::ouvrir(PistesHeures& etat) {
   CheckSauter.fixer_legende(texte_maj("sauter_matchs_term"));
   CheckMaxPistes.fixer_legende(texte_maj("use_max_piste"));
   ComboMethode.vider();
-  for (const char* k : {"methode_globale_val", "methode_globale_formu", "pasApas"}) ComboMethode.ajouter_element(texte_maj(k));
+  for (const char* k : {"methode_globale_val", "methode_globale_formu", "pasApas"})
+    ComboMethode.ajouter_element(texte_maj(k));
   if (!etat.poules) ComboMethode.ajouter_element("Blue 5 5 Blue");
   ComboMethode.ajouter_element(texte_maj("manuel"));
   RadioGroupCycle.vider();
   RadioGroupCycle.ajouter_element(texte_maj("cycleHeures"));
   RadioGroupCycle.ajouter_element(texte_maj("cyclePistes"));
   RadioGroupJour.vider();
-  for (int d = 1; d <= 3; ++d) RadioGroupJour.ajouter_element(texte_maj("jour") + " " + std::to_string(d));
+  for (int d = 1; d <= 3; ++d)
+    RadioGroupJour.ajouter_element(texte_maj("jour") + " " + std::to_string(d));
   RadioGroupJour.fixer_visible(!etat.poules);
   CheckSauter.fixer_visible(!etat.poules && etat.nb_a_placer < etat.nb_places);
   CheckMaxPistes.fixer_visible(!etat.poules);
@@ -172,8 +183,10 @@ Alo* TFichePistesHeures::ouvrir(PistesHeures& etat) {
   etat_edition(false);
   if (etat.verification) {
     const std::string e = erreurs_grille(etat, false);
-    if (!e.empty()) MemoEreur.fixer_lignes({e});
-    else if (!verifier_manques(etat)) information(texte("verification_pistes_heures") + " : " + texte("ok"));
+    if (!e.empty())
+      MemoEreur.fixer_lignes({e});
+    else if (!verifier_manques(etat))
+      information(texte("verification_pistes_heures") + " : " + texte("ok"));
     etat.verification = false;
   }
   montrer_modal();
@@ -213,13 +226,14 @@ void TFichePistesHeures::montrer_lignes() {
   ListBoxHP.vider();
   for (const LignePistesHeures& l : ph->lignes) ListBoxHP.ajouter(l.texte);
   if (ListBoxHP.nombre() > 0) ListBoxHP.fixer_indice(0);
-  LabelHeuresMinMax.fixer_legende(ph->heure_min >= 0 ? texte_heure(ph->heure_min) + " - " + texte_heure(ph->heure_max)
+  LabelHeuresMinMax.fixer_legende(ph->heure_min >= 0 ? texte_heure(ph->heure_min) + " - " +
+                                                           texte_heure(ph->heure_max)
                                                      : std::string());
 }
 
 void TFichePistesHeures::etat_edition(bool edition) {
-  for (Controle* c : std::initializer_list<Controle*>{&ComboMethode, &BtnAppliquer, &BtnClear, &BtnAnnuler,
-                                                      &BtnPistesHeuresOK})
+  for (Controle* c : std::initializer_list<Controle*>{&ComboMethode, &BtnAppliquer, &BtnClear,
+                                                      &BtnAnnuler, &BtnPistesHeuresOK})
     c->fixer_visible(edition);
   BtnModifier.fixer_visible(!edition);
   edition_ = edition;
@@ -249,7 +263,8 @@ void TFichePistesHeures::StringGridHPEdition(int ligne) {
   if (!ph || ligne < 1) return;
   const size_t k = static_cast<size_t>(ligne - 1);
   if (k >= ph->lignes.size() || !ph->lignes[k].a_placer) return;
-  prendre_ligne_grille(*ph, ligne - 1, StringGridHP.cellule(1, ligne), StringGridHP.cellule(2, ligne));
+  prendre_ligne_grille(*ph, ligne - 1, StringGridHP.cellule(1, ligne),
+                       StringGridHP.cellule(2, ligne));
   ListBoxHP.fixer_texte(ligne - 1, ph->lignes[k].texte);
   BtnPistesHeuresOK.fixer_actif(true);
   const std::string e = erreurs_grille(*ph, true);
@@ -270,8 +285,9 @@ void TFichePistesHeures::ComboMethodeChange() {
   const bool manuel = edition_ && ph && ComboMethode.indice() == (ph->poules ? 3 : 4);
   if (manuel) remplirStringGridHP();
   StringGridHP.fixer_visible(manuel);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelPistes, &EditPistes, &BtnToutes, &LabelHeure1, &EditHeure1,
-                                                      &LabelIntervalle, &EditIntervalle})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&LabelPistes, &EditPistes, &BtnToutes, &LabelHeure1,
+                                        &EditHeure1, &LabelIntervalle, &EditIntervalle})
     c->fixer_visible(!manuel);
   if (manuel) {
     EditHeures.fixer_visible(false);
@@ -290,7 +306,8 @@ void TFichePistesHeures::ajouter_motif(bool double_motif) {
 void TFichePistesHeures::BtnSimulerClick() {
   int taille = ph->taille_simulee;
   bool confirme = false;
-  lire_entier(texte_maj("simuler_remplissage") + ", " + texte("nombre_tireurs") + " :", taille, confirme);
+  lire_entier(texte_maj("simuler_remplissage") + ", " + texte("nombre_tireurs") + " :", taille,
+              confirme);
   if (!confirme) return;
   lire_parametres();
   simuler_remplissage(*ph, taille);
@@ -337,7 +354,8 @@ void TFichePistesHeures::BtnFermerClick() {
 
 void TFichePistesHeures::naviguer(int sens, bool) {
   if (ph->poules) return;
-  Alo* t = sens < 0 ? tableau_actif_precedent(ph->nom_tableau) : tableau_suivant_actif(ph->nom_tableau);
+  Alo* t =
+      sens < 0 ? tableau_actif_precedent(ph->nom_tableau) : tableau_suivant_actif(ph->nom_tableau);
   if (!t) return;
   suivant_ = t;
   fixer_resultat_modal(2);
@@ -350,7 +368,8 @@ TFichePistesHeures& fiche_pistes_heures() {
 }
 
 void installer_fenetre_temps_pistes() {
-  installer_fenetre_pistes_heures([](PistesHeures& ph) { return fiche_pistes_heures().ouvrir(ph); });
+  installer_fenetre_pistes_heures(
+      [](PistesHeures& ph) { return fiche_pistes_heures().ouvrir(ph); });
 }
 
 }  // namespace valdore

@@ -31,8 +31,9 @@ class TFichePistesHeures : public Fiche {
   ListeDeroulante ComboMethode{"ComboMethode"};
   ZoneSaisie EditPistes{"EditPistes"}, EditHeure1{"EditHeure1"}, EditIntervalle{"EditIntervalle"},
       EditNombre{"EditNombre"}, EditHeures{"EditHeures"};
-  Etiquette LabelPistes{"LabelPistes"}, LabelHeure1{"LabelHeure1"}, LabelIntervalle{"LabelIntervalle"},
-      LabelHeure{"LabelHeure"}, LabelHeures{"LabelHeures"}, NomTab1{"NomTab1"}, LabelHeuresMinMax{"LabelHeuresMinMax"},
+  Etiquette LabelPistes{"LabelPistes"}, LabelHeure1{"LabelHeure1"},
+      LabelIntervalle{"LabelIntervalle"}, LabelHeure{"LabelHeure"}, LabelHeures{"LabelHeures"},
+      NomTab1{"NomTab1"}, LabelHeuresMinMax{"LabelHeuresMinMax"},
       LabelErreurHeure{"LabelErreurHeure"};
   GroupeRadio RadioGroupCycle{"RadioGroupCycle"}, RadioGroupJour{"RadioGroupJour"};
   CaseACocher CheckSauter{"CheckSauter"}, CheckMaxPistes{"CheckMaxPistes"};
@@ -40,13 +41,14 @@ class TFichePistesHeures : public Fiche {
   // The manual method's grid: number, time and piste of each place.
   GrilleTexte StringGridHP{"StringGridHP"};
   Memo MemoEreur{"MemoEreur"};
-  BoutonCommande BtnAppliquer{"BtnAppliquer"}, BtnClear{"BtnClear"}, BtnPistesHeuresOK{"BtnPistesHeuresOK"},
-      BtnAnnuler{"BtnAnnuler"}, BtnFermer{"BtnFermer"}, BtnModifier{"BtnModifier"};
+  BoutonCommande BtnAppliquer{"BtnAppliquer"}, BtnClear{"BtnClear"},
+      BtnPistesHeuresOK{"BtnPistesHeuresOK"}, BtnAnnuler{"BtnAnnuler"}, BtnFermer{"BtnFermer"},
+      BtnModifier{"BtnModifier"};
   // The colour patterns of the final pistes ("Blue 5 5 Blue" method).
-  ZoneSaisie EditBlue{"EditBlue"}, EditYellow{"EditYellow"}, EditGreen{"EditGreen"}, EditRed{"EditRed"},
-      EditP5{"EditP5"}, EditP6{"EditP6"}, EditP7{"EditP7"}, EditP8{"EditP8"};
-  Bouton SpeedBtnAppliquerB55B{"SpeedBtnAppliquerB55B"}, SpeedBtnAppliquerB55BB55B{"SpeedBtnAppliquerB55BB55B"},
-      BtnSimuler{"BtnSimuler"};
+  ZoneSaisie EditBlue{"EditBlue"}, EditYellow{"EditYellow"}, EditGreen{"EditGreen"},
+      EditRed{"EditRed"}, EditP5{"EditP5"}, EditP6{"EditP6"}, EditP7{"EditP7"}, EditP8{"EditP8"};
+  Bouton SpeedBtnAppliquerB55B{"SpeedBtnAppliquerB55B"},
+      SpeedBtnAppliquerB55BB55B{"SpeedBtnAppliquerB55BB55B"}, BtnSimuler{"BtnSimuler"};
   Bouton BtnTabPred{"BtnTabPred"}, BtnTabSuiv{"BtnTabSuiv"}, BtnSuitePred{"BtnSuitePred"},
       BtnSuiteSuiv{"BtnSuiteSuiv"}, BtnToutes{"BtnToutes"};
 

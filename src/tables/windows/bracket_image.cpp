@@ -109,8 +109,10 @@ class Dessin {
       size_t bas = 0, haut = t.size();
       while (bas < haut) {
         const size_t m = (bas + haut + 1) / 2;
-        if (c_.largeur_texte(t.substr(0, m)) <= largeur) bas = m;
-        else haut = m - 1;
+        if (c_.largeur_texte(t.substr(0, m)) <= largeur)
+          bas = m;
+        else
+          haut = m - 1;
       }
       t = t.substr(0, bas);
       l = static_cast<int>(c_.largeur_texte(t));
@@ -124,18 +126,28 @@ class Dessin {
   void police_normale() { c_.police = o_.police; }
 
   // A picture of an icon drawn in its rectangle, recorded as a clickable zone when asked.
-  void icone(int x, int y, int l, int hh, const std::string& genre, const std::string& arg, bool zone = true) {
+  void icone(int x, int y, int l, int hh, const std::string& genre, const std::string& arg,
+             bool zone = true) {
     Couleur fond = couleur_rvb(230, 230, 230);
     std::string signe;
-    if (genre == "edit") signe = "...";
-    else if (genre == "ordre") signe = "123";
-    else if (genre == "bloque") fond = arg == "2" ? AQUA : arg == "1" ? ORANGE : VERT_CLAIR;
-    else if (genre == "choix1") signe = "=";
-    else if (genre == "reduire") signe = "-";
-    else if (genre == "etendre") signe = "+";
-    else if (genre == "ajuster") signe = "<>";
-    else if (genre == "gauche") signe = "<";
-    else if (genre == "droite") signe = ">";
+    if (genre == "edit")
+      signe = "...";
+    else if (genre == "ordre")
+      signe = "123";
+    else if (genre == "bloque")
+      fond = arg == "2" ? AQUA : arg == "1" ? ORANGE : VERT_CLAIR;
+    else if (genre == "choix1")
+      signe = "=";
+    else if (genre == "reduire")
+      signe = "-";
+    else if (genre == "etendre")
+      signe = "+";
+    else if (genre == "ajuster")
+      signe = "<>";
+    else if (genre == "gauche")
+      signe = "<";
+    else if (genre == "droite")
+      signe = ">";
     remplir(x, y, x + l, y + hh, fond);
     cadre(x, y, x + l, y + hh, GRIS);
     if (!signe.empty()) {
@@ -215,7 +227,8 @@ std::string texte_heure_piste(Alo* match, int jour) {
 
 long long temps_dessin_total_ms() { return temps_total(); }
 
-FenetreSuite changer_fenetre(const FenetreSuite& f, const std::string& genre, const std::string& cote) {
+FenetreSuite changer_fenetre(const FenetreSuite& f, const std::string& genre,
+                             const std::string& cote) {
   FenetreSuite r = f;
   if (genre == "plus" && cote == "gauche" && f.gauche > 0) {
     --r.gauche;
@@ -317,19 +330,24 @@ void choisir_fenetre(ImageSuite& image, int mode, int n, const EtatSuite& e) {
   if (!(mode == -1 && !image.reduit && image.fenetre_definie)) image.fenetre = {0, n, 0};
   if (mode == 3 && e.nb_en_cours > 0)
     image.fenetre = {e.premier_en_cours, e.nb_en_cours, n - e.premier_en_cours - e.nb_en_cours};
-  if (image.fenetre.gauche + image.fenetre.montres + image.fenetre.droite != n || image.fenetre.montres < 1)
+  if (image.fenetre.gauche + image.fenetre.montres + image.fenetre.droite != n ||
+      image.fenetre.montres < 1)
     image.fenetre = {0, n, 0};
   image.fenetre_definie = true;
   const bool vide_ou_fini = e.tous_vides || e.tous_termines;
-  if (mode == 1) image.reduit = true;
-  else if (mode == 0) image.reduit = false;
-  else if (mode == 3) image.reduit = vide_ou_fini;
-  else if (mode == 2) image.reduit = vide_ou_fini || image.reduit;
+  if (mode == 1)
+    image.reduit = true;
+  else if (mode == 0)
+    image.reduit = false;
+  else if (mode == 3)
+    image.reduit = vide_ou_fini;
+  else if (mode == 2)
+    image.reduit = vide_ou_fini || image.reduit;
 }
 
 // The image's size and background; returns the number of name lines of the first shown table.
-int dimensionner(ImageSuite& image, Dessin& d, const std::vector<Colonne>& cols, const std::vector<int>& H,
-                 const EtatSuite& e) {
+int dimensionner(ImageSuite& image, Dessin& d, const std::vector<Colonne>& cols,
+                 const std::vector<int>& H, const EtatSuite& e) {
   const int W = d.W(), S = d.S();
   const int n = static_cast<int>(cols.size());
   const FenetreSuite f = image.fenetre;
@@ -348,7 +366,9 @@ int dimensionner(ImageSuite& image, Dessin& d, const std::vector<Colonne>& cols,
   d.remplir(0, 0, image.largeur, image.hauteur, BLANC);
   if (e.tous_vides || e.tous_termines)
     d.remplir(0, 0, image.largeur, image.hauteur,
-              e.tous_verifies && !e.tous_vides ? AQUA : e.tous_termines && !e.tous_vides ? VERT_CLAIR : ARGENT);
+              e.tous_verifies && !e.tous_vides   ? AQUA
+              : e.tous_termines && !e.tous_vides ? VERT_CLAIR
+                                                 : ARGENT);
   return c;
 }
 
@@ -396,8 +416,8 @@ void ecrire_titre(Dessin& d, int x, int y0, const Colonne& col, bool equipes) {
 }
 
 // The reduced image: the titles one under the other, and the icons to widen and to fit.
-void dessiner_reduit(Dessin& d, ImageSuite& image, const std::vector<Colonne>& cols, const std::vector<int>& H,
-                     const EtatSuite& e, bool equipes) {
+void dessiner_reduit(Dessin& d, ImageSuite& image, const std::vector<Colonne>& cols,
+                     const std::vector<int>& H, const EtatSuite& e, bool equipes) {
   const int n = static_cast<int>(cols.size());
   int y = 23;
   for (int i = 0; i < n; ++i) {
@@ -405,16 +425,20 @@ void dessiner_reduit(Dessin& d, ImageSuite& image, const std::vector<Colonne>& c
     y += H[i] * 6 / 5;
   }
   d.icone(image.largeur - 31, 0, 31, 17, "etendre", "");
-  if (n > 1 && e.nb_en_cours > 0 && e.nb_en_cours < n) d.icone(image.largeur - 67, 0, L_AJUSTER, 17, "ajuster", "");
+  if (n > 1 && e.nb_en_cours > 0 && e.nb_en_cours < n)
+    d.icone(image.largeur - 67, 0, L_AJUSTER, 17, "ajuster", "");
 }
 
 // The icons of a normal image: the arrows that move the window's edges, reduce, fit and widen.
 void dessiner_icones_image(Dessin& d, ImageSuite& image, int n, const EtatSuite& e) {
   const FenetreSuite f = image.fenetre;
-  if (f.gauche > 0) d.icone(5, 0, L_FLECHE, 17, "gauche", "gauche"), image.icones.back().genre = "plus";
-  if (f.montres > 1) d.icone(L_FLECHE + 8, 0, L_FLECHE, 17, "droite", "gauche"), image.icones.back().genre = "moins";
+  if (f.gauche > 0)
+    d.icone(5, 0, L_FLECHE, 17, "gauche", "gauche"), image.icones.back().genre = "plus";
+  if (f.montres > 1)
+    d.icone(L_FLECHE + 8, 0, L_FLECHE, 17, "droite", "gauche"), image.icones.back().genre = "moins";
   d.icone(L_MENU + 55, 0, 31, 17, "reduire", "");
-  const bool deja_ajuste = e.nb_en_cours > 0 && f.gauche == e.premier_en_cours && f.montres == e.nb_en_cours;
+  const bool deja_ajuste =
+      e.nb_en_cours > 0 && f.gauche == e.premier_en_cours && f.montres == e.nb_en_cours;
   int x_etendre = L_MENU + 91;
   if (n > 1 && !deja_ajuste) {
     d.icone(L_MENU + 91, 0, L_AJUSTER, 17, "ajuster", "");
@@ -422,9 +446,11 @@ void dessiner_icones_image(Dessin& d, ImageSuite& image, int n, const EtatSuite&
   }
   if (f.montres < n) d.icone(x_etendre, 0, 31, 17, "etendre", "");
   if (f.droite > 0)
-    d.icone(image.largeur - L_FLECHE - 5, 0, L_FLECHE, 17, "droite", "droite"), image.icones.back().genre = "plus";
+    d.icone(image.largeur - L_FLECHE - 5, 0, L_FLECHE, 17, "droite", "droite"),
+        image.icones.back().genre = "plus";
   if (f.montres > 1)
-    d.icone(image.largeur - 2 * L_FLECHE - 8, 0, L_FLECHE, 17, "gauche", "droite"), image.icones.back().genre = "moins";
+    d.icone(image.largeur - 2 * L_FLECHE - 8, 0, L_FLECHE, 17, "gauche", "droite"),
+        image.icones.back().genre = "moins";
 }
 
 // What a drawn column hands on to the next: its output points, the heights of its referees
@@ -460,8 +486,8 @@ struct MatchDessine {
 
 // The two sides of a bout: the names above their lines, the scores of the bouts they come from
 // and those bouts' referees under the lines.
-void dessiner_cotes(Dessin& d, const OptionsImage& o, const ColonneDessinee& cc, const Precedente& p,
-                    const MatchDessine& m) {
+void dessiner_cotes(Dessin& d, const OptionsImage& o, const ColonneDessinee& cc,
+                    const Precedente& p, const MatchDessine& m) {
   const int W = d.W(), h = d.h();
   const int k = cc.k, x = cc.x, i = m.i;
   for (int cote = 0; cote < 2; ++cote) {
@@ -487,7 +513,9 @@ void dessiner_cotes(Dessin& d, const OptionsImage& o, const ColonneDessinee& cc,
         d.remplir(x + 3, yr, x + W - 3, yr + h + 3, m.boite);
         d.police().italique = true;
         d.police().couleur = BLEU;
-        d.ecrire_ajuste(x + 6, yr, W - 12, libelle + ": " + nom_et_affiliation(personne, IntToEnt(o.niveau_affiliation)));
+        d.ecrire_ajuste(
+            x + 6, yr, W - 12,
+            libelle + ": " + nom_et_affiliation(personne, IntToEnt(o.niveau_affiliation)));
         d.police_normale();
         yr += h;
       }
@@ -496,8 +524,8 @@ void dessiner_cotes(Dessin& d, const OptionsImage& o, const ColonneDessinee& cc,
 }
 
 // A bout's number, its icons (edit, relay order, lock) and its time and piste, on line yn.
-void dessiner_icones_match(Dessin& d, ImageSuite& image, const OptionsImage& o, const ColonneDessinee& cc,
-                           const MatchDessine& m, int yn) {
+void dessiner_icones_match(Dessin& d, ImageSuite& image, const OptionsImage& o,
+                           const ColonneDessinee& cc, const MatchDessine& m, int yn) {
   const int W = d.W();
   const int x = cc.x;
   d.police().italique = true;
@@ -523,7 +551,8 @@ void dessiner_icones_match(Dessin& d, ImageSuite& image, const OptionsImage& o, 
       x_icone -= 25;
     }
     if (m.v) {
-      d.icone(x_icone + 9, yn, L_CADENAS, H_CADENAS, "bloque", std::to_string(m.bloque), !o.auxiliaire);
+      d.icone(x_icone + 9, yn, L_CADENAS, H_CADENAS, "bloque", std::to_string(m.bloque),
+              !o.auxiliaire);
       if (!o.auxiliaire) image.icones.back().argument = m.code;
       gauche_icones = x_icone + 9;
     }
@@ -541,8 +570,8 @@ void dessiner_icones_match(Dessin& d, ImageSuite& image, const OptionsImage& o, 
 }
 
 // The last shown table writes a bout's winner, score and referees in the extra column.
-void dessiner_vainqueur(Dessin& d, const OptionsImage& o, const ColonneDessinee& cc, const MatchDessine& m,
-                        int sortie, int r) {
+void dessiner_vainqueur(Dessin& d, const OptionsImage& o, const ColonneDessinee& cc,
+                        const MatchDessine& m, int sortie, int r) {
   const int W = d.W(), h = d.h();
   const int xw = cc.x + W;
   if (!cc.fond_etat) d.remplir(xw + 1, sortie - h - 1, xw + W, sortie + 1 + r, BLANC);
@@ -550,7 +579,8 @@ void dessiner_vainqueur(Dessin& d, const OptionsImage& o, const ColonneDessinee&
     const std::string score = texte_score(m.l);
     int place = W - 12;
     if (!score.empty()) place -= d.largeur_texte(score) * 4 / 3 + 5;
-    const int ln = d.ecrire_ajuste(xw + 6, sortie - h, place, texte_competiteur(m.v, o.niveau_affiliation));
+    const int ln =
+        d.ecrire_ajuste(xw + 6, sortie - h, place, texte_competiteur(m.v, o.niveau_affiliation));
     if (!score.empty()) {
       d.police().gras = true;
       d.ecrire(xw + 6 + ln + 5, sortie - h, score);
@@ -561,7 +591,8 @@ void dessiner_vainqueur(Dessin& d, const OptionsImage& o, const ColonneDessinee&
   for (const auto& [libelle, personne] : arbitres_de(m.match)) {
     d.police().italique = true;
     d.police().couleur = BLEU;
-    d.ecrire_ajuste(xw + 6, yr, W - 12, libelle + ": " + nom_et_affiliation(personne, IntToEnt(o.niveau_affiliation)));
+    d.ecrire_ajuste(xw + 6, yr, W - 12,
+                    libelle + ": " + nom_et_affiliation(personne, IntToEnt(o.niveau_affiliation)));
     d.police_normale();
     yr += h;
   }
@@ -579,7 +610,11 @@ void dessiner_match(Dessin& d, ImageSuite& image, const OptionsImage& o, const C
   m.reel = match_reel(m.l);
   m.v = nieme(m.l, M_VAINQUEUR);
   m.bloque = prop_entier(m.match, "bloque");
-  m.boite = !m.reel ? cc.fond : !m.v ? BLANC : m.bloque == 1 ? ORANGE : m.bloque == 2 ? AQUA : VERT_CLAIR;
+  m.boite = !m.reel         ? cc.fond
+            : !m.v          ? BLANC
+            : m.bloque == 1 ? ORANGE
+            : m.bloque == 2 ? AQUA
+                            : VERT_CLAIR;
   m.code = code_match(cc.col.nom, i + 1);
   int yn, sortie;
   int bx, by, bl, bh;
@@ -594,7 +629,9 @@ void dessiner_match(Dessin& d, ImageSuite& image, const OptionsImage& o, const C
   } else {
     m.y1 = 2 * i < static_cast<int>(p.sorties.size()) ? p.sorties[2 * i] : cc.m0;
     m.y2 = 2 * i + 1 < static_cast<int>(p.sorties.size()) ? p.sorties[2 * i + 1] : m.y1 + S;
-    const int r = 2 * i + 1 < static_cast<int>(p.hauteurs_arbitres.size()) ? p.hauteurs_arbitres[2 * i + 1] : 0;
+    const int r = 2 * i + 1 < static_cast<int>(p.hauteurs_arbitres.size())
+                      ? p.hauteurs_arbitres[2 * i + 1]
+                      : 0;
     bx = x + 3;
     by = m.y1 - h - 3;
     bl = W - 2;
@@ -626,8 +663,9 @@ void dessiner_match(Dessin& d, ImageSuite& image, const OptionsImage& o, const C
 
 // The columns of a normal image, from the first shown table, each bout fed by two of the
 // previous column.
-void dessiner_colonnes(Dessin& d, ImageSuite& image, const OptionsImage& o, const std::vector<Colonne>& cols,
-                       const std::vector<int>& H, int c, bool equipes, bool fond_etat) {
+void dessiner_colonnes(Dessin& d, ImageSuite& image, const OptionsImage& o,
+                       const std::vector<Colonne>& cols, const std::vector<int>& H, int c,
+                       bool equipes, bool fond_etat) {
   const int W = d.W();
   const FenetreSuite f = image.fenetre;
   const int premier_montre = f.gauche;
@@ -637,8 +675,9 @@ void dessiner_colonnes(Dessin& d, ImageSuite& image, const OptionsImage& o, cons
     const Colonne& col = cols[premier_montre + k];
     const int x = 6 + k * W;
     Couleur fond = est_vide(col) ? ARGENT
-                   : est_termine(col) ? (prop_entier(col.tableau, "nbVerifies") == 100 ? AQUA : VERT_CLAIR)
-                                      : BLANC;
+                   : est_termine(col)
+                       ? (prop_entier(col.tableau, "nbVerifies") == 100 ? AQUA : VERT_CLAIR)
+                       : BLANC;
     d.remplir(k == 0 ? x : x + 6, 0 + 17, x + W, image.hauteur, fond);
     if (o.menus_tableaux)
       d.icone(k == 0 ? 45 : x + W / 2, 0, L_MENU, 17, "choix1", AloToTexte(col.nom));

@@ -91,7 +91,8 @@ bool dessiner_tableaux(ImageSuite& image, int suite, int mode, const OptionsImag
 
 // The window of a series after a click on plus or moins (argument gauche or droite) over n
 // tables: one more or one fewer table on that side; any other case unchanged.
-FenetreSuite changer_fenetre(const FenetreSuite& f, const std::string& genre, const std::string& cote);
+FenetreSuite changer_fenetre(const FenetreSuite& f, const std::string& genre,
+                             const std::string& cote);
 
 // The running total of the drawing time, in milliseconds, kept for diagnosis.
 long long temps_dessin_total_ms();

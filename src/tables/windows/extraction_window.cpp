@@ -29,7 +29,8 @@ constexpr int LARGEUR = 560, HAUTEUR = 520;
 
 // A number field's value; empty or unreadable reads as 0.
 int nombre(const Tedit_entier* e) {
-  if (!e || !que_des_chiffres(trim_espaces(e->saisie())) || trim_espaces(e->saisie()).empty()) return 0;
+  if (!e || !que_des_chiffres(trim_espaces(e->saisie())) || trim_espaces(e->saisie()).empty())
+    return 0;
   return entier_de_texte(trim_espaces(e->saisie()), 0);
 }
 
@@ -64,9 +65,9 @@ TFicheExtraire::TFicheExtraire() : Fiche("TFicheExtraire") {
   Memo1.fixer_lecture_seule(true);
   BtnExtraire.fixer_limites(150, 484, 110, 25);
   BtnEnregistrer.fixer_limites(300, 484, 110, 25);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelTitre, &LabelEtat, &RadioGroup1, &LabeldeRang, &LabelaRang,
-                                                      &LabelAjouter, &CheckBoxTous, &Panel3, &Memo1, &BtnExtraire,
-                                                      &BtnEnregistrer})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &LabelTitre, &LabelEtat, &RadioGroup1, &LabeldeRang, &LabelaRang, &LabelAjouter,
+           &CheckBoxTous, &Panel3, &Memo1, &BtnExtraire, &BtnEnregistrer})
     ajouter(*c);
   BtnExtraire.sur_clic = [this] { BtnExtraireClick(); };
   BtnEnregistrer.sur_clic = [this] { BtnEnregistrerClick(); };

@@ -31,9 +31,9 @@ class TFicheExtraire : public Fiche {
   CaseACocher CheckBoxTous{"CheckBoxTous"};
   Panneau Panel3{"Panel3"};
   Etiquette LabelCategorie{"LabelCategorie"};
-  CaseACocher CheckV4{"CheckV4"}, CheckV3{"CheckV3"}, CheckV2{"CheckV2"}, CheckV1{"CheckV1"}, CheckS{"CheckS"},
-      CheckJ{"CheckJ"}, CheckC{"CheckC"}, CheckM{"CheckM"}, CheckB{"CheckB"}, CheckPup{"CheckPup"},
-      CheckPou{"CheckPou"};
+  CaseACocher CheckV4{"CheckV4"}, CheckV3{"CheckV3"}, CheckV2{"CheckV2"}, CheckV1{"CheckV1"},
+      CheckS{"CheckS"}, CheckJ{"CheckJ"}, CheckC{"CheckC"}, CheckM{"CheckM"}, CheckB{"CheckB"},
+      CheckPup{"CheckPup"}, CheckPou{"CheckPou"};
   CaseACocher CheckHomme{"CheckHomme"}, CheckFemme{"CheckFemme"};
   Memo Memo1{"Memo1"};
   BoutonCommande BtnExtraire{"BtnExtraire"}, BtnEnregistrer{"BtnEnregistrer"};

@@ -62,7 +62,8 @@ std::string texte_score_tableau(Alo* liste, int cote, const LettresSaisie& l) {
   }
   Alo* autre = nieme(liste, M_RESULTAT1 + 1 - cote);
   Alo* v = nieme(liste, M_VAINQUEUR);
-  if (v && v == nieme(liste, cote) && autre && autre->genre() == Genre::entier && EntToInt(autre) == EntToInt(r))
+  if (v && v == nieme(liste, cote) && autre && autre->genre() == Genre::entier &&
+      EntToInt(autre) == EntToInt(r))
     return std::string(1, l.victoire) + std::to_string(EntToInt(r));
   return std::to_string(EntToInt(r));
 }
@@ -71,8 +72,10 @@ std::string texte_score_tableau(Alo* liste, int cote, const LettresSaisie& l) {
 std::string texte_case_poule(Alo* cellule, const LettresSaisie& l) {
   Alo* s = car(cellule);
   std::string t;
-  if (s == sym("v") || s == sym("w")) t = std::string(1, l.victoire);
-  else if (const char c = lettre_statut(s, l)) t = std::string(1, c);
+  if (s == sym("v") || s == sym("w"))
+    t = std::string(1, l.victoire);
+  else if (const char c = lettre_statut(s, l))
+    t = std::string(1, c);
   if (Alo* sc = nieme(cellule, 1)) t += AloToTexte(sc);
   return t;
 }
@@ -104,8 +107,9 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
   LabelTPlus.fixer_position(534, 41);
   LabelTPlus.fixer_legende("T +");
   LabelMinutes.fixer_position(600, 41);
-  for (Controle* c : std::initializer_list<Controle*>{&Label1, &BtnOkSaisMatch, &BtnChercher, &BtnFermerSaisieMatch,
-                                                      &btnaide, &Label7, &CheckImprImmediate, &LabelTPlus, &LabelMinutes})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &Label1, &BtnOkSaisMatch, &BtnChercher, &BtnFermerSaisieMatch, &btnaide, &Label7,
+           &CheckImprImmediate, &LabelTPlus, &LabelMinutes})
     Panel1.ajouter(*c);
   // The referees, the time and the piste.
   Label2.fixer_position(10, 6);
@@ -123,10 +127,10 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
   LabelLegende.fixer_legende("R: Referee   V: Video Referee ");
   LabelLegende2.fixer_position(220, 98);
   LabelLegende2.fixer_legende("A: Assistant Referee");
-  for (Controle* c : std::initializer_list<Controle*>{&Label2, &ListBoxArbi, &ListBoxVideo, &CheckVideo, &btn_ajouter_arbi,
-                                                      &btn_supprimer_arbi, &BtnMoveToFirst, &btnArbitresAssauts,
-                                                      &LabelHeure, &Label3,
-                                                      &LabelJour, &LabelLegende, &LabelLegende2})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &Label2, &ListBoxArbi, &ListBoxVideo, &CheckVideo, &btn_ajouter_arbi,
+           &btn_supprimer_arbi, &BtnMoveToFirst, &btnArbitresAssauts, &LabelHeure, &Label3,
+           &LabelJour, &LabelLegende, &LabelLegende2})
     PanelHeurePisteArbi.ajouter(*c);
   // The bout.
   labelScore.fixer_position(10, 8);
@@ -150,16 +154,16 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
     titres[k]->fixer_position(4, 0);
     boites[k]->ajouter(*titres[k]);
   }
-  Etiquette* colonnes[] = {&LabJaune, &LabRouge, &LabNoir, &LabJaune_P, &LabRouge_P, &LabNoir_P, &LabJaune_Coach};
+  Etiquette* colonnes[] = {&LabJaune,   &LabRouge,  &LabNoir,       &LabJaune_P,
+                           &LabRouge_P, &LabNoir_P, &LabJaune_Coach};
   for (int k = 0; k < 7; ++k) {
     colonnes[k]->fixer_position(4 + 38 * (k % 3), 14);
     boites[k / 3]->ajouter(*colonnes[k]);
   }
-  for (Controle* c : std::initializer_list<Controle*>{&labelScore, &LabelNom1, &LabelNom2, &BtnAbandonEtc, &BtnModifier,
-                                                      &BtnFinalScore, &BtnDetailScore, &CheckBoxEnCours, &LabelRpla1,
-                                                      &LabelRpla2,
-                                                      &BtnClearCartons, &LabelDbClic, &GroupBoxCartons,
-                                                      &GroupBoxCartons_P, &GroupBoxCartons_Coach})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &labelScore, &LabelNom1, &LabelNom2, &BtnAbandonEtc, &BtnModifier, &BtnFinalScore,
+           &BtnDetailScore, &CheckBoxEnCours, &LabelRpla1, &LabelRpla2, &BtnClearCartons,
+           &LabelDbClic, &GroupBoxCartons, &GroupBoxCartons_P, &GroupBoxCartons_Coach})
     Panel3match.ajouter(*c);
   // The video appeals.
   ImageEtendre.fixer_limites(10, 4, 24, 20);
@@ -182,14 +186,16 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
   LabelRefRow.fixer_legende("Referee");
   LabelVideoRefRow.fixer_legende("Video referee");
   LabelDecisionRow.fixer_legende("Decision");
-  for (Etiquette* e : {&LabelRoundRow, &LabelRefRow, &LabelVideoRefRow, &LabelDecisionRow}) PanelExpliRow.ajouter(*e);
+  for (Etiquette* e : {&LabelRoundRow, &LabelRefRow, &LabelVideoRefRow, &LabelDecisionRow})
+    PanelExpliRow.ajouter(*e);
   MemoAppels.fixer_limites(10, 46, 610, 98);
   MemoAppels.fixer_lecture_seule(true);
   Police fixe = MemoAppels.police();
   fixe.famille = "Courier New";
   MemoAppels.fixer_police(fixe);
-  for (Controle* c : std::initializer_list<Controle*>{&ImageEtendre, &ImageReduire, &BtnAddAppeal, &BtnModifyAppeal,
-                                                      &BtnDeleteAppeal, &BtnClearAppeal, &Radio_columns, &Radio_rows,
+  for (Controle* c : std::initializer_list<Controle*>{&ImageEtendre, &ImageReduire, &BtnAddAppeal,
+                                                      &BtnModifyAppeal, &BtnDeleteAppeal,
+                                                      &BtnClearAppeal, &Radio_columns, &Radio_rows,
                                                       &PanelExpliCol, &PanelExpliRow, &MemoAppels})
     PanelAppelsVideo.ajouter(*c);
   Radio_columns.sur_clic = [this] { legende_par_lignes(true); };
@@ -219,7 +225,8 @@ TFsaisieMatch::TFsaisieMatch() : Fiche("TFsaisieMatch") {
   btn_supprimer_arbi.sur_clic = [this] { supprimer_arbitre(); };
   BtnMoveToFirst.sur_clic = [this] { arbitre_en_premier(); };
   CheckImprImmediate.sur_clic = [this] {
-    put_prop(competition_courante(), CheckImprImmediate.coche() ? sym_vrai() : nullptr, sym("ImpressionImmediateMatch"));
+    put_prop(competition_courante(), CheckImprImmediate.coche() ? sym_vrai() : nullptr,
+             sym("ImpressionImmediateMatch"));
   };
   // Closing stores the loaded bout first; the window closes only once it is stored.
   sur_fermeture_demandee = [this] { return valider(); };
@@ -240,7 +247,8 @@ TFsaisieMatch& fiche_saisie_match() {
 bool TFsaisieMatch::est_pool() const { return sorte_ == sym("matchPoule"); }
 
 Alo* TFsaisieMatch::competiteur(int champ) const {
-  if (est_pool()) return nieme(etat_.bout.tireurs, (champ == 1 ? etat_.bout.haute : etat_.bout.basse) - 1);
+  if (est_pool())
+    return nieme(etat_.bout.tireurs, (champ == 1 ? etat_.bout.haute : etat_.bout.basse) - 1);
   return nieme(etat_.match.liste, champ - 1);
 }
 
@@ -262,7 +270,8 @@ void TFsaisieMatch::creer_champs() {
   Panel1.ajouter(*EditMinutes);
   EditMinutes->sur_modification = [this] {
     const std::string t = trim_espaces(EditMinutes->saisie());
-    put_prop(competition_courante(), t.empty() ? nullptr : static_cast<Alo*>(StrToSym(t)), sym("DeltaImpImmediateMatch"));
+    put_prop(competition_courante(), t.empty() ? nullptr : static_cast<Alo*>(StrToSym(t)),
+             sym("DeltaImpImmediateMatch"));
   };
   EditHeure = creer_edit_chaine(this);
   EditPiste = creer_edit_alphanum(this);
@@ -298,8 +307,12 @@ void TFsaisieMatch::creer_champs() {
       auto e = creer_edit_entier(this);
       e->fixer_limites(4 + 38 * (k % 3), (t == 0 ? Y_NOM1 : Y_NOM2), 32, 20);
       Tedit_entier* brut = e.get();
-      e->sur_double_clic = [brut] { brut->fixer_saisie(std::to_string(entier_de_texte(brut->saisie(), 0) + 1)); };
-      Panneau* boite = k < 3 ? &GroupBoxCartons : k < 6 ? &GroupBoxCartons_P : &GroupBoxCartons_Coach;
+      e->sur_double_clic = [brut] {
+        brut->fixer_saisie(std::to_string(entier_de_texte(brut->saisie(), 0) + 1));
+      };
+      Panneau* boite = k < 3   ? &GroupBoxCartons
+                       : k < 6 ? &GroupBoxCartons_P
+                               : &GroupBoxCartons_Coach;
       boite->ajouter(*e);
       cartons[t][k] = std::move(e);
     }
@@ -342,7 +355,8 @@ void TFsaisieMatch::saisir(Alo* sorte, bool cartons_seuls, const std::string& co
   EditCode->fixer_saisie(code);
   // Immediate print of the match sheets: for table results only.
   const bool impression = sorte == sym("match") && !cartons_seuls;
-  for (Controle* c : std::initializer_list<Controle*>{&CheckImprImmediate, &LabelTPlus, EditMinutes.get(), &LabelMinutes})
+  for (Controle* c : std::initializer_list<Controle*>{&CheckImprImmediate, &LabelTPlus,
+                                                      EditMinutes.get(), &LabelMinutes})
     c->fixer_visible(impression);
   Alo* compe = competition_courante();
   CheckImprImmediate.fixer_coche(get_prop(compe, sym("ImpressionImmediateMatch")) != nullptr);
@@ -356,8 +370,9 @@ void TFsaisieMatch::saisir(Alo* sorte, bool cartons_seuls, const std::string& co
   LabelMinutes.fixer_legende("min");
   // Card boxes: no non-combativity box for a pool bout.
   GroupBoxCartons_P.fixer_visible(sorte != sym("matchPoule"));
-  GroupBoxCartons_Coach.fixer_position((GroupBoxCartons_P.visible() ? GroupBoxCartons_P : GroupBoxCartons).droite() + 10,
-                                       GroupBoxCartons_Coach.haut());
+  GroupBoxCartons_Coach.fixer_position(
+      (GroupBoxCartons_P.visible() ? GroupBoxCartons_P : GroupBoxCartons).droite() + 10,
+      GroupBoxCartons_Coach.haut());
   TitreCartons.fixer_legende(majuscule_initiale(texte_pluriel("carton")));
   TitreCartons_P.fixer_legende(texte_maj("non_combativite"));
   TitreCartons_Coach.fixer_legende(texte_maj("carton_coach"));
@@ -390,7 +405,8 @@ void TFsaisieMatch::saisir(Alo* sorte, bool cartons_seuls, const std::string& co
   BtnDetailScore.fixer_legende(texte_maj("scores_detailles"));
   btnArbitresAssauts.fixer_legende(texte_maj("arbitres_assauts"));
   btnArbitresAssauts.fixer_visible(!est_individuelle());
-  BtnAbandonEtc.fixer_legende(texte_maj("abandon") + ", " + texte_maj("exclusion") + ", " + texte_maj("forfait"));
+  BtnAbandonEtc.fixer_legende(texte_maj("abandon") + ", " + texte_maj("exclusion") + ", " +
+                              texte_maj("forfait"));
   BtnAbandonEtc.fixer_actif(false);
   BtnClearCartons.fixer_legende(texte_maj("effacer"));
   CheckImprImmediate.fixer_legende(texte("ImprImmediate"));
@@ -403,13 +419,14 @@ void TFsaisieMatch::saisir(Alo* sorte, bool cartons_seuls, const std::string& co
   BtnModifyAppeal.fixer_legende("Modify");
   BtnDeleteAppeal.fixer_legende("Delete");
   BtnClearAppeal.fixer_legende("Clear");
-  LabelLegendeVideo.fixer_legende(est_individuelle()
-                                      ? "Number    Score    Time      Caller      Ref+Video+Decision"
-                                      : "Number  Round    Score    Time      Caller      Ref+Video+Decision");
+  LabelLegendeVideo.fixer_legende(
+      est_individuelle() ? "Number    Score    Time      Caller      Ref+Video+Decision"
+                         : "Number  Round    Score    Time      Caller      Ref+Video+Decision");
   {
     const int y0 = est_individuelle() ? 4 : 20;
     int k = 0;
-    for (Etiquette* e : {&LabelRoundRow, &LabelRefRow, &LabelVideoRefRow, &LabelDecisionRow}) e->fixer_position(4, y0 + 16 * k++);
+    for (Etiquette* e : {&LabelRoundRow, &LabelRefRow, &LabelVideoRefRow, &LabelDecisionRow})
+      e->fixer_position(4, y0 + 16 * k++);
   }
   Radio_rows.fixer_coche(true);
   ImageEtendreClick(false);
@@ -446,8 +463,10 @@ void TFsaisieMatch::BtnOkSaisMatchClick() {
     EditCode->fixer_lecture_seule(false);
   }
   if (charge_) {
-    if (!code_donne_.empty()) fermer();
-    else valider();
+    if (!code_donne_.empty())
+      fermer();
+    else
+      valider();
     return;
   }
   charger_code();
@@ -484,14 +503,16 @@ bool TFsaisieMatch::charger_code() {
   BtnOkSaisMatch.fixer_legende(texte_menu("autreMatch", raccourcis_));
   BtnOkSaisMatch.fixer_visible(code_donne_.empty());
   // A bout shown by a piste window is being fenced there.
-  CheckBoxEnCours.fixer_coche(cartons_seuls_ ||
-                              (!est_pool() && services_arbitres().piste_de_match(etat_.match.match) != nullptr));
+  CheckBoxEnCours.fixer_coche(cartons_seuls_ || (!est_pool() && services_arbitres().piste_de_match(
+                                                                    etat_.match.match) != nullptr));
   CheckBoxEnCours.fixer_actif(!cartons_seuls_);
   PanelHeurePisteArbi.fixer_visible(!cartons_seuls_ && !est_pool());
   Panel3match.fixer_visible(true);
   PanelAppelsVideo.fixer_visible(!cartons_seuls_ && !est_pool());
-  if (est_pool()) installer_match_poule();
-  else installer_match();
+  if (est_pool())
+    installer_match_poule();
+  else
+    installer_match();
   hauteurs();
   const bool resultat = sorte_ == sym("match") || sorte_ == sym("matchPoule");
   if (cartons_seuls_) {
@@ -510,14 +531,16 @@ void TFsaisieMatch::remplir_arbitres(Alo* arbitres, Alo* video) {
 
 void TFsaisieMatch::ajouter_arbitre() {
   const bool video = CheckVideo.coche();
-  if (ajouter_arbitre_liste(video ? ListBoxVideo : ListBoxArbi, video ? MarquesArbitres::video : MarquesArbitres::bout,
+  if (ajouter_arbitre_liste(video ? ListBoxVideo : ListBoxArbi,
+                            video ? MarquesArbitres::video : MarquesArbitres::bout,
                             "match " + EditCode->saisie()))
     arbitres_changes_ = true;
 }
 
 void TFsaisieMatch::supprimer_arbitre() {
   const bool video = CheckVideo.coche();
-  if (supprimer_arbitre_liste(video ? ListBoxVideo : ListBoxArbi, video ? MarquesArbitres::video : MarquesArbitres::bout,
+  if (supprimer_arbitre_liste(video ? ListBoxVideo : ListBoxArbi,
+                              video ? MarquesArbitres::video : MarquesArbitres::bout,
                               "match " + EditCode->saisie()))
     arbitres_changes_ = true;
 }
@@ -582,9 +605,10 @@ void TFsaisieMatch::installer_match() {
   LabelNom1.fixer_legende(nom_prenom_texte(nieme(l, 0)));
   LabelNom2.fixer_legende(nom_prenom_texte(nieme(l, 1)));
   const bool resultat = sorte_ == sym("match");
-  for (Controle* c : std::initializer_list<Controle*>{editScore1.get(), editScore2.get(), &GroupBoxCartons,
-                                                      &GroupBoxCartons_P, &GroupBoxCartons_Coach, &BtnClearCartons,
-                                                      &labelScore, &BtnAbandonEtc, &CheckBoxEnCours, &LabelDbClic})
+  for (Controle* c : std::initializer_list<Controle*>{
+           editScore1.get(), editScore2.get(), &GroupBoxCartons, &GroupBoxCartons_P,
+           &GroupBoxCartons_Coach, &BtnClearCartons, &labelScore, &BtnAbandonEtc, &CheckBoxEnCours,
+           &LabelDbClic})
     c->fixer_visible(resultat);
   GroupBoxCartons_P.fixer_visible(resultat);
   if (!resultat) {
@@ -602,17 +626,21 @@ void TFsaisieMatch::installer_match() {
   montrer_cartons(0, cartons_affiches(nieme(l, 0), l, POS_CARTONS_1));
   montrer_cartons(1, cartons_affiches(nieme(l, 1), l, POS_CARTONS_2));
   const int jour = get_prop_entier(etat_.match.tableau, sym("jour"));
-  LabelJour.fixer_legende(jour > 0 ? texte_maj("jour") + " " + std::to_string(jour + 1) : std::string());
+  LabelJour.fixer_legende(jour > 0 ? texte_maj("jour") + " " + std::to_string(jour + 1)
+                                   : std::string());
   appels_.clear();
-  for (Alo* c = get_prop(m, sym("appels_video")); consp(c); c = cdr(c)) appels_.push_back(AloToTexte(car(c)));
+  for (Alo* c = get_prop(m, sym("appels_video")); consp(c); c = cdr(c))
+    appels_.push_back(AloToTexte(car(c)));
   afficher_appels();
   afficher_remplacants();
 }
 
 void TFsaisieMatch::afficher_remplacants() {
   const bool equipes = !est_individuelle() && !est_pool() && etat_.match.match;
-  LabelRpla1.fixer_legende(equipes ? services_arbitres().decrire_remplacant(etat_.match.match, 0) : std::string());
-  LabelRpla2.fixer_legende(equipes ? services_arbitres().decrire_remplacant(etat_.match.match, 1) : std::string());
+  LabelRpla1.fixer_legende(equipes ? services_arbitres().decrire_remplacant(etat_.match.match, 0)
+                                   : std::string());
+  LabelRpla2.fixer_legende(equipes ? services_arbitres().decrire_remplacant(etat_.match.match, 1)
+                                   : std::string());
 }
 
 namespace {
@@ -647,8 +675,8 @@ void TFsaisieMatch::BtnDetailScoreClick() {
     int cote1 = 0;  // the side, in the match's scores, of the competitor of the first field
     if (!est_pool()) {
       rencontre = etat_.match.match;
-      saisir_rencontre(EditCode->saisie(), Label7.legende(), false, etat_.match.numero, rencontre, 0, etat_.match.nom,
-                       sorte_);
+      saisir_rencontre(EditCode->saisie(), Label7.legende(), false, etat_.match.numero, rencontre,
+                       0, etat_.match.nom, sorte_);
       afficher_remplacants();
     } else {
       const BoutCharge& b = etat_.bout;
@@ -658,14 +686,16 @@ void TFsaisieMatch::BtnDetailScoreClick() {
       cote1 = r.place_i == b.haute ? r.premier : 1 - r.premier;
       const std::string titre = majuscule_initiale(message("tour_no", IntToEnt(b.tour))) + " " +
                                 majuscule_initiale(message("poule_no", IntToEnt(b.poule)));
-      saisir_rencontre(EditCode->saisie(), titre, false, numero_rencontre_poule(b.poule, b.haute, b.basse), rencontre,
-                       b.poule, nullptr, sorte_);
+      saisir_rencontre(EditCode->saisie(), titre, false,
+                       numero_rencontre_poule(b.poule, b.haute, b.basse), rencontre, b.poule,
+                       nullptr, sorte_);
       LabelRpla1.fixer_legende("");
       LabelRpla2.fixer_legende("");
       if (!statut) {
         // The relay the match has reached, shown by both cells of the grid.
         const int atteint = relais_atteint(get_prop(rencontre, sym("scores")));
-        for (Alo* cellule : {nieme(nieme(b.grille, b.haute - 1), b.basse - 1), nieme(nieme(b.grille, b.basse - 1), b.haute - 1)})
+        for (Alo* cellule : {nieme(nieme(b.grille, b.haute - 1), b.basse - 1),
+                             nieme(nieme(b.grille, b.basse - 1), b.haute - 1)})
           if (longueur(cellule) > 5) set_nieme(cellule, 5, IntToEnt(atteint));
       }
     }
@@ -686,14 +716,14 @@ void TFsaisieMatch::BtnDetailScoreClick() {
 
 void TFsaisieMatch::btnArbitresAssautsClick() {
   if (!charge_ || est_individuelle() || est_pool() || !etat_.match.match) return;
-  saisir_rencontre(EditCode->saisie(), Label7.legende(), true, etat_.match.numero, etat_.match.match, 0, etat_.match.nom,
-                   sorte_);
+  saisir_rencontre(EditCode->saisie(), Label7.legende(), true, etat_.match.numero,
+                   etat_.match.match, 0, etat_.match.nom, sorte_);
 }
 
 void TFsaisieMatch::installer_match_poule() {
   tenir(etat_.bout.objet);
-  for (Controle* c : std::initializer_list<Controle*>{&GroupBoxCartons, &GroupBoxCartons_Coach, &BtnClearCartons,
-                                                      &labelScore, &LabelDbClic})
+  for (Controle* c : std::initializer_list<Controle*>{&GroupBoxCartons, &GroupBoxCartons_Coach,
+                                                      &BtnClearCartons, &labelScore, &LabelDbClic})
     c->fixer_visible(true);
   etat_champs_score();
   Alo* t1 = competiteur(1);
@@ -716,7 +746,8 @@ void TFsaisieMatch::installer_match_poule() {
 
 void TFsaisieMatch::afficher_appels() {
   std::vector<std::string> lignes;
-  for (size_t i = 0; i < appels_.size(); ++i) lignes.push_back(ligne_appel_video(static_cast<int>(i) + 1, appels_[i]));
+  for (size_t i = 0; i < appels_.size(); ++i)
+    lignes.push_back(ligne_appel_video(static_cast<int>(i) + 1, appels_[i]));
   MemoAppels.fixer_lignes(std::move(lignes));
 }
 
@@ -773,7 +804,8 @@ void TFsaisieMatch::apres_stockage() {
   if (sorte_ == sym("match")) {
     suivant = code_match(etat_.match.nom, 0);
   } else if (sorte_ == sym("piste") || sorte_ == sym("arbitre")) {
-    if (etat_.match.numero + 1 <= etat_.match.nb_matches) suivant = code_match(etat_.match.nom, etat_.match.numero + 1);
+    if (etat_.match.numero + 1 <= etat_.match.nb_matches)
+      suivant = code_match(etat_.match.nom, etat_.match.numero + 1);
   }
   EditCode->fixer_saisie(suivant);
   charge_ = false;
@@ -826,10 +858,13 @@ void TFsaisieMatch::touche_score(int champ, char& k) {
     if (est_pool()) {
       forfait_permis = !services_poules().poule_du_tireur(t, etat_.bout.tour - 1, statut);
     } else {
-      forfait_permis = !services_poules().poule_du_tireur(t, services_poules().nb_tours_poules(), statut) &&
-                       !services_tableaux().tableaux_avec_matchs(t, "");
+      forfait_permis =
+          !services_poules().poule_du_tireur(t, services_poules().nb_tours_poules(), statut) &&
+          !services_tableaux().tableaux_avec_matchs(t, "");
     }
-    Alo* propose = u == l.abandon ? sym("a") : u == l.exclusion ? sym("z") : (forfait_permis ? sym("f") : sym("a"));
+    Alo* propose = u == l.abandon     ? sym("a")
+                   : u == l.exclusion ? sym("z")
+                                      : (forfait_permis ? sym("f") : sym("a"));
     Alo* choisi = dialogue_statut(true, propose, t, forfait_permis, true, false);
     k = 0;
     if (!choisi) return;
@@ -885,10 +920,12 @@ void TFsaisieMatch::BtnClearAppealClick() {
 void TFsaisieMatch::ImageEtendreClick(bool etendre) {
   ImageEtendre.fixer_visible(!etendre);
   ImageReduire.fixer_visible(etendre);
-  for (Controle* c : std::initializer_list<Controle*>{&BtnAddAppeal, &BtnModifyAppeal, &BtnDeleteAppeal,
-                                                      &BtnClearAppeal, &Radio_columns, &Radio_rows, &MemoAppels})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&BtnAddAppeal, &BtnModifyAppeal, &BtnDeleteAppeal,
+                                        &BtnClearAppeal, &Radio_columns, &Radio_rows, &MemoAppels})
     c->fixer_visible(etendre);
-  if (etendre) legende_par_lignes(Radio_columns.coche());
+  if (etendre)
+    legende_par_lignes(Radio_columns.coche());
   else {
     PanelExpliCol.fixer_visible(false);
     PanelExpliRow.fixer_visible(false);
@@ -899,8 +936,10 @@ void TFsaisieMatch::legende_par_lignes(bool lignes) {
   PanelExpliRow.fixer_visible(lignes);
   PanelExpliCol.fixer_visible(!lignes);
   // The row legend stands left of the lines, the column legend above them.
-  if (lignes) MemoAppels.fixer_limites(110, 28, 510, 116);
-  else MemoAppels.fixer_limites(10, 46, 610, 98);
+  if (lignes)
+    MemoAppels.fixer_limites(110, 28, 510, 116);
+  else
+    MemoAppels.fixer_limites(10, 46, 610, 98);
 }
 
 void TFsaisieMatch::BtnChercherClick() {
@@ -922,8 +961,9 @@ void TFsaisieMatch::BtnChercherClick() {
 }
 
 void installer_fenetre_saisie_match() {
-  installer_saisie_match(
-      [](Alo* sorte, bool cartons_seuls, const std::string& code) { fiche_saisie_match().saisir(sorte, cartons_seuls, code); });
+  installer_saisie_match([](Alo* sorte, bool cartons_seuls, const std::string& code) {
+    fiche_saisie_match().saisir(sorte, cartons_seuls, code);
+  });
 }
 
 }  // namespace valdore

@@ -46,7 +46,8 @@ class TFsaisieMatch : public Fiche {
 
   // ---- Panel1: the code ----
   Panneau Panel1{"Panel1"};
-  Etiquette Label1{"Label1"}, Label7{"Label7"}, LabelTPlus{"LabelTPlus"}, LabelMinutes{"LabelMinutes"};
+  Etiquette Label1{"Label1"}, Label7{"Label7"}, LabelTPlus{"LabelTPlus"},
+      LabelMinutes{"LabelMinutes"};
   BoutonCommande BtnOkSaisMatch{"BtnOkSaisMatch"}, BtnChercher{"BtnChercher"},
       BtnFermerSaisieMatch{"BtnFermerSaisieMatch"}, btnaide{"btnaide"};
   CaseACocher CheckImprImmediate{"CheckImprImmediate"};
@@ -62,31 +63,34 @@ class TFsaisieMatch : public Fiche {
   BoutonCommande btnArbitresAssauts{"btnArbitresAssauts"};
   // ---- Panel3match: the bout ----
   Panneau Panel3match{"Panel3match"};
-  Etiquette labelScore{"labelScore"}, LabelNom1{"LabelNom1"}, LabelNom2{"LabelNom2"}, LabelRpla1{"LabelRpla1"},
-      LabelRpla2{"LabelRpla2"}, LabelDbClic{"LabelDbClic"};
+  Etiquette labelScore{"labelScore"}, LabelNom1{"LabelNom1"}, LabelNom2{"LabelNom2"},
+      LabelRpla1{"LabelRpla1"}, LabelRpla2{"LabelRpla2"}, LabelDbClic{"LabelDbClic"};
   // The status button never takes the focus: it acts on the score field that has it.
   BoutonRapide BtnAbandonEtc{"BtnAbandonEtc"};
-  BoutonCommande BtnModifier{"BtnModifier"}, BtnFinalScore{"BtnFinalScore"}, BtnClearCartons{"BtnClearCartons"};
+  BoutonCommande BtnModifier{"BtnModifier"}, BtnFinalScore{"BtnFinalScore"},
+      BtnClearCartons{"BtnClearCartons"};
   // Team events: the team match entered relay by relay.
   BoutonCommande BtnDetailScore{"BtnDetailScore"};
   CaseACocher CheckBoxEnCours{"CheckBoxEnCours"};
   Panneau GroupBoxCartons{"GroupBoxCartons"}, GroupBoxCartons_P{"GroupBoxCartons_P"},
       GroupBoxCartons_Coach{"GroupBoxCartons_Coach"};
-  Etiquette TitreCartons{"TitreCartons"}, TitreCartons_P{"TitreCartons_P"}, TitreCartons_Coach{"TitreCartons_Coach"};
-  Etiquette LabJaune{"LabJaune"}, LabRouge{"LabRouge"}, LabNoir{"LabNoir"}, LabJaune_P{"LabJaune_P"},
-      LabRouge_P{"LabRouge_P"}, LabNoir_P{"LabNoir_P"}, LabJaune_Coach{"LabJaune_Coach"};
+  Etiquette TitreCartons{"TitreCartons"}, TitreCartons_P{"TitreCartons_P"},
+      TitreCartons_Coach{"TitreCartons_Coach"};
+  Etiquette LabJaune{"LabJaune"}, LabRouge{"LabRouge"}, LabNoir{"LabNoir"},
+      LabJaune_P{"LabJaune_P"}, LabRouge_P{"LabRouge_P"}, LabNoir_P{"LabNoir_P"},
+      LabJaune_Coach{"LabJaune_Coach"};
   // ---- PanelAppelsVideo: the video appeals editor ----
   Panneau PanelAppelsVideo{"PanelAppelsVideo"};
   Bouton ImageEtendre{"ImageEtendre"}, ImageReduire{"ImageReduire"};
-  BoutonCommande BtnAddAppeal{"BtnAddAppeal"}, BtnModifyAppeal{"BtnModifyAppeal"}, BtnDeleteAppeal{"BtnDeleteAppeal"},
-      BtnClearAppeal{"BtnClearAppeal"};
+  BoutonCommande BtnAddAppeal{"BtnAddAppeal"}, BtnModifyAppeal{"BtnModifyAppeal"},
+      BtnDeleteAppeal{"BtnDeleteAppeal"}, BtnClearAppeal{"BtnClearAppeal"};
   Etiquette LabelLegendeVideo{"LabelLegendeVideo"};
   // The legend of the appeal lines by columns (PanelExpliCol, chosen at opening by
   // Radio_rows) or by rows (PanelExpliRow, by Radio_columns).
   BoutonRadio Radio_columns{"Radio_columns"}, Radio_rows{"Radio_rows"};
   Panneau PanelExpliCol{"PanelExpliCol"}, PanelExpliRow{"PanelExpliRow"};
-  Etiquette LabelRoundRow{"LabelRoundRow"}, LabelRefRow{"LabelRefRow"}, LabelVideoRefRow{"LabelVideoRefRow"},
-      LabelDecisionRow{"LabelDecisionRow"};
+  Etiquette LabelRoundRow{"LabelRoundRow"}, LabelRefRow{"LabelRefRow"},
+      LabelVideoRefRow{"LabelVideoRefRow"}, LabelDecisionRow{"LabelDecisionRow"};
   Memo MemoAppels{"MemoAppels"};
 
   // The fields made at each opening (freed at its end): code, scores, piste, time, minutes,
@@ -149,7 +153,9 @@ class TFsaisieMatch : public Fiche {
   void hauteurs();
   void tenir(Alo* objet);
   void relacher();
-  Tedit_alphanum* champ_score(int champ) const { return champ == 1 ? editScore1.get() : editScore2.get(); }
+  Tedit_alphanum* champ_score(int champ) const {
+    return champ == 1 ? editScore1.get() : editScore2.get();
+  }
   Alo* competiteur(int champ) const;
   bool est_pool() const;
 
@@ -163,7 +169,7 @@ class TFsaisieMatch : public Fiche {
   EtatSaisie etat_;
   std::vector<std::string> appels_;
   std::string raccourcis_;
-  Alo* tenu_ = nullptr;  // the table or pool held on an auxiliary station
+  Alo* tenu_ = nullptr;            // the table or pool held on an auxiliary station
   bool arbitres_changes_ = false;  // the referee lists were changed in the window
 };
 

@@ -28,7 +28,8 @@ Alo* tableaux_en_cours() { return get_prop(competition_courante(), sym("tableaux
 // The competitors of every pool of the round, in pool order; the pools themselves beside.
 std::vector<Alo*> poules_du_tour(int tour) {
   std::vector<Alo*> r;
-  for (int p = 1; p <= nb_poules_tour(tour); ++p) r.push_back(get_poule(tour, p, "chercher_match_poule"));
+  for (int p = 1; p <= nb_poules_tour(tour); ++p)
+    r.push_back(get_poule(tour, p, "chercher_match_poule"));
   return r;
 }
 
@@ -95,7 +96,8 @@ void chercher_match_poule(int tour, int& poule, int& place, int& place_adversair
   const std::vector<Alo*> poules = poules_du_tour(tour);
   Alo* tous = nullptr;
   for (Alo* p : poules)
-    for (Alo* c = get_prop(p, sym("les_tir_feuille")); consp(c); c = cdr(c)) tous = add(tous, car(c));
+    for (Alo* c = get_prop(p, sym("les_tir_feuille")); consp(c); c = cdr(c))
+      tous = add(tous, car(c));
   Alo* choisi = tous ? chercher_entite("cherche_match", table_competiteurs(), tous) : nullptr;
   liberer_cellules(tous);
   if (!choisi) return;
@@ -104,14 +106,17 @@ void chercher_match_poule(int tour, int& poule, int& place, int& place_adversair
     int i = 1, ici = 0;
     Alo* autres = nullptr;
     for (Alo* c = feuille; consp(c); c = cdr(c), ++i) {
-      if (car(c) == choisi) ici = i;
-      else autres = add(autres, car(c));
+      if (car(c) == choisi)
+        ici = i;
+      else
+        autres = add(autres, car(c));
     }
     if (!ici) {
       liberer_cellules(autres);
       continue;
     }
-    Alo* adversaire = autres ? chercher_entite("rec_adversaire", table_competiteurs(), autres) : nullptr;
+    Alo* adversaire =
+        autres ? chercher_entite("rec_adversaire", table_competiteurs(), autres) : nullptr;
     liberer_cellules(autres);
     if (!adversaire) return;
     int j = 1;
@@ -121,7 +126,9 @@ void chercher_match_poule(int tour, int& poule, int& place, int& place_adversair
     poule = static_cast<int>(k) + 1;
     return;
   }
-  console("ERROR, poule non trouv\xE9" "e");
+  console(
+      "ERROR, poule non trouv\xE9"
+      "e");
 }
 
 void chercher_match_poule_tour(int& poule, int& place, int& place_adversaire) {
@@ -146,8 +153,8 @@ TFicheChoixMatchTab::TFicheChoixMatchTab() : Fiche("TFicheChoixMatchTab") {
   Button1.fixer_defaut(true);
   Button2.fixer_annulation(true);
   Button2.resultat_modal = resultats::annuler;
-  for (Controle* c : std::initializer_list<Controle*>{&Label1, &ComboTab, &LabelMatchTab, &ComboNoMatch, &Label3,
-                                                      &Button1, &Button2})
+  for (Controle* c : std::initializer_list<Controle*>{&Label1, &ComboTab, &LabelMatchTab,
+                                                      &ComboNoMatch, &Label3, &Button1, &Button2})
     ajouter(*c);
   ComboTab.sur_changement = [this] {
     const int i = ComboTab.indice();
@@ -157,7 +164,8 @@ TFicheChoixMatchTab::TFicheChoixMatchTab() : Fiche("TFicheChoixMatchTab") {
   ComboNoMatch.sur_changement = [this] {
     const int i = ComboNoMatch.indice();
     Alo* l = i >= 0 ? liste_match(match_no(tableau_, i + 1)) : nullptr;
-    Label3.fixer_legende(l ? nom_et_nation(nieme(l, 0)) + " / " + nom_et_nation(nieme(l, 1)) : std::string());
+    Label3.fixer_legende(l ? nom_et_nation(nieme(l, 0)) + " / " + nom_et_nation(nieme(l, 1))
+                           : std::string());
   };
   Button1.sur_clic = [this] { Button1Click(); };
 }
@@ -174,8 +182,11 @@ void TFicheChoixMatchTab::remplir_matches() {
   const bool equipes = !est_individuelle();
   for (Alo* m = matches_tableau(tableau_); consp(m); m = cdr(m)) {
     Alo* l = liste_match(car(m));
-    auto nom = [&](Alo* e) { return equipes ? AloToTexte(get_prop(e, sym_nom())) : nom_et_nation(e); };
-    ComboNoMatch.ajouter_element(std::to_string(++k) + " : " + nom(nieme(l, 0)) + " / " + nom(nieme(l, 1)));
+    auto nom = [&](Alo* e) {
+      return equipes ? AloToTexte(get_prop(e, sym_nom())) : nom_et_nation(e);
+    };
+    ComboNoMatch.ajouter_element(std::to_string(++k) + " : " + nom(nieme(l, 0)) + " / " +
+                                 nom(nieme(l, 1)));
   }
   ComboNoMatch.fixer_indice(-1);
 }
@@ -209,7 +220,8 @@ bool TFicheChoixMatchTab::choisir(const std::string& legende, Alo* tableau, int&
   return ok;
 }
 
-bool TFicheChoixMatchTab::choisir_liste(const std::string& legende, Alo* noms, Alo*& nom_tableau, int& numero) {
+bool TFicheChoixMatchTab::choisir_liste(const std::string& legende, Alo* noms, Alo*& nom_tableau,
+                                        int& numero) {
   fixer_legende(titre_fenetre(texte_maj("Choixmatch"), false));
   Button1.fixer_legende(texte_maj("ok"));
   Button2.fixer_legende(texte_maj("annuler"));
@@ -234,7 +246,8 @@ bool choisir_match_tableau(const std::string& legende, Alo* tableau, int& numero
   return fiche_choix_match_tab().choisir(legende, tableau, numero);
 }
 
-bool choisir_match_tableau_liste(const std::string& legende, Alo* noms, Alo*& nom_tableau, int& numero) {
+bool choisir_match_tableau_liste(const std::string& legende, Alo* noms, Alo*& nom_tableau,
+                                 int& numero) {
   return fiche_choix_match_tab().choisir_liste(legende, noms, nom_tableau, numero);
 }
 

@@ -53,6 +53,7 @@ class TFicheChoixMatchTab : public Fiche {
 TFicheChoixMatchTab& fiche_choix_match_tab();
 
 bool choisir_match_tableau(const std::string& legende, Alo* tableau, int& numero);
-bool choisir_match_tableau_liste(const std::string& legende, Alo* noms, Alo*& nom_tableau, int& numero);
+bool choisir_match_tableau_liste(const std::string& legende, Alo* noms, Alo*& nom_tableau,
+                                 int& numero);
 
 }  // namespace valdore

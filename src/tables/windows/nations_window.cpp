@@ -14,18 +14,22 @@ TFicheClasNat::TFicheClasNat() : Fiche("TFicheClasNat") {
   fixer_legende("Classement des nations");
   fixer_limites(20, 20, 900, 640);
   Label1.fixer_legende("Classement des nations sur une comp\xE9tition ou plusieurs");
-  Label2.fixer_legende("Mettre les fichiers XML de r\xE9sultat des comp\xE9titions dans un r\xE9pertoire");
+  Label2.fixer_legende(
+      "Mettre les fichiers XML de r\xE9sultat des comp\xE9titions dans un r\xE9pertoire");
   Label3.fixer_legende("Saisir ou modifier les titres ci-dessous pour le fichier HTML");
   Label4.fixer_legende("Nombre de tireurs pris en compte");
   Label1.fixer_position(10, 8);
   Label2.fixer_position(10, 28);
   Label3.fixer_position(10, 48);
   MemoEntete.fixer_limites(10, 68, 560, 110);
-  MemoEntete.fixer_lignes({"World Fencing Championship 2019 - Budapest", "Nations Ranking According To FIE Points",
+  MemoEntete.fixer_lignes({"World Fencing Championship 2019 - Budapest",
+                           "Nations Ranking According To FIE Points",
                            "Temporary ranking after 2 competitions"});
   RadioGroupType.fixer_limites(580, 68, 300, 60);
   RadioGroupType.ajouter_element("Classement des Nations (points FIE ou ranks)");
-  RadioGroupType.ajouter_element("Classement des Nations (m\xE9" "dailles)");
+  RadioGroupType.ajouter_element(
+      "Classement des Nations (m\xE9"
+      "dailles)");
   RadioGroupType.fixer_indice(0);
   RadioMethode.fixer_limites(580, 134, 300, 70);
   RadioMethode.fixer_legende("Methode");
@@ -41,8 +45,9 @@ TFicheClasNat::TFicheClasNat() : Fiche("TFicheClasNat") {
   Button1.fixer_legende("Faire le classement");
   Memo1.fixer_limites(10, 240, 870, 380);
   Memo1.fixer_lecture_seule(true);
-  for (Controle* c : std::initializer_list<Controle*>{&Label1, &Label2, &Label3, &MemoEntete, &RadioGroupType,
-                                                      &RadioMethode, &Label4, &Edit1, &Button2, &Button1, &Memo1})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&Label1, &Label2, &Label3, &MemoEntete, &RadioGroupType,
+                                        &RadioMethode, &Label4, &Edit1, &Button2, &Button1, &Memo1})
     ajouter(*c);
   Button2.sur_clic = [this] { Button2Click(); };
   Button1.sur_clic = [this] { Button1Click(); };
@@ -65,15 +70,16 @@ MethodeNations TFicheClasNat::methode() const {
 int TFicheClasNat::nombre_tireurs() const { return EntToInt(StrToEnt(Edit1.saisie())); }
 
 void TFicheClasNat::rafraichir_titres() {
-  MemoEntete.fixer_lignes(
-      titres_classement_nations(MemoEntete.lignes(), methode(), nombre_tireurs(), static_cast<int>(fichiers_.size())));
+  MemoEntete.fixer_lignes(titres_classement_nations(
+      MemoEntete.lignes(), methode(), nombre_tireurs(), static_cast<int>(fichiers_.size())));
 }
 
 void TFicheClasNat::Button2Click() {
   const std::string racine = dossier_competitions();
   const std::string sous = chemin_dans(racine, "Clasmt-Nations");
-  const std::string choisi = choisir_fichier("S\xE9lection d'un des fichiers XML de r\xE9sultat de comp\xE9tition",
-                                             dossier_existe(sous) ? sous : racine, "*.xml");
+  const std::string choisi =
+      choisir_fichier("S\xE9lection d'un des fichiers XML de r\xE9sultat de comp\xE9tition",
+                      dossier_existe(sous) ? sous : racine, "*.xml");
   if (choisi.empty()) return;
   charger_dossier(repertoire_de(choisi));
 }
@@ -81,7 +87,9 @@ void TFicheClasNat::Button2Click() {
 void TFicheClasNat::charger_dossier(const std::string& dossier) {
   dossier_ = dossier;
   fichiers_ = fichiers_resultats(dossier);
-  information(std::to_string(fichiers_.size()) + " comp\xE9tition(s) charg\xE9" "e(s)");
+  information(std::to_string(fichiers_.size()) +
+              " comp\xE9tition(s) charg\xE9"
+              "e(s)");
   if (!fichiers_.empty()) MemoEntete.fixer_visible(true);
   std::vector<std::string> titres;
   if (lire_lignes(chemin_dans(dossier, "titresClasNations.txt"), titres) && !titres.empty())
@@ -99,12 +107,13 @@ void TFicheClasNat::Button1Click() {
     information(c.rapport.empty() ? std::string() : c.rapport.front());
     return;
   }
-  const std::string page = choisir_fichier_enregistrement(texte("fichier_HTML") + ", Cat\xE9gorie", dossier_,
-                                                          "ClasNations", "htm");
+  const std::string page = choisir_fichier_enregistrement(texte("fichier_HTML") + ", Cat\xE9gorie",
+                                                          dossier_, "ClasNations", "htm");
   if (page.empty() || !confirmer_ecrasement(page)) return;
   if (!ecrire_fichier_dit(page, page_classement_nations(c, m, MemoEntete.lignes()))) return;
   const size_t point = page.rfind('.');
-  ecrire_fichier_dit((point == std::string::npos ? page : page.substr(0, point)) + ".txt", Memo1.texte());
+  ecrire_fichier_dit((point == std::string::npos ? page : page.substr(0, point)) + ".txt",
+                     Memo1.texte());
 }
 
 void TFicheClasNat::RadioGroupTypeClick() {
@@ -116,7 +125,8 @@ void TFicheClasNat::RadioMethodeClick() { rafraichir_titres(); }
 void TFicheClasNat::Edit1Change() { rafraichir_titres(); }
 
 void TFicheClasNat::FormClose() {
-  if (!dossier_.empty()) ecrire_fichier_sur(chemin_dans(dossier_, "titresClasNations.txt"), MemoEntete.texte() + "\r\n");
+  if (!dossier_.empty())
+    ecrire_fichier_sur(chemin_dans(dossier_, "titresClasNations.txt"), MemoEntete.texte() + "\r\n");
   Memo1.vider();
 }
 

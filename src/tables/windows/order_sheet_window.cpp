@@ -71,16 +71,20 @@ std::string code_match_tableau_cherche() {
 // opponent; empty when nothing was chosen.
 std::string code_match_poule_cherche() {
   const int tour = tour_courant();
-  const int nb = port_poules_saisie().nb_poules_courant ? port_poules_saisie().nb_poules_courant() : 0;
+  const int nb =
+      port_poules_saisie().nb_poules_courant ? port_poules_saisie().nb_poules_courant() : 0;
   std::vector<Alo*> poules;
   Alo* candidats = nullptr;
   for (int p = 1; p <= nb; ++p) {
-    Alo* poule = port_poules_saisie().get_poule ? port_poules_saisie().get_poule(tour, p, "chercher_match_poule")
-                                                : nullptr;
+    Alo* poule = port_poules_saisie().get_poule
+                     ? port_poules_saisie().get_poule(tour, p, "chercher_match_poule")
+                     : nullptr;
     poules.push_back(poule);
-    for (Alo* c = get_prop(poule, sym("les_tir_feuille")); consp(c); c = cdr(c)) candidats = add(candidats, car(c));
+    for (Alo* c = get_prop(poule, sym("les_tir_feuille")); consp(c); c = cdr(c))
+      candidats = add(candidats, car(c));
   }
-  Alo* choisi = candidats ? chercher_entite("cherche_match", table_competiteurs(), candidats) : nullptr;
+  Alo* choisi =
+      candidats ? chercher_entite("cherche_match", table_competiteurs(), candidats) : nullptr;
   liberer_cellules(candidats);
   if (!choisi) return std::string();
   for (size_t p = 0; p < poules.size(); ++p) {
@@ -90,14 +94,17 @@ std::string code_match_poule_cherche() {
     std::vector<Alo*> par_place;
     for (Alo* c = equipes; consp(c); c = cdr(c), ++i) {
       par_place.push_back(car(c));
-      if (car(c) == choisi) place = i;
-      else autres = add(autres, car(c));
+      if (car(c) == choisi)
+        place = i;
+      else
+        autres = add(autres, car(c));
     }
     if (place == 0) {
       liberer_cellules(autres);
       continue;
     }
-    Alo* adversaire = autres ? chercher_entite("rec_adversaire", table_competiteurs(), autres) : nullptr;
+    Alo* adversaire =
+        autres ? chercher_entite("rec_adversaire", table_competiteurs(), autres) : nullptr;
     liberer_cellules(autres);
     if (!adversaire) return std::string();
     int place_adversaire = 0;
@@ -105,7 +112,9 @@ std::string code_match_poule_cherche() {
       if (par_place[k] == adversaire) place_adversaire = static_cast<int>(k) + 1;
     return code_match_poule(static_cast<int>(p) + 1, place, place_adversaire);
   }
-  console("ERROR, poule non trouv\xE9" "e");
+  console(
+      "ERROR, poule non trouv\xE9"
+      "e");
   return std::string();
 }
 
@@ -125,7 +134,8 @@ TRencontre::TRencontre() : Fiche("TRencontre") {
   BtnChercher.fixer_limites(418, 8, 80, 25);
   BtnAide.fixer_limites(506, 8, 80, 25);
   BtnOk.fixer_defaut(true);
-  for (Controle* c : std::initializer_list<Controle*>{&Label1, EditCode.get(), &Label2, &BtnOk, &BtnChercher, &BtnAide})
+  for (Controle* c : std::initializer_list<Controle*>{&Label1, EditCode.get(), &Label2, &BtnOk,
+                                                      &BtnChercher, &BtnAide})
     Panel1.ajouter(*c);
   Police bleue = Label3.police();
   bleue.couleur = couleurs::bleu;
@@ -138,15 +148,18 @@ TRencontre::TRencontre() : Fiche("TRencontre") {
   Panel4.ajouter(Label4);
   Police grasse = LabelEquipe1Gauche.police();
   grasse.gras = true;
-  Etiquette* legendes[] = {&LabelEquipe1Gauche, &LabelEquipe1Droite, &LabelEquipe2Gauche, &LabelEquipe2Droite};
-  Panneau* panneaux[] = {&PanelEquipe1Gauche, &PanelEquipe1Droite, &PanelEquipe2Gauche, &PanelEquipe2Droite};
+  Etiquette* legendes[] = {&LabelEquipe1Gauche, &LabelEquipe1Droite, &LabelEquipe2Gauche,
+                           &LabelEquipe2Droite};
+  Panneau* panneaux[] = {&PanelEquipe1Gauche, &PanelEquipe1Droite, &PanelEquipe2Gauche,
+                         &PanelEquipe2Droite};
   for (int k = 0; k < 4; ++k) {
     legendes[k]->fixer_police(grasse);
     legendes[k]->fixer_position(10, 14);
     panneaux[k]->ajouter(*legendes[k]);
   }
-  for (Controle* c : std::initializer_list<Controle*>{&Panel1, &Panel4, &PanelEquipe1Gauche, &PanelEquipe1Droite,
-                                                      &PanelEquipe2Gauche, &PanelEquipe2Droite})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&Panel1, &Panel4, &PanelEquipe1Gauche, &PanelEquipe1Droite,
+                                        &PanelEquipe2Gauche, &PanelEquipe2Droite})
     ajouter(*c);
   BtnOk.sur_clic = [this] { BtnOkClick(); };
   BtnChercher.sur_clic = [this] { BtnChercherClick(); };
@@ -219,8 +232,10 @@ void TRencontre::fixer_verrou(bool verrou) {
   BtnOk.fixer_legende(texte_maj(verrou ? "ok" : "charger"));
   BtnChercher.fixer_legende(texte_maj("chercher"));
   BtnAide.fixer_legende(texte_maj("aide"));
-  if (verrou) FormResize();
-  else EditCode->prendre_focus();
+  if (verrou)
+    FormResize();
+  else
+    EditCode->prendre_focus();
 }
 
 void TRencontre::FormResize() {
@@ -299,7 +314,9 @@ bool TRencontre::installeTout(bool equipes_trouvees) {
   for (int e = 0; e < 2; ++e)
     for (int r = 0; r < 8; ++r) {
       LigneRang& l = lignes[e][r];
-      l.tireur = r < static_cast<int>(feuille.tireurs[e].size()) ? feuille.tireurs[e][static_cast<size_t>(r)] : nullptr;
+      l.tireur = r < static_cast<int>(feuille.tireurs[e].size())
+                     ? feuille.tireurs[e][static_cast<size_t>(r)]
+                     : nullptr;
       l.suivant = nullptr;
       l.rang->fixer_saisie(l.tireur ? feuille.rangs[e][static_cast<size_t>(r)] : std::string());
       l.rang->fixer_visible(l.tireur != nullptr);
@@ -313,7 +330,10 @@ bool TRencontre::installeTout(bool equipes_trouvees) {
             if (p.rang.get() == precedent) p.suivant = l.rang.get();
       precedent = l.rang.get();
     }
-  if (!equipes_trouvees) relacher("TRencontre.installeTout, \xE9" "chec install, OCC_MOINS(bigObj)");
+  if (!equipes_trouvees)
+    relacher(
+        "TRencontre.installeTout, \xE9"
+        "chec install, OCC_MOINS(bigObj)");
   return equipes_trouvees;
 }
 
@@ -323,7 +343,8 @@ void TRencontre::charger() {
   feuille = charger_feuille_rencontre(sorte, code, presents_equipe, valide);
   bool ok = feuille.match && installeTout(valide);
   if (ok && est_equipes_mixtes()) {
-    qui_commence = feuille.poule ? qui_commence_tour() : qui_commence_tableau(feuille.nom_tableau, false, false, true);
+    qui_commence = feuille.poule ? qui_commence_tour()
+                                 : qui_commence_tableau(feuille.nom_tableau, false, false, true);
     feuille.filles_d_abord = qui_commence == sym("feminin");
   }
   if (ok) {
@@ -346,7 +367,8 @@ void TRencontre::valider() {
   for (int e = 0; e < 2; ++e) {
     feuille.rangs[e].assign(8, std::string());
     for (int r = 0; r < 8; ++r)
-      if (lignes[e][r].tireur) feuille.rangs[e][static_cast<size_t>(r)] = lignes[e][r].rang->saisie();
+      if (lignes[e][r].tireur)
+        feuille.rangs[e][static_cast<size_t>(r)] = lignes[e][r].rang->saisie();
   }
   if (!valider_feuille_rencontre(feuille)) return;
   Label3.fixer_legende("");
@@ -359,13 +381,16 @@ void TRencontre::valider() {
 }
 
 void TRencontre::BtnOkClick() {
-  if (verrouillee_) valider();
-  else charger();
+  if (verrouillee_)
+    valider();
+  else
+    charger();
 }
 
 void TRencontre::BtnChercherClick() {
   if (verrouillee_) return;
-  const std::string code = sorte == sym("matchPoule") ? code_match_poule_cherche() : code_match_tableau_cherche();
+  const std::string code =
+      sorte == sym("matchPoule") ? code_match_poule_cherche() : code_match_tableau_cherche();
   if (code.empty()) return;
   EditCode->fixer_saisie(code);
   BtnOkClick();
@@ -374,7 +399,8 @@ void TRencontre::BtnChercherClick() {
 void TRencontre::BtnAideClick() { aide("##aide_feuille_rencontre"); }
 
 void installer_fenetre_ordre_rencontre() {
-  installer_saisie_ordre_rencontre([](Alo* sorte, const std::string& code) { fiche_rencontre().saisir(sorte, code); });
+  installer_saisie_ordre_rencontre(
+      [](Alo* sorte, const std::string& code) { fiche_rencontre().saisir(sorte, code); });
 }
 
 }  // namespace valdore

@@ -34,13 +34,17 @@ ResultatRecherche chercher_dans_tableaux(const std::string& saisie) {
         if (r.series.find(lettre) == std::string::npos) r.series += lettre;
         if (!nieme(l, M_VAINQUEUR)) r.indecis.push_back(code);
         (tireur ? r.tireurs : r.arbitres)++;
-        if (!premiere) premiere = e;
-        else if (premiere != e) une_personne = false;
+        if (!premiere)
+          premiere = e;
+        else if (premiere != e)
+          une_personne = false;
       };
       tester(nieme(l, M_TIREUR1), true);
       tester(nieme(l, M_TIREUR2), true);
-      for (Alo* a = get_prop(match, StrToSym("arbitre")); consp(a); a = cdr(a)) tester(car(a), false);
-      for (Alo* a = get_prop(match, StrToSym("arbitreVideo")); consp(a); a = cdr(a)) tester(car(a), false);
+      for (Alo* a = get_prop(match, StrToSym("arbitre")); consp(a); a = cdr(a))
+        tester(car(a), false);
+      for (Alo* a = get_prop(match, StrToSym("arbitreVideo")); consp(a); a = cdr(a))
+        tester(car(a), false);
     }
   }
   if (une_personne) r.personne = premiere;

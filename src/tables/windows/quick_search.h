@@ -31,7 +31,8 @@ struct ResultatRecherche {
   // The index of the current hit in occurrences (-1: none).
   int courant = -1;
   const std::string* code_courant() const {
-    return courant >= 0 && courant < static_cast<int>(occurrences.size()) ? &occurrences[courant] : nullptr;
+    return courant >= 0 && courant < static_cast<int>(occurrences.size()) ? &occurrences[courant]
+                                                                          : nullptr;
   }
 };
 
@@ -42,7 +43,8 @@ ResultatRecherche chercher_dans_tableaux(const std::string& saisie);
 
 // The next (avant) or previous hit; when `meme_arret(a, b)` says that two hits make one stop
 // (a reduced series), the move goes on past the hits of the same stop. Stays at the ends.
-int pas_recherche(const ResultatRecherche& r, bool avant, const std::function<bool(const std::string&, const std::string&)>& meme_arret);
+int pas_recherche(const ResultatRecherche& r, bool avant,
+                  const std::function<bool(const std::string&, const std::string&)>& meme_arret);
 
 // The colour of every outlined match: the followed match green, the current hit red, the
 // other hits blue.

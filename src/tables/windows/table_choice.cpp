@@ -36,7 +36,8 @@ void raz_compteurs_arbitres() {
 
 }  // namespace
 
-std::vector<Alo*> liste_tableaux(bool premiers, bool sans_naturelle, int max_n, int plus_grande, int plus_petite) {
+std::vector<Alo*> liste_tableaux(bool premiers, bool sans_naturelle, int max_n, int plus_grande,
+                                 int plus_petite) {
   std::vector<Alo*> r;
   std::vector<Alo*> vus;  // the series already given their first table
   for (Alo* nom : tableaux_actifs()) {
@@ -56,22 +57,26 @@ std::vector<Alo*> liste_tableaux(bool premiers, bool sans_naturelle, int max_n, 
   return r;
 }
 
-ChoixTableaux choisir_tableaux(bool plage, bool premiers, int plus_longue, int plus_grande, int plus_petite,
-                               bool sans_naturelle) {
+ChoixTableaux choisir_tableaux(bool plage, bool premiers, int plus_longue, int plus_grande,
+                               int plus_petite, bool sans_naturelle) {
   ChoixTableaux r;
   const int limite = avec_tableaux_par_niveau() ? nb_niveaux_tableaux() : 100;
   if (avec_tableaux_par_niveau()) plus_longue = std::min(plus_longue, limite);
-  const std::vector<Alo*> candidats = liste_tableaux(premiers, sans_naturelle, limite, plus_grande, plus_petite);
+  const std::vector<Alo*> candidats =
+      liste_tableaux(premiers, sans_naturelle, limite, plus_grande, plus_petite);
   if (candidats.empty()) {
     information(texte("pasTableau"));
     return r;
   }
   const std::string titre = texte_maj(plage ? "depuis" : "tableau") + " : ";
-  const std::optional<int> i = choix_parmi(titre, [&] {
-    std::vector<std::string> v;
-    for (Alo* t : candidats) v.push_back(nom_phase_tableau(t));
-    return v;
-  }(), 0);
+  const std::optional<int> i = choix_parmi(
+      titre,
+      [&] {
+        std::vector<std::string> v;
+        for (Alo* t : candidats) v.push_back(nom_phase_tableau(t));
+        return v;
+      }(),
+      0);
   if (!i) return r;
   r.tableau = candidats[*i];
   r.fin = r.tableau;
@@ -87,7 +92,8 @@ ChoixTableaux choisir_tableaux(bool plage, bool premiers, int plus_longue, int p
   // and those after it.
   const std::vector<Alo*> serie = tableaux_de_la_suite(r.tableau);
   std::vector<Alo*> fins;
-  auto debut = std::find_if(serie.begin(), serie.end(), [&](Alo* t) { return memes_noms(t, candidats.front()); });
+  auto debut = std::find_if(serie.begin(), serie.end(),
+                            [&](Alo* t) { return memes_noms(t, candidats.front()); });
   bool apres = false;
   int pris = 0;
   for (auto it = debut; it != serie.end() && pris < limite; ++it, ++pris) {
@@ -96,14 +102,15 @@ ChoixTableaux choisir_tableaux(bool plage, bool premiers, int plus_longue, int p
   }
   const int n = std::min(plus_longue, static_cast<int>(fins.size()));
   if (n >= 2) {
-    const std::optional<int> j = choix_parmi(texte_maj("depuis") + " : " + nom_phase_tableau(r.tableau) + "\r" +
-                                                 texte_maj("jusqua") + " : ",
-                                             [&] {
-                                               std::vector<std::string> v;
-                                               for (Alo* t : fins) v.push_back(nom_phase_tableau(t));
-                                               return v;
-                                             }(),
-                                             n - 1);
+    const std::optional<int> j = choix_parmi(
+        texte_maj("depuis") + " : " + nom_phase_tableau(r.tableau) + "\r" + texte_maj("jusqua") +
+            " : ",
+        [&] {
+          std::vector<std::string> v;
+          for (Alo* t : fins) v.push_back(nom_phase_tableau(t));
+          return v;
+        }(),
+        n - 1);
     if (!j) return ChoixTableaux{};
     r.fin = fins[*j];
   }
@@ -148,10 +155,12 @@ bool raz_arbitres(const std::function<void()>& redessiner) {
   SuitesChangementCours& s = suites_changement_cours();
   if (s.autorisation_dt_requise && s.autorisation_dt_requise()) {
     // The directorate decides; its answer is kept in the action history either way.
-    const bool accorde = s.autorisation_action_DT &&
-                         s.autorisation_action_DT(action, texte_maj("Autorisation_action"),
-                                                  texte_maj("Objet") + ": " + texte("raz_arbitres"));
-    historique_action(action + " - DT : " + texte(accorde ? "autorisation_accordee" : "autorisation_refusee"));
+    const bool accorde =
+        s.autorisation_action_DT &&
+        s.autorisation_action_DT(action, texte_maj("Autorisation_action"),
+                                 texte_maj("Objet") + ": " + texte("raz_arbitres"));
+    historique_action(
+        action + " - DT : " + texte(accorde ? "autorisation_accordee" : "autorisation_refusee"));
     if (!accorde) return false;
   } else {
     historique_action(action);
@@ -167,20 +176,25 @@ bool raz_arbitres(const std::function<void()>& redessiner) {
   }
   tableau_modifie(t, "raz_arbitres");
   if (!estAuxiliaireOuDiapo())
-    for (Alo* m = matches_tableau(t); consp(m); m = cdr(m)) crochets_tableaux().maj_match_gen(t, ++numero);
+    for (Alo* m = matches_tableau(t); consp(m); m = cdr(m))
+      crochets_tableaux().maj_match_gen(t, ++numero);
   if (redessiner) redessiner();
   raz_compteurs_arbitres();
   return true;
 }
 
 Alo* tireur_du_relais(Alo* membres, int position, const std::string& relais) {
-  if (est_equipes_armes_mixtes() || position < 1 || static_cast<int>(relais.size()) < position) return nullptr;
+  if (est_equipes_armes_mixtes() || position < 1 || static_cast<int>(relais.size()) < position)
+    return nullptr;
   const int k = est_equipes_mixtes() ? 4 : 3;
   const char c = relais[static_cast<size_t>(position) - 1];
   int index = -1;
-  if (c == 'R' || c == 'r' || c == 'M' || c == 'm') index = k;
-  else if (c == 'F' || c == 'f') index = k + 1;
-  else if (c >= '1' && c <= '9') index = (c - '1') % k;
+  if (c == 'R' || c == 'r' || c == 'M' || c == 'm')
+    index = k;
+  else if (c == 'F' || c == 'f')
+    index = k + 1;
+  else if (c >= '1' && c <= '9')
+    index = (c - '1') % k;
   return index < 0 ? nullptr : nieme(membres, index);
 }
 

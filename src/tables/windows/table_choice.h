@@ -18,7 +18,8 @@ namespace valdore {
 // The active tables, in order: only the first active table of each series whose state is
 // not vide (premiers), without the series of natural progression (sans_naturelle), sizes
 // from plus_petite to plus_grande, at most max_n of them.
-std::vector<Alo*> liste_tableaux(bool premiers, bool sans_naturelle, int max_n, int plus_grande, int plus_petite);
+std::vector<Alo*> liste_tableaux(bool premiers, bool sans_naturelle, int max_n, int plus_grande,
+                                 int plus_petite);
 
 struct ChoixTableaux {
   bool ok = false;
@@ -29,8 +30,8 @@ struct ChoixTableaux {
 // The table choice dialog: one table (plage false) or the first table of a run and its end
 // (plage true). Nothing to offer: the information "pasTableau" and no table. A cancelled
 // choice answers no table.
-ChoixTableaux choisir_tableaux(bool plage, bool premiers, int plus_longue, int plus_grande, int plus_petite,
-                               bool sans_naturelle);
+ChoixTableaux choisir_tableaux(bool plage, bool premiers, int plus_longue, int plus_grande,
+                               int plus_petite, bool sans_naturelle);
 
 // The active tables not yet finished that have referees in a match without a bye and without
 // a winner.

@@ -28,10 +28,13 @@ Alo* nom_de(Alo* v) {
 }
 
 std::string texte_tableau(Alo* nom) {
-  return "(" + majuscules(AloToStr(nom)) + ") " + nom_phase_tableau(nom) + " (" + texte(AloToStr(etat_tableau(nom))) + ")";
+  return "(" + majuscules(AloToStr(nom)) + ") " + nom_phase_tableau(nom) + " (" +
+         texte(AloToStr(etat_tableau(nom))) + ")";
 }
 
-int entier(const std::unique_ptr<Tedit_entier>& e) { return e ? std::atoi(trim_espaces(e->saisie()).c_str()) : 0; }
+int entier(const std::unique_ptr<Tedit_entier>& e) {
+  return e ? std::atoi(trim_espaces(e->saisie()).c_str()) : 0;
+}
 
 Alo* oui(bool b) { return b ? static_cast<Alo*>(sym_vrai()) : nullptr; }
 
@@ -91,8 +94,8 @@ TChoixTableauFiche::TChoixTableauFiche() : Fiche("TChoixTableauFiche") {
   ComboTabFinalGauche.fixer_liste_seule(true);
   PanelGaucheJusqua.ajouter(Label4);
   PanelGaucheJusqua.ajouter(ComboTabFinalGauche);
-  for (Controle* c : std::initializer_list<Controle*>{&CheckBoxBattus, &CheckBoxAutreTabGauche, &PanelTabGauche,
-                                                      &PanelGaucheJusqua})
+  for (Controle* c : std::initializer_list<Controle*>{&CheckBoxBattus, &CheckBoxAutreTabGauche,
+                                                      &PanelTabGauche, &PanelGaucheJusqua})
     PanelPlus.ajouter(*c);
   Image1.fixer_limites(360, 10, 250, 100);
   BtnModifTourPoules.fixer_limites(360, 114, 250, 25);
@@ -106,34 +109,39 @@ TChoixTableauFiche::TChoixTableauFiche() : Fiche("TChoixTableauFiche") {
   LabelNbLignes.fixer_position(0, 30);
   CheckSousTitre.fixer_limites(0, 56, 250, 20);
   CheckNomsChamps.fixer_limites(0, 78, 250, 20);
-  for (Controle* c :
-       std::initializer_list<Controle*>{&LabelJusquauRang, &LabelNbLignes, &CheckSousTitre, &CheckNomsChamps})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelJusquauRang, &LabelNbLignes,
+                                                      &CheckSousTitre, &CheckNomsChamps})
     PanelClasmt.ajouter(*c);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelNbMatchs, &CheckBoxUneZone, &LabelNuZone, &CheckBoxClas,
-                                                      &PanelClasmt})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelNbMatchs, &CheckBoxUneZone,
+                                                      &LabelNuZone, &CheckBoxClas, &PanelClasmt})
     PanelDiapo.ajouter(*c);
   Button1.fixer_limites(440, 435, 80, 25);
   Button2.fixer_limites(530, 435, 80, 25);
   preparer_bouton(Button1, Button2);
-  for (Controle* c : std::initializer_list<Controle*>{&Label2, &ComboTableau, &PanelJusqua, &CheckBoxArbitres,
-                                                      &CheckNomSur10, &CheckBoxNom, &CheckBox2lignes, &PanelPistes,
-                                                      &PanelPlus, &Image1, &BtnModifTourPoules, &PanelDiapo, &Button1,
-                                                      &Button2})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &Label2, &ComboTableau, &PanelJusqua, &CheckBoxArbitres, &CheckNomSur10, &CheckBoxNom,
+           &CheckBox2lignes, &PanelPistes, &PanelPlus, &Image1, &BtnModifTourPoules, &PanelDiapo,
+           &Button1, &Button2})
     ajouter(*c);
   ComboTableau.sur_changement = [this] {
     if (!attache_) return;
     const int i = ComboTableau.indice();
-    choisi_ = i >= 0 && i < static_cast<int>(noms_tableaux.size()) ? noms_tableaux[static_cast<size_t>(i)] : nullptr;
+    choisi_ = i >= 0 && i < static_cast<int>(noms_tableaux.size())
+                  ? noms_tableaux[static_cast<size_t>(i)]
+                  : nullptr;
     nouveau_tableau(true);
   };
   ComboTabFinal.sur_changement = [this] {
     const int i = ComboTabFinal.indice();
-    if (attache_ && i >= 0 && i < static_cast<int>(noms_fin.size())) fin_ = noms_fin[static_cast<size_t>(i)];
+    if (attache_ && i >= 0 && i < static_cast<int>(noms_fin.size()))
+      fin_ = noms_fin[static_cast<size_t>(i)];
   };
   ComboTableauGauche.sur_changement = [this] {
     if (!attache_) return;
     const int i = ComboTableauGauche.indice();
-    gauche_ = i >= 0 && i < static_cast<int>(noms_gauche.size()) ? noms_gauche[static_cast<size_t>(i)] : nullptr;
+    gauche_ = i >= 0 && i < static_cast<int>(noms_gauche.size())
+                  ? noms_gauche[static_cast<size_t>(i)]
+                  : nullptr;
     fin_gauche_ = nullptr;
     remplir_jusqua(ComboTabFinalGauche, noms_fin_gauche, gauche_, 2, fin_gauche_);
   };
@@ -157,8 +165,8 @@ TChoixTableauFiche::TChoixTableauFiche() : Fiche("TChoixTableauFiche") {
   BtnModifTourPoules.sur_clic = [this] { editer(modele_, Image1); };
 }
 
-void TChoixTableauFiche::remplir_tableaux(ListeDeroulante& boite, std::vector<Alo*>& noms, bool avec_battus,
-                                          bool& trouve, Alo*& choisi) {
+void TChoixTableauFiche::remplir_tableaux(ListeDeroulante& boite, std::vector<Alo*>& noms,
+                                          bool avec_battus, bool& trouve, Alo*& choisi) {
   boite.vider();
   noms.clear();
   trouve = false;
@@ -202,8 +210,8 @@ void TChoixTableauFiche::remplir_tableaux(ListeDeroulante& boite, std::vector<Al
   }
 }
 
-void TChoixTableauFiche::remplir_jusqua(ListeDeroulante& boite, std::vector<Alo*>& noms, Alo* tableau, int k,
-                                        Alo*& fin) {
+void TChoixTableauFiche::remplir_jusqua(ListeDeroulante& boite, std::vector<Alo*>& noms,
+                                        Alo* tableau, int k, Alo*& fin) {
   boite.vider();
   noms.clear();
   if (tableau) {
@@ -276,7 +284,8 @@ void TChoixTableauFiche::regle_autre_gauche(bool par_utilisateur) {
     return;
   }
   const int i = ComboTableauGauche.indice();
-  gauche_ = i >= 0 && i < static_cast<int>(noms_gauche.size()) ? noms_gauche[static_cast<size_t>(i)] : nullptr;
+  gauche_ = i >= 0 && i < static_cast<int>(noms_gauche.size()) ? noms_gauche[static_cast<size_t>(i)]
+                                                               : nullptr;
   if (par_utilisateur) fin_gauche_ = nullptr;
   remplir_jusqua(ComboTabFinalGauche, noms_fin_gauche, gauche_, 2, fin_gauche_);
 }
@@ -310,8 +319,9 @@ bool TChoixTableauFiche::choisir(Alo* m, bool depuis_arbitrage) {
   CheckBoxPistesToutes.fixer_legende(texte_maj("avec_pistes_heures"));
   CheckBoxBattus.fixer_legende(texte_maj("battus_a_gauche"));
   CheckBoxAutreTabGauche.fixer_legende(texte_maj("autre_tab_a_gauche"));
-  LabelNbMatchs.fixer_legende(premiere_majuscule(message_args("nombre_de", {StrToChaine(texte("matchs"))})) +
-                              " (1 2 4 8 16...)");
+  LabelNbMatchs.fixer_legende(
+      premiere_majuscule(message_args("nombre_de", {StrToChaine(texte("matchs"))})) +
+      " (1 2 4 8 16...)");
   CheckBoxUneZone.fixer_legende(texte_maj(diapo ? "sans_defilement" : "partie_tableau"));
   LabelNuZone.fixer_legende(texte_maj("zone"));
   CheckBoxClas.fixer_legende(texte_maj("avec_classement"));
@@ -369,8 +379,10 @@ bool TChoixTableauFiche::choisir(Alo* m, bool depuis_arbitrage) {
   }
   PanelTabGauche.fixer_visible(false);
   PanelGaucheJusqua.fixer_visible(false);
-  if (CheckBoxBattus.coche()) regle_battus(false);
-  else if (CheckBoxAutreTabGauche.coche()) regle_autre_gauche(false);
+  if (CheckBoxBattus.coche())
+    regle_battus(false);
+  else if (CheckBoxAutreTabGauche.coche())
+    regle_autre_gauche(false);
   attache_ = true;
   regle_arbitres();
   Image1.redessiner();
@@ -380,7 +392,8 @@ bool TChoixTableauFiche::choisir(Alo* m, bool depuis_arbitrage) {
   if (!ok) return false;
   const bool arbitres = CheckBoxArbitres.coche(), zone = CheckBoxUneZone.coche();
   int p = CheckBoxPistes.coche() ? 1 : CheckBoxPistesToutes.coche() ? 2 : 0;
-  put_prop(m, IntToEnt(zone || diapo ? std::max(1, entier(EditNbMatchs)) : 1000), sym("NombreMatches"));
+  put_prop(m, IntToEnt(zone || diapo ? std::max(1, entier(EditNbMatchs)) : 1000),
+           sym("NombreMatches"));
   put_prop(m, IntToEnt(zone ? std::max(1, entier(EditNuZone)) : 1), sym("NumeroPage"));
   Alo* a = fin_;
   Alo *g1 = nullptr, *g2 = nullptr;
@@ -437,8 +450,8 @@ TChoixMatchEquipeFiche::TChoixMatchEquipeFiche() : Fiche("TChoixMatchEquipeFiche
   ComboTableau.fixer_liste_seule(true);
   LabelNumMatchs.fixer_position(10, 60);
   CheckNomSur10.fixer_limites(200, 58, 200, 20);
-  for (Controle* c : std::initializer_list<Controle*>{&Label2, &ComboTableau, &LabelNumMatchs, &EditNumMatchs,
-                                                      &CheckNomSur10})
+  for (Controle* c : std::initializer_list<Controle*>{&Label2, &ComboTableau, &LabelNumMatchs,
+                                                      &EditNumMatchs, &CheckNomSur10})
     PanelHaut.ajouter(*c);
   PanelNoms.fixer_limites(0, 100, 420, 130);
   Image1.fixer_limites(10, 4, 400, 90);
@@ -468,7 +481,8 @@ void TChoixMatchEquipeFiche::maj_plage_matchs() {
   const int n = longueur(matches_tableau(t));
   const int de = std::max(1, std::min(n, get_prop_entier(modele_, sym("de"))));
   int a = n;
-  if (get_prop(modele_, sym("a"))) a = std::max(de, std::min(n, get_prop_entier(modele_, sym("a"))));
+  if (get_prop(modele_, sym("a")))
+    a = std::max(de, std::min(n, get_prop_entier(modele_, sym("a"))));
   EditNumMatchs.fixer_saisie(std::to_string(de) + "-" + std::to_string(a));
 }
 
@@ -497,7 +511,8 @@ bool TChoixMatchEquipeFiche::choisir_rencontres(Alo* m) {
       compte = 0;
     }
     if (!etat_tableau(nom) || compte >= limite) continue;
-    ComboTableau.ajouter_element(nom_phase_tableau(nom) + " (" + texte(AloToStr(etat_tableau(nom))) + ")");
+    ComboTableau.ajouter_element(nom_phase_tableau(nom) + " (" +
+                                 texte(AloToStr(etat_tableau(nom))) + ")");
     noms_tableaux.push_back(nom);
     ++compte;
   }

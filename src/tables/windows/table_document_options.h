@@ -32,15 +32,16 @@ class TChoixTableauFiche : public Fiche {
   ListeDeroulante ComboTableau{"ComboTableau"}, ComboTabFinal{"ComboTabFinal"},
       ComboTableauGauche{"ComboTableauGauche"}, ComboTabFinalGauche{"ComboTabFinalGauche"};
   Panneau PanelJusqua{"PanelJusqua"}, PanelPistes{"PanelPistes"}, PanelPlus{"PanelPlus"},
-      PanelTabGauche{"PanelTabGauche"}, PanelGaucheJusqua{"PanelGaucheJusqua"}, PanelDiapo{"PanelDiapo"},
-      PanelClasmt{"PanelClasmt"};
-  CaseACocher CheckBoxArbitres{"CheckBoxArbitres"}, CheckNomSur10{"CheckNomSur10"}, CheckBoxNom{"CheckBoxNom"},
-      CheckBox2lignes{"CheckBox2lignes"}, CheckBoxPistes{"CheckBoxPistes"}, CheckBoxPistesToutes{"CheckBoxPistesToutes"},
+      PanelTabGauche{"PanelTabGauche"}, PanelGaucheJusqua{"PanelGaucheJusqua"},
+      PanelDiapo{"PanelDiapo"}, PanelClasmt{"PanelClasmt"};
+  CaseACocher CheckBoxArbitres{"CheckBoxArbitres"}, CheckNomSur10{"CheckNomSur10"},
+      CheckBoxNom{"CheckBoxNom"}, CheckBox2lignes{"CheckBox2lignes"},
+      CheckBoxPistes{"CheckBoxPistes"}, CheckBoxPistesToutes{"CheckBoxPistesToutes"},
       CheckBoxBattus{"CheckBoxBattus"}, CheckBoxAutreTabGauche{"CheckBoxAutreTabGauche"},
-      CheckBoxUneZone{"CheckBoxUneZone"}, CheckBoxClas{"CheckBoxClas"}, CheckSousTitre{"CheckSousTitre"},
-      CheckNomsChamps{"CheckNomsChamps"};
-  Etiquette LabelNbMatchs{"LabelNbMatchs"}, LabelNuZone{"LabelNuZone"}, LabelJusquauRang{"LabelJusquauRang"},
-      LabelNbLignes{"LabelNbLignes"};
+      CheckBoxUneZone{"CheckBoxUneZone"}, CheckBoxClas{"CheckBoxClas"},
+      CheckSousTitre{"CheckSousTitre"}, CheckNomsChamps{"CheckNomsChamps"};
+  Etiquette LabelNbMatchs{"LabelNbMatchs"}, LabelNuZone{"LabelNuZone"},
+      LabelJusquauRang{"LabelJusquauRang"}, LabelNbLignes{"LabelNbLignes"};
   BoiteDessin Image1{"Image1"};
   BoutonCommande BtnModifTourPoules{"BtnModifTourPoules"}, Button1{"Button1"}, Button2{"Button2"};
   std::unique_ptr<Tedit_entier> EditNbMatchs, EditNuZone, EditJusquauRang, EditNbLignes;
@@ -54,8 +55,10 @@ class TChoixTableauFiche : public Fiche {
   std::vector<Alo*> noms_tableaux, noms_fin, noms_gauche, noms_fin_gauche;
 
  private:
-  void remplir_tableaux(ListeDeroulante& boite, std::vector<Alo*>& noms, bool avec_battus, bool& trouve, Alo*& choisi);
-  void remplir_jusqua(ListeDeroulante& boite, std::vector<Alo*>& noms, Alo* tableau, int position, Alo*& fin);
+  void remplir_tableaux(ListeDeroulante& boite, std::vector<Alo*>& noms, bool avec_battus,
+                        bool& trouve, Alo*& choisi);
+  void remplir_jusqua(ListeDeroulante& boite, std::vector<Alo*>& noms, Alo* tableau, int position,
+                      Alo*& fin);
   void regle_arbitres();
   void nouveau_tableau(bool par_utilisateur);
   void regle_battus(bool par_utilisateur);
@@ -68,13 +71,15 @@ class TChoixTableauFiche : public Fiche {
 class TChoixMatchEquipeFiche : public Fiche {
  public:
   TChoixMatchEquipeFiche();
-  Panneau PanelGauche{"PanelGauche"}, PanelHaut{"PanelHaut"}, PanelNoms{"PanelNoms"}, PanelDroit{"PanelDroit"};
+  Panneau PanelGauche{"PanelGauche"}, PanelHaut{"PanelHaut"}, PanelNoms{"PanelNoms"},
+      PanelDroit{"PanelDroit"};
   Etiquette Label2{"Label2"}, LabelNumMatchs{"LabelNumMatchs"};
   ListeDeroulante ComboTableau{"ComboTableau"};
   Tedit1 EditNumMatchs{"EditNumMatchs"};
   CaseACocher CheckNomSur10{"CheckNomSur10"};
   BoiteDessin Image1{"Image1"};
-  BoutonCommande BtnModifEntete{"BtnModifEntete"}, ButtonOK{"ButtonOK"}, ButtonCancel{"ButtonCancel"};
+  BoutonCommande BtnModifEntete{"BtnModifEntete"}, ButtonOK{"ButtonOK"},
+      ButtonCancel{"ButtonCancel"};
   std::vector<Alo*> noms_tableaux;
 
   // choisir_rencontres: true when accepted, PoulTab, de, a and nomSur10 then stored.

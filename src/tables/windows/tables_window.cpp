@@ -75,11 +75,14 @@ void remplir_plusieurs_tableaux(ElementMenu& menu) {
   for (Alo* c = lignes; consp(c); c = cdr(c)) {
     ++rang;
     if (!dans_max_min(car(c), n)) continue;
-    (get_prop(car(c), StrToSym("serie")) == StrToSym("global") ? globales : autres).push_back({rang, car(c)});
+    (get_prop(car(c), StrToSym("serie")) == StrToSym("global") ? globales : autres)
+        .push_back({rang, car(c)});
   }
   auto ajouter = [&menu](const std::pair<int, Alo*>& l) {
     const std::string nom = "MenuPlusieursTab" + std::to_string(l.first);
-    menu.ajouter(nom, get_prop_texte(l.second, StrToSym("nom_etendu"))).sur_clic = [nom] { document(nom); };
+    menu.ajouter(nom, get_prop_texte(l.second, StrToSym("nom_etendu"))).sur_clic = [nom] {
+      document(nom);
+    };
   };
   for (const auto& l : globales) ajouter(l);
   if (!globales.empty() && !autres.empty()) menu.ajouter_separateur("MenuPlusieursTabSeparateur");
@@ -88,7 +91,9 @@ void remplir_plusieurs_tableaux(ElementMenu& menu) {
   liberer_cellules(lignes);
 }
 
-bool phase_en_cours_ou_finie() { return etat_est("termine") || (etat_est("tableaux") && !etat_est("tableaux", "constitution")); }
+bool phase_en_cours_ou_finie() {
+  return etat_est("termine") || (etat_est("tableaux") && !etat_est("tableaux", "constitution"));
+}
 
 // The outline of a match zone in the picture of its band.
 void cadre_epais(Canevas& c, const ZoneMatch& z, double dy, Couleur couleur, int epaisseur) {
@@ -139,19 +144,22 @@ void TFicheTableaux::construire() {
   PanelBtnTableaux.fixer_alignement(Alignement::haut);
   PanelBtnTableaux.fixer_hauteur(62);
   int x = 4;
-  auto bouton = [&](Conteneur& p, Bouton& b, const std::string& legende, int largeur, int y, std::function<void()> clic) {
+  auto bouton = [&](Conteneur& p, Bouton& b, const std::string& legende, int largeur, int y,
+                    std::function<void()> clic) {
     p.ajouter(b);
     b.fixer_limites(x, y, largeur, 26);
     b.fixer_legende(legende);
     b.sur_clic = std::move(clic);
     x += largeur + 3;
   };
-  bouton(PanelBtnTableaux, BtnDeroulement, "", 100, 4, [this] { montrer_popup(PopupMenuDeroulement, BtnDeroulement); });
-  bouton(PanelBtnTableaux, BtnSaisie, "", 80, 4, [this] { montrer_popup(PopupMenuSaisie, BtnSaisie); });
+  bouton(PanelBtnTableaux, BtnDeroulement, "", 100, 4,
+         [this] { montrer_popup(PopupMenuDeroulement, BtnDeroulement); });
+  bouton(PanelBtnTableaux, BtnSaisie, "", 80, 4,
+         [this] { montrer_popup(PopupMenuSaisie, BtnSaisie); });
   bouton(PanelBtnTableaux, BtnPistesArbi, "", 150, 4, [this] {
-           PopupMenuPistes.trouver("URLvideolive1")->fixer_visible(!mode_auxiliaire());
-           montrer_popup(PopupMenuPistes, BtnPistesArbi);
-         });
+    PopupMenuPistes.trouver("URLvideolive1")->fixer_visible(!mode_auxiliaire());
+    montrer_popup(PopupMenuPistes, BtnPistesArbi);
+  });
   bouton(PanelBtnTableaux, BtnDoc, "", 100, 4, [this] {
     ElementMenu* qui = PopupMenuDoc.trouver("QuiCommenceDoc");
     qui->fixer_visible(est_equipes_mixtes() || est_equipes_armes_mixtes());
@@ -171,11 +179,12 @@ void TFicheTableaux::construire() {
     montrer_popup(PopupMenuHTML, BtnHTML);
   });
   bouton(PanelBtnTableaux, BtnWeb, "Web", 50, 4, [this] { montrer_popup(PopupMenuWeb, BtnWeb); });
-  bouton(PanelBtnTableaux, BtnORIS, "ORIS", 50, 4, [this] { montrer_popup(PopupMenuORIS, BtnORIS); });
+  bouton(PanelBtnTableaux, BtnORIS, "ORIS", 50, 4,
+         [this] { montrer_popup(PopupMenuORIS, BtnORIS); });
   bouton(PanelBtnTableaux, BtnAide, "?", 30, 4, [this] { montrer_popup(PopupMenuAide, BtnAide); });
   bouton(PanelBtnTableaux, BtnCadenasInterro, "?", 26, 4, [] {
-    information(texte("icone_verif") + "\r" + texte("icone_cadenas") + "\r" + texte("icone_non") + "\r\r" +
-                texte("icone_clic") + "\r" + texte("menu_distance_tableau"));
+    information(texte("icone_verif") + "\r" + texte("icone_cadenas") + "\r" + texte("icone_non") +
+                "\r\r" + texte("icone_clic") + "\r" + texte("menu_distance_tableau"));
   });
   bouton(PanelBtnTableaux, BtnActualiser, "", 90, 4, [this] {
     // The main computer opens the tables again; a station working from the folder reads the
@@ -225,14 +234,19 @@ void TFicheTableaux::construire() {
   bouton(PanelModeAffi, BitBtnReduire, "--", 28, 2, [this] { redessiner(1, false); });
   bouton(PanelModeAffi, BitBtnAjuster, "<>", 28, 2, [this] { redessiner(3, false); });
   bouton(PanelModeAffi, BitBtnAgrandir, "++", 28, 2, [this] { redessiner(0, false); });
-  bouton(PanelModeAffi, BtnRubriques, "", 70, 2, [this] { montrer_popup(PopupRubriques, BtnRubriques); });
+  bouton(PanelModeAffi, BtnRubriques, "", 70, 2,
+         [this] { montrer_popup(PopupRubriques, BtnRubriques); });
   bouton(PanelModeAffi, BtnUpTo, "^^", 24, 2, [this] { defiler(0, 0, false, true); });
-  bouton(PanelModeAffi, BtnUp, "^", 24, 2, [this] { defiler(0, PanelFixe.hauteur(), false, false); });
-  bouton(PanelModeAffi, BtnDown, "v", 24, 2, [this] { defiler(0, -PanelFixe.hauteur(), false, false); });
+  bouton(PanelModeAffi, BtnUp, "^", 24, 2,
+         [this] { defiler(0, PanelFixe.hauteur(), false, false); });
+  bouton(PanelModeAffi, BtnDown, "v", 24, 2,
+         [this] { defiler(0, -PanelFixe.hauteur(), false, false); });
   bouton(PanelModeAffi, BtnDownTo, "vv", 24, 2, [this] { defiler(0, -1000000, false, false); });
   bouton(PanelModeAffi, BtnLeftTo, "<<", 24, 2, [this] { defiler(0, 0, true, false); });
-  bouton(PanelModeAffi, BtnLeft, "<", 24, 2, [this] { defiler(PanelFixe.largeur(), 0, false, false); });
-  bouton(PanelModeAffi, BtnRight, ">", 24, 2, [this] { defiler(-PanelFixe.largeur(), 0, false, false); });
+  bouton(PanelModeAffi, BtnLeft, "<", 24, 2,
+         [this] { defiler(PanelFixe.largeur(), 0, false, false); });
+  bouton(PanelModeAffi, BtnRight, ">", 24, 2,
+         [this] { defiler(-PanelFixe.largeur(), 0, false, false); });
   bouton(PanelModeAffi, BtnRightTo, ">>", 24, 2, [this] { defiler(-1000000, 0, false, false); });
   PanelModeAffi.ajouter(CheckSuivi);
   CheckSuivi.fixer_limites(x, 4, 80, 22);
@@ -247,8 +261,10 @@ void TFicheTableaux::construire() {
   PanelActionProposee.ajouter(BtnActionProposee);
   BtnActionProposee.fixer_limites(8, 6, 320, 28);
   BtnActionProposee.sur_clic = [this] {
-    if (etat_est("termine")) crochets_tableaux().document_global();
-    else constitution2Click();
+    if (etat_est("termine"))
+      crochets_tableaux().document_global();
+    else
+      constitution2Click();
     lancer_tableaux(false);
   };
   PanelToutTableaux.ajouter(PanelFixe);
@@ -261,8 +277,9 @@ void TFicheTableaux::construire() {
 
 void TFicheTableaux::construire_menus() {
   if (!menus_faits_)
-    for (Menu* m : {&PopupMenuDeroulement, &PopupMenuSaisie, &PopupMenuPistes, &PopupMenuDocuments, &PopupMenuDoc,
-                    &PopupMenuHTML, &PopupMenuWeb, &PopupMenuORIS, &PopupMenuAide, &PopupRubriques})
+    for (Menu* m : {&PopupMenuDeroulement, &PopupMenuSaisie, &PopupMenuPistes, &PopupMenuDocuments,
+                    &PopupMenuDoc, &PopupMenuHTML, &PopupMenuWeb, &PopupMenuORIS, &PopupMenuAide,
+                    &PopupRubriques})
       ajouter_menu_popup(*m);
   // Once the menus are made, running this again only sets their captions (a language change).
   const bool legendes_seules = menus_faits_;
@@ -283,11 +300,13 @@ void TFicheTableaux::construire_menus() {
     constitution2Click();
     lancer_tableaux(false);
   });
-  item(PopupMenuDeroulement, "constitutionhasardmanuel1", texte_maj("const_tableau") + " - " + texte("tirage_manuel"), [this] {
-    constitutionhasardmanuel1Click();
-    lancer_tableaux(false);
-  });
-  item(PopupMenuDeroulement, "QuiCommenceChoix", texte_maj("deter_qui_commence"), [] { montrer_qui_commence(); });
+  item(PopupMenuDeroulement, "constitutionhasardmanuel1",
+       texte_maj("const_tableau") + " - " + texte("tirage_manuel"), [this] {
+         constitutionhasardmanuel1Click();
+         lancer_tableaux(false);
+       });
+  item(PopupMenuDeroulement, "QuiCommenceChoix", texte_maj("deter_qui_commence"),
+       [] { montrer_qui_commence(); });
   item(PopupMenuDeroulement, "QuiEst1_4_choix", texte_deter_qui_1_4(), [] {
     afficher_texte_aide("");
     choisir_qui_est_1_4_tableaux(nullptr);
@@ -298,7 +317,8 @@ void TFicheTableaux::construire_menus() {
   });
   item(PopupMenuDeroulement, "Revenirautableau1", "", [] {}).fixer_visible(false);
   // Entry.
-  item(PopupMenuSaisie, "saisiematches", texte_maj("sais_matches"), [this] { saisieMatchesClick(); });
+  item(PopupMenuSaisie, "saisiematches", texte_maj("sais_matches"),
+       [this] { saisieMatchesClick(); });
   item(PopupMenuSaisie, "Saisiedelordredesequipes1", texte_maj("sais_ordre_equipe"),
        [] { saisir_ordre_rencontre(StrToSym("match"), ""); });
   item(PopupMenuSaisie, "matches1tir1", texte_maj("les_matches_de"), [] {}).fixer_visible(false);
@@ -308,15 +328,20 @@ void TFicheTableaux::construire_menus() {
   });
   // Pistes and referees.
   item(PopupMenuPistes, "nomspistes1", texte_maj("noms_pistes"), [this] { nomspistes1Click(); });
-  item(PopupMenuPistes, "pistesheurestab1", texte_maj("affecte_pistes_heures"), [this] { pistes_heures(false, nullptr); });
-  item(PopupMenuPistes, "verifpistesheurestab1", texte_maj("verification_pistes_heures"), [this] { pistes_heures(true, nullptr); });
-  item(PopupMenuPistes, "chargerpistesetheures1", texte_maj("charger_pistes_heures"), [] { document("chargerpistesetheures1"); })
-      .fixer_visible(false);
+  item(PopupMenuPistes, "pistesheurestab1", texte_maj("affecte_pistes_heures"),
+       [this] { pistes_heures(false, nullptr); });
+  item(PopupMenuPistes, "verifpistesheurestab1", texte_maj("verification_pistes_heures"),
+       [this] { pistes_heures(true, nullptr); });
+  item(PopupMenuPistes, "chargerpistesetheures1", texte_maj("charger_pistes_heures"), [] {
+    document("chargerpistesetheures1");
+  }).fixer_visible(false);
   item(PopupMenuPistes, "tablepiste1", texte_maj("table_pistes"), [] {
-    if (pages_principales().montrer_onglet) pages_principales().montrer_onglet(StrToSym("piste"), true);
+    if (pages_principales().montrer_onglet)
+      pages_principales().montrer_onglet(StrToSym("piste"), true);
   });
   // The live-video addresses of the pistes: edit them, use them or not.
-  ElementMenu& video = item(PopupMenuPistes, "URLvideolive1", "URL video live", [this] { maj_menu_video(); });
+  ElementMenu& video =
+      item(PopupMenuPistes, "URLvideolive1", "URL video live", [this] { maj_menu_video(); });
   item(video, "Editer1", texte_maj("modifier"), [this] { video_live(0); });
   item(video, "Activer1", texte_maj("ActiverToutCourt"), [this] { video_live(1); });
   item(video, "Dsactiver1", texte_maj("Desactiver"), [this] { video_live(2); });
@@ -325,7 +350,8 @@ void TFicheTableaux::construire_menus() {
     services_arbitres().affecter_arbitres(false, nullptr);
     redessiner(3, true);
   });
-  item(PopupMenuPistes, "RAZarbitres1", texte_maj("raz_arbitres"), [this] { raz_arbitres([this] { redessiner(3, true); }); });
+  item(PopupMenuPistes, "RAZarbitres1", texte_maj("raz_arbitres"),
+       [this] { raz_arbitres([this] { redessiner(3, true); }); });
   // Documents with a model file, documents, HTML and web: the tables' documents.
   for (const SousMenuModeles& m : sous_menus_modeles_tableaux()) {
     ElementMenu& p = item(PopupMenuDocuments, m.sous_menu, m.sous_menu, [] {});
@@ -336,9 +362,11 @@ void TFicheTableaux::construire_menus() {
   PopupMenuDocuments.trouver("MenuClasmt2")->fixer_legende(texte_maj("classement"));
   PopupMenuDocuments.trouver("MenuFeuillesMatchs")->fixer_legende(texte_maj("feuilles_ma"));
   PopupMenuDocuments.trouver("MenuHeuresPistes2")->fixer_legende(texte_maj("heure_piste"));
-  PopupMenuDocuments.trouver("MenuFeuillesRencontre")->fixer_legende(texte_maj("Feuille_rencontre"));
+  PopupMenuDocuments.trouver("MenuFeuillesRencontre")
+      ->fixer_legende(texte_maj("Feuille_rencontre"));
   PopupMenuDocuments.trouver("MenuRencontresResu")->fixer_legende(texte_maj("detail_rencontres"));
-  item(PopupMenuDocuments, "MenuAvecVideo", texte_maj("avec_video"), [] { document("MenuAvecVideo"); });
+  item(PopupMenuDocuments, "MenuAvecVideo", texte_maj("avec_video"),
+       [] { document("MenuAvecVideo"); });
   for (const auto& [nom, legende] : std::vector<std::pair<const char*, std::string>>{
            {"MenuFeuillesMatchsADefinir", texte_maj("feuilles_ma") + "..."},
            {"MenuFeuillesRencontreAdefinir", texte_maj("Feuille_rencontre") + "..."},
@@ -380,17 +408,23 @@ void TFicheTableaux::construire_menus() {
     const std::string n = nom;
     item(PopupMenuWeb, n, legende, [n] { document(n); });
   }
-  for (const char* n : {"ORIS1", "ORIS2", "ORIS3"}) item(PopupMenuORIS, n, std::string("ORIS ") + n[4], [] { pas_disponible(); });
+  for (const char* n : {"ORIS1", "ORIS2", "ORIS3"})
+    item(PopupMenuORIS, n, std::string("ORIS ") + n[4], [] { pas_disponible(); });
   // Help.
   item(PopupMenuAide, "cration1", texte_maj("const_tab"), [] { aide("##aide_cre_tab"); });
   item(PopupMenuAide, "classement1", texte_maj("classement"), [] { aide("##aide_clas_tab"); });
   item(PopupMenuAide, "refaire1", texte_maj("refaire_tab"), [] { aide("##aide_refaire_tab"); });
   // Affiliation beside names.
   const std::pair<const char*, std::string> niveaux[] = {
-      {"MenuNation", texte_maj("nation")}, {"MenuClub", texte_maj("club")},
-      {"MenuNationClub", texte_maj("nation") + "+" + texte("club")}, {"MenuLigue", texte_maj("ligue") + "+"},
-      {"MenuCID", "CID"}, {"MenuRegion", texte_maj("region") + "(+)"}};
-  for (int i = 0; i < 6; ++i) item(PopupRubriques, niveaux[i].first, niveaux[i].second, [this, i] { choisir_niveau_affiliation(i + 1); });
+      {"MenuNation", texte_maj("nation")},
+      {"MenuClub", texte_maj("club")},
+      {"MenuNationClub", texte_maj("nation") + "+" + texte("club")},
+      {"MenuLigue", texte_maj("ligue") + "+"},
+      {"MenuCID", "CID"},
+      {"MenuRegion", texte_maj("region") + "(+)"}};
+  for (int i = 0; i < 6; ++i)
+    item(PopupRubriques, niveaux[i].first, niveaux[i].second,
+         [this, i] { choisir_niveau_affiliation(i + 1); });
 }
 
 void TFicheTableaux::maj_menus_modeles() {
@@ -398,15 +432,17 @@ void TFicheTableaux::maj_menus_modeles() {
     ElementMenu* p = PopupMenuDocuments.trouver(m.sous_menu);
     if (!p) continue;
     const std::string selon = m.selon_ce_modele;
-    services_documents().lister_modeles_sous_menu(*this, *p, StrToSym(m.type),
-                                                  [selon](Alo* modele) { document_modele_tableaux(selon, modele); });
+    services_documents().lister_modeles_sous_menu(
+        *this, *p, StrToSym(m.type),
+        [selon](Alo* modele) { document_modele_tableaux(selon, modele); });
   }
 }
 
 void TFicheTableaux::maj_menu_video() {
   ElementMenu* video = PopupMenuPistes.trouver("URLvideolive1");
   if (!video) return;
-  const bool actif = competition_ouverte() && get_prop(competition_courante(), StrToSym("avec_URL_live_video"));
+  const bool actif =
+      competition_ouverte() && get_prop(competition_courante(), StrToSym("avec_URL_live_video"));
   video->trouver("Editer1")->fixer_legende(texte_maj("modifier"));
   video->trouver("Activer1")->fixer_legende(texte_maj("ActiverToutCourt"));
   video->trouver("Dsactiver1")->fixer_legende(texte_maj("Desactiver"));
@@ -428,7 +464,8 @@ void TFicheTableaux::video_live(int action) {
     afficher_table_modale(classe);
     return;
   }
-  put_prop(c, action == 1 ? static_cast<Alo*>(sym_vrai()) : nullptr, StrToSym("avec_URL_live_video"));
+  put_prop(c, action == 1 ? static_cast<Alo*>(sym_vrai()) : nullptr,
+           StrToSym("avec_URL_live_video"));
   marquer_modifiee();
   maj_menu_video();
 }
@@ -447,11 +484,14 @@ void TFicheTableaux::maj_boutons_etat() {
   const bool a_faire = ouverte && !tableaux_a_faire().empty();
   const bool principal = estPosteSeul();
   const bool constituer = principal && tableaux && a_faire;
-  for (const char* n : {"constitution2", "constitutionhasardmanuel1"}) PopupMenuDeroulement.trouver(n)->fixer_actif(constituer);
+  for (const char* n : {"constitution2", "constitutionhasardmanuel1"})
+    PopupMenuDeroulement.trouver(n)->fixer_actif(constituer);
   if (constituer) {
     Alo* premier = a_faire ? tableaux_a_faire().front() : nullptr;
-    BtnActionProposee.fixer_legende(constitution ? texte_maj("creation_1er_tab")
-                                                 : majuscule_initiale(message("creation_de", StrToChaine(nom_phase_tableau(premier)))));
+    BtnActionProposee.fixer_legende(
+        constitution
+            ? texte_maj("creation_1er_tab")
+            : majuscule_initiale(message("creation_de", StrToChaine(nom_phase_tableau(premier)))));
     BtnActionProposee.fixer_visible(true);
   } else if (ouverte && etat_est("termine")) {
     BtnActionProposee.fixer_legende(texte_maj("document_global"));
@@ -461,15 +501,18 @@ void TFicheTableaux::maj_boutons_etat() {
   }
   const bool mixtes = est_equipes_mixtes() || est_equipes_armes_mixtes();
   PopupMenuDeroulement.trouver("QuiCommenceChoix")->fixer_visible(mixtes);
-  PopupMenuDeroulement.trouver("QuiEst1_4_choix")->fixer_visible(est_par_equipes() && !est_equipes_armes_mixtes());
-  for (const char* n : {"QuiCommenceChoix", "QuiEst1_4_choix"}) PopupMenuDeroulement.trouver(n)->fixer_actif(tableaux && !constitution);
+  PopupMenuDeroulement.trouver("QuiEst1_4_choix")
+      ->fixer_visible(est_par_equipes() && !est_equipes_armes_mixtes());
+  for (const char* n : {"QuiCommenceChoix", "QuiEst1_4_choix"})
+    PopupMenuDeroulement.trouver(n)->fixer_actif(tableaux && !constitution);
   const bool en_cours_ou_fini = ouverte && phase_en_cours_ou_finie();
   PopupMenuDeroulement.trouver("RefaireTableau")->fixer_actif(en_cours_ou_fini);
   PopupMenuSaisie.trouver("saisiematches")->fixer_actif(en_cours_ou_fini);
   PopupMenuDoc.trouver("MenuClasmt1")->fixer_actif(en_cours_ou_fini);
   PopupMenuDocuments.trouver("MenuClasmt2")->fixer_actif(en_cours_ou_fini);
-  PopupMenuSaisie.trouver("remplissageauto1")->fixer_actif(tableaux && !tableaux_actifs().empty() &&
-                                                           get_prop(competition_courante(), StrToSym("tableaux_en_cours")));
+  PopupMenuSaisie.trouver("remplissageauto1")
+      ->fixer_actif(tableaux && !tableaux_actifs().empty() &&
+                    get_prop(competition_courante(), StrToSym("tableaux_en_cours")));
   BtnDocuments.fixer_actif(true);
   for (const char* n : {"Affectationarbitres1", "RAZarbitres1"})
     PopupMenuPistes.trouver(n)->fixer_actif(principal && tableaux && !constitution);
@@ -509,7 +552,8 @@ void TFicheTableaux::lancer_tableaux(bool aller_accueil) {
   BtnAide.fixer_visible(principal);
   BtnDeroulement.fixer_visible(principal);
   for (const char* n : {"remplissageauto1"}) PopupMenuSaisie.trouver(n)->fixer_visible(principal);
-  for (const char* n : {"pistesheurestab1", "verifpistesheurestab1", "Affectationarbitres1", "RAZarbitres1"})
+  for (const char* n :
+       {"pistesheurestab1", "verifpistesheurestab1", "Affectationarbitres1", "RAZarbitres1"})
     PopupMenuPistes.trouver(n)->fixer_visible(principal);
   BtnSaisie.fixer_visible(!mode_diapo() && !mode_envoi_aux() && !ouvert_internet());
   BtnPistesArbi.fixer_visible(!mode_diapo() && !mode_envoi_aux());
@@ -521,21 +565,27 @@ void TFicheTableaux::lancer_tableaux(bool aller_accueil) {
   PanelModeAffi.fixer_visible(!mode_diapo());
   PanelRecherche.fixer_visible(!mode_diapo());
   const bool equipes = est_par_equipes();
-  for (const char* n : {"MenuFeuillesMatchsADefinir"}) PopupMenuDoc.trouver(n)->fixer_visible(!equipes);
+  for (const char* n : {"MenuFeuillesMatchsADefinir"})
+    PopupMenuDoc.trouver(n)->fixer_visible(!equipes);
   PopupMenuDocuments.trouver("MenuFeuillesMatchs")->fixer_visible(!equipes);
-  for (const char* n : {"MenuFeuillesRencontreAdefinir", "MenuRencontresResuADefinir", "MenuAvecVideo1"})
+  for (const char* n :
+       {"MenuFeuillesRencontreAdefinir", "MenuRencontresResuADefinir", "MenuAvecVideo1"})
     PopupMenuDoc.trouver(n)->fixer_visible(equipes);
   for (const char* n : {"MenuFeuillesRencontre", "MenuRencontresResu", "MenuAvecVideo"})
     PopupMenuDocuments.trouver(n)->fixer_visible(equipes);
-  PopupMenuSaisie.trouver("Saisiedelordredesequipes1")->fixer_visible(equipes && !est_equipes_armes_mixtes());
-  for (const char* n : {"PlusieursRencontreencours1", "Lesmatchesencours1"}) PopupMenuDoc.trouver(n)->fixer_visible(false);
+  PopupMenuSaisie.trouver("Saisiedelordredesequipes1")
+      ->fixer_visible(equipes && !est_equipes_armes_mixtes());
+  for (const char* n : {"PlusieursRencontreencours1", "Lesmatchesencours1"})
+    PopupMenuDoc.trouver(n)->fixer_visible(false);
   PopupMenuDoc.trouver("Rencontreencours1")->fixer_visible(mode_diapo() && equipes);
   // The affiliation beside names, from the competition.
   const int niveau = get_prop_entier(competition_courante(), StrToSym("affil_affi"));
   niveau_affiliation_ = niveau >= 1 && niveau <= 6 ? niveau : 0;
   if (!niveau_affiliation_) {
-    const std::string champ = minuscule_trim(AloToTexte(get_prop(competition_courante(), StrToSym("championnat"))));
-    const bool international = get_prop(competition_courante(), StrToSym("domaine_compe")) == StrToSym("international");
+    const std::string champ =
+        minuscule_trim(AloToTexte(get_prop(competition_courante(), StrToSym("championnat"))));
+    const bool international =
+        get_prop(competition_courante(), StrToSym("domaine_compe")) == StrToSym("international");
     niveau_affiliation_ = champ == "fie" || champ == "efc" || international ? 1 : 2;
   }
   for (int i = 0; i < 6; ++i) PopupRubriques.element(i).fixer_coche(i + 1 == niveau_affiliation_);
@@ -560,12 +610,14 @@ void TFicheTableaux::saisieMatchesClick() { saisir_match(StrToSym("match"), fals
 void TFicheTableaux::nomspistes1Click() {
   Alo* c = competition_courante();
   if (mode_auxiliaire()) {
-    information(texte_maj("noms_pistes") + ":\r" + AloToTexte(get_prop(c, StrToSym("noms_pistes"))));
+    information(texte_maj("noms_pistes") + ":\r" +
+                AloToTexte(get_prop(c, StrToSym("noms_pistes"))));
     return;
   }
   bool ok = false;
   std::string noms = AloToTexte(get_prop(c, StrToSym("noms_pistes"))), rien;
-  lire_champs_gen("chaine", "", "&" + texte("noms_pistes") + "\r" + texte("ex_noms_pistes"), ok, noms, rien, "", 500);
+  lire_champs_gen("chaine", "", "&" + texte("noms_pistes") + "\r" + texte("ex_noms_pistes"), ok,
+                  noms, rien, "", 500);
   if (!ok) return;
   put_prop(c, StrToChaine(noms), StrToSym("noms_pistes"));
   marquer_modifiee();
@@ -633,7 +685,8 @@ OptionsImage TFicheTableaux::options_image() const {
 
 BoiteDessin& TFicheTableaux::bande(Serie& s, int b, int suite) {
   while (static_cast<int>(s.bandes.size()) <= b) {
-    auto boite = std::make_unique<BoiteDessin>("ImageTableau" + std::to_string(suite) + "_" + std::to_string(s.bandes.size()));
+    auto boite = std::make_unique<BoiteDessin>("ImageTableau" + std::to_string(suite) + "_" +
+                                               std::to_string(s.bandes.size()));
     const int n = static_cast<int>(s.bandes.size());
     BoiteDessin* p = boite.get();
     boite->sur_dessin = [this, &s, n, suite](Canevas& c) {
@@ -653,16 +706,22 @@ BoiteDessin& TFicheTableaux::bande(Serie& s, int b, int suite) {
       for (const std::string& code : recherche_.occurrences) {
         const CodeMatch d = decode_code_match(code);
         if (!d.valide || ligne_de_serie(d.tableau) != suite) continue;
-        if (!s.image.reduit && s.image.zone_de(code)) montree = true;
-        else cachee = true;
+        if (!s.image.reduit && s.image.zone_de(code))
+          montree = true;
+        else
+          cachee = true;
       }
       if (!recherche_.occurrences.empty() && !montree && cachee) {
         ZoneMatch z{2, 19, s.image.largeur - 4, s.image.hauteur - 21, ""};
         cadre_epais(c, z, dy, COULEUR_OCCURRENCE, 3);
       }
     };
-    boite->sur_souris_bas = [this, suite, n](int x, int y) { clic_image(suite, x, y + n * HAUTEUR_BANDE); };
-    boite->sur_souris_deplacee = [this, p](int x, int y) { souris_deplacee(x + p->gauche() + p->parent()->gauche(), y + p->haut() + p->parent()->haut()); };
+    boite->sur_souris_bas = [this, suite, n](int x, int y) {
+      clic_image(suite, x, y + n * HAUTEUR_BANDE);
+    };
+    boite->sur_souris_deplacee = [this, p](int x, int y) {
+      souris_deplacee(x + p->gauche() + p->parent()->gauche(), y + p->haut() + p->parent()->haut());
+    };
     boite->sur_souris_haut = [this](int, int) { souris_haut(); };
     s.panel->ajouter(*boite);
     s.bandes.push_back(std::move(boite));
@@ -705,7 +764,8 @@ void TFicheTableaux::redessiner(int mode, bool effacer_recherche) {
       BtnAvant.fixer_visible(false);
       BtnArriere.fixer_visible(false);
     }
-    const bool montrer = competition_ouverte() && (etat_est("termine") || etat_est("tableaux", "en_cours"));
+    const bool montrer =
+        competition_ouverte() && (etat_est("termine") || etat_est("tableaux", "en_cours"));
     const bool principal = estPosteSeul();
     // Old slots: their images go at the next press on the surface or the next full redraw
     // (a click's handler may be running on one of them now).
@@ -717,7 +777,8 @@ void TFicheTableaux::redessiner(int mode, bool effacer_recherche) {
     if (!montrer) {
       PanelFixe.fixer_visible(false);
       PanelRecherche.fixer_visible(false);
-      PanelActionProposee.fixer_visible(principal && competition_ouverte() && (etat_est("tableaux") || etat_est("termine")) &&
+      PanelActionProposee.fixer_visible(principal && competition_ouverte() &&
+                                        (etat_est("tableaux") || etat_est("termine")) &&
                                         nb_suites_tableaux() > 0);
       maj_boutons_etat();
       en_dessin_ = false;
@@ -725,7 +786,8 @@ void TFicheTableaux::redessiner(int mode, bool effacer_recherche) {
     }
     PanelFixe.fixer_visible(true);
     PanelRecherche.fixer_visible(!mode_diapo());
-    PanelActionProposee.fixer_visible(principal && (etat_est("termine") || !tableaux_a_faire().empty()));
+    PanelActionProposee.fixer_visible(principal &&
+                                      (etat_est("termine") || !tableaux_a_faire().empty()));
     maj_boutons_etat();
     t_redessin_ = maintenant_ms();
     const int n = nb_suites_tableaux();
@@ -800,7 +862,8 @@ void TFicheTableaux::arranger_series() {
       precedent = i;
     }
   }
-  PanelMobile.fixer_taille(std::max(droite, PanelFixe.largeur()), std::max(bas, PanelFixe.hauteur()));
+  PanelMobile.fixer_taille(std::max(droite, PanelFixe.largeur()),
+                           std::max(bas, PanelFixe.hauteur()));
   en_arrangement_ = false;
 }
 
@@ -820,7 +883,8 @@ void TFicheTableaux::defiler(int dx, int dy, bool zero_x, bool zero_y) {
 void TFicheTableaux::signaler_modification(Alo* nom, int numero) {
   const int suite = ligne_de_serie(nom);
   if (suite < 1) return;
-  if (std::find(en_attente_.begin(), en_attente_.end(), suite) == en_attente_.end()) en_attente_.push_back(suite);
+  if (std::find(en_attente_.begin(), en_attente_.end(), suite) == en_attente_.end())
+    en_attente_.push_back(suite);
   derniere_modifiee_ = suite;
   if (numero >= 0) {
     suivi_ = code_match(nom, numero);
@@ -846,8 +910,10 @@ void TFicheTableaux::maj_affiche_tableaux() {
   }
   for (size_t i = 0; i < series_.size(); ++i)
     if (Panneau* p = series_[i]->panel.get())
-      p->fixer_couleur(static_cast<int>(i) + 1 == derniere_modifiee_ ? VERT_SUIVI : couleurs::face_bouton);
-  if (derniere_modifiee_ >= 1 && derniere_modifiee_ <= static_cast<int>(series_.size()) && !series_[derniere_modifiee_ - 1]->panel)
+      p->fixer_couleur(static_cast<int>(i) + 1 == derniere_modifiee_ ? VERT_SUIVI
+                                                                     : couleurs::face_bouton);
+  if (derniere_modifiee_ >= 1 && derniere_modifiee_ <= static_cast<int>(series_.size()) &&
+      !series_[derniere_modifiee_ - 1]->panel)
     dvpt("maj_affiche_tableaux, panel=nil <<<<<<");
   std::vector<int> a_dessiner;
   a_dessiner.swap(en_attente_);
@@ -905,7 +971,9 @@ void TFicheTableaux::clic_image(int suite, int x, int y) {
   a_liberer_.clear();
   if (suite < 1 || suite > static_cast<int>(series_.size())) return;
   Serie& s = *series_[suite - 1];
-  if (s.panel) souris_bas_surface(x + 4 + s.panel->gauche() + PanelMobile.gauche(), y + 4 + s.panel->haut() + PanelMobile.haut());
+  if (s.panel)
+    souris_bas_surface(x + 4 + s.panel->gauche() + PanelMobile.gauche(),
+                       y + 4 + s.panel->haut() + PanelMobile.haut());
   const ZoneIcone* z = nullptr;
   for (const ZoneIcone& i : s.image.icones)
     if (i.contient(x, y)) {
@@ -936,7 +1004,8 @@ void TFicheTableaux::clic_image(int suite, int x, int y) {
     suivi_ = icone.argument;
     suivi_serie_ = suite;
     t_modification_ = maintenant_ms();
-    if (std::find(en_attente_.begin(), en_attente_.end(), suite) == en_attente_.end()) en_attente_.push_back(suite);
+    if (std::find(en_attente_.begin(), en_attente_.end(), suite) == en_attente_.end())
+      en_attente_.push_back(suite);
     surligner_matchs();
     return;
   }
@@ -948,9 +1017,12 @@ void TFicheTableaux::clic_image(int suite, int x, int y) {
     menu_tableau(StrToSym(icone.argument));
     return;
   }
-  if (icone.genre == "reduire") mode = 1;
-  else if (icone.genre == "etendre") mode = 0;
-  else if (icone.genre == "ajuster") mode = 3;
+  if (icone.genre == "reduire")
+    mode = 1;
+  else if (icone.genre == "etendre")
+    mode = 0;
+  else if (icone.genre == "ajuster")
+    mode = 3;
   else if (icone.genre == "plus" || icone.genre == "moins") {
     s.image.fenetre = changer_fenetre(s.image.fenetre, icone.genre, icone.argument);
     mode = -1;
@@ -972,7 +1044,8 @@ void TFicheTableaux::verrouiller_match(const std::string& code) {
   if (!match) return;
   const int avant = get_prop_entier(match, StrToSym("bloque"));
   const std::optional<int> i =
-      choix_parmi(texte_maj("etat_match"), {texte_maj("modifiable"), texte_maj("bloque"), texte_maj("verifie")}, avant);
+      choix_parmi(texte_maj("etat_match"),
+                  {texte_maj("modifiable"), texte_maj("bloque"), texte_maj("verifie")}, avant);
   if (!i || *i == avant) return;
   put_prop(match, IntToEnt(*i), StrToSym("bloque"));
   maj_match_gen_tableau(t, d.numero);
@@ -984,7 +1057,8 @@ void TFicheTableaux::verrouiller_match(const std::string& code) {
 }
 
 void TFicheTableaux::menu_tableau(Alo* nom) {
-  std::vector<std::string> choix = {texte_maj("affecte_pistes_heures"), texte_maj("verification_pistes_heures")};
+  std::vector<std::string> choix = {texte_maj("affecte_pistes_heures"),
+                                    texte_maj("verification_pistes_heures")};
   std::vector<int> actions = {1, 2};
   Alo* par_jour = get_prop(competition_courante(), StrToSym("tableaux_par_jour"));
   for (Alo* c = par_jour; consp(c); c = cdr(c))
@@ -1004,8 +1078,12 @@ void TFicheTableaux::menu_tableau(Alo* nom) {
   const std::optional<int> i = choix_parmi("&" + nom_phase_tableau(nom), choix, 0);
   if (!i) return;
   switch (actions[*i]) {
-    case 1: pistes_heures(false, nom); break;
-    case 2: pistes_heures(true, nom); break;
+    case 1:
+      pistes_heures(false, nom);
+      break;
+    case 2:
+      pistes_heures(true, nom);
+      break;
     case 3:
       if (!services_arbitres().disponible()) return pas_disponible();
       services_arbitres().affecter_arbitres(false, liste1(nom));
@@ -1032,8 +1110,11 @@ void TFicheTableaux::menu_tableau(Alo* nom) {
       }
       break;
     }
-    case 5: redeterminer_qui_commence(nom); break;
-    default: break;
+    case 5:
+      redeterminer_qui_commence(nom);
+      break;
+    default:
+      break;
   }
 }
 
@@ -1068,7 +1149,8 @@ void TFicheTableaux::repeindre_code(const std::string& code) {
     for (auto& b : s.bandes) b->redessiner(), ++repeints_;
     return;
   }
-  const int b1 = std::max(0, (z->haut - 5) / HAUTEUR_BANDE), b2 = (z->haut + z->hauteur + 5) / HAUTEUR_BANDE;
+  const int b1 = std::max(0, (z->haut - 5) / HAUTEUR_BANDE),
+            b2 = (z->haut + z->hauteur + 5) / HAUTEUR_BANDE;
   for (int b = b1; b <= b2 && b < static_cast<int>(s.bandes.size()); ++b) {
     s.bandes[b]->redessiner();
     ++repeints_;
@@ -1097,9 +1179,12 @@ void TFicheTableaux::EditChercheChange() {
     surligner_matchs();
     return;
   }
-  LabelTir.fixer_legende(majuscule_initiale(texte_pluriel("tireur")) + ": " + std::to_string(recherche_.tireurs));
-  LabelArbi.fixer_legende(majuscule_initiale(texte_pluriel("arbitre")) + ": " + std::to_string(recherche_.arbitres));
-  if (recherche_.personne) LabelQui.fixer_legende(nom_et_affiliation(recherche_.personne, IntToEnt(niveau_affiliation_)));
+  LabelTir.fixer_legende(majuscule_initiale(texte_pluriel("tireur")) + ": " +
+                         std::to_string(recherche_.tireurs));
+  LabelArbi.fixer_legende(majuscule_initiale(texte_pluriel("arbitre")) + ": " +
+                          std::to_string(recherche_.arbitres));
+  if (recherche_.personne)
+    LabelQui.fixer_legende(nom_et_affiliation(recherche_.personne, IntToEnt(niveau_affiliation_)));
   BtnAvant.fixer_visible(recherche_.occurrences.size() >= 2);
   BtnArriere.fixer_visible(recherche_.occurrences.size() >= 2);
   surligner_matchs();
@@ -1109,13 +1194,14 @@ void TFicheTableaux::EditChercheChange() {
 // Two hits of one reduced series make one stop of the next and previous buttons.
 bool TFicheTableaux::meme_arret(const std::string& a, const std::string& b) const {
   const int sa = ligne_de_serie(decode_code_match(a).tableau);
-  return sa >= 1 && sa == ligne_de_serie(decode_code_match(b).tableau) && sa <= static_cast<int>(series_.size()) &&
-         series_[sa - 1]->image.reduit;
+  return sa >= 1 && sa == ligne_de_serie(decode_code_match(b).tableau) &&
+         sa <= static_cast<int>(series_.size()) && series_[sa - 1]->image.reduit;
 }
 
 void TFicheTableaux::pas_occurrence(bool avant) {
-  recherche_.courant =
-      pas_recherche(recherche_, avant, [this](const std::string& a, const std::string& b) { return meme_arret(a, b); });
+  recherche_.courant = pas_recherche(
+      recherche_, avant,
+      [this](const std::string& a, const std::string& b) { return meme_arret(a, b); });
   surligner_matchs();
   if (const std::string* c = recherche_.code_courant()) montrer_match(false, *c, 0);
 }
@@ -1134,7 +1220,8 @@ void TFicheTableaux::montrer_match(bool automatique, const std::string& code, in
   }
   if (s < 1 || s > static_cast<int>(series_.size()) || !series_[s - 1]->panel) return;
   Serie& serie = *series_[s - 1];
-  int g = serie.panel->gauche(), h = serie.panel->haut(), l = serie.panel->largeur(), ht = serie.panel->hauteur();
+  int g = serie.panel->gauche(), h = serie.panel->haut(), l = serie.panel->largeur(),
+      ht = serie.panel->hauteur();
   const ZoneMatch* z = serie.image.reduit ? nullptr : serie.image.zone_de(code);
   if (z) {
     g += 4 + z->gauche;
@@ -1143,8 +1230,10 @@ void TFicheTableaux::montrer_match(bool automatique, const std::string& code, in
     ht = z->hauteur;
   }
   int gauche = PanelMobile.gauche(), haut = PanelMobile.haut();
-  if (h + haut < 0 || h + ht + haut > PanelFixe.hauteur()) haut = PanelFixe.hauteur() / 2 - (h + ht / 2);
-  if (g + gauche < 0 || g + l + gauche > PanelFixe.largeur()) gauche = PanelFixe.largeur() / 2 - (g + l / 2);
+  if (h + haut < 0 || h + ht + haut > PanelFixe.hauteur())
+    haut = PanelFixe.hauteur() / 2 - (h + ht / 2);
+  if (g + gauche < 0 || g + l + gauche > PanelFixe.largeur())
+    gauche = PanelFixe.largeur() / 2 - (g + l / 2);
   placer_mobile(gauche, haut);
   surligner_matchs();
 }
@@ -1170,7 +1259,8 @@ Alo* qui_commence_poules(bool informer) {
     rafraichir_grilles_formule("P");
     informer = true;
   }
-  if (informer) information(texte(d == StrToSym("feminin") ? "filles_commencent" : "garcons_commencent"));
+  if (informer)
+    information(texte(d == StrToSym("feminin") ? "filles_commencent" : "garcons_commencent"));
   return d;
 }
 

@@ -42,9 +42,10 @@ class TFicheTableaux : public Fiche {
   Panneau PanelToutTableaux{"PanelToutTableaux"};
   Panneau PanelBtnTableaux{"PanelBtnTableaux"};
   Bouton BtnDeroulement{"BtnDeroulement"}, BtnSaisie{"BtnSaisie"}, BtnPistesArbi{"BtnPistesArbi"},
-      BtnDocuments{"BtnDocuments"}, BtnDoc{"BtnDoc"}, BtnHTML{"BtnHTML"}, BtnWeb{"BtnWeb"}, BtnORIS{"BtnORIS"},
-      BtnAide{"BtnAide"}, BtnActualiser{"BtnActualiser"}, BtnCadenasInterro{"BtnCadenasInterro"},
-      BtnExpliRech{"BtnExpliRech"}, ImageReseau{"ImageReseau"};
+      BtnDocuments{"BtnDocuments"}, BtnDoc{"BtnDoc"}, BtnHTML{"BtnHTML"}, BtnWeb{"BtnWeb"},
+      BtnORIS{"BtnORIS"}, BtnAide{"BtnAide"}, BtnActualiser{"BtnActualiser"},
+      BtnCadenasInterro{"BtnCadenasInterro"}, BtnExpliRech{"BtnExpliRech"},
+      ImageReseau{"ImageReseau"};
   Etiquette LabelSansAR{"LabelSansAR"};
   Panneau PanelActionProposee{"PanelActionProposee"};
   Bouton BtnActionProposee{"BtnActionProposee"};
@@ -54,18 +55,20 @@ class TFicheTableaux : public Fiche {
   Etiquette LabelTir{"LabelTir"}, LabelArbi{"LabelArbi"}, LabelQui{"LabelQui"};
   Panneau PanelModeAffi{"PanelModeAffi"};
   Bouton BtnZoomPlus{"BtnZoomPlus"}, BtnZoomMoins{"BtnZoomMoins"}, BtnPolice{"BtnPolice"},
-      BitBtnReduire{"BitBtnReduire"}, BitBtnAjuster{"BitBtnAjuster"}, BitBtnAgrandir{"BitBtnAgrandir"},
-      BtnRubriques{"BtnRubriques"}, BtnUpTo{"BtnUpTo"}, BtnUp{"BtnUp"}, BtnDown{"BtnDown"}, BtnDownTo{"BtnDownTo"},
-      BtnLeftTo{"BtnLeftTo"}, BtnLeft{"BtnLeft"}, BtnRight{"BtnRight"}, BtnRightTo{"BtnRightTo"};
+      BitBtnReduire{"BitBtnReduire"}, BitBtnAjuster{"BitBtnAjuster"},
+      BitBtnAgrandir{"BitBtnAgrandir"}, BtnRubriques{"BtnRubriques"}, BtnUpTo{"BtnUpTo"},
+      BtnUp{"BtnUp"}, BtnDown{"BtnDown"}, BtnDownTo{"BtnDownTo"}, BtnLeftTo{"BtnLeftTo"},
+      BtnLeft{"BtnLeft"}, BtnRight{"BtnRight"}, BtnRightTo{"BtnRightTo"};
   CaseACocher CheckSuivi{"CheckSuivi"};
   Memo MemoTableaux{"MemoTableaux"};
   Panneau PanelFixe{"PanelFixe"};
   Panneau PanelMobile{"PanelMobile"};
 
   Menu PopupMenuDeroulement{"PopupMenuDeroulement"}, PopupMenuSaisie{"PopupMenuSaisie"},
-      PopupMenuPistes{"PopupMenuPistes"}, PopupMenuDocuments{"PopupMenuDocuments"}, PopupMenuDoc{"PopupMenuDoc"},
-      PopupMenuHTML{"PopupMenuHTML"}, PopupMenuWeb{"PopupMenuWeb"}, PopupMenuORIS{"PopupMenuORIS"},
-      PopupMenuAide{"PopupMenuAide"}, PopupRubriques{"PopupRubriques"};
+      PopupMenuPistes{"PopupMenuPistes"}, PopupMenuDocuments{"PopupMenuDocuments"},
+      PopupMenuDoc{"PopupMenuDoc"}, PopupMenuHTML{"PopupMenuHTML"}, PopupMenuWeb{"PopupMenuWeb"},
+      PopupMenuORIS{"PopupMenuORIS"}, PopupMenuAide{"PopupMenuAide"},
+      PopupRubriques{"PopupRubriques"};
 
   // ---- one series on the surface ----
   struct Serie {
@@ -169,7 +172,8 @@ class TFicheTableaux : public Fiche {
   std::string suivi_;
   int suivi_serie_ = 0;
   bool suivi_en_attente_ = false;
-  int64_t t_modification_ = 0, t_redessin_ = 0, t_auto_ = 0, t_manuel_ = 0, t_clic_ = 0, t_memo_ = 0;
+  int64_t t_modification_ = 0, t_redessin_ = 0, t_auto_ = 0, t_manuel_ = 0, t_clic_ = 0,
+          t_memo_ = 0;
   bool en_dessin_ = false, en_arrangement_ = false;
   int niveau_affiliation_ = 1;
   int derniere_modifiee_ = 1;

@@ -22,13 +22,14 @@ constexpr int Y_NOM = 46, Y_CHAMP = 44, PAS = 24;
 std::string bout_texte(int b) { return b > 0 ? std::to_string(b) : std::string(); }
 
 // A substitution panel: its two buttons and their labels, side by side.
-void monter_panneau(Panneau& p, BoutonCommande& remplacant, Etiquette& rempl, BoutonCommande& titulaire,
-                    Etiquette& titu) {
+void monter_panneau(Panneau& p, BoutonCommande& remplacant, Etiquette& rempl,
+                    BoutonCommande& titulaire, Etiquette& titu) {
   remplacant.fixer_limites(4, 4, 160, 22);
   rempl.fixer_position(172, 8);
   titulaire.fixer_limites(4, 30, 160, 22);
   titu.fixer_position(172, 34);
-  for (Controle* c : std::initializer_list<Controle*>{&remplacant, &rempl, &titulaire, &titu}) p.ajouter(*c);
+  for (Controle* c : std::initializer_list<Controle*>{&remplacant, &rempl, &titulaire, &titu})
+    p.ajouter(*c);
   p.fixer_taille(240, HAUTEUR_REMPLACEMENT);
 }
 
@@ -52,10 +53,11 @@ TSaisRencontre::TSaisRencontre() : Fiche("TSaisRencontre") {
   ImageEtendre.fixer_legende("+");
   ImageReduire.fixer_legende("-");
   LabelArbiAssauts0.fixer_position(30, 8);
-  for (Controle* c : std::initializer_list<Controle*>{&ImageEtendre, &LabelArbiAssauts0, &ImageReduire})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&ImageEtendre, &LabelArbiAssauts0, &ImageReduire})
     PanelArbiPlusMoins.ajouter(*c);
-  for (Controle* c : std::initializer_list<Controle*>{&Label1, &Label2, &BtnOKsaisRencontre, &BtnAide, &ButtonInverser,
-                                                      &PanelArbiPlusMoins})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &Label1, &Label2, &BtnOKsaisRencontre, &BtnAide, &ButtonInverser, &PanelArbiPlusMoins})
     Panel1.ajouter(*c);
   PanelArbi.fixer_alignement(Alignement::gauche);
   PanelArbi.fixer_largeur(LARGEUR_ARBITRES);
@@ -72,10 +74,12 @@ TSaisRencontre::TSaisRencontre() : Fiche("TSaisRencontre") {
   monter_panneau(PanelGaucheFilles, BtnRemplGcheFille, RempGFille, BtnTituGcheFille, TituGFille);
   monter_panneau(PanelDroiteFilles, BtnRemplDteFille, RempDFille, BtnTituDteFille, TituDFille);
   PanelZ.fixer_visible(false);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelEqGche, &LabelEqDte, &PanelEquipeGauche, &PanelEquipeDroite,
-                                                      &PanelGaucheFilles, &PanelDroiteFilles, &PanelZ})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelEqGche, &LabelEqDte, &PanelEquipeGauche,
+                                                      &PanelEquipeDroite, &PanelGaucheFilles,
+                                                      &PanelDroiteFilles, &PanelZ})
     PanelEquipes.ajouter(*c);
-  for (Controle* c : std::initializer_list<Controle*>{&Panel1, &PanelArbi, &PanelEquipes}) ajouter(*c);
+  for (Controle* c : std::initializer_list<Controle*>{&Panel1, &PanelArbi, &PanelEquipes})
+    ajouter(*c);
   BtnRemplGche.sur_clic = [this] { BtnRemplGcheClick(); };
   BtnRemplDte.sur_clic = [this] { BtnRemplDteClick(); };
   BtnRemplGcheFille.sur_clic = [this] { BtnRemplGcheFilleClick(); };
@@ -112,8 +116,8 @@ void TSaisRencontre::creer_lignes() {
     l.arbitre = std::make_unique<ListeDeroulante>("Arbitre" + n);
     l.arbitre->fixer_liste_seule(true);
     l.arbitre->fixer_limites(20, Y_CHAMP + PAS * r, 220, 20);
-    for (Controle* c : std::initializer_list<Controle*>{l.nom_gauche.get(), l.score_gauche.get(), l.score_droite.get(),
-                                                        l.nom_droite.get()})
+    for (Controle* c : std::initializer_list<Controle*>{l.nom_gauche.get(), l.score_gauche.get(),
+                                                        l.score_droite.get(), l.nom_droite.get()})
       PanelEquipes.ajouter(*c);
     PanelArbi.ajouter(*l.arbitre);
   }
@@ -163,8 +167,10 @@ void TSaisRencontre::installeTout() {
   for (int r = 0; r < 9; ++r) {
     Ligne& l = lignes[r];
     const bool montre = r < s.n;
-    l.score_gauche->fixer_saisie(montre ? s.scores[s.cote_gauche][static_cast<size_t>(r)] : std::string());
-    l.score_droite->fixer_saisie(montre ? s.scores[s.cote_droit][static_cast<size_t>(r)] : std::string());
+    l.score_gauche->fixer_saisie(montre ? s.scores[s.cote_gauche][static_cast<size_t>(r)]
+                                        : std::string());
+    l.score_droite->fixer_saisie(montre ? s.scores[s.cote_droit][static_cast<size_t>(r)]
+                                        : std::string());
     l.score_gauche->fixer_visible(montre && !s.arbitres_seuls);
     l.score_droite->fixer_visible(montre && !s.arbitres_seuls);
     l.nom_gauche->fixer_visible(montre);
@@ -237,13 +243,16 @@ void TSaisRencontre::disposer() {
 
 void TSaisRencontre::remplacement(int cote, bool filles, bool retour) {
   if (!s_) return;
-  const bool change = retour ? demander_retour_titulaire(*s_, cote, filles) : demander_remplacement(*s_, cote, filles);
+  const bool change = retour ? demander_retour_titulaire(*s_, cote, filles)
+                             : demander_remplacement(*s_, cote, filles);
   if (change) rafraichir_noms();
 }
 
 void TSaisRencontre::BtnRemplGcheClick() { remplacement(s_ ? s_->cote_gauche : 1, false, false); }
 void TSaisRencontre::BtnRemplDteClick() { remplacement(s_ ? s_->cote_droit : 0, false, false); }
-void TSaisRencontre::BtnRemplGcheFilleClick() { remplacement(s_ ? s_->cote_gauche : 1, true, false); }
+void TSaisRencontre::BtnRemplGcheFilleClick() {
+  remplacement(s_ ? s_->cote_gauche : 1, true, false);
+}
 void TSaisRencontre::BtnRemplDteFilleClick() { remplacement(s_ ? s_->cote_droit : 0, true, false); }
 void TSaisRencontre::BtnTituGcheClick() { remplacement(s_ ? s_->cote_gauche : 1, false, true); }
 void TSaisRencontre::BtnTituDteClick() { remplacement(s_ ? s_->cote_droit : 0, false, true); }

@@ -31,20 +31,22 @@ class TSaisRencontre : public Fiche {
 
   Panneau Panel1{"Panel1"};
   Etiquette Label1{"Label1"}, Label2{"Label2"};
-  BoutonCommande BtnOKsaisRencontre{"BtnOKsaisRencontre"}, BtnAide{"BtnAide"}, ButtonInverser{"ButtonInverser"};
+  BoutonCommande BtnOKsaisRencontre{"BtnOKsaisRencontre"}, BtnAide{"BtnAide"},
+      ButtonInverser{"ButtonInverser"};
   Panneau PanelArbiPlusMoins{"PanelArbiPlusMoins"};
   BoutonCommande ImageEtendre{"ImageEtendre"}, ImageReduire{"ImageReduire"};
   Etiquette LabelArbiAssauts0{"LabelArbiAssauts0"};
   Panneau PanelEquipes{"PanelEquipes"};
   Etiquette LabelEqGche{"LabelEqGche"}, LabelEqDte{"LabelEqDte"};
   Panneau PanelEquipeGauche{"PanelEquipeGauche"}, PanelEquipeDroite{"PanelEquipeDroite"};
-  BoutonCommande BtnRemplGche{"BtnRemplGche"}, BtnTituGche{"BtnTituGche"}, BtnRemplDte{"BtnRemplDte"},
-      BtnTituDte{"BtnTituDte"};
+  BoutonCommande BtnRemplGche{"BtnRemplGche"}, BtnTituGche{"BtnTituGche"},
+      BtnRemplDte{"BtnRemplDte"}, BtnTituDte{"BtnTituDte"};
   Etiquette RempG{"RempG"}, TituG{"TituG"}, RempD{"RempD"}, TituD{"TituD"};
   Panneau PanelGaucheFilles{"PanelGaucheFilles"}, PanelDroiteFilles{"PanelDroiteFilles"};
   BoutonCommande BtnRemplGcheFille{"BtnRemplGcheFille"}, BtnTituGcheFille{"BtnTituGcheFille"},
       BtnRemplDteFille{"BtnRemplDteFille"}, BtnTituDteFille{"BtnTituDteFille"};
-  Etiquette RempGFille{"RempGFille"}, TituGFille{"TituGFille"}, RempDFille{"RempDFille"}, TituDFille{"TituDFille"};
+  Etiquette RempGFille{"RempGFille"}, TituGFille{"TituGFille"}, RempDFille{"RempDFille"},
+      TituDFille{"TituDFille"};
   Panneau PanelZ{"PanelZ"};
   Panneau PanelArbi{"PanelArbi"};
   Etiquette LabelArbiAssauts{"LabelArbiAssauts"};

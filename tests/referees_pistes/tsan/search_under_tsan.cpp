@@ -38,7 +38,7 @@ int main() {
   r.attendre();
   const auto l = r.classement();
   if (l.empty()) return 3;
-  std::printf("phase %d, %d trials, best fill %d quality %d (%d reads)\n", r.phase(), r.essais(), l.front().remplissage,
-              l.front().qualite, lectures > 0 ? 1 : 0);
+  std::printf("phase %d, %d trials, best fill %d quality %d (%d reads)\n", r.phase(), r.essais(),
+              l.front().remplissage, l.front().qualite, lectures > 0 ? 1 : 0);
   return r.phase() == 2 && l.front().remplissage == 100 ? 0 : 4;
 }
