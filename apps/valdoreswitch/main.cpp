@@ -1,5 +1,6 @@
 // The display selector.
 #include "display_selector/selector_window.h"
+#include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
 
@@ -10,9 +11,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("ValdoreSwitch");
   valdore::installer_services_qt();
   valdore::TFicheSelectApp fiche;
-  // No reception port is opened yet: the caption says so.
-  fiche.fixer_port_reception(-1);
+  fiche.dossier_journal = valdore::dossier_executable();
   valdore::FenetreQt fenetre(fiche);
+  fiche.demarrer_selecteur();
   fiche.montrer();
   return app.exec();
 }

@@ -134,6 +134,9 @@ bool charger_fichier_textes_2(const std::string& fichier, bool montrer_erreurs) 
 
 std::string texte_brut_2(const std::string& cle) {
   if (const std::string* t = textes_courants_2().chercher(cle)) return *t;
+  // A program without language files shows its keys as they are; the other marks a
+  // missing text.
+  if (!variante_affichage().textes_de_langue) return cle;
   return "?" + cle + "?";
 }
 

@@ -14,7 +14,8 @@ namespace valdore {
 struct VarianteAffichage {
   std::string nom_programme = "Lumora";                           // dialog captions, log file names
   std::string ligne_session = "Session Lumora - 1.4 - 8/3/2022";  // first line of a log
-  bool textes_de_langue = true;  // false: no language file, English captions
+  bool textes_de_langue = true;  // false: no language file, English captions, a
+                                 // missing text gives its key
 };
 VarianteAffichage& variante_affichage();
 

@@ -10,6 +10,8 @@
 
 #include <fstream>
 
+#include <fstream>
+
 namespace valdore {
 
 using namespace affichage;  // the display programs' dialogs

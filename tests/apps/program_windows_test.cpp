@@ -188,8 +188,10 @@ TEST(FenetreSelecteur, CaptionAndOptionsMenu) {
   EXPECT_FALSE(f.seul_visible);
   emit menu->aboutToShow();  // opening the menu sets the check marks again
   EXPECT_FALSE(seul->isChecked());
-  EXPECT_EQ(fen.action_de(*f.Ports1)->text(),
-            "Ports: 50100 50101 50102 50103 50104 50105 50106 50107 50108 50109");
+  // The searched ports: the display programs' whole ranges.
+  std::string ports = "Ports:";
+  for (int p = 50100; p <= 50120; ++p) ports += " " + std::to_string(p);
+  EXPECT_EQ(fen.action_de(*f.Ports1)->text().toStdString(), ports);
   EXPECT_FALSE(fen.action_de(*f.Fairefichierlog1)->isVisible());
   EXPECT_FALSE(essai::capturer(fen, "valdoreswitch_main_window").empty());
   // The menu's last item ends the program.
