@@ -7,10 +7,12 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/entity_editing.h"
+#include "entities/entity_table.h"
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "network/bout_decision.h"
 #include "network/cyrano_frames.h"
@@ -22,6 +24,8 @@
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_screen.h"
 #include "referees_pistes/piste_setup.h"
+#include "referees_pistes/piste_substitutes.h"
+#include "referees_pistes/piste_table_menus.h"
 #include "tables/bout_results.h"
 #include "tables/propagation.h"
 #include "tables/table_model.h"
@@ -81,8 +85,26 @@ bool refuse(FichePiste& f) {
   return true;
 }
 
-// Which competitor of the piste's bout an apparatus id designates: 1, 2 or 0.
-int competiteur_de(FichePiste& f, const std::string& id) {
+// The fencer an apparatus id names, by the identifier the apparatus knows (key or id).
+Alo* tireur_par_identifiant(const std::string& id) {
+  Alo* l = liste_entites(sym("tireur"));
+  Alo* trouve = nullptr;
+  for (Alo* c = l; c; c = cdr(c)) {
+    Alo* x = car(c);
+    Alo* v = identifiant_tireur(x);
+    if (v && AloToTexte(v) == id) {
+      trouve = x;
+      break;
+    }
+  }
+  liberer_cellules(l);
+  return trouve;
+}
+
+// Which competitor of the piste's bout an apparatus id designates: 1, 2 or 0. In a team
+// competition a fencer of the competitor's team counts, but the apparatus has the wrong
+// fencer: corriger is set so that it gets the bout again without scores.
+int competiteur_de(FichePiste& f, const std::string& id, bool& corriger) {
   const std::string i = trim_espaces(id);
   if (i.empty()) return 0;
   for (int k = 1; k <= 2; ++k) {
@@ -91,6 +113,18 @@ int competiteur_de(FichePiste& f, const std::string& id) {
     if (i == prop(f.entite, ("tireur" + n).c_str()) ||
         (e && (i == prop(e, "cle") || i == prop(e, "id"))))
       return k;
+  }
+  if (est_individuelle()) return 0;
+  Alo* x = tireur_par_identifiant(i);
+  Alo* equipe = x ? get_prop(x, sym("equipe")) : nullptr;
+  if (!equipe) return 0;
+  for (int k = 1; k <= 2; ++k) {
+    Alo* e = get_prop(f.entite, cle(("entite" + std::to_string(k)).c_str()));
+    if (e && get_prop(e, sym("equipe")) == equipe) {
+      tracer_dvpt("%%% Cyrano message: bad ID/key of fencer, correct team: CORRECTING");
+      corriger = true;
+      return k;
+    }
   }
   return 0;
 }
@@ -587,11 +621,14 @@ bool verifier_match_info(FichePiste& f, const TrameCyrano& t, const std::string&
 }
 
 // Which competitor stands in each block (cd right, cg left); false (reported) when the two
-// ids are not the bout's competitors. The piste's sides follow the apparatus.
+// ids are not the bout's competitors. The piste's sides follow the apparatus; an apparatus
+// on the wrong fencer of the right team gets the bout again, without scores.
 bool apparier_tireurs(FichePiste& f, const TrameCyrano& t, const std::string& trame, int& cd,
                       int& cg) {
-  cd = competiteur_de(f, t.droite.id);
-  cg = competiteur_de(f, t.gauche.id);
+  put_prop(f.entite, nullptr, cle("renvoyer_disp"));
+  bool corriger = false;
+  cd = competiteur_de(f, t.droite.id, corriger);
+  cg = competiteur_de(f, t.gauche.id, corriger);
   if (!((cd == 1 && cg == 2) || (cd == 2 && cg == 1))) {
     signaler_info_incorrect(f, "T",
                             message_args("bad_tireur", {StrToChaine(f.nom)}) +
@@ -600,21 +637,67 @@ bool apparier_tireurs(FichePiste& f, const TrameCyrano& t, const std::string& tr
                             trame, "BAD FENCERS", t);
     return false;
   }
+  if (corriger) put_prop(f.entite, cle("vrai"), cle("renvoyer_disp"));
   // The apparatus shows competitor 2 on the right: the piste follows it.
   const bool inverse_app = cd == 2;
   if (f.inverse != inverse_app) {
     f.inverse = inverse_app;
     afficher_match_piste(f, false);
   }
-  if (cyrano_v11()) {
-    bool c = false;
-    fixer_carton_p_droite(f, t.droite.pcarte, c);
-    fixer_carton_p_gauche(f, t.gauche.pcarte, c);
+  if (get_prop(f.entite, cle("renvoyer_disp")) == cle("vrai")) {
+    console_log("L'appareil de piste n'est pas sur le bon tireur, on envoie un DISP sans scores");
+    envoyer_disp(f, false);
   }
   return true;
 }
 
-// The copy for the piste displays carries the piste's own names and nations.
+// The card lists of the bout's competitors as the piste manages them: yellow, red, and the
+// three P-card counters; "0" where a list is short.
+struct CartonsListe {
+  std::string jaune = "0", rouge = "0", p1 = "0", p2 = "0", p3 = "0";
+};
+CartonsListe cartons_de(Alo* liste) {
+  auto el = [&](int k) {
+    Alo* v = nieme(liste, k);
+    return v ? std::to_string(entier_trame(AloToTexte(v))) : std::string("0");
+  };
+  CartonsListe c;
+  c.jaune = el(0);
+  c.rouge = el(1);
+  c.p1 = el(3);
+  c.p2 = el(4);
+  c.p3 = el(5);
+  return c;
+}
+
+// When the piste manages the cards, the copy carries the piste's card lists (the right block
+// gets the list of the competitor standing there) and the piste shows them; the P-card
+// levels go to the piste (version 1.0: none).
+void cartons_de_la_piste(FichePiste& f, TrameCyrano& c, int cd) {
+  if (f.cartons_manuels) {
+    const CartonsListe d = cartons_de(get_prop(f.entite, cle(cd == 1 ? "carton1" : "carton2")));
+    const CartonsListe g = cartons_de(get_prop(f.entite, cle(cd == 1 ? "carton2" : "carton1")));
+    c.droite.jaune = d.jaune;
+    c.droite.rouge = d.rouge;
+    c.gauche.jaune = g.jaune;
+    c.gauche.rouge = g.rouge;
+    bool change = false;
+    fixer_carton_jaune_droite(f, d.jaune, change);
+    fixer_carton_rouge_droite(f, d.rouge, change);
+    fixer_carton_jaune_gauche(f, g.jaune, change);
+    fixer_carton_rouge_gauche(f, g.rouge, change);
+    if (cyrano_v11()) {
+      c.droite.pcarte = code_cartons(d.p1, d.p2, d.p3);
+      c.gauche.pcarte = code_cartons(g.p1, g.p2, g.p3);
+    }
+  }
+  bool c2 = false;
+  fixer_carton_p_droite(f, cyrano_v11() ? c.droite.pcarte : "0", c2);
+  fixer_carton_p_gauche(f, cyrano_v11() ? c.gauche.pcarte : "0", c2);
+}
+
+// The copy for the piste displays carries the piste's own names and nations (and its cards
+// when it manages them).
 void envoyer_copie_info(FichePiste& f, const TrameCyrano& t, int cd, int cg) {
   Alo* m = f.entite;
   TrameCyrano c = t;
@@ -624,6 +707,7 @@ void envoyer_copie_info(FichePiste& f, const TrameCyrano& t, int cd, int cg) {
     x.nom = vingt(prop(m, ("nom" + n).c_str()));
     x.nation = nom_de(get_prop(m, cle(("nat" + n).c_str())));
   }
+  cartons_de_la_piste(f, c, cd);
   Alo* e1 = get_prop(m, cle(cd == 1 ? "entite1" : "entite2"));
   Alo* e2 = get_prop(m, cle(cd == 1 ? "entite2" : "entite1"));
   envoyer_a_afficheurs_piste(f, composer_trame(c, cyrano_v11()), nom_de(get_prop(e1, cle("club1"))),
@@ -737,6 +821,22 @@ void decider_info(FichePiste& f, const TrameCyrano& t, const std::string& S,
 
 }  // namespace
 
+void traiter_reserve(FichePiste& f, bool inverse, const std::string& reserve_d,
+                     const std::string& reserve_g) {
+  if (f.remplacement_cyrano != 1) return;
+  const std::string rd = mot_commande(trim_espaces(reserve_d)),
+                    rg = mot_commande(trim_espaces(reserve_g));
+  // Team 0 is the bout's first competitor: on the right unless the sides are swapped.
+  const bool d = demande_remplacant(f, inverse ? 1 : 0, rd);
+  const bool g = demande_remplacant(f, inverse ? 0 : 1, rg);
+  if (d || g) {
+    afficher_match_piste(f, false);
+    f.rafraichir();
+    memoriser_etat_match(f);
+  }
+  if (d || g || rd == "R" || rg == "R") envoyer_disp(f, true);
+}
+
 void traiter_info(FichePiste& f, const std::string& brute) {
   const std::string trame = forme_info(f, brute);
   if (trame.empty()) return;
@@ -755,6 +855,7 @@ void traiter_info(FichePiste& f, const std::string& brute) {
       !apparier_tireurs(f, t, trame, cd, cg))
     return f.rafraichir();
   envoyer_copie_info(f, t, cd, cg);
+  if (!est_individuelle()) traiter_reserve(f, f.inverse, t.droite.reserve, t.gauche.reserve);
   if (S == "W") return f.rafraichir();
   decider_info(f, t, S, trame);
 }

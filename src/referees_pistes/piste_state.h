@@ -85,6 +85,9 @@ class FichePiste {
   bool automatique = false;             // operating mode Automatique (else Manuel)
   std::string mode_suivant = "Manuel";  // Manuel, Automatique, automatiqueSansNext
   bool cartons_manuels = false;
+  // The substitutes an apparatus calls: 0 none, 1 "une fois" (the substitute once, at the
+  // relay of the call).
+  int remplacement_cyrano = 1;
   bool inverse = false;
   std::string priorite_gardee = "0";
 
