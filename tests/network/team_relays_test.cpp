@@ -59,5 +59,36 @@ TEST_F(RelaisParTrames, ARelayEndedByTheApparatusWaitsForNext) {
   EXPECT_FALSE(t.droite.score.empty()) << "a full DISP carries the scores";
 }
 
+// The apparatus calls a team's substitute with its reserve field: with the piste's Cyrano
+// substitution mode off nothing happens; "une fois" passes the call to the team's substitute
+// request and the apparatus gets the bout again, with its scores.
+TEST_F(RelaisParTrames, AReserveCallGoesToTheSubstitutesOnlyInTheModeThatTakesThem) {
+  ASSERT_TRUE(
+      installer_match(*f_, false, nullptr, 0, 0, 1, 3, ' ', 1, numero_match_poule(poule_, 3, 1)));
+  fixer_mode_piste(*f_, true);
+  const std::string disp = appareil_.attendre_texte("|DISP|1|");
+  ASSERT_FALSE(disp.empty());
+  TrameCyrano t;
+  ASSERT_TRUE(lire_trame(info(disp, 2, 1, "F"), t));
+  t.droite.reserve = "R";
+  f_->remplacement_cyrano = 0;
+  envoyer_info(composer_info_appareil(t, cyrano_v11()));
+  EXPECT_TRUE(appareil_.attendre_texte("|DISP|1|", 300).empty()) << "no substitutes taken";
+  EXPECT_EQ(f_->score_droite + f_->score_gauche, 3) << "the report itself is applied";
+  f_->remplacement_cyrano = 1;
+  t.droite.score = "3";
+  envoyer_info(composer_info_appareil(t, cyrano_v11()));
+  const std::string again = appareil_.attendre_texte("|DISP|1|");
+  ASSERT_FALSE(again.empty());
+  TrameCyrano d;
+  ASSERT_TRUE(lire_trame(again, d));
+  EXPECT_FALSE(d.droite.score.empty()) << "a full DISP: " << again;
+  // A report without a call sends nothing more.
+  t.droite.reserve = "N";
+  t.droite.score = "4";
+  envoyer_info(composer_info_appareil(t, cyrano_v11()));
+  EXPECT_TRUE(appareil_.attendre_texte("|DISP|1|", 300).empty());
+}
+
 }  // namespace
 }  // namespace valdore
