@@ -280,6 +280,7 @@ void envoyer_disp(FichePiste& f, bool avec_scores, const std::string& chrono) {
   envoyer_a_afficheurs_piste(f, trame, f.inverse ? club2 : club1, f.inverse ? club1 : club2,
                              sans_lettre(prop(m, f.inverse ? "score2" : "score1")),
                              sans_lettre(prop(m, f.inverse ? "score1" : "score2")));
+  infos_piste_texte(f, false, chrono);
 }
 
 void renvoyer_disp(FichePiste& f, const std::string& chrono) {
@@ -815,6 +816,7 @@ void decider_info(FichePiste& f, const TrameCyrano& t, const std::string& S,
     tracer_dvpt("EndOfRound:=true");
     fin_de_relais(f) = true;
   }
+  infos_piste_texte(f, false, t.g.chrono);
   if (!d.fin) return bout_continue(f, d);
   bout_termine(f, d, e, trame);
 }

@@ -236,5 +236,32 @@ TEST_F(PisteParTrames, ThePisteCardsWinOverTheApparatusWhenThePisteManagesThem) 
   EXPECT_EQ(un_a_droite ? f->rouge_g : f->rouge_d, "2");
 }
 
+// The piste's simulator panel, while open, follows what the link sends and receives: the
+// bout's names on their sides at the DISP, the scores and the chrono of each report; closed,
+// it is left alone.
+TEST_F(PisteParTrames, TheOpenSimulatorPanelFollowsTheBout) {
+  inscrits_en_poules(8, 1);
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  std::string disp = next("1");
+  ASSERT_FALSE(disp.empty());
+  EXPECT_TRUE(f->simulateur.nom_d.empty()) << "a closed panel is not refreshed";
+  f->simulateur.ouvert = true;
+  renvoyer_disp(*f, "02:10");
+  disp = appareil_.attendre_texte("|DISP|1|");
+  TrameCyrano d;
+  ASSERT_TRUE(lire_trame(disp, d));
+  EXPECT_EQ(f->simulateur.nom_d.rfind(d.droite.nom, 0), 0u) << f->simulateur.nom_d;
+  EXPECT_EQ(f->simulateur.nom_g.rfind(d.gauche.nom, 0), 0u) << f->simulateur.nom_g;
+  EXPECT_EQ(f->simulateur.chrono, "02:10");
+  TrameCyrano t;
+  ASSERT_TRUE(lire_trame(info(disp, 2, 1, "F"), t));
+  t.g.chrono = "01:40";
+  envoyer_info(composer_info_appareil(t, cyrano_v11()));
+  essai::attendre([&] { return f->simulateur.chrono == "01:40"; }, 1000);
+  EXPECT_EQ(f->simulateur.chrono, "01:40");
+  EXPECT_EQ(f->simulateur.score_d, "2");
+  EXPECT_EQ(f->simulateur.score_g, "1");
+}
+
 }  // namespace
 }  // namespace valdore
