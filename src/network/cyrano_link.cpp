@@ -7,10 +7,12 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/entity_editing.h"
+#include "entities/entity_table.h"
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "network/bout_decision.h"
 #include "network/cyrano_frames.h"
@@ -22,6 +24,8 @@
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_screen.h"
 #include "referees_pistes/piste_setup.h"
+#include "referees_pistes/piste_substitutes.h"
+#include "referees_pistes/piste_table_menus.h"
 #include "tables/bout_results.h"
 #include "tables/propagation.h"
 #include "tables/table_model.h"
@@ -81,8 +85,26 @@ bool refuse(FichePiste& f) {
   return true;
 }
 
-// Which competitor of the piste's bout an apparatus id designates: 1, 2 or 0.
-int competiteur_de(FichePiste& f, const std::string& id) {
+// The fencer an apparatus id names, by the identifier the apparatus knows (key or id).
+Alo* tireur_par_identifiant(const std::string& id) {
+  Alo* l = liste_entites(sym("tireur"));
+  Alo* trouve = nullptr;
+  for (Alo* c = l; c; c = cdr(c)) {
+    Alo* x = car(c);
+    Alo* v = identifiant_tireur(x);
+    if (v && AloToTexte(v) == id) {
+      trouve = x;
+      break;
+    }
+  }
+  liberer_cellules(l);
+  return trouve;
+}
+
+// Which competitor of the piste's bout an apparatus id designates: 1, 2 or 0. In a team
+// competition a fencer of the competitor's team counts, but the apparatus has the wrong
+// fencer: corriger is set so that it gets the bout again without scores.
+int competiteur_de(FichePiste& f, const std::string& id, bool& corriger) {
   const std::string i = trim_espaces(id);
   if (i.empty()) return 0;
   for (int k = 1; k <= 2; ++k) {
@@ -91,6 +113,18 @@ int competiteur_de(FichePiste& f, const std::string& id) {
     if (i == prop(f.entite, ("tireur" + n).c_str()) ||
         (e && (i == prop(e, "cle") || i == prop(e, "id"))))
       return k;
+  }
+  if (est_individuelle()) return 0;
+  Alo* x = tireur_par_identifiant(i);
+  Alo* equipe = x ? get_prop(x, sym("equipe")) : nullptr;
+  if (!equipe) return 0;
+  for (int k = 1; k <= 2; ++k) {
+    Alo* e = get_prop(f.entite, cle(("entite" + std::to_string(k)).c_str()));
+    if (e && get_prop(e, sym("equipe")) == equipe) {
+      tracer_dvpt("%%% Cyrano message: bad ID/key of fencer, correct team: CORRECTING");
+      corriger = true;
+      return k;
+    }
   }
   return 0;
 }
@@ -246,6 +280,7 @@ void envoyer_disp(FichePiste& f, bool avec_scores, const std::string& chrono) {
   envoyer_a_afficheurs_piste(f, trame, f.inverse ? club2 : club1, f.inverse ? club1 : club2,
                              sans_lettre(prop(m, f.inverse ? "score2" : "score1")),
                              sans_lettre(prop(m, f.inverse ? "score1" : "score2")));
+  infos_piste_texte(f, false, chrono);
 }
 
 void renvoyer_disp(FichePiste& f, const std::string& chrono) {
@@ -475,8 +510,10 @@ void cyrano_prev(FichePiste& f) {
 
 // ---- INFO ----
 
-void traiter_info(FichePiste& f, const std::string& brute) {
-  Alo* m = f.entite;
+namespace {
+
+// The frame in its normal shape, its shape errors and warnings reported; empty when dropped.
+std::string forme_info(FichePiste& f, const std::string& brute) {
   std::string lignes;
   const std::string trame = normaliser_info(brute, options_cyrano().doublons, lignes);
   size_t debut = 0;
@@ -490,27 +527,33 @@ void traiter_info(FichePiste& f, const std::string& brute) {
     else
       tracer_message_piste(std::string(1, l[0]), l.substr(2));
   }
-  if (trame.empty()) return;
-  f.derniere_erreur.clear();
-  std::string verdict = "BAD MATCH";
+  return trame;
+}
+
+// A report for a bout that already has its winner, or a team piste waiting for NEXT after a
+// relay: nothing is done (true).
+bool info_ignoree(FichePiste& f) {
   if (f.liste_match && nieme(f.liste_match, M_VAINQUEUR)) {
     f.erreur_visible = true;
-    afficher_erreur_appareil(m, true);
+    afficher_erreur_appareil(f.entite, true);
     console_piste(0, "CYRANO: " + f.nom + " : " + texte("bad_match_fini"));
-    return;
+    return true;
   }
   if (!est_individuelle() && fin_de_relais(f)) {
     tracer_message_piste("T", "Cyrano message when EndOfRound=true - nothing done");
-    return;
+    return true;
   }
-  TrameCyrano t;
-  lire_trame(trame, t);
-  // The apparatus' displays go to the piste at once.
+  return false;
+}
+
+// The apparatus' displays go to the piste at once: round, chrono, priority, state, scores,
+// cards (unless the piste manages them) and lamps.
+void appliquer_affichages(FichePiste& f, const TrameCyrano& t) {
   fixer_round(f, std::string(est_individuelle() ? "P" : "R") + t.g.round);
   bool ch_chrono = false, ch_prio = false, ch_etat = false, ch_lampes = false, ch_cartons = false;
   fixer_chrono(f, t.g.chrono, ch_chrono);
   fixer_priorite(f, t.g.priorite, ch_prio);
-  fixer_etat_appareil(f, m, t.g.etat, ch_etat);
+  fixer_etat_appareil(f, f.entite, t.g.etat, ch_etat);
   f.score_app_d = t.droite.score;
   f.score_app_g = t.gauche.score;
   f.victoire_d.clear();
@@ -525,14 +568,13 @@ void traiter_info(FichePiste& f, const std::string& brute) {
   fixer_lampe_blanche_droite(f, t.droite.blanche, ch_lampes);
   fixer_lampe_rouge(f, t.gauche.lampe, ch_lampes);
   fixer_lampe_blanche_gauche(f, t.gauche.blanche, ch_lampes);
-  if (!f.automatique) {
-    f.rafraichir();
-    return;
-  }
-  f.erreur_visible = false;
-  afficher_erreur_appareil(m, false);
-  const std::string S = mot_commande(t.g.etat.substr(0, 1));
-  if (S != "E") t.droite.statut.clear(), t.gauche.statut.clear();
+}
+
+// An apparatus that waits without the piste's bout (or a piste without a bout): the operator
+// is told to call the match with NEXT. True when the handling goes on.
+bool apparatus_sur_le_match(FichePiste& f, const TrameCyrano& t, const std::string& S,
+                            const std::string& trame) {
+  Alo* m = f.entite;
   const bool pas_de_match = prop(m, "PoulTab").empty();
   if (S == "W" &&
       (t.g.phase.empty() || t.g.poul_tab.empty() || t.droite.id.empty() || t.gauche.id.empty())) {
@@ -543,14 +585,18 @@ void traiter_info(FichePiste& f, const std::string& brute) {
       tracer_message_piste("T", x + " : message = " + trame + " IP = " + prop(m, "Ip"));
       f.derniere_erreur = x;
     }
-    f.rafraichir();
-    return;
+    return false;
   }
-  if (S != "W" && pas_de_match) return f.rafraichir();
-  // The frame must be the bout installed on the piste.
+  return S == "W" || !pas_de_match;
+}
+
+// The frame must be the bout installed on the piste: phase, pool or table, match, the
+// competition. False (reported) when it is not.
+bool verifier_match_info(FichePiste& f, const TrameCyrano& t, const std::string& trame) {
+  Alo* m = f.entite;
   auto mauvais = [&](const std::string& msg) {
-    signaler_info_incorrect(f, "W", msg, trame, verdict, t);
-    f.rafraichir();
+    signaler_info_incorrect(f, "W", msg, trame, "BAD MATCH", t);
+    return false;
   };
   const std::string propre = id_reseau_courant();
   if (t.g.phase.empty())
@@ -572,44 +618,105 @@ void traiter_info(FichePiste& f, const std::string& brute) {
   if (trim_espaces(t.g.match) != prop(m, "numero"))
     return mauvais(message_args(
         "bad_match", {StrToChaine(f.nom), StrToChaine(t.g.match), StrToChaine(prop(m, "numero"))}));
-  verdict = "BAD FENCERS";
-  const int cd = competiteur_de(f, t.droite.id), cg = competiteur_de(f, t.gauche.id);
+  return true;
+}
+
+// Which competitor stands in each block (cd right, cg left); false (reported) when the two
+// ids are not the bout's competitors. The piste's sides follow the apparatus; an apparatus
+// on the wrong fencer of the right team gets the bout again, without scores.
+bool apparier_tireurs(FichePiste& f, const TrameCyrano& t, const std::string& trame, int& cd,
+                      int& cg) {
+  put_prop(f.entite, nullptr, cle("renvoyer_disp"));
+  bool corriger = false;
+  cd = competiteur_de(f, t.droite.id, corriger);
+  cg = competiteur_de(f, t.gauche.id, corriger);
   if (!((cd == 1 && cg == 2) || (cd == 2 && cg == 1))) {
     signaler_info_incorrect(f, "T",
                             message_args("bad_tireur", {StrToChaine(f.nom)}) +
                                 " Right=" + t.droite.id + "/" + t.droite.nom +
                                 " Left=" + t.gauche.id + "/" + t.gauche.nom,
-                            trame, verdict, t);
-    return f.rafraichir();
+                            trame, "BAD FENCERS", t);
+    return false;
   }
+  if (corriger) put_prop(f.entite, cle("vrai"), cle("renvoyer_disp"));
   // The apparatus shows competitor 2 on the right: the piste follows it.
   const bool inverse_app = cd == 2;
   if (f.inverse != inverse_app) {
     f.inverse = inverse_app;
     afficher_match_piste(f, false);
   }
-  if (cyrano_v11()) {
-    bool c = false;
-    fixer_carton_p_droite(f, t.droite.pcarte, c);
-    fixer_carton_p_gauche(f, t.gauche.pcarte, c);
+  if (get_prop(f.entite, cle("renvoyer_disp")) == cle("vrai")) {
+    console_log("L'appareil de piste n'est pas sur le bon tireur, on envoie un DISP sans scores");
+    envoyer_disp(f, false);
   }
-  // The copy for the piste displays carries the piste's own names and nations.
-  {
-    TrameCyrano c = t;
-    for (int k = 0; k < 2; ++k) {
-      TireurCyrano& x = k == 0 ? c.droite : c.gauche;
-      const std::string n = std::to_string(k == 0 ? cd : cg);
-      x.nom = vingt(prop(m, ("nom" + n).c_str()));
-      x.nation = nom_de(get_prop(m, cle(("nat" + n).c_str())));
+  return true;
+}
+
+// The card lists of the bout's competitors as the piste manages them: yellow, red, and the
+// three P-card counters; "0" where a list is short.
+struct CartonsListe {
+  std::string jaune = "0", rouge = "0", p1 = "0", p2 = "0", p3 = "0";
+};
+CartonsListe cartons_de(Alo* liste) {
+  auto el = [&](int k) {
+    Alo* v = nieme(liste, k);
+    return v ? std::to_string(entier_trame(AloToTexte(v))) : std::string("0");
+  };
+  CartonsListe c;
+  c.jaune = el(0);
+  c.rouge = el(1);
+  c.p1 = el(3);
+  c.p2 = el(4);
+  c.p3 = el(5);
+  return c;
+}
+
+// When the piste manages the cards, the copy carries the piste's card lists (the right block
+// gets the list of the competitor standing there) and the piste shows them; the P-card
+// levels go to the piste (version 1.0: none).
+void cartons_de_la_piste(FichePiste& f, TrameCyrano& c, int cd) {
+  if (f.cartons_manuels) {
+    const CartonsListe d = cartons_de(get_prop(f.entite, cle(cd == 1 ? "carton1" : "carton2")));
+    const CartonsListe g = cartons_de(get_prop(f.entite, cle(cd == 1 ? "carton2" : "carton1")));
+    c.droite.jaune = d.jaune;
+    c.droite.rouge = d.rouge;
+    c.gauche.jaune = g.jaune;
+    c.gauche.rouge = g.rouge;
+    bool change = false;
+    fixer_carton_jaune_droite(f, d.jaune, change);
+    fixer_carton_rouge_droite(f, d.rouge, change);
+    fixer_carton_jaune_gauche(f, g.jaune, change);
+    fixer_carton_rouge_gauche(f, g.rouge, change);
+    if (cyrano_v11()) {
+      c.droite.pcarte = code_cartons(d.p1, d.p2, d.p3);
+      c.gauche.pcarte = code_cartons(g.p1, g.p2, g.p3);
     }
-    Alo* e1 = get_prop(m, cle(cd == 1 ? "entite1" : "entite2"));
-    Alo* e2 = get_prop(m, cle(cd == 1 ? "entite2" : "entite1"));
-    envoyer_a_afficheurs_piste(f, composer_trame(c, cyrano_v11()),
-                               nom_de(get_prop(e1, cle("club1"))),
-                               nom_de(get_prop(e2, cle("club1"))), t.droite.score, t.gauche.score);
   }
-  if (S == "W") return f.rafraichir();
-  // The decision.
+  bool c2 = false;
+  fixer_carton_p_droite(f, cyrano_v11() ? c.droite.pcarte : "0", c2);
+  fixer_carton_p_gauche(f, cyrano_v11() ? c.gauche.pcarte : "0", c2);
+}
+
+// The copy for the piste displays carries the piste's own names and nations (and its cards
+// when it manages them).
+void envoyer_copie_info(FichePiste& f, const TrameCyrano& t, int cd, int cg) {
+  Alo* m = f.entite;
+  TrameCyrano c = t;
+  for (int k = 0; k < 2; ++k) {
+    TireurCyrano& x = k == 0 ? c.droite : c.gauche;
+    const std::string n = std::to_string(k == 0 ? cd : cg);
+    x.nom = vingt(prop(m, ("nom" + n).c_str()));
+    x.nation = nom_de(get_prop(m, cle(("nat" + n).c_str())));
+  }
+  cartons_de_la_piste(f, c, cd);
+  Alo* e1 = get_prop(m, cle(cd == 1 ? "entite1" : "entite2"));
+  Alo* e2 = get_prop(m, cle(cd == 1 ? "entite2" : "entite1"));
+  envoyer_a_afficheurs_piste(f, composer_trame(c, cyrano_v11()), nom_de(get_prop(e1, cle("club1"))),
+                             nom_de(get_prop(e2, cle("club1"))), t.droite.score, t.gauche.score);
+}
+
+// What the decision reads of the frame and of the piste.
+EntreeDecision entree_decision(FichePiste& f, const TrameCyrano& t, const std::string& S) {
   EntreeDecision e;
   e.etat = S;
   e.statut_d = mot_commande(trim_espaces(t.droite.statut));
@@ -628,21 +735,75 @@ void traiter_info(FichePiste& f, const std::string& brute) {
   e.poules = en_phase_poules();
   e.relais = f.round;
   e.dernier_relais = borne_rounds();
-  const Decision d = decider(e);
+  return e;
+}
+
+// A withdrawal in a pool is shown in red and answered NAK; an inconsistent outcome NAK.
+// True when the decision stops there.
+bool refus_decision(FichePiste& f, const Decision& d) {
   if (d.retrait_poule) {
     const char* k = d.lettre_retrait == 'F'   ? "forfait"
                     : d.lettre_retrait == 'A' ? "abandon"
                                               : "exclusion";
     console_et_piste(COULEUR_ROUGE, "### " + mot_commande(texte(k)) + ", " + texte_maj("piste") +
-                                        " " + f.nom + " " + prop(m, "nom1") + " / " +
-                                        prop(m, "nom2"));
+                                        " " + f.nom + " " + prop(f.entite, "nom1") + " / " +
+                                        prop(f.entite, "nom2"));
     envoyer_nak(f);
-    return f.rafraichir();
+    return true;
   }
   if (d.reponse == Reponse::nak) {
     envoyer_nak(f);
-    return f.rafraichir();
+    return true;
   }
+  return false;
+}
+
+// A report that does not end the bout: the relay end noted, the apparatus answered, and in
+// automatic sequencing without NEXT the next relay at once.
+void bout_continue(FichePiste& f, const Decision& d) {
+  if (d.operateur)
+    console_et_piste(COULEUR_ROUGE,
+                     "### " + message_args("info_sans_vainqueur", {StrToChaine(f.nom)}));
+  if (d.reponse == Reponse::ack) envoyer_ack(f);
+  f.rafraichir();
+  if (!est_individuelle() && fin_de_relais(f) && f.mode_suivant == "automatiqueSansNext")
+    cyrano_next(f);
+}
+
+// The bout ends: recorded first, then acknowledged (a failure to record is logged and
+// answered NAK, so the apparatus keeps reporting); then the next bout or the wait for NEXT.
+void bout_termine(FichePiste& f, const Decision& d, const EntreeDecision& e,
+                  const std::string& trame) {
+  bool enregistre = false;
+  try {
+    enregistre = enregistrer_fin(f, d, e.score_d, e.score_g);
+  } catch (const std::exception& x) {
+    noter_exception_avalee("traiter_info, enregistrement: " + std::string(x.what()));
+  }
+  if (!enregistre) {
+    console_et_piste(COULEUR_ROUGE,
+                     "### " + message_args("info_non_enregistre", {StrToChaine(f.nom)}));
+    console_log("Cyrano: the bout of piste " + f.nom + " could not be recorded: " + trame);
+    envoyer_nak(f);
+    f.rafraichir();
+    return;
+  }
+  envoyer_ack(f);
+  heure_fin_precedent(f) = maintenant_ms();
+  terminer_match_piste(f, false);
+  if (f.mode_suivant != "automatiqueSansNext") return;
+  if (en_phase_poules())
+    lancer_match_suivant_poule(f);
+  else
+    lancer_match_suivant(f, false);
+}
+
+// The decision of a checked report and what follows it.
+void decider_info(FichePiste& f, const TrameCyrano& t, const std::string& S,
+                  const std::string& trame) {
+  const EntreeDecision e = entree_decision(f, t, S);
+  const Decision d = decider(e);
+  if (refus_decision(f, d)) return f.rafraichir();
   if (e.individuel) {
     const int periode = std::clamp(entier_trame(t.g.round), 1, borne_rounds());
     if (periode != f.round) f.round = periode;
@@ -655,41 +816,50 @@ void traiter_info(FichePiste& f, const std::string& brute) {
     tracer_dvpt("EndOfRound:=true");
     fin_de_relais(f) = true;
   }
-  if (!d.fin) {
-    if (d.operateur)
-      console_et_piste(COULEUR_ROUGE,
-                       "### " + message_args("info_sans_vainqueur", {StrToChaine(f.nom)}));
-    if (d.reponse == Reponse::ack) envoyer_ack(f);
+  infos_piste_texte(f, false, t.g.chrono);
+  if (!d.fin) return bout_continue(f, d);
+  bout_termine(f, d, e, trame);
+}
+
+}  // namespace
+
+void traiter_reserve(FichePiste& f, bool inverse, const std::string& reserve_d,
+                     const std::string& reserve_g) {
+  if (f.remplacement_cyrano != 1) return;
+  const std::string rd = mot_commande(trim_espaces(reserve_d)),
+                    rg = mot_commande(trim_espaces(reserve_g));
+  // Team 0 is the bout's first competitor: on the right unless the sides are swapped.
+  const bool d = demande_remplacant(f, inverse ? 1 : 0, rd);
+  const bool g = demande_remplacant(f, inverse ? 0 : 1, rg);
+  if (d || g) {
+    afficher_match_piste(f, false);
     f.rafraichir();
-    if (!est_individuelle() && fin_de_relais(f) && f.mode_suivant == "automatiqueSansNext")
-      cyrano_next(f);
-    return;
+    memoriser_etat_match(f);
   }
-  // The bout ends: recorded first, then acknowledged.
-  bool enregistre = false;
-  try {
-    enregistre = enregistrer_fin(f, d, e.score_d, e.score_g);
-  } catch (const std::exception& x) {
-    noter_exception_avalee("traiter_info, enregistrement: " + std::string(x.what()));
-  }
-  if (!enregistre) {
-    console_et_piste(COULEUR_ROUGE,
-                     "### " + message_args("info_non_enregistre", {StrToChaine(f.nom)}));
-    console_log("Cyrano: the bout of piste " + f.nom + " could not be recorded: " + trame);
-    envoyer_nak(f);
+  if (d || g || rd == "R" || rg == "R") envoyer_disp(f, true);
+}
+
+void traiter_info(FichePiste& f, const std::string& brute) {
+  const std::string trame = forme_info(f, brute);
+  if (trame.empty()) return;
+  f.derniere_erreur.clear();
+  if (info_ignoree(f)) return;
+  TrameCyrano t;
+  lire_trame(trame, t);
+  appliquer_affichages(f, t);
+  if (!f.automatique) return f.rafraichir();
+  f.erreur_visible = false;
+  afficher_erreur_appareil(f.entite, false);
+  const std::string S = mot_commande(t.g.etat.substr(0, 1));
+  if (S != "E") t.droite.statut.clear(), t.gauche.statut.clear();
+  int cd = 0, cg = 0;
+  if (!apparatus_sur_le_match(f, t, S, trame) || !verifier_match_info(f, t, trame) ||
+      !apparier_tireurs(f, t, trame, cd, cg))
     return f.rafraichir();
-  }
-  envoyer_ack(f);
-  heure_fin_precedent(f) = maintenant_ms();
-  if (f.mode_suivant == "automatiqueSansNext") {
-    terminer_match_piste(f, false);
-    if (en_phase_poules())
-      lancer_match_suivant_poule(f);
-    else
-      lancer_match_suivant(f, false);
-  } else {
-    terminer_match_piste(f, false);
-  }
+  envoyer_copie_info(f, t, cd, cg);
+  if (!est_individuelle()) traiter_reserve(f, f.inverse, t.droite.reserve, t.gauche.reserve);
+  if (S == "W") return f.rafraichir();
+  decider_info(f, t, S, trame);
 }
 
 }  // namespace valdore

@@ -71,6 +71,12 @@ void cyrano_next(FichePiste& f);
 void cyrano_prev(FichePiste& f);
 // The INFO of the piste's apparatus.
 void traiter_info(FichePiste& f, const std::string& trame);
+// The reserve fields of a team INFO (right and left blocks, "R" when a substitute is called),
+// with the piste's Cyrano substitution mode "une fois": each goes to the substitute request of
+// its team (the sides as the piste stands, swapped or not). A recorded substitution redisplays
+// and stores the bout; a recorded one or a call sends the apparatus a full DISP.
+void traiter_reserve(FichePiste& f, bool inverse, const std::string& reserve_d,
+                     const std::string& reserve_g);
 
 // The piste's end-of-relay flag (set when a team relay ends, cleared by NEXT and PREV) and
 // the time its previous bout ended.

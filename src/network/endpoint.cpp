@@ -67,11 +67,13 @@ bool PointReseau::creer_serveur_udp() {
   s->sur_datagramme = [this](const DatagrammeUdp& d) { recevoir(d); };
   std::string raison;
   if (!s->lier(port_, raison)) return false;
+  std::lock_guard<std::mutex> g(verrou_envoi_);
   socket_ = std::move(s);
   return true;
 }
 
 void PointReseau::fermer() {
+  std::lock_guard<std::mutex> g(verrou_envoi_);
   if (socket_) socket_->fermer();
   socket_.reset();
 }
@@ -93,7 +95,12 @@ void PointReseau::envoyer_udp(const std::string& adresse, int port, const std::s
   }
   std::string raison;
   const bool diffusion = adresse == adresse_diffusion && adresse_diffusion == "255.255.255.255";
-  if (!socket_ || !socket_->envoyer(adresse, port, t, diffusion, raison))
+  bool envoye = false;
+  {
+    std::lock_guard<std::mutex> g(verrou_envoi_);
+    envoye = socket_ && socket_->envoyer(adresse, port, t, diffusion, raison);
+  }
+  if (!envoye)
     console("\xA4\xA4\xA4 ERREUR UDP.SendString " + adresse + " : " + texte.substr(0, 256));
 }
 

@@ -4,7 +4,10 @@
 // leading tag, the local address list and the Cyrano log.
 //
 // Every handler runs on the main thread, one datagram at a time: the driver hands datagrams
-// on from the event loop.
+// on from the event loop. Sending (envoyer_udp, diffuser_udp) is safe from a worker thread
+// too (the results sender of an auxiliary station sends from its own): each send is one
+// datagram under the endpoint's send lock, and a broadcast is chosen per datagram, so one
+// thread's send never changes another's.
 //
 // A relay wrapper ("|EFP1-REDIR|" address ":" port "%" text) is relayed only when it comes
 // from one of this computer's own addresses and its payload is a Cyrano frame or a piste
@@ -17,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,6 +112,8 @@ class PointReseau {
   void router_cyrano(const std::string& texte, const std::string& adresse);
   bool ouvrir_trace_cyrano();
 
+  // Held by every send and by the replacement of the socket.
+  std::mutex verrou_envoi_;
   std::unique_ptr<SocketUdp> socket_;
   int port_ = -1;
   bool ips_lues_ = false;

@@ -4,8 +4,10 @@
 // programs install the Qt driver (platform/qt), tests may install their own. Without a
 // driver no endpoint binds.
 //
-// Everything runs on the main thread: the driver calls the received event from the event
-// loop, one datagram at a time, never from inside envoyer(). The port is never shared with
+// Receiving runs on the main thread: the driver calls the received event from the event
+// loop, one datagram at a time, never from inside envoyer(). envoyer() may also be called
+// from a worker thread while the main thread receives (each call is one independent
+// datagram); binding and closing stay with the main thread. The port is never shared with
 // another socket (no address reuse), so that "the first free port" means what it says.
 #pragma once
 

@@ -488,4 +488,52 @@ void raz_cartons_piste(FichePiste& f) {
   f.couleur_pcarte_g.clear();
 }
 
+void infos_piste_texte(FichePiste& f, bool vider_remplacants, const std::string& chrono) {
+  PanneauSimulation& p = f.simulateur;
+  if (!p.ouvert || !f.entite) return;
+  Alo* e = f.entite;
+  auto texte_de = [&](const char* k) {
+    Alo* v = get_prop(e, sym(k));
+    if (v && v->genre() == Genre::objet) return get_prop_texte(v, sym("nom"));
+    return v ? AloToTexte(v) : std::string();
+  };
+  const std::string n1 = texte_de("nom1"), n2 = texte_de("nom2");
+  const bool sans_match = n1.empty() || n1 == "-";
+  auto cartes = [&](const char* k, std::string(&c)[5]) {
+    Alo* l = sans_match ? nullptr : get_prop(e, sym(k));
+    const int elements[5] = {0, 1, 3, 4, 5};
+    for (int x = 0; x < 5; ++x) {
+      Alo* v = nieme(l, elements[x]);
+      c[x] = v ? AloToTexte(v) : "0";
+    }
+  };
+  std::string nom1 = sans_match ? "" : n1 + " " + texte_de("nat1");
+  std::string nom2 = sans_match ? "" : n2 + " " + texte_de("nat2");
+  std::string s1 = sans_match ? "0" : texte_de("score1"),
+              s2 = sans_match ? "0" : texte_de("score2");
+  if (s1.empty()) s1 = "0";
+  if (s2.empty()) s2 = "0";
+  std::string c1[5], c2[5];
+  cartes("carton1", c1);
+  cartes("carton2", c2);
+  p.nom_d = f.inverse ? nom2 : nom1;
+  p.nom_g = f.inverse ? nom1 : nom2;
+  p.score_d = f.inverse ? s2 : s1;
+  p.score_g = f.inverse ? s1 : s2;
+  for (int x = 0; x < 5; ++x) {
+    p.cartes_d[x] = f.inverse ? c2[x] : c1[x];
+    p.cartes_g[x] = f.inverse ? c1[x] : c2[x];
+  }
+  p.pcartes_visibles = f.tableau != nullptr;
+  const std::string r = texte_de("round");
+  p.round = r.size() > 1 ? r.substr(1, 1) : r;
+  if (!chrono.empty()) p.chrono = chrono;
+  if (vider_remplacants) p.remplacant_d = p.remplacant_g = false;
+  // The piste window shows the same as the apparatus' report.
+  f.score_app_d = p.score_d;
+  f.score_app_g = p.score_g;
+  if (sans_match) f.victoire_d.clear(), f.victoire_g.clear();
+  f.rafraichir();
+}
+
 }  // namespace valdore

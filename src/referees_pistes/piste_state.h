@@ -50,6 +50,19 @@ struct MatchPrecedent {
   int round = 0;
 };
 
+// What the piste's apparatus simulator shows of the bout (its window comes with the simulator;
+// until one is open, ouvert stays false and nothing is refreshed): names with nations, scores,
+// cards (yellow, red, the three P-card counts), the round letter, the chrono and the two
+// substitute check boxes, each on the side where it stands.
+struct PanneauSimulation {
+  bool ouvert = false;
+  std::string nom_d, nom_g, score_d = "0", score_g = "0";
+  std::string cartes_d[5] = {"0", "0", "0", "0", "0"}, cartes_g[5] = {"0", "0", "0", "0", "0"};
+  bool pcartes_visibles = false;  // only for a table match
+  std::string round, chrono;
+  bool remplacant_d = false, remplacant_g = false;
+};
+
 class FichePiste {
  public:
   explicit FichePiste(Alo* entite);
@@ -85,6 +98,10 @@ class FichePiste {
   bool automatique = false;             // operating mode Automatique (else Manuel)
   std::string mode_suivant = "Manuel";  // Manuel, Automatique, automatiqueSansNext
   bool cartons_manuels = false;
+  PanneauSimulation simulateur;
+  // The substitutes an apparatus calls: 0 none, 1 "une fois" (the substitute once, at the
+  // relay of the call).
+  int remplacement_cyrano = 1;
   bool inverse = false;
   std::string priorite_gardee = "0";
 
@@ -178,6 +195,11 @@ int code_cartons_p(int jaunes, int rouges, int noirs);
 int borne_rounds();
 
 // ---- the window's operations ----
+// Refreshes the simulator panel from the piste entity when the panel is open (names, scores,
+// cards, round, the chrono when given; the substitute boxes unchecked on demand), and the
+// apparatus' names, scores and round label of the piste window with it. Without a bout
+// (nom1 empty or "-") the panel is emptied.
+void infos_piste_texte(FichePiste& f, bool vider_remplacants, const std::string& chrono);
 // Writes score1/score2 on the entity and the two score entries (right = score 1 unless
 // inverted) without running their change handler.
 void fixer_scores_piste(FichePiste& f, Alo* s1, Alo* s2);

@@ -15,6 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
+#include <vector>
+
 namespace valdore {
 namespace {
 
@@ -224,6 +230,53 @@ TEST_F(PointEssai, CyranoLogOfFramesSentAndReceived) {
   }
   t = avant;
   fixer_dossier_logs(ancien);
+}
+
+// The results sender of an auxiliary station sends from its own thread: sends from worker
+// threads and from the main thread, while the main thread keeps receiving, all arrive whole.
+TEST_F(PointEssai, SendsFromWorkerThreadsWhileTheMainThreadReceives) {
+  installer_pilote_udp_qt();
+  PointReseau p;
+  p.premier_port = essai::ports_essai() + 5;
+  ASSERT_GT(p.ouvrir_port_udp(), 0);
+  int recus_par_point = 0;
+  p.gestionnaires["|voicimessagechat|"] = [&](const std::string&, int, const std::string&) {
+    ++recus_par_point;
+  };
+  PairUdp pair;
+  ASSERT_TRUE(pair.lie);
+  constexpr int fils = 4, par_fil = 40;
+  std::atomic<int> finis{0};
+  std::vector<std::thread> t;
+  for (int k = 0; k < fils; ++k)
+    t.emplace_back([&, k] {
+      for (int n = 0; n < par_fil; ++n) {
+        p.envoyer_udp("127.0.0.1", pair.port(),
+                      "|auxtomain|fil" + std::to_string(k) + "-" + std::to_string(n) + "|");
+        if (n % 8 == 7) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      ++finis;
+    });
+  for (int n = 0; n < par_fil; ++n) {
+    p.envoyer_udp("127.0.0.1", pair.port(), "|auxtomain|principal-" + std::to_string(n) + "|");
+    pair.envoyer(p.port(), "|voicimessagechat|" + std::to_string(n) + "|");
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+  }
+  for (std::thread& x : t) x.join();
+  EXPECT_TRUE(essai::attendre([&] {
+    return pair.recus.size() >= static_cast<size_t>((fils + 1) * par_fil) &&
+           recus_par_point == par_fil;
+  }));
+  EXPECT_EQ(finis.load(), fils);
+  EXPECT_EQ(recus_par_point, par_fil);
+  std::set<std::string> attendus;
+  for (int k = 0; k < fils; ++k)
+    for (int n = 0; n < par_fil; ++n)
+      attendus.insert("|auxtomain|fil" + std::to_string(k) + "-" + std::to_string(n) + "|");
+  for (int n = 0; n < par_fil; ++n)
+    attendus.insert("|auxtomain|principal-" + std::to_string(n) + "|");
+  const std::set<std::string> recus(pair.recus.begin(), pair.recus.end());
+  EXPECT_EQ(recus, attendus);
 }
 
 }  // namespace

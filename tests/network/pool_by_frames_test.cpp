@@ -197,5 +197,71 @@ TEST_F(PisteParTrames, CopiesForThePisteDisplays) {
   EXPECT_EQ(lignes, 1);
 }
 
+// A piste that manages the cards itself keeps them against the apparatus: the copy for the
+// piste displays carries each competitor's own card list, on the side where it stands.
+TEST_F(PisteParTrames, ThePisteCardsWinOverTheApparatusWhenThePisteManagesThem) {
+  inscrits_en_poules(8, 1);
+  PairUdp afficheur;
+  put_prop(pistes_[0], new Chaine("127.0.0.1:" + std::to_string(afficheur.port())),
+           StrToSym("IpSortie"));
+  const std::string disp = next("1");
+  ASSERT_FALSE(disp.empty());
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  f->cartons_manuels = true;
+  // Competitor 1: one yellow; competitor 2: two red.
+  put_prop(pistes_[0],
+           liste6(IntToEnt(1), IntToEnt(0), IntToEnt(0), IntToEnt(0), IntToEnt(0), IntToEnt(0)),
+           StrToSym("carton1"));
+  put_prop(pistes_[0],
+           liste6(IntToEnt(0), IntToEnt(2), IntToEnt(0), IntToEnt(0), IntToEnt(0), IntToEnt(0)),
+           StrToSym("carton2"));
+  TrameCyrano t;
+  ASSERT_TRUE(lire_trame(info(disp, 1, 0, "F"), t));
+  t.droite.jaune = t.gauche.jaune = "0";
+  t.droite.rouge = t.gauche.rouge = "1";
+  afficheur.attendre_texte("|DISP|", 500);
+  envoyer_info(composer_info_appareil(t, cyrano_v11()));
+  const std::string copie = afficheur.attendre_texte("|INFO|");
+  ASSERT_FALSE(copie.empty());
+  TrameCyrano c;
+  ASSERT_TRUE(lire_trame(copie, c));
+  const bool un_a_droite = c.droite.id == get_prop_texte(pistes_[0], StrToSym("tireur1"));
+  const TireurCyrano& un = un_a_droite ? c.droite : c.gauche;
+  const TireurCyrano& deux = un_a_droite ? c.gauche : c.droite;
+  EXPECT_EQ(un.jaune, "1") << copie;
+  EXPECT_EQ(un.rouge, "0") << copie;
+  EXPECT_EQ(deux.jaune, "0") << copie;
+  EXPECT_EQ(deux.rouge, "2") << copie;
+  EXPECT_EQ(un_a_droite ? f->jaune_d : f->jaune_g, "1");
+  EXPECT_EQ(un_a_droite ? f->rouge_g : f->rouge_d, "2");
+}
+
+// The piste's simulator panel, while open, follows what the link sends and receives: the
+// bout's names on their sides at the DISP, the scores and the chrono of each report; closed,
+// it is left alone.
+TEST_F(PisteParTrames, TheOpenSimulatorPanelFollowsTheBout) {
+  inscrits_en_poules(8, 1);
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  std::string disp = next("1");
+  ASSERT_FALSE(disp.empty());
+  EXPECT_TRUE(f->simulateur.nom_d.empty()) << "a closed panel is not refreshed";
+  f->simulateur.ouvert = true;
+  renvoyer_disp(*f, "02:10");
+  disp = appareil_.attendre_texte("|DISP|1|");
+  TrameCyrano d;
+  ASSERT_TRUE(lire_trame(disp, d));
+  EXPECT_EQ(f->simulateur.nom_d.rfind(d.droite.nom, 0), 0u) << f->simulateur.nom_d;
+  EXPECT_EQ(f->simulateur.nom_g.rfind(d.gauche.nom, 0), 0u) << f->simulateur.nom_g;
+  EXPECT_EQ(f->simulateur.chrono, "02:10");
+  TrameCyrano t;
+  ASSERT_TRUE(lire_trame(info(disp, 2, 1, "F"), t));
+  t.g.chrono = "01:40";
+  envoyer_info(composer_info_appareil(t, cyrano_v11()));
+  essai::attendre([&] { return f->simulateur.chrono == "01:40"; }, 1000);
+  EXPECT_EQ(f->simulateur.chrono, "01:40");
+  EXPECT_EQ(f->simulateur.score_d, "2");
+  EXPECT_EQ(f->simulateur.score_g, "1");
+}
+
 }  // namespace
 }  // namespace valdore

@@ -7,7 +7,12 @@
 #include <QObject>
 #include <QUdpSocket>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace valdore {
 
@@ -41,10 +46,24 @@ class SocketUdpQt : public SocketUdp {
       raison = "bad address " + adresse;
       return false;
     }
-    const qint64 n = socket_.writeDatagram(octets.data(), static_cast<qint64>(octets.size()), cible,
-                                           static_cast<quint16>(port));
-    if (n != static_cast<qint64>(octets.size())) {
-      raison = socket_.errorString().toStdString();
+    // Straight to the system on the socket's descriptor: a send may come from a worker thread
+    // while the main thread reads through Qt, and the system call is safe where the Qt socket
+    // object is not. Qt opens its UDP sockets with broadcasting allowed.
+    const qintptr fd = socket_.socketDescriptor();
+    bool v4 = false;
+    const quint32 a = cible.toIPv4Address(&v4);
+    if (fd < 0 || !v4) {
+      raison = fd < 0 ? "socket not bound" : "not an IPv4 address: " + adresse;
+      return false;
+    }
+    sockaddr_in vers{};
+    vers.sin_family = AF_INET;
+    vers.sin_port = htons(static_cast<uint16_t>(port));
+    vers.sin_addr.s_addr = htonl(a);
+    const ssize_t n = ::sendto(static_cast<int>(fd), octets.data(), octets.size(), 0,
+                               reinterpret_cast<const sockaddr*>(&vers), sizeof vers);
+    if (n != static_cast<ssize_t>(octets.size())) {
+      raison = n < 0 ? std::strerror(errno) : "datagram cut";
       return false;
     }
     return true;
