@@ -1,12 +1,14 @@
 #include "platform/qt/qt_printing.h"
 
+#include "build_paths.h"
+#include "platform/qt/printer_module.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_texts.h"
 
-#include <QPageLayout>
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <stdexcept>
 
@@ -29,18 +31,15 @@ class SurfacePdf : public SurfaceImpression {
   double l_, h_;
 };
 
-// A job on the system printer: the painter is scaled so that the canvas draws in reference
-// pixels on the printable area.
+// A job on the printer chosen in the printing module: the painter is scaled so that the
+// canvas draws in reference pixels on the printable area.
 class SurfaceImprimante : public SurfaceImpression {
  public:
-  explicit SurfaceImprimante(std::unique_ptr<QPrinter> imprimante)
-      : imprimante_(std::move(imprimante)) {
+  explicit SurfaceImprimante(const ImprimanteChoisie& choix)
+      : imprimante_(choix.appareil), l_(choix.largeur_cm), h_(choix.hauteur_cm) {
     if (!peintre_.begin(imprimante_.get())) throw std::runtime_error("the printer cannot start");
-    const double echelle = imprimante_->resolution() / PIXELS_PAR_POUCE;
+    const double echelle = choix.resolution / PIXELS_PAR_POUCE;
     peintre_.scale(echelle, echelle);
-    const QRectF zone = imprimante_->pageRect(QPrinter::Inch);
-    l_ = zone.width() * 2.54;
-    h_ = zone.height() * 2.54;
     canevas_ = std::make_unique<CanevasQt>(peintre_, cm_en_pixels(l_), cm_en_pixels(h_));
   }
   ~SurfaceImprimante() override { terminer(); }
@@ -57,7 +56,7 @@ class SurfaceImprimante : public SurfaceImpression {
   double hauteur_cm() const override { return h_; }
 
  private:
-  std::unique_ptr<QPrinter> imprimante_;
+  std::unique_ptr<QPagedPaintDevice> imprimante_;
   QPainter peintre_;
   std::unique_ptr<CanevasQt> canevas_;
   double l_ = 21.0, h_ = 29.7;
@@ -65,25 +64,49 @@ class SurfaceImprimante : public SurfaceImpression {
 
 }  // namespace
 
-std::unique_ptr<SurfaceImpression> ImpressionQt::imprimante(bool paysage, PlageImpression& plage) {
-  if (QPrinterInfo::availablePrinters().isEmpty()) throw std::runtime_error("no printer");
-  auto imprimante = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  imprimante->setPageOrientation(paysage ? QPageLayout::Landscape : QPageLayout::Portrait);
-  imprimante->setFromTo(plage.de, plage.a);
-  imprimante->setCopyCount(plage.copies);
-  QPrintDialog dialogue(imprimante.get());
-  dialogue.setMinMax(plage.minimum, plage.maximum);
-  dialogue.setOption(QAbstractPrintDialog::PrintPageRange, true);
-  if (dialogue.exec() != QDialog::Accepted) return nullptr;
-  if (imprimante->printRange() == QPrinter::PageRange) {
-    plage.de = imprimante->fromPage();
-    plage.a = imprimante->toPage();
-  } else {
-    plage.de = plage.minimum;
-    plage.a = plage.maximum;
+std::vector<std::string> dossiers_module_impression() {
+  std::vector<std::string> d;
+  if (QCoreApplication::instance())
+    d.push_back(depuis_qstring(QCoreApplication::applicationDirPath()));
+  d.push_back(VALDORE_MODULES_DIR);
+  return d;
+}
+
+FonctionChoisirImprimante charger_module_impression(const std::vector<std::string>& dossiers) {
+  std::string raisons;
+  for (const std::string& dossier : dossiers) {
+    // Kept loaded to the end of the program: the printers it made stay in use.
+    auto module = std::make_unique<QLibrary>(vers_qstring(dossier + "/" + NOM_MODULE_IMPRESSION));
+    if (!module->load()) {
+      raisons += "\n  " + depuis_qstring(module->errorString());
+      continue;
+    }
+    auto version = reinterpret_cast<FonctionVersionModuleImpression>(
+        module->resolve(ENTREE_VERSION_MODULE_IMPRESSION));
+    auto entree =
+        reinterpret_cast<FonctionChoisirImprimante>(module->resolve(ENTREE_MODULE_IMPRESSION));
+    if (!version || !entree || version() != VERSION_MODULE_IMPRESSION) {
+      raisons += "\n  " + depuis_qstring(module->fileName()) + ": not this build's module";
+      module->unload();
+      continue;
+    }
+    module.release();
+    return entree;
   }
-  plage.copies = imprimante->copyCount();
-  return std::make_unique<SurfaceImprimante>(std::move(imprimante));
+  throw std::runtime_error(
+      std::string("the printing module ") + NOM_MODULE_IMPRESSION +
+      " cannot be loaded:" + (raisons.empty() ? " no folder to look in" : raisons));
+}
+
+std::unique_ptr<SurfaceImpression> ImpressionQt::imprimante(bool paysage, PlageImpression& plage) {
+  if (!choisir_)
+    choisir_ = charger_module_impression(dossiers_module_.empty() ? dossiers_module_impression()
+                                                                  : dossiers_module_);
+  ImprimanteChoisie choix;
+  std::string erreur;
+  if (!choisir_(paysage, plage, choix, erreur)) throw std::runtime_error(erreur);
+  if (!choix.appareil) return nullptr;
+  return std::make_unique<SurfaceImprimante>(choix);
 }
 
 std::unique_ptr<SurfaceImpression> ImpressionQt::pdf(const std::string& chemin, double largeur_cm,
