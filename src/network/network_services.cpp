@@ -68,6 +68,52 @@ std::string chemin_matchs_sans_ak() {
   return temp + "/matchs_sans_ak-" + id_reseau_courant() + ".txt";
 }
 
+namespace {
+
+std::string sans_blancs(const std::string& t) {
+  const size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
+  return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+}
+
+bool ipv4_valide(const std::string& ip) {
+  int parties = 0;
+  size_t i = 0;
+  while (i <= ip.size()) {
+    size_t j = ip.find('.', i);
+    if (j == std::string::npos) j = ip.size();
+    const std::string p = ip.substr(i, j - i);
+    if (p.empty() || p.size() > 3 || p.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(p) > 255)
+      return false;
+    ++parties;
+    i = j + 1;
+  }
+  return parties == 4;
+}
+
+}  // namespace
+
+std::string choisir_mode_envoi(bool udp, std::string ip, std::string port) {
+  EnvoiResultats& e = envoi_resultats();
+  e.mode_udp = false;
+  if (!udp) return "";
+  ip = sans_blancs(ip);
+  port = sans_blancs(port);
+  if (!ipv4_valide(ip)) return "IP_incorrect";
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+    return "port_incorrect";
+  PointReseau& point = point_reseau_programme();
+  const int p = std::stoi(port);
+  if (ip == point.premiere_ip_locale() && p == point.port()) return "erreur";
+  e.mode_udp = true;
+  e.ip_principal = ip;
+  e.port_principal = p;
+  point.envoyer_udp(ip, p,
+                    "|voicimonipcommeauxiliaire|" + point.premiere_ip_locale() + ":" +
+                        std::to_string(point.port()));
+  return "";
+}
+
 int appliquer_element_recu(const std::string& genre, Alo* element, int) {
   const std::string pt = get_prop_texte(element, StrToSym("poultab"));
   if (pt.empty()) return 0;

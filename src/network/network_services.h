@@ -64,6 +64,12 @@ ReceptionResultats& reception_resultats();
 // The recovery file of the waiting results of the open competition (empty when none
 // applies: not an auxiliary, or not in UDP mode).
 std::string chemin_matchs_sans_ak();
+// The OK step of the sending-mode dialog: file deposit, or UDP to the main computer's IPv4
+// address and port (both trimmed). Empty on success (the mode set, the station announced to
+// the main computer as "|voicimonipcommeauxiliaire|"); else the key of the error text
+// ("IP_incorrect", "port_incorrect", "erreur" for this station's own address and port), the
+// mode left at file deposit.
+std::string choisir_mode_envoi(bool udp, std::string ip, std::string port);
 // Applies one element received in a results document to the open competition: the finished
 // count, -1 for a refusal.
 int appliquer_element_recu(const std::string& genre, Alo* element, int no_phase);

@@ -62,23 +62,21 @@ void ReceptionResultats::purger(bool maintenant) {
   size_t enleves = 0;
   if (maintenant || n > static_cast<size_t>(limite_file)) {
     file_.clear();
+    non_finis_ = 0;
     if (maintenant) return;
     enleves = n;
-  } else if (n > 100) {
+  } else if (n > 100 && non_finis_ > 0) {
     const size_t max = n >= 200 ? n / 4 : n / 10;
     // An unfinished bout goes only when a newer document of the same bout waits: a
     // cancellation is applied, never dropped for nothing.
     std::unordered_map<std::string, size_t> dernier;
-    std::vector<std::string> cles(n);
-    for (size_t i = 0; i < n; ++i) {
-      cles[i] = cle_bout_document(file_[i].texte);
-      if (!cles[i].empty()) dernier[cles[i]] = i;
-    }
+    for (size_t i = 0; i < n; ++i)
+      if (!file_[i].cle.empty()) dernier[file_[i].cle] = i;
     std::deque<Recu> reste;
     for (size_t i = 0; i < n; ++i) {
-      if (enleves < max && !cles[i].empty() && dernier[cles[i]] > i &&
-          match_non_fini(file_[i].texte)) {
+      if (enleves < max && file_[i].non_fini && dernier[file_[i].cle] > i) {
         ++enleves;
+        --non_finis_;
         continue;
       }
       reste.push_back(std::move(file_[i]));
@@ -106,7 +104,9 @@ void ReceptionResultats::traiter_no_resu(const std::string& datagramme, const st
   const std::string no = attribut_document(datagramme.substr(0, 400), "NoResu");
   if (!no.empty() && !controler_no_resu(no)) return;
   if (file_.size() > static_cast<size_t>(limite_file) || file_.size() > 100) purger(false);
-  file_.push_back({datagramme, adresse, port});
+  Recu r{datagramme, adresse, port, cle_bout_document(datagramme), match_non_fini(datagramme)};
+  non_finis_ += r.non_fini;
+  file_.push_back(std::move(r));
 }
 
 int ReceptionResultats::traiter_flot() {
@@ -121,6 +121,7 @@ int ReceptionResultats::traiter_flot() {
     while (!file_.empty() && ms() - debut < budget_ms) {
       Recu r = std::move(file_.front());
       file_.pop_front();
+      non_finis_ -= r.non_fini;
       ++nb;
       std::string texte = r.texte.compare(0, etiquette.size(), etiquette) == 0
                               ? r.texte.substr(etiquette.size())

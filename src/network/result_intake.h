@@ -63,6 +63,8 @@ struct ReceptionResultats {
   struct Recu {
     std::string texte, adresse;
     int port = 0;
+    std::string cle;        // the bout (cle_bout_document), taken once on arrival
+    bool non_fini = false;  // one unfinished bout: the purge may drop it
   };
   bool controler_no_resu(const std::string& no_resu);
   void noter_auxiliaire(const std::string& adresse_port);
@@ -74,6 +76,7 @@ struct ReceptionResultats {
   bool premier_passage_ = true;
   bool en_cours_ = false;
   int appels_ = 0;
+  size_t non_finis_ = 0;  // unfinished bouts waiting: the purge walks only when some wait
 };
 
 // The default approval: an address of this computer (its loopback range or its own list).

@@ -2,9 +2,9 @@
 // size limit, the outgoing relay), reading on real sockets (datagrams longer than the read
 // size), dropping the station's own datagrams, routing by tag, and relaying only for this
 // computer and only apparatus frames or piste-table messages.
-#include "network/endpoint.h"
 #include "base/run_log.h"
 #include "base/scrambler.h"
+#include "network/endpoint.h"
 #include "network/network_fixture.h"
 #include "network/network_services.h"
 #include "platform/os.h"

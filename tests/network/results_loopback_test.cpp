@@ -8,16 +8,16 @@
 #include "network/result_documents.h"
 #include "network/result_intake.h"
 #include "network/result_sender.h"
+#include "network/results_fixture.h"
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "platform/qt/qt_udp.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <QHostAddress>
 #include <QUdpSocket>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -26,17 +26,7 @@
 namespace valdore {
 namespace {
 
-std::string document_bout(int poule, int a, int b, int score2) {
-  auto at = [](const std::string& n, const std::string& v) { return " " + n + "=\"" + v + "\""; };
-  return "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\r\n<!DOCTYPE MatchesRavuder>\r\n"
-         "<MatchesRavuder" +
-         at("Competition", "compe1") + at("NoPhase", "1") + " >\r\n  <Matches>\r\n    <Match" +
-         at("IP", "127.0.0.1") + at("Port", "1") + at("PoulTab", std::to_string(poule)) +
-         at("Numero", std::to_string(a * 10 + b)) + at("StatutMatch", "1") +
-         at("Tireur1", std::to_string(a)) + at("Tireur2", std::to_string(b)) +
-         at("Place1", std::to_string(a)) + at("Place2", std::to_string(b)) + at("Score1", "5") +
-         at("Score2", std::to_string(score2)) + " />\r\n  </Matches>\r\n</MatchesRavuder>\r\n";
-}
+using essai::document_bout;
 
 // The hop: what comes from the auxiliary goes to the main computer and back, one datagram in
 // ten lost.

@@ -4,6 +4,7 @@
 #include "base/character_sets.h"
 #include "base/errors.h"
 #include "lang/objects.h"
+#include "network/network_services.h"
 #include "network/result_documents.h"
 #include "network/result_intake.h"
 #include "network/result_sender.h"
@@ -398,6 +399,24 @@ TEST(ReceptionResultats, APoolRoundArrivesExactlyOnceThroughALossyHopAndARestart
   for (auto& [k, v] : b.poules) vus.insert(k);
   EXPECT_EQ(vus, attendus);
   for (auto& [k, v] : b.poules) EXPECT_EQ(v.substr(0, 2), "5/") << k;
+}
+
+TEST(ModeEnvoi, BadAddressesLeaveFileDeposit) {
+  struct Cas {
+    const char* ip;
+    const char* port;
+    const char* erreur;
+  } cas[] = {{"10.0.0.256", "50100", "IP_incorrect"}, {"10.0.0", "50100", "IP_incorrect"},
+             {"10.0.0.a", "50100", "IP_incorrect"},   {" 10.0.0.4 ", "50 1", "port_incorrect"},
+             {"10.0.0.4", "", "port_incorrect"},      {"10.0.0.4", "-5", "port_incorrect"}};
+  for (const Cas& c : cas) {
+    envoi_resultats().mode_udp = true;
+    EXPECT_EQ(choisir_mode_envoi(true, c.ip, c.port), c.erreur) << c.ip << " " << c.port;
+    EXPECT_FALSE(envoi_resultats().mode_udp);
+  }
+  envoi_resultats().mode_udp = true;
+  EXPECT_EQ(choisir_mode_envoi(false, "", ""), "");
+  EXPECT_FALSE(envoi_resultats().mode_udp);
 }
 
 }  // namespace
