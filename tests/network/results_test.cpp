@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -399,6 +400,30 @@ TEST(ReceptionResultats, APoolRoundArrivesExactlyOnceThroughALossyHopAndARestart
   for (auto& [k, v] : b.poules) vus.insert(k);
   EXPECT_EQ(vus, attendus);
   for (auto& [k, v] : b.poules) EXPECT_EQ(v.substr(0, 2), "5/") << k;
+}
+
+TEST(ReceptionResultats, FilesDepositedWhileTheMainTimerStallsAreAllReadOnce) {
+  Banc b;
+  b.ppal.charger_au_premier_passage = [](size_t) { return true; };
+  b.ppal.budget_ms = 1000000;
+  for (int a = 1; a <= 7; ++a)
+    for (int c = a + 1; c <= 7; ++c) b.aux.envoyer_resultat(bout_poule(4, a, c, "1", 5, 1));
+  EXPECT_EQ(b.aux.file.taille(), 0u);
+  // The main computer reads nothing for 30 s: the auxiliary stops depositing, once.
+  b.horloge += 30000;
+  b.aux.envoyer_resultat(bout_poule(5, 1, 2, "1", 5, 1));
+  b.aux.envoyer();
+  EXPECT_EQ(std::count_if(b.console.begin(), b.console.end(),
+                          [](const std::string& l) { return l.rfind("INTERRUPTION", 0) == 0; }),
+            1);
+  EXPECT_EQ(b.aux.file.taille(), 1u);
+  EXPECT_EQ(b.ppal.lire_fichiers(b.dossier), 21);
+  EXPECT_EQ(b.poules.size(), 21u);
+  b.aux.envoyer();
+  EXPECT_EQ(b.aux.file.taille(), 0u);
+  EXPECT_EQ(b.console.back().rfind("FIN interruption", 0), 0u) << b.console.back();
+  EXPECT_EQ(b.ppal.lire_fichiers(b.dossier), 1);
+  for (auto& [k, n] : b.applications) EXPECT_EQ(n, 1) << k;
 }
 
 TEST(ModeEnvoi, BadAddressesLeaveFileDeposit) {
