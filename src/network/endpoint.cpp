@@ -139,7 +139,7 @@ void PointReseau::recevoir(const DatagrammeUdp& d) {
     }
     if (fermeture && fermeture()) return;
     if (commence(texte, "|auxtomain|")) {
-      if (resultats_auxiliaires) resultats_auxiliaires(texte);
+      if (resultats_auxiliaires) resultats_auxiliaires(texte, d.adresse, d.port);
       return;
     }
     ++datagrammes_recus;

@@ -68,11 +68,12 @@ class PointReseau {
   // Handlers of the tags that other parts of the network own: "|data_request|",
   // "|data_ack|", "|data_result|", "|maintoaux-finmatch-ak|", "|quandenvoyeraprincipal|",
   // "|voicimessagechat|", "|voicimonipcommeauxiliaire|" (sender address, port, text), and
-  // "|auxtomain|" (text alone, not counted).
+  // "|auxtomain|" (text with its sender's address and port, not counted).
   using Gestionnaire =
       std::function<void(const std::string& adresse, int port, const std::string& texte)>;
   std::map<std::string, Gestionnaire> gestionnaires;
-  std::function<void(const std::string& texte)> resultats_auxiliaires;
+  std::function<void(const std::string& texte, const std::string& adresse, int port)>
+      resultats_auxiliaires;
   // Cyrano frames (frame, sender address) and station messages (text as received, sender).
   std::function<void(const std::string& trame, const std::string& adresse)> cyrano;
   std::function<void(const std::string& texte, const std::string& adresse)> message_station;

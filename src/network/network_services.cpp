@@ -13,6 +13,7 @@
 #include "network/cyrano_frames.h"
 #include "network/cyrano_link.h"
 #include "network/station_messages.h"
+#include "platform/clock.h"
 #include "platform/os.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
@@ -21,7 +22,11 @@
 #include "referees_pistes/piste.h"
 #include "services/document_services.h"
 #include "tables/general_matches.h"
+#include "tables/received_results.h"
 #include "tables/table_store.h"
+
+#include <ctime>
+#include <filesystem>
 
 namespace valdore {
 
@@ -51,6 +56,168 @@ void ServicesReseauStation::montrer_configuration() {
 }
 void ServicesReseauStation::montrer_reception() {
   information(texte("partie_pas_encore_disponible"));
+}
+
+EnvoiResultats& envoi_resultats() {
+  static EnvoiResultats e;
+  return e;
+}
+ReceptionResultats& reception_resultats() {
+  static ReceptionResultats r;
+  return r;
+}
+
+std::string chemin_matchs_sans_ak() {
+  if (!mode_auxiliaire() || !envoi_resultats().mode_udp) return "";
+  const std::string temp = dossier_configuration() + "/temp";
+  if (!creer_dossier(temp)) return "";
+  return temp + "/matchs_sans_ak-" + id_reseau_courant() + ".txt";
+}
+
+namespace {
+
+std::string sans_blancs(const std::string& t) {
+  const size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
+  return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+}
+
+bool ipv4_valide(const std::string& ip) {
+  int parties = 0;
+  size_t i = 0;
+  while (i <= ip.size()) {
+    size_t j = ip.find('.', i);
+    if (j == std::string::npos) j = ip.size();
+    const std::string p = ip.substr(i, j - i);
+    if (p.empty() || p.size() > 3 || p.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(p) > 255)
+      return false;
+    ++parties;
+    i = j + 1;
+  }
+  return parties == 4;
+}
+
+}  // namespace
+
+std::string choisir_mode_envoi(bool udp, std::string ip, std::string port) {
+  EnvoiResultats& e = envoi_resultats();
+  e.mode_udp = false;
+  if (!udp) return "";
+  ip = sans_blancs(ip);
+  port = sans_blancs(port);
+  if (!ipv4_valide(ip)) return "IP_incorrect";
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+    return "port_incorrect";
+  PointReseau& point = point_reseau_programme();
+  const int p = std::stoi(port);
+  if (ip == point.premiere_ip_locale() && p == point.port()) return "erreur";
+  e.mode_udp = true;
+  e.ip_principal = ip;
+  e.port_principal = p;
+  point.envoyer_udp(ip, p,
+                    "|voicimonipcommeauxiliaire|" + point.premiere_ip_locale() + ":" +
+                        std::to_string(point.port()));
+  return "";
+}
+
+int appliquer_element_recu(const std::string& genre, Alo* element, int) {
+  const std::string pt = get_prop_texte(element, StrToSym("poultab"));
+  if (pt.empty()) return 0;
+  const bool poule = pt[0] >= '0' && pt[0] <= '9';
+  ResultatRecu r;
+  if (genre == "match") {
+    r = poule ? XML_to_poule_(element) : XML_to_tableau_(element, nullptr);
+  } else if (genre == "rencontre" && !poule) {
+    r = XML_to_tableau_(nullptr, element);
+  } else {
+    console("ERROR : " + genre + " " + pt + " : élément reçu non traité");
+    return -1;
+  }
+  return r.applique ? r.compte : -1;
+}
+
+void ServicesReseauStation::envoyer_au_principal() { envoi_resultats().envoyer(); }
+void ServicesReseauStation::envoyer_resultat_au_principal(const std::string& texte) {
+  envoi_resultats().envoyer_resultat(texte);
+}
+bool ServicesReseauStation::envoi_resultats_udp() { return envoi_resultats().mode_udp; }
+void ServicesReseauStation::ajouter_non_acquitte(const std::string& document) {
+  if (envoi_resultats().mode_udp) envoi_resultats().enregistrer(document);
+}
+void ServicesReseauStation::oter_non_acquitte(const std::string& poul_tab, int numero) {
+  envoi_resultats().oter(poul_tab, std::to_string(numero));
+}
+void ServicesReseauStation::oter_non_acquitte_places(int, int numero, int place1, int place2) {
+  envoi_resultats().oter_places(std::to_string(numero), std::to_string(place1),
+                                std::to_string(place2));
+}
+
+Alo* ServicesReseauStation::matchs_non_acquittes_poule(int, int numero) {
+  Alo* r = nullptr;
+  const std::string pt = std::to_string(numero);
+  for (const std::string& e : envoi_resultats().termines_sans_ak) {
+    if (e.empty() || attribut_document(e, "PoulTab") != pt) continue;
+    const int a = std::atoi(attribut_document(e, "Place1").c_str());
+    const int b = std::atoi(attribut_document(e, "Place2").c_str());
+    r = cons(cons(IntToEnt(a), cons(IntToEnt(b), nullptr)), r);
+  }
+  return r;
+}
+
+void ServicesReseauStation::sauver_matchs_sans_ak() {
+  const std::string chemin = chemin_matchs_sans_ak();
+  if (chemin.empty()) return;
+  char quand[32];
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  std::strftime(quand, sizeof quand, "%Y-%m-%d %H:%M:%S", &tm);
+  envoi_resultats().sauver_recuperation(chemin, quand);
+}
+
+void ServicesReseauStation::traiter_flot_udp() { reception_resultats().traiter_flot(); }
+
+// The timer names the "resultats" folder of the competition folder; the auxiliaries write
+// "Resultats": the intake finds it whatever its case.
+void ServicesReseauStation::lire_fichier_resultat(const std::string& dossier) {
+  reception_resultats().lire_fichiers(std::filesystem::path(dossier).parent_path().string());
+}
+void ServicesReseauStation::lire_fichiers_resultats(const std::string& dossier) {
+  lire_fichier_resultat(dossier);
+}
+
+void LiaisonStation::sauver_resultats_non_acquittes() { services_reseau().sauver_matchs_sans_ak(); }
+void LiaisonStation::vider_resultats_non_acquittes() {
+  envoi_resultats().termines_sans_ak.clear();
+  envoi_resultats().modifie = true;
+}
+
+// What the result sender and the intake reach of the run: the endpoint, the open
+// competition, the console and the clock.
+void brancher_resultats(PointReseau& point) {
+  EnvoiResultats& e = envoi_resultats();
+  e.dossier_competition = [] { return fenetre_application().dossier_competition(); };
+  e.envoyer_udp = [&point](const std::string& a, int p, const std::string& t) {
+    point.envoyer_udp(a, p, t);
+  };
+  e.ip_locale = [&point] { return point.premiere_ip_locale(); };
+  e.port_local = [&point] { return point.port(); };
+  e.console = [](const std::string& l) { console(l); };
+  e.maintenant_ms = [] { return horloge().millisecondes(); };
+  ReceptionResultats& r = reception_resultats();
+  r.id_reseau = [] { return id_reseau_courant(); };
+  r.envoyer_udp = e.envoyer_udp;
+  r.console = e.console;
+  r.maintenant_ms = e.maintenant_ms;
+  r.appliquer = appliquer_element_recu;
+  r.charger_au_premier_passage = [](size_t n) {
+    return question(std::to_string(n) + " " + texte("fichiers_XML_en_attente"), true);
+  };
+  point.resultats_auxiliaires = [](const std::string& t, const std::string& a, int p) {
+    if (!mode_auxiliaire() && !mode_diapo()) reception_resultats().traiter_no_resu(t, a, p);
+  };
+  point.gestionnaires["|maintoaux-finmatch-ak|"] =
+      [](const std::string&, int, const std::string& t) { envoi_resultats().traiter_accuse(t); };
 }
 
 void ServicesReseauStation::diffuser_askipconfig() { valdore::diffuser_askipconfig(true); }
@@ -192,6 +359,7 @@ void LiaisonStation::envoyer_disp(Alo* piste, const std::string& chrono) {
 
 void brancher_point_reseau(PointReseau& point) {
   installer_point_cyrano(&point);
+  brancher_resultats(point);
   point.cyrano = [](const std::string& trame, const std::string& adresse) {
     recevoir_message_cyrano(trame, adresse);
   };

@@ -7,6 +7,8 @@
 #include "network/data_service.h"
 #include "network/discovery.h"
 #include "network/endpoint.h"
+#include "network/result_intake.h"
+#include "network/result_sender.h"
 #include "services/apparatus_link.h"
 #include "services/network_services.h"
 
@@ -69,12 +71,41 @@ class ServicesReseauStation : public ServicesReseau {
   // Wires the data service and client to the endpoint, the open competition and the user.
   void brancher_donnees();
 
+  // ---- results between the stations ----
+  void envoyer_au_principal() override;
+  void envoyer_resultat_au_principal(const std::string& texte) override;
+  bool envoi_resultats_udp() override;
+  void ajouter_non_acquitte(const std::string& document) override;
+  void oter_non_acquitte(const std::string& poul_tab, int numero) override;
+  void oter_non_acquitte_places(int tour, int numero, int place1, int place2) override;
+  Alo* matchs_non_acquittes_poule(int tour, int numero) override;
+  void sauver_matchs_sans_ak() override;
+  void traiter_flot_udp() override;
+  void lire_fichier_resultat(const std::string& dossier) override;
+  void lire_fichiers_resultats(const std::string& dossier) override;
+
  private:
   PointReseau& point_;
   ServiceDonnees service_;
   ClientDonnees client_;
   Decouverte decouverte_;
 };
+
+// The run's result sender (auxiliary side) and result intake (main side).
+EnvoiResultats& envoi_resultats();
+ReceptionResultats& reception_resultats();
+// The recovery file of the waiting results of the open competition (empty when none
+// applies: not an auxiliary, or not in UDP mode).
+std::string chemin_matchs_sans_ak();
+// The OK step of the sending-mode dialog: file deposit, or UDP to the main computer's IPv4
+// address and port (both trimmed). Empty on success (the mode set, the station announced to
+// the main computer as "|voicimonipcommeauxiliaire|"); else the key of the error text
+// ("IP_incorrect", "port_incorrect", "erreur" for this station's own address and port), the
+// mode left at file deposit.
+std::string choisir_mode_envoi(bool udp, std::string ip, std::string port);
+// Applies one element received in a results document to the open competition: the finished
+// count, -1 for a refusal.
+int appliquer_element_recu(const std::string& genre, Alo* element, int no_phase);
 
 // Broadcasts "DemandeAppliLancee" with the next request number to every port of the bind
 // ranges (false without a station port).
@@ -88,6 +119,10 @@ class LiaisonStation : public LiaisonAppareils {
   void envoyer_udp(const std::string& adresse, int port, const std::string& texte) override {
     point_.envoyer_udp(adresse, port, texte);
   }
+  size_t nb_resultats_non_acquittes() override { return envoi_resultats().nb_non_acquittes(); }
+  void renvoyer_resultats_non_acquittes() override { envoi_resultats().renvoyer_termines(); }
+  void sauver_resultats_non_acquittes() override;
+  void vider_resultats_non_acquittes() override;
 
  private:
   PointReseau& point_;

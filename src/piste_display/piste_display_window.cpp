@@ -10,8 +10,6 @@
 
 #include <fstream>
 
-#include <fstream>
-
 namespace valdore {
 
 using namespace affichage;  // the display programs' dialogs

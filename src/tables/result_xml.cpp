@@ -86,9 +86,9 @@ Alo* remplacant(Alo* match, int cote) {
 
 std::string entete_xml_rivirer(const std::string& famille) {
   std::string r = "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\r\n";
-  r += "<!DOCTYPE " + famille + "Ravuder>\r\n";
-  r += "<" + famille + "Ravuder " + attr("Competition", id_reseau_courant()) + " " +
-       attr("Date", texte_competition("date")) + " " +
+  r += "<!DOCTYPE " + famille + SUFFIXE_DOCTYPE_RESULTATS + ">\r\n";
+  r += "<" + famille + SUFFIXE_DOCTYPE_RESULTATS + " " + attr("Competition", id_reseau_courant()) +
+       " " + attr("Date", texte_competition("date")) + " " +
        attr("Nature", est_par_equipes() ? "ParEquipes" : "Individuelle") + " " +
        attr("Arme", texte_competition("arme")) + " " + attr("Sexe", texte_competition("sexe")) +
        " " + attr("Categorie", minuscules(trim(texte_competition("categorie")))) + "\r\n";
@@ -99,7 +99,7 @@ std::string entete_xml_rivirer(const std::string& famille) {
 }
 
 std::string fin_xml_rivirer(const std::string& famille) {
-  return "  </" + famille + ">\r\n</" + famille + "Ravuder>\r\n";
+  return "  </" + famille + ">\r\n</" + famille + SUFFIXE_DOCTYPE_RESULTATS + ">\r\n";
 }
 
 std::string statut_match_xml(Alo* liste) {

@@ -20,6 +20,10 @@
 
 namespace valdore {
 
+// The suffix of the document type and root of every results document ("MatchesRavuder"),
+// the one the station network's reader also names.
+inline constexpr const char* SUFFIXE_DOCTYPE_RESULTATS = "Ravuder";
+
 // One bout result as the element carries it.
 struct BoutXml {
   Alo* nom_tableau = nullptr;  // nil for a pool bout

@@ -107,7 +107,9 @@ TEST_F(PointEssai, RoutesByTagAndDropsItsOwnDatagrams) {
   p.message_station = [&](const std::string& t, const std::string& a) {
     vu.push_back("vld1 " + a);
   };
-  p.resultats_auxiliaires = [&](const std::string& t) { vu.push_back("aux " + t); };
+  p.resultats_auxiliaires = [&](const std::string& t, const std::string&, int) {
+    vu.push_back("aux " + t);
+  };
   p.recevoir(de("10.0.0.8", 50101, "|data_ack|x"));
   p.recevoir(de("10.0.0.8", 50101, "|EFP1.1|INFO|1|c|%|"));
   p.recevoir(de("10.0.0.8", 50101, coder_VLD1("|VLD1|a|50101|b|c|")));

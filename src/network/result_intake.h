@@ -1,0 +1,87 @@
+// The result intake of the main computer: the "|auxtomain|" datagrams (queued by the read
+// handler, numbered per sender, processed in 100 ms slices by the main timer and echoed to
+// the datagram's source as the acknowledgement) and the files of the results folder.
+//
+// Only approved stations are heard (station_approuvee; by default this computer's own
+// addresses), and the sender of every applied document is logged. A file is deleted only
+// once read and applied; one that stays unreadable moves to the folder's "erreurs" folder.
+// Numbering: number 1 starts a sender's count again (the auxiliary restarted).
+#pragma once
+
+#include "network/result_documents.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace valdore {
+
+struct CompteursReception {
+  long recus = 0, resultats = 0, perdus = 0, inversions = 0, supprimes = 0;
+  long documents_appliques = 0, refuses = 0;
+  long derniere_etape_nb = 0, derniere_etape_ms = 0;
+};
+
+struct ReceptionResultats {
+  // ---- what the intake reaches ----
+  std::function<bool(const std::string& adresse)> station_approuvee;
+  std::function<std::string()> id_reseau;
+  std::function<void(const std::string&, int, const std::string&)> envoyer_udp;
+  std::function<void(const std::string&)> console;
+  std::function<int64_t()> maintenant_ms;
+  // Applies one element of a document (kind, element, NoPhase); the finished count, -1 for
+  // a refusal. By default: pools and tables of the open competition.
+  std::function<int(const std::string& genre, Alo* element, int no_phase)> appliquer;
+  // The load-or-keep choice of the first poll after opening (true: load them now).
+  std::function<bool(size_t n)> charger_au_premier_passage;
+
+  int limite_file = 1000;
+  int budget_ms = 100;
+  CompteursReception compteurs;
+  std::vector<std::string> auxiliaires_connus;
+  std::vector<std::string> journal;  // the reception log shown by the window
+
+  // The read handler: one datagram from a source.
+  void traiter_no_resu(const std::string& datagramme, const std::string& adresse, int port);
+  // The timer step: datagrams for at most the budget; the number processed.
+  int traiter_flot();
+  // One document: the finished items applied (plus one per failed item); -1 when refused
+  // as a whole.
+  int traiter_document(const std::string& texte, const std::string& source);
+  // The poll of the results folder inside the competition folder (every file is read, a
+  // slice of the budget per call); the number of files read.
+  int lire_fichiers(const std::string& dossier_competition);
+  // A competition was opened: first poll again, the auxiliaries forgotten.
+  void ouverture_competition();
+  size_t en_attente() const { return file_.size(); }
+  void purger(bool maintenant);
+
+ private:
+  struct Recu {
+    std::string texte, adresse;
+    int port = 0;
+    std::string cle;        // the bout (cle_bout_document), taken once on arrival
+    bool non_fini = false;  // one unfinished bout: the purge may drop it
+  };
+  bool controler_no_resu(const std::string& no_resu);
+  void noter_auxiliaire(const std::string& adresse_port);
+  int64_t ms() const { return maintenant_ms ? maintenant_ms() : 0; }
+
+  std::deque<Recu> file_;
+  std::unordered_map<std::string, long> derniers_no_resu_;
+  std::vector<std::string> a_reessayer_;
+  bool premier_passage_ = true;
+  bool en_cours_ = false;
+  int appels_ = 0;
+  size_t non_finis_ = 0;  // unfinished bouts waiting: the purge walks only when some wait
+};
+
+// The default approval: an address of this computer (its loopback range or its own list).
+// The approval of the stations of the data service takes its place when it is there.
+std::function<bool(const std::string&)>& station_approuvee_courante();
+bool station_approuvee(const std::string& adresse);
+
+}  // namespace valdore
