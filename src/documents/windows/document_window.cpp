@@ -346,7 +346,7 @@ void Tfiche_imp::pas_diaporama() {
   }
   if (remise_en_page_demandee && maintenant - heure_remise_en_page > 250) {
     remise_en_page_demandee = false;
-    if (m_.ajustement == 2) ajustement_a_faire = true;
+    if (m_.ajustement == 2) m_.ajustement_a_faire = true;
     page_a_la_fenetre();
     m_.reinitialiser(false);
   }

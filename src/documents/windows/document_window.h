@@ -152,7 +152,7 @@ class Tfiche_imp : public Fiche {
   std::string chemin_logo;
   // Last mouse movement and last use of a tool window (monotonic ms).
   int64_t derniere_activite_souris = 0, derniere_utilisation_outils = 0;
-  bool remise_en_page_demandee = false, ajustement_a_faire = false;
+  bool remise_en_page_demandee = false;
   int64_t heure_remise_en_page = 0;
   struct Rectangle {
     int haut = 0, gauche = 0, hauteur = 0, largeur = 0;
