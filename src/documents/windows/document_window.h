@@ -38,8 +38,15 @@ class TFicheToolBar;
 struct MessageDiapo {
   std::vector<std::string> lignes;
   int duree_s = 10;
+  // Confirmed in the display-message window, waiting for the main timer to show it.
+  bool a_montrer = false;
 };
 MessageDiapo& message_diapo();
+// The logo time asked for the next page shown: above 0 the logo screen for that many
+// seconds, -32 the message screen; the page display shows it instead and sets it back to 0.
+int& duree_logo();
+// The message screen's model (keys logo and diaporama) opened in the document window.
+void ouvrir_message_diapo();
 
 class Tfiche_imp : public Fiche {
  public:
