@@ -3,7 +3,6 @@
 // the tables run after each result (target: under 2 ms per result); and the ranking after
 // the tables with the general ranking of 400 fencers over three rounds of pools and an A512
 // (under 20 ms), and of 200 to 800 fencers (an A1024), with the exponent of its growth.
-#include "table_bench_fixture.h"
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -14,6 +13,7 @@
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "services/pool_services.h"
+#include "table_bench_fixture.h"
 #include "tables/bout_results.h"
 #include "tables/constitution.h"
 #include "tables/formula_access.h"

@@ -3,12 +3,12 @@
 // from the same bouts (one buffer, the fields read straight from each bout). The plain writer
 // takes the page's head (up to the end of the title row) and foot from the project's page and
 // writes every bout itself; the run stops with an error when the two pages differ.
-#include "page_bench_helpers.h"
-#include "table_bench_fixture.h"
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "page_bench_helpers.h"
 #include "pools/pool_pages.h"
+#include "table_bench_fixture.h"
 #include "tables/constitution.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"

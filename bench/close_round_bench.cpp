@@ -1,12 +1,12 @@
 // Closing a round of 400 fencers in 58 pools: the ranking of the round with its cut, the
 // ranking of the round and the entry ranking of the next one stored, the phase moved on
 // (target: under 20 ms).
-#include "round_bench_fixture.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/pool_formula_view.h"
 #include "pools/ranking_store.h"
 #include "pools/round_closing.h"
+#include "round_bench_fixture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,12 +2,12 @@
 // 6 and 7, every bout fenced, then an A512 series played to its final) written whole in the
 // extended 2019 layout, entities, pools, bouts and table matches (target: under 200 ms). The
 // order of bouts is loaded once per writing, not once per pool.
-#include "finished_competition.h"
-#include "round_bench_fixture.h"
-#include "table_bench_fixture.h"
 #include "entities/competition_xml_writer.h"
+#include "finished_competition.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
+#include "round_bench_fixture.h"
+#include "table_bench_fixture.h"
 #include "tables/competition_xml_phases.h"
 
 #include <benchmark/benchmark.h>

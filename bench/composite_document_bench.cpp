@@ -5,11 +5,11 @@
 // plain QPdfWriter program writing as many A4 pages of 60 text lines each in the same run; the
 // pages written are reported as a counter (the exact numbering is checked by the window
 // tests with pdfinfo and pdftotext).
-#include "finished_competition.h"
 #include "competition/current_competition.h"
 #include "documents/composite_document.h"
 #include "documents/document_engine.h"
 #include "documents/documents.h"
+#include "finished_competition.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_services.h"
 #include "pools/ranking_store.h"

@@ -3,12 +3,12 @@
 // played to its final, the formula finished.
 #pragma once
 
-#include "round_bench_fixture.h"
-#include "table_bench_fixture.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
+#include "round_bench_fixture.h"
+#include "table_bench_fixture.h"
 #include "tables/constitution.h"
 
 #include <vector>

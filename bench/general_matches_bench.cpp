@@ -3,8 +3,8 @@
 // 50 us, the object found by table and number, not by a walk of the list), and the change
 // text of the table matches changed after a stamp (target: 5 changed objects under 1 ms,
 // in proportion to the objects changed and not to the list).
-#include "table_bench_fixture.h"
 #include "services/network_services.h"
+#include "table_bench_fixture.h"
 #include "tables/constitution.h"
 #include "tables/general_matches.h"
 

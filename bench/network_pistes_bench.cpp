@@ -10,7 +10,6 @@
 // to the copy received by the display. The reference, from the same run, is the time from the
 // sending to the datagram handed to the endpoint (the transport and the event loop alone);
 // the ratio is project / reference at the median.
-#include "pools_bench_setup.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -21,6 +20,7 @@
 #include "platform/qt/qt_udp.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
+#include "pools_bench_setup.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_state.h"

@@ -1,7 +1,6 @@
 // The documents of the phases: the pages of an A512 series with the referees of every match
 // written as XHTML (target: under 200 ms, the size of the pages printed as a counter), and the
 // separation study of 58 pools against a base of 3,000 clubs (under 100 ms).
-#include "table_bench_fixture.h"
 #include "entities/entity_table.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -10,6 +9,7 @@
 #include "pools/pool_pages.h"
 #include "pools/pool_store.h"
 #include "pools/pool_studies.h"
+#include "table_bench_fixture.h"
 #include "tables/constitution.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"

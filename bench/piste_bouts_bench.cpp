@@ -2,7 +2,6 @@
 // piste, each with a start time, half of their bouts fenced). Target: under 1 ms on the main
 // computer. On a secondary station the pools copied from the main computer's files are
 // fresh enough, so that no file is read while answering.
-#include "pools_bench_setup.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
@@ -12,6 +11,7 @@
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_store.h"
+#include "pools_bench_setup.h"
 
 #include <benchmark/benchmark.h>
 

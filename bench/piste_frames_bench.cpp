@@ -3,11 +3,11 @@
 // piste's setters (lamps, chrono, priority, cards) and, every third frame, a touch through
 // its score entries into the pool cells. Target: the main thread's worst tick under 20 ms
 // (the counter pire_tick_ms).
-#include "pools_bench_setup.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/formula.h"
 #include "pools/pool_store.h"
+#include "pools_bench_setup.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_state.h"

@@ -4,16 +4,16 @@
 // straight from each pool). The plain writer takes the texts of the language once (the pool
 // titles through the same message), the page's head from the project's page, and writes
 // every pool itself; the run stops with an error when the two pages differ.
-#include "page_bench_helpers.h"
-#include "round_bench_fixture.h"
 #include "base/texts.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "page_bench_helpers.h"
 #include "pools/pool_documents.h"
 #include "pools/pool_entry.h"
 #include "pools/pool_pages.h"
 #include "pools/pool_store.h"
+#include "round_bench_fixture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,6 @@
 // Pools and rankings: opening a competition's pools and rankings (target: 3 rounds of 60
 // pools and 12 rankings of 400 rows under 100 ms), and ranking a round of 400 rows with
 // ties, sorted and numbered (target: under 5 ms).
-#include "pools_bench_setup.h"
 #include "base/texts.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
@@ -18,6 +17,7 @@
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
+#include "pools_bench_setup.h"
 #include "support/language_setup.h"
 
 #include <benchmark/benchmark.h>

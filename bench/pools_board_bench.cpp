@@ -4,7 +4,6 @@
 // display step of the main timer while 30 pistes send a result every 5 s (six results a
 // second, so at most three pools noted per 400-ms display period: target under 50 ms), and
 // the summary with its gauges (target under 5 ms).
-#include "pools_bench_setup.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/qt/qt_services.h"
@@ -13,6 +12,7 @@
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/windows/pools_board.h"
+#include "pools_bench_setup.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

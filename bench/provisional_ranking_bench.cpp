@@ -1,12 +1,12 @@
 // The provisional ranking of a round of 1,600 fencers in 229 pools after one result: the pool
 // computed again, the provisional ranking computed and stored, and read back with its groups
 // (target: under 5 ms).
-#include "round_bench_fixture.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/provisional_ranking.h"
+#include "round_bench_fixture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,6 @@
 // symmetric cell, the pool's ranking rows recomputed and the row redrawn (target: under
 // 2 ms); and an A512 table match stored from the match entry window with the tables, their
 // progress and the rankings following (target: under 5 ms).
-#include "pools_bench_setup.h"
-#include "table_bench_fixture.h"
 #include "base/interaction.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -13,6 +11,8 @@
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/windows/pool_entry_grid.h"
+#include "pools_bench_setup.h"
+#include "table_bench_fixture.h"
 #include "tables/constitution.h"
 #include "tables/match_codes.h"
 #include "tables/match_entry_seam.h"

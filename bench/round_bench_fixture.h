@@ -5,7 +5,6 @@
 // as asked (the same results at every run), and the phase of that round being fenced.
 #pragma once
 
-#include "pools_bench_setup.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
@@ -18,6 +17,7 @@
 #include "pools/pool_results.h"
 #include "pools/pool_services_layer.h"
 #include "pools/pool_store.h"
+#include "pools_bench_setup.h"
 #include "support/language_setup.h"
 
 #include <algorithm>

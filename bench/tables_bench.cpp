@@ -3,7 +3,6 @@
 // result in the A512 and propagating it down every destination table (under 1 ms), and
 // opening the 40 table files of a finished A512 series with its ranking-place tables (under
 // 100 ms).
-#include "table_bench_fixture.h"
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -16,6 +15,7 @@
 #include "pools/formula.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
+#include "table_bench_fixture.h"
 #include "tables/constitution.h"
 #include "tables/formula_access.h"
 #include "tables/propagation.h"

@@ -2,8 +2,8 @@
 // A256, with the peak of the memory the process holds (goal: under 300 ms and 200 MB for the
 // A512, no band above the toolkit's size limits); a quick-search keystroke on the A512 (goal:
 // under 16 ms); the redraw of the series after one stored result (goal: under 20 ms).
-#include "table_bench_fixture.h"
 #include "competition/current_competition.h"
+#include "table_bench_fixture.h"
 #include "tables/constitution.h"
 #include "tables/match_codes.h"
 #include "tables/table_services.h"

@@ -5,10 +5,10 @@
 // take 10^4 lines per second without stalling the main thread (a line must cost well under
 // 100 microseconds, and the main timer's take of the queue must stay short while other
 // threads write).
-#include "build_paths.h"
 #include "base/console.h"
 #include "base/run_log.h"
 #include "base/texts.h"
+#include "build_paths.h"
 
 #include <benchmark/benchmark.h>
 

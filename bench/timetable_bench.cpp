@@ -1,8 +1,8 @@
 // The step-by-step timetable of a table of 512 matches (a table of 1024) on 30 pistes: every
 // line without a time takes the next piste and the first free time of that piste. Target:
 // under 50 ms a filling.
-#include "pools_bench_setup.h"
 #include "lang/objects.h"
+#include "pools_bench_setup.h"
 #include "referees_pistes/timetable.h"
 
 #include <benchmark/benchmark.h>

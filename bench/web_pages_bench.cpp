@@ -4,7 +4,6 @@
 // fields read straight from each row). The plain writer takes the page's head and foot from
 // the project's page (they do not grow with the ranking) and writes every row itself; the
 // run stops with an error when the two pages differ.
-#include "page_bench_helpers.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
@@ -12,6 +11,7 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
+#include "page_bench_helpers.h"
 #include "support/language_setup.h"
 #include "web/list_pages.h"
 

@@ -184,9 +184,11 @@ KIND_NAMES = {1: "own header", 2: "project headers", 3: "Qt/GoogleTest/Benchmark
 
 
 def own_header(rel):
-    """src/a/x.cpp -> a/x.h; none for the other files."""
-    if rel.startswith("src/") and rel.endswith(".cpp"):
-        return rel[len("src/"):-len(".cpp")] + ".h"
+    """src/a/x.cpp -> a/x.h, tests/support/x.cpp -> support/x.h (the include roots of the
+    sources and of the tests' helpers); none for the other files."""
+    for root in ("src/", "tests/"):
+        if rel.startswith(root) and rel.endswith(".cpp"):
+            return rel[len(root):-len(".cpp")] + ".h"
     return None
 
 
@@ -199,8 +201,9 @@ def include_kind(kind, target, own):
 
 
 def by_folder_then_file(target):
-    folder, _, name = target.rpartition("/")
-    return (folder, name)
+    # The path as it is written, compared byte by byte: folder by folder, then the file name,
+    # which is also the order clang-format sorts a block in (so the two checks agree).
+    return target
 
 
 def include_run(lines):

@@ -1,10 +1,10 @@
 #include "base/texts.h"
 
-#include "build_paths.h"
 #include "base/code_page.h"
 #include "base/file_helpers.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
+#include "build_paths.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>

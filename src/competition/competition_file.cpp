@@ -1,6 +1,5 @@
 #include "competition/competition_file.h"
 
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
@@ -8,6 +7,7 @@
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/competition_files.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"

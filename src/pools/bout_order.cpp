@@ -1,10 +1,10 @@
 #include "pools/bout_order.h"
 
-#include "build_paths.h"
 #include "base/console.h"
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/current_competition.h"
 #include "entities/field_values.h"
 #include "lang/interpreter.h"

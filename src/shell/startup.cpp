@@ -1,6 +1,5 @@
 #include "shell/startup.h"
 
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/errors.h"
@@ -8,6 +7,7 @@
 #include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/action_history.h"
 #include "competition/backups.h"
 #include "competition/competition_file.h"

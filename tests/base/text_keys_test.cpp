@@ -3,8 +3,8 @@
 // The keys are collected from the source: every call of the text lookups and message
 // functions whose first argument is a string literal. A key added to the code must be added
 // to textes_fra.txt and textes_eng.txt (resources/Ressources2/Textes).
-#include "build_paths.h"
 #include "base/texts.h"
+#include "build_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // the titles copied only with the model's own titles, the type-only keys, the ".txt" name of
 // the saved file, and the window's settings written back into the model in use.
 #include "build_paths.h"
-#include "sheet_fixture.h"
 #include "documents/display_models.h"
 #include "documents/screen_placement.h"
+#include "sheet_fixture.h"
 #include "support/stand_in_server.h"
 
 namespace valdore {

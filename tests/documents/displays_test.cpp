@@ -1,15 +1,15 @@
 // The pools document drawn from the pools' own ranking rows, the bracket of 64 in zones, the
 // team forms and the team-match sheets with the relay orders of the rules.
-#include "build_paths.h"
-#include "sheet_fixture.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "documents/match_texts.h"
 #include "documents/renderer_helpers.h"
 #include "entities/field_values.h"
 #include "formats/message_arguments.h"
 #include "pools/piste_bouts.h"
 #include "pools/ranking_rows.h"
+#include "sheet_fixture.h"
 #include "tables/match_codes.h"
 
 namespace valdore {

@@ -1,9 +1,9 @@
 // The document engine on real models: opening a fencer list (selection, order, count in the
 // subtitle, columns), pagination and the page moves, the header and footer texts, the exact
 // page count, the text document's pages, and the document seam that the table windows call.
-#include "documents/document_engine.h"
 #include "base/text_helpers.h"
 #include "document_fixture.h"
+#include "documents/document_engine.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // The page header's formula notes (tables by level on a bracket, the last round by level or
 // the ranking by rank in the pool on a pool ranking) and the competition that a model names on
 // a multi-competition base, put into the list's subtitle.
-#include "sheet_fixture.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "pools/formula.h"
+#include "sheet_fixture.h"
 
 namespace valdore {
 namespace {

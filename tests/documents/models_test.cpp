@@ -1,7 +1,7 @@
 // Model files and the model part of the document menus, and the built-in default models.
-#include "document_fixture.h"
 #include "base/texts.h"
 #include "competition/options.h"
+#include "document_fixture.h"
 #include "documents/default_models.h"
 #include "documents/model_files.h"
 #include "platform/dialogs.h"

@@ -3,15 +3,15 @@
 // written as PDF and PNG, checked with qpdf and pdfinfo and compared with their reviewed
 // pictures (their PNG pictures, drawn offscreen, left in the test output folder): the pool
 // sheets, the pools document and an ongoing team match of a table of 16 teams.
-#include "pdf_check.h"
-#include "sheet_fixture.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/symbol_lookup.h"
+#include "pdf_check.h"
 #include "platform/qt/qt_printing.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
 #include "pools/pool_store.h"
+#include "sheet_fixture.h"
 #include "tables/table_documents.h"
 #include "tables/table_model.h"
 

@@ -1,8 +1,8 @@
 // The drawing primitives (text fitting by kind, ranking messages, piste labels), the header
 // lines and their editor's rules, the styled-line sizes, the model's keys and page format,
 // the bracket rows and the proportional narrowing of columns.
-#include "document_fixture.h"
 #include "base/text_helpers.h"
+#include "document_fixture.h"
 #include "documents/drawing_primitives.h"
 #include "documents/header_lines.h"
 

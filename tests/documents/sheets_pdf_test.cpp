@@ -3,9 +3,9 @@
 // sheets, a bracket zone and a team-match sheet. Their PNG pictures, drawn offscreen, are
 // left in the test output folder.
 #include "pdf_check.h"
-#include "sheet_fixture.h"
 #include "platform/qt/qt_printing.h"
 #include "pools/ranking_rows.h"
+#include "sheet_fixture.h"
 
 namespace valdore {
 namespace {

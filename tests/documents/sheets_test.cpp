@@ -3,12 +3,12 @@
 // the parameters line, the sheet of one piste of a pool on
 // two pistes, the match-sheet groups kept across pages and started over on a replay, and the
 // printed marks that only a completed print job sets.
-#include "sheet_fixture.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "formats/message_arguments.h"
 #include "pools/formula.h"
+#include "sheet_fixture.h"
 
 namespace valdore {
 namespace {

@@ -4,8 +4,8 @@
 // button writes the file chosen in the save dialog, the header editor stores what is typed
 // and steps the styles; the table windows' document request reaches a real document; and
 // offscreen pictures of the window on a list and on a ranking and of the header editor.
-#include "build_paths.h"
 #include "base/character_sets.h"
+#include "build_paths.h"
 #include "competition/current_competition.h"
 #include "documents/display_models.h"
 #include "documents/document_fixture.h"

@@ -2,7 +2,6 @@
 // through the opening, saving and closing operations: the lock held while it is open, the
 // load report and its question, the counters that decide what is written, the retries and
 // the guards, the permanent copy, and the closing that never loses unsaved changes.
-#include "entity_fixture.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -12,6 +11,7 @@
 #include "competition/options.h"
 #include "entities/competition_storage.h"
 #include "entities/table_windows.h"
+#include "entity_fixture.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/file_lock.h"

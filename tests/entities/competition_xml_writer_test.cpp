@@ -3,9 +3,9 @@
 // restoring of the competition's id and of the export flag on every way out, the failure
 // that leaves no file, the explicit entity list that keeps its ranks. Every file written is
 // checked by libxml2's xmllint and read back by our own reader.
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/journal.h"
+#include "build_paths.h"
 #include "competition/options.h"
 #include "entities/competition_xml_writer.h"
 #include "entities/entity_fixture.h"

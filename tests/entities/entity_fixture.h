@@ -3,8 +3,8 @@
 // the recording dialog service, and table windows made on demand (closed at the end).
 #pragma once
 
-#include "build_paths.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_editing.h"

@@ -2,11 +2,11 @@
 // the individual and team layouts, FFF national rankings) import every fencer, club,
 // league and nation with accents, ranks and points; the small files show the encodings,
 // column files with quoted fields and what an import that breaks off leaves (nothing).
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "entities/entity_fixture.h"
 #include "entities/entity_import.h"
 #include "entities/fff_writer.h"

@@ -1,9 +1,9 @@
 // What the entities layer installs at start-up for the layers below it: a fencer whose
 // league is still a key reaches its league through the open league table, and the path
 // accessor computes the federation codes from it.
-#include "entity_fixture.h"
 #include "entities/entity_services.h"
 #include "entities/field_values.h"
+#include "entity_fixture.h"
 #include "lang/objects.h"
 
 namespace valdore::essai {

@@ -1,7 +1,6 @@
 // A main file that gives no competition is refused with a message that names it and a
 // console line, and the folder is left as it was: an empty file, a header line alone, a
 // file whose one line is 64 MB long, a folder standing in its place.
-#include "entity_fixture.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/backups.h"
@@ -10,6 +9,7 @@
 #include "competition/folder_lock.h"
 #include "competition/options.h"
 #include "entities/competition_storage.h"
+#include "entity_fixture.h"
 #include "platform/os.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"

@@ -1,8 +1,8 @@
 // The reserve of a table: importing one, some or all of its entities with their
 // affiliations, what the table already holds leaving the reserve, entry ranks from the
 // reserve and the nations ranking of the reserve.
-#include "build_paths.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "entities/duplicates.h"
 #include "entities/entity_fixture.h"
 #include "entities/entity_import.h"

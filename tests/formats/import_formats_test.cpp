@@ -2,10 +2,10 @@
 // where series and points stand, code page 850 checked against iconv), the split of column
 // text files (double-quoted fields), context files, and the competition XML document with
 // the sex of a text.
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/errors.h"
+#include "build_paths.h"
 #include "formats/column_files.h"
 #include "formats/competition_xml_reader.h"
 #include "formats/fff_files.h"

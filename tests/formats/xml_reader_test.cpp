@@ -4,11 +4,11 @@
 // order and shape of the objects made, the errors with their place (and nothing kept after
 // one), the nesting bound, the object stored inside an attribute, and the UTF-8 file
 // conversion command.
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
+#include "build_paths.h"
 #include "formats/xml_reader.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"

@@ -3,13 +3,13 @@
 // turned into reserve entities with their affiliations, never crashing or hanging; emptying
 // the reserves afterwards leaves no value alive, and the split of a line always gives at
 // least one field.
-#include "fuzz_tables.h"
 #include "base/errors.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_import.h"
 #include "entities/entity_table.h"
 #include "formats/column_files.h"
 #include "formats/fff_files.h"
+#include "fuzz_tables.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 

@@ -2,8 +2,8 @@
 // from other computers) are read whole into temporaries and, when readable, loaded into the
 // formula tables. Nothing may crash or hang; a damaged file is refused as a whole, and every
 // value an input made is freed once the tables are emptied.
-#include "fuzz_tables.h"
 #include "entities/entity_table.h"
+#include "fuzz_tables.h"
 #include "pools/formula.h"
 #include "pools/formula_files.h"
 

@@ -2,8 +2,8 @@
 // ends), loaded and fed line by line with each combination of the comment flags, then read
 // by the value reader. Nothing may crash, hang or leave a value alive, and the feeder's
 // positions stay inside the current line.
-#include "fuzz_balance.h"
 #include "base/errors.h"
+#include "fuzz_balance.h"
 #include "lang/memory_file.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"

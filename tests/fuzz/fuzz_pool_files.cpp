@@ -3,10 +3,10 @@
 // bytes as a pool file are read, their grid made and the pool computed. Nothing may crash
 // or hang; a rejected value is a raised error, and every value an input made is freed once
 // the pool is let go and the tables emptied.
-#include "fuzz_tables.h"
 #include "base/errors.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "fuzz_tables.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"

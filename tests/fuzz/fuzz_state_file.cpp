@@ -3,10 +3,10 @@
 // competition (the reload hooks only record), and the same bytes as the header line of a
 // competition file are read as the home page reads it. Nothing may crash or hang, and every
 // value the input made is freed.
-#include "fuzz_balance.h"
 #include "competition/current_competition.h"
 #include "competition/station_state.h"
 #include "dictionary/data_dictionary.h"
+#include "fuzz_balance.h"
 #include "lang/interpreter.h"
 #include "lang/objects.h"
 #include "shell/home_page.h"

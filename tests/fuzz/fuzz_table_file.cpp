@@ -3,11 +3,11 @@
 // tables), the table written back to a text, and every table emptied. Nothing may crash or
 // hang, every row keeps one entity of the table's class with a key, and every entity the
 // input made is freed once the tables are emptied.
-#include "fuzz_tables.h"
 #include "base/errors.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
+#include "fuzz_tables.h"
 #include "lang/objects.h"
 
 #include <cstddef>

@@ -6,10 +6,10 @@
 // during the inputs and the counters of BilanFuzz balance from the first input.
 #pragma once
 
-#include "fuzz_balance.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "fuzz_balance.h"
 #include "lang/interpreter.h"
 #include "lang/objects.h"
 #include "platform/dialogs.h"

@@ -2,9 +2,9 @@
 // control characters, the end marker) and as one text (StrToAlo), must give values or a
 // read error, never a crash, a hang or a value left alive; a value read from a file must
 // print to a text that reads back to the same printed text.
+#include "base/errors.h"
 #include "fuzz_balance.h"
 #include "fuzz_lines.h"
-#include "base/errors.h"
 #include "lang/memory_file.h"
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"

@@ -2,10 +2,10 @@
 // without the mode flag, a UTF-8 declaration answered by a scripted user), must give the
 // wanted objects or a read error, never a crash, a hang or a value left alive; every object
 // read goes through the object-in-an-attribute mapping and back without harm.
-#include "fuzz_balance.h"
-#include "fuzz_lines.h"
 #include "base/errors.h"
 #include "formats/xml_reader.h"
+#include "fuzz_balance.h"
+#include "fuzz_lines.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/objects.h"

@@ -1,8 +1,8 @@
-#include "recording_observer.h"
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
+#include "recording_observer.h"
 
 #include <gtest/gtest.h>
 

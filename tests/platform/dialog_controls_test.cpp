@@ -6,8 +6,8 @@
 #include "platform/command_buttons.h"
 #include "platform/edit_box.h"
 #include "platform/form.h"
-#include "platform/radio_group.h"
 #include "platform/qt/qt_form.h"
+#include "platform/radio_group.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,11 +6,11 @@
 #include "platform/event_guard.h"
 #include "platform/form.h"
 #include "platform/menu.h"
-#include "platform/simple_controls.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_lifetime.h"
 #include "platform/qt/qt_menus.h"
+#include "platform/simple_controls.h"
 
 #include <QApplication>
 #include <QMenu>

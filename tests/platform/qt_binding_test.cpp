@@ -4,12 +4,12 @@
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_texts.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
 #include "support/screenshots.h"
 
 #include <QAction>

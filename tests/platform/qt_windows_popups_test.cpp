@@ -4,10 +4,10 @@
 // one on screen and loses it when destroyed.
 #include "platform/form.h"
 #include "platform/menu.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
 
 #include <QAction>
 #include <QApplication>

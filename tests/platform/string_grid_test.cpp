@@ -1,5 +1,5 @@
-#include "recording_observer.h"
 #include "platform/string_grid.h"
+#include "recording_observer.h"
 
 #include <gtest/gtest.h>
 

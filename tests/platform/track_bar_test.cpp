@@ -2,8 +2,8 @@
 // move, and on screen a QSlider that follows the state and hands the user's keys and drags
 // back to the control.
 #include "platform/form.h"
-#include "platform/track_bar.h"
 #include "platform/qt/qt_form.h"
+#include "platform/track_bar.h"
 
 #include <QApplication>
 #include <QSlider>

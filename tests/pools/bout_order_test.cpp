@@ -1,11 +1,11 @@
 // The order of bouts: the shipped table against the published orders, the special cases
 // for fencers of one nation, the generator and its split over pistes, the choice of a
 // pool's order and the order of one piste.
-#include "build_paths.h"
-#include "pool_fixture.h"
 #include "base/console.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "build_paths.h"
+#include "pool_fixture.h"
 #include "pools/bout_order.h"
 #include "pools/number_input.h"
 #include "pools/pool_formula_view.h"

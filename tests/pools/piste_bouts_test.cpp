@@ -1,12 +1,12 @@
 // The next pool bout of a piste, the reply when there is none, the bout after a given one
 // and the sides of two fencers or teams.
-#include "round_fixture.h"
 #include "base/texts.h"
 #include "lang/messages.h"
 #include "lang/value_reader.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
 #include "pools/pool_store.h"
+#include "round_fixture.h"
 #include "support/service_guard.h"
 
 namespace valdore::essai {

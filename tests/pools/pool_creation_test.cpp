@@ -1,8 +1,8 @@
 // The composition of a round: the dialogs and their suggestions, the pools made in the
 // store with the round's values, the entry ranking stored and the phase moved on; absurd
 // numbers refused with their range; cancels that leave nothing behind.
-#include "pool_fixture.h"
 #include "platform/random_source.h"
+#include "pool_fixture.h"
 #include "pools/barrage.h"
 #include "pools/formula.h"
 #include "pools/number_input.h"

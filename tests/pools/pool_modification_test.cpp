@@ -1,7 +1,6 @@
 // The manual modification of the pools: typed orders of bouts checked, read and kept in
 // files, split orders checked for simultaneity, a pool stored by hand (kept as it is when
 // nothing changed), a fencer in no pool added, and what closing leaves.
-#include "round_fixture.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "lang/value_reader.h"
@@ -9,6 +8,7 @@
 #include "pools/pool_modification.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_store.h"
+#include "round_fixture.h"
 #include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 

@@ -1,9 +1,9 @@
 // The pool object and the pool store: the pool file and its round trip, the unreadable
 // pool that is never saved, re-reading on secondary stations with the bouts still waiting
 // for acknowledgement, lookups, purge and queries.
-#include "pool_fixture.h"
 #include "base/console.h"
 #include "competition/competition_files.h"
+#include "pool_fixture.h"
 #include "pools/bout_order.h"
 #include "pools/pool_store.h"
 #include "services/pool_services.h"

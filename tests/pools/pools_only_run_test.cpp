@@ -3,8 +3,8 @@
 // every bout, the round is closed with its cut, the 70 qualified are composed into the
 // second round, which is fenced and closed: the ranking after the pools is stored and the
 // competition is finished. Its pool and ranking files, read again, give the same ranking.
-#include "pool_fixture.h"
 #include "platform/random_source.h"
+#include "pool_fixture.h"
 #include "pools/barrage.h"
 #include "pools/formula.h"
 #include "pools/pool_creation.h"

@@ -1,9 +1,9 @@
 // The provisional ranking of a round being fenced: when it is computed and stored, and the
 // groups and reasons read back on the fencers.
-#include "round_fixture.h"
 #include "pools/pool_store.h"
 #include "pools/provisional_ranking.h"
 #include "pools/ranking_store.h"
+#include "round_fixture.h"
 #include "services/pool_services.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The ranking store: the ranking file and its round trip, loading by phase, re-reading on
 // secondary stations, saving with its counters and reports, the backup, and the copy of a
 // ranking onto the entities.
-#include "pool_fixture.h"
 #include "base/console.h"
+#include "pool_fixture.h"
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "services/web_services.h"

@@ -1,7 +1,6 @@
 // Closing a round of pools: the ranking of the round by the published order, its cut, the
 // refusal while a pool is unfinished, the stored rankings of the round and of the next one,
 // the phase, the rounds added up, the whole-round marks and the readers of the rankings.
-#include "round_fixture.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -11,6 +10,7 @@
 #include "pools/pool_round_entry.h"
 #include "pools/ranking_rows.h"
 #include "pools/round_closing.h"
+#include "round_fixture.h"
 #include "services/pool_services.h"
 #include "support/shown_dialogs.h"
 

@@ -3,8 +3,8 @@
 // bounds, one piste's open question holding none of the other pistes' bytes, and whole pool
 // bouts read from the recorded streams of each family over a pseudo-terminal pair (socat)
 // through the Qt serial driver, every byte passing the line unchanged.
-#include "build_paths.h"
 #include "base/run_log.h"
+#include "build_paths.h"
 #include "lang/symbol_lookup.h"
 #include "platform/qt/qt_serial_port.h"
 #include "referees_pistes/apparatus_frames.h"

@@ -5,7 +5,6 @@
 // competition and formula are closed.
 #pragma once
 
-#include "user_folders.h"
 #include "competition/current_competition.h"
 #include "entities/entity_services.h"
 #include "lang/objects.h"
@@ -13,6 +12,7 @@
 #include "shell/startup.h"
 #include "support/service_guard.h"
 #include "support/temp_folder.h"
+#include "user_folders.h"
 
 #include <gtest/gtest.h>
 

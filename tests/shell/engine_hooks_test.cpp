@@ -1,7 +1,6 @@
 // What the program answers the engine beyond the journey: which files are table files, the
 // table files deleted when the formula changes (and only they), the open competition's folder
 // given to the tables, the line-up of a team counted by the entity code.
-#include "program_start.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
@@ -10,6 +9,7 @@
 #include "platform/os.h"
 #include "pools/barrage.h"
 #include "pools/windows/barrage_form.h"
+#include "program_start.h"
 #include "shell/engine_hooks.h"
 #include "support/temp_folder.h"
 #include "tables/formula_access.h"

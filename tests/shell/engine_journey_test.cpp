@@ -6,14 +6,13 @@
 // constituted from the competition menu, every match stored by its code, the general
 // ranking reached; the folder reopened gives the same state, as a main station and as an
 // auxiliary station. And a tie at the exemption cut of the tables settled by the user.
-#include "build_paths.h"
-#include "competition_state.h"
-#include "program_start.h"
 #include "base/console.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/station_state.h"
+#include "competition_state.h"
 #include "entities/competition_storage.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
@@ -31,6 +30,7 @@
 #include "pools/ranking_store.h"
 #include "pools/windows/barrage_form.h"
 #include "pools/windows/formula_window.h"
+#include "program_start.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "shell/engine_hooks.h"

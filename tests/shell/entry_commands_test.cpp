@@ -1,8 +1,8 @@
 // The result entry commands in the main window's competition menu: each opens its window
 // through the model's seam (stand-ins here record the openings), and the pool entries tell
 // the user when no round is being fenced.
-#include "command_fixture.h"
 #include "base/texts.h"
+#include "command_fixture.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "pools/pool_entry.h"

@@ -1,14 +1,13 @@
 // The main window's commands of the competition settings, encodings, folders, official-rules
 // mode, official result files, statistics and application parameters, each reached through
 // its menu item and, for its windows, by real clicks and keys through the toolkit.
-#include "build_paths.h"
-#include "user_folders.h"
 #include "base/character_sets.h"
 #include "base/code_page.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/file_helpers.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
@@ -44,6 +43,7 @@
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "ui/typed_edit_fields.h"
+#include "user_folders.h"
 
 #include <QAction>
 #include <QApplication>

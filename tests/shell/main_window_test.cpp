@@ -1,11 +1,10 @@
 // The main window as a new user meets it: start-up into an empty user folder, the home page
 // with its lists and clicks, the tab strip with a competition open, the banner, and the
 // console panel's commands.
-#include "build_paths.h"
-#include "user_folders.h"
 #include "base/console.h"
 #include "base/run_log.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
 #include "competition/station_state.h"
@@ -22,8 +21,8 @@
 #include "platform/dialogs.h"
 #include "platform/error_hook.h"
 #include "platform/os.h"
-#include "platform/settings.h"
 #include "platform/qt/qt_form.h"
+#include "platform/settings.h"
 #include "services/network_services.h"
 #include "shell/auxiliary_reload.h"
 #include "shell/main_window.h"
@@ -32,6 +31,7 @@
 #include "support/screenshots.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
+#include "user_folders.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -4,11 +4,11 @@
 // reopens with the same entities; the open competition closed first; the parameters form;
 // the creation from the web service's data; the common base of the common-data
 // application.
-#include "build_paths.h"
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
@@ -28,8 +28,8 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
-#include "platform/settings.h"
 #include "platform/qt/qt_form.h"
+#include "platform/settings.h"
 #include "services/network_services.h"
 #include "services/web_services.h"
 #include "shell/new_competition.h"

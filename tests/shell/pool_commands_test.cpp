@@ -1,7 +1,7 @@
 // The pools phase's commands in the main window's competition menu: there after start-up,
 // and telling the user when the phase does not allow them.
-#include "command_fixture.h"
 #include "base/texts.h"
+#include "command_fixture.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "shell/course_commands.h"

@@ -9,7 +9,6 @@
 // tests of the executable find them as they expect.
 #pragma once
 
-#include "user_folders.h"
 #include "competition/station_state.h"
 #include "pools/phase_summary.h"
 #include "pools/pool_creation.h"
@@ -26,6 +25,7 @@
 #include "tables/match_codes.h"
 #include "tables/table_hooks.h"
 #include "tables/table_progress.h"
+#include "user_folders.h"
 
 #include <memory>
 

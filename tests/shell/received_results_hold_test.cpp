@@ -1,10 +1,10 @@
 // The main timer holds back the received results while a modal window of the pools phase,
 // or the pool modification window, is open: the network's queue is not served then, and is
 // served again (applied, then acknowledged by the network) once the window closed.
-#include "program_start.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "pools/pool_modification.h"
+#include "program_start.h"
 #include "services/network_services.h"
 
 #include <gtest/gtest.h>

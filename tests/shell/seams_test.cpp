@@ -3,16 +3,16 @@
 // of a built subsystem is filled. A seam added later fails here until it has its line: its
 // installer is declared in a header below the shell (found by reading the headers), or it
 // notes itself in the register of the seams (base/seams.h).
-#include "build_paths.h"
-#include "program_start.h"
 #include "base/run_log.h"
 #include "base/seams.h"
+#include "build_paths.h"
 #include "competition/action_history.h"
 #include "competition/station_state.h"
 #include "entities/entity_editing.h"
 #include "entities/table_windows.h"
 #include "platform/os.h"
 #include "pools/formula_files.h"
+#include "program_start.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 // Start-up of the tournament manager: options before texts, the language file the options
 // name, and a main window whose captions come from the loaded texts.
-#include "user_folders.h"
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -17,6 +16,7 @@
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
 #include "ui/help_window.h"
+#include "user_folders.h"
 
 #include <gtest/gtest.h>
 

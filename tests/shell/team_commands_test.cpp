@@ -1,8 +1,8 @@
 // The team events' commands in the main window's competition menu: added with their
 // captions, doing nothing without a competition, telling the user outside a team
 // competition, and opening the who-starts dialog of the tables in one.
-#include "command_fixture.h"
 #include "base/texts.h"
+#include "command_fixture.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "shell/main_window.h"

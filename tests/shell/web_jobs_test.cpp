@@ -1,9 +1,8 @@
 // What the main window asks of the web layer: the timer's publishing and web-service rows,
 // the query of the latest version over HTTP, the GET of the web service, the visibility of a
 // display station under remote control, the competition menu and the table buttons.
-#include "build_paths.h"
-#include "user_folders.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/current_competition.h"
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
@@ -26,6 +25,7 @@
 #include "support/stand_in_server.h"
 #include "support/temp_folder.h"
 #include "ui/dialog_window.h"
+#include "user_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // widgets of the binding: start-up into an empty user folder as the program does it, the
 // home page's recent list, the banner after closing one competition and opening another,
 // every menu item, button and pop-up menu of the windows built so far.
-#include "build_paths.h"
-#include "competition_state.h"
 #include "base/console.h"
 #include "base/texts.h"
+#include "build_paths.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/options.h"
+#include "competition_state.h"
 #include "documents/windows/document_window.h"
 #include "entities/competition_storage.h"
 #include "entities/entity_services.h"

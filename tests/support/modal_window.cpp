@@ -1,5 +1,6 @@
-#include "platform/code_page.h"
 #include "support/modal_window.h"
+
+#include "platform/code_page.h"
 
 #include <QAbstractButton>
 #include <QAction>

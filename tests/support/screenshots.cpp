@@ -1,5 +1,6 @@
-#include "build_paths.h"
 #include "support/screenshots.h"
+
+#include "build_paths.h"
 
 #include <QCoreApplication>
 #include <QPixmap>

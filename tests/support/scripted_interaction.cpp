@@ -1,6 +1,7 @@
+#include "support/scripted_interaction.h"
+
 #include "base/errors.h"
 #include "base/text_helpers.h"
-#include "support/scripted_interaction.h"
 
 #include <charconv>
 #include <stdexcept>

@@ -1,3 +1,5 @@
+#include "support/service_guard.h"
+
 #include "base/character_sets.h"
 #include "base/console.h"
 #include "base/errors.h"
@@ -14,7 +16,6 @@
 #include "platform/dialogs.h"
 #include "platform/error_hook.h"
 #include "support/scripted_interaction.h"
-#include "support/service_guard.h"
 
 namespace valdore::essai {
 

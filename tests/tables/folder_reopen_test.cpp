@@ -5,7 +5,6 @@
 // fail from each of its writes on; after each, the folder is opened again by the program's
 // own opening: it opens without a question, in a state the run had reached, and the
 // competition then runs to its general ranking with every fencer in it.
-#include "folder_services.h"
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/backups.h"
@@ -17,6 +16,7 @@
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
+#include "folder_services.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"

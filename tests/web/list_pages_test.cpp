@@ -4,11 +4,11 @@
 // given), the ranking after a round and, while the round is fenced, the provisional ranking on
 // the main computer and no page on an auxiliary one, the exempted, the documents language,
 // the web mode without local files, and the page services installed behind the web seam.
-#include "page_fixture.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
+#include "page_fixture.h"
 #include "pools/pool_pages.h"
 #include "pools/provisional_ranking.h"
 #include "services/web_services.h"

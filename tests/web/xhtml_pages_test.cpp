@@ -2,10 +2,10 @@
 // the page head, the links paragraph, the foot, the banners, the style sheets copied beside a
 // page and never overwritten, flag images and affiliation cells in both modes, the class
 // attribute of a grid cell, the simple page with its failed write, and the texts made ASCII.
-#include "page_fixture.h"
 #include "base/console.h"
 #include "entities/field_values.h"
 #include "lang/objects.h"
+#include "page_fixture.h"
 #include "platform/os.h"
 #include "web/web_pages_services.h"
 #include "web/xhtml_pages.h"

@@ -7,14 +7,14 @@
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_grid_model.h"
 #include "platform/qt/qt_lifetime.h"
 #include "platform/qt/qt_menus.h"
 #include "platform/qt/qt_texts.h"
+#include "platform/simple_controls.h"
+#include "platform/string_grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "platform/qt/qt_grid_model.h"
 
-#include "platform/string_grid.h"
 #include "platform/qt/qt_texts.h"
+#include "platform/string_grid.h"
 
 #include <QBrush>
 #include <QColor>

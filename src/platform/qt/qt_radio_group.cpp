@@ -1,8 +1,8 @@
 // The radio group on screen: a QGroupBox holding one QRadioButton per item, in a column.
-#include "platform/radio_group.h"
 #include "platform/qt/qt_control_kinds.h"
 #include "platform/qt/qt_lifetime.h"
 #include "platform/qt/qt_texts.h"
+#include "platform/radio_group.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 // The scroll bar on screen: a QScrollBar, vertical or horizontal.
-#include "platform/scroll_bar.h"
 #include "platform/qt/qt_control_kinds.h"
+#include "platform/scroll_bar.h"
 
 #include <QScrollBar>
 

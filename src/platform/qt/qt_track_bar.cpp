@@ -1,7 +1,7 @@
 // The track bar on screen: a horizontal QSlider with a tick at every step; a move of its thumb
 // (mouse, wheel or keys) goes to the control, which keeps the position.
-#include "platform/track_bar.h"
 #include "platform/qt/qt_control_kinds.h"
+#include "platform/track_bar.h"
 
 #include <QSlider>
 
