@@ -2,22 +2,20 @@
 //
 // Start options (all optional), for a station set up without a person at its keyboard and
 // for the end-to-end tests:
-//   --competition FILE   opens the competition of that main file, as its home page does; the
-//                        warning that a display station opens a competition as a file is
-//                        taken as answered yes by the option itself (its one question; every
+//   --competition FILE   opens the competition of that main file, as its home page does. A
+//                        display station opening a competition as a file is warned first;
+//                        naming the file on the command line is the user's explicit choice
+//                        to open it, so that one warning is taken as answered yes (every
 //                        other question goes to the screen)
 //   --script NAME        then runs the display script of that name (the Script menu's item)
-//   --page-commands      reads the display selector's page commands ("SetPage_" followed by
-//                        "-", "+" or a number), one a line, from the standard input, and hands
-//                        them to the page-command box as the network reader does, answering
-//                        "Ok_" and the argument when kept; the end of the input quits
-//   --report DIR         writes one line on the standard output each time the document window
-//                        shows another page ("shown TYPE MODEL page N/M") and a picture of the
-//                        window in DIR (MODEL_page_N.png, MODEL without its ".txt")
+//   --report DIR         writes on the standard output the station's UDP port once it is
+//                        bound ("udp port N", where the display selector's page commands
+//                        arrive), then one line each time the document window shows another
+//                        page ("shown TYPE MODEL page N/M") and a picture of the window in DIR
+//                        (MODEL_page_N.png, MODEL without its ".txt")
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "documents/document_engine.h"
-#include "documents/page_command.h"
 #include "documents/windows/document_window.h"
 #include "lang/objects.h"
 #include "platform/qt/qt_form.h"
@@ -28,7 +26,6 @@
 #include "shell/startup.h"
 
 #include <QApplication>
-#include <QMetaObject>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -36,13 +33,11 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <thread>
 
 namespace {
 
 struct Options {
   std::string competition, script, rapport;
-  bool commandes = false;
 };
 
 Options lire_options(int argc, char** argv) {
@@ -55,8 +50,6 @@ Options lire_options(int argc, char** argv) {
       o.script = argv[++i];
     else if (a == "--report" && i + 1 < argc)
       o.rapport = argv[++i];
-    else if (a == "--page-commands")
-      o.commandes = true;
     else
       std::cerr << "diapovaldore: unknown option " << a << "\n";
   }
@@ -104,26 +97,6 @@ class PortOuvertureDemandee : public valdore::Interaction {
  private:
   valdore::Interaction& p_;
 };
-
-// The page commands of the standard input, read on a thread of their own as the network's
-// reader does; the end of the input quits the program.
-void lire_commandes_page() {
-  std::thread([] {
-    std::string ligne;
-    static const std::string prefixe = "SetPage_";
-    while (std::getline(std::cin, ligne)) {
-      if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-      if (ligne.rfind(prefixe, 0) != 0) continue;
-      const std::string argument = ligne.substr(prefixe.size());
-      if (valdore::boite_commande_page().deposer(argument)) {
-        std::printf("Ok_%s\n", argument.c_str());
-        std::fflush(stdout);
-      }
-    }
-    QMetaObject::invokeMethod(
-        qApp, [] { QApplication::quit(); }, Qt::QueuedConnection);
-  }).detach();
-}
 
 // Each page the document window shows: a line, and a picture of its window.
 void rapporter_pages(const std::string& dossier) {
@@ -175,8 +148,11 @@ int main(int argc, char** argv) {
   // each menu item and control that initAppli adds, one by one (rebuilding the menus).
   valdore::FenetreQt fenetre(fiche);
   fiche.montrer();
-  if (!options.rapport.empty()) rapporter_pages(options.rapport);
-  if (options.commandes) lire_commandes_page();
+  if (!options.rapport.empty()) {
+    std::printf("udp port %d\n", fiche.port_udp);
+    std::fflush(stdout);
+    rapporter_pages(options.rapport);
+  }
   if (!options.competition.empty() || !options.script.empty())
     QTimer::singleShot(0, [&fiche, options] {
       if (!options.competition.empty() && fiche.ouvrir_ceci) {

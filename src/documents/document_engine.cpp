@@ -390,6 +390,7 @@ void MoteurDocument::document(Alo* m, Alo* p) {
     largeur_page = paysage ? 28.7 : 20.0;
   }
   ajuster_colonnes_demande = true;
+  ajustement_a_faire = mode_diapo();
   reinitialise();
   if (mode_diapo() && longueur(les_entites_a_imp) == 1) tempo = 2;
   if (!impression_composite && sur_montrer) sur_montrer(!modele_diaporama);
@@ -692,6 +693,11 @@ void MoteurDocument::preparer_ecran() {
   page_montree_ = std::make_unique<CanevasEnregistreur>(largeur_image(), hauteur_image());
 }
 
+namespace {
+// The largest font a display screen's fit gives a page (points).
+constexpr int TAILLE_POLICE_MAX_DIAPO = 32;
+}  // namespace
+
 void MoteurDocument::paginer(bool premiere_page, bool) {
   mise_en_page_recente = true;
   if (get_prop(modele, sym("diaporama"))) del_prop(modele, sym("diaporama"), true);
@@ -702,7 +708,29 @@ void MoteurDocument::paginer(bool premiere_page, bool) {
   const int ancienne_page = page_a_imp;
   const int ancien_rang = rang_debut_page;
   const int total = longueur(les_entites_a_imp);
-  const int page_du_rang = compter(garder, total, ancien_rang);
+  // A display screen whose font follows the screen starts from its largest font.
+  if ((police_ajustable(1) && ajustement_a_faire) || police_ajustable(2))
+    police.taille = TAILLE_POLICE_MAX_DIAPO;
+  int page_du_rang = compter(garder, total, ancien_rang);
+  // The whole document fitted (global adjustment): one size from the widest page, then
+  // smaller while a page is still too wide.
+  for (int passe = 1; police_ajustable(2) && passe < 10; ++passe) {
+    const int s = static_cast<int>(police.taille);
+    int n = s;
+    if (passe == 1) {
+      const int c = std::max(largeur_image(), 400) * s / std::max(10, largeur_totale);
+      const int h = depassement_hauteur > 0
+                        ? std::max(hauteur_image(), 250) * s / std::max(10, hauteur_totale)
+                        : c;
+      n = std::min(TAILLE_POLICE_MAX_DIAPO, std::max(8, std::min(c, h)));
+    } else if (depassement_largeur >= 1 && s > 8) {
+      n = s > 24 && s % 2 == 0 ? s - 2 : s - 1;
+    }
+    if (n == s) break;
+    police.taille = n;
+    page_du_rang = compter(garder, total, ancien_rang);
+  }
+  ajustement_a_faire = false;
   debut_page = les_entites_a_imp;
   if (garder && page_du_rang > 0)
     page_a_imp = page_du_rang;
@@ -791,7 +819,45 @@ int MoteurDocument::rang_de(Alo* debut) const {
   return longueur(les_entites_a_imp) - longueur(debut);
 }
 
+bool MoteurDocument::police_ajustable(int mode) const {
+  if (!mode_diapo() || ajustement != mode || typedoc == "text") return false;
+  return est_liste_simple() || typedoc == "poule" || typedoc == "tableau" ||
+         typedoc == "team_sheets";
+}
+
+void MoteurDocument::ajuster_police_page(bool comptage) {
+  Canevas& m = *canevas_mesure_;
+  Alo* const debut = debut_page;
+  const int groupe = position_groupe, rang = rang_debut_page;
+  auto mesurer = [&] {
+    debut_page = debut;
+    position_groupe = groupe;
+    dessiner_document(m, false, comptage);
+  };
+  auto taille = [&] { return static_cast<int>(police.taille); };
+  mesurer();
+  if (ajustement_a_faire) {
+    const int W = std::max(largeur_image(), 400), H = std::max(hauteur_image(), 250);
+    const int a = W * taille() / std::max(10, largeur_totale);
+    const int b = H * taille() / std::max(10, hauteur_totale);
+    police.taille = std::min(TAILLE_POLICE_MAX_DIAPO, std::max(8, std::min(a, b)));
+    mesurer();
+  }
+  while (!deborde() && taille() < TAILLE_POLICE_MAX_DIAPO) {
+    police.taille = std::min(TAILLE_POLICE_MAX_DIAPO, taille() + 2);
+    mesurer();
+  }
+  for (int k = 0; k < 9 && deborde() && taille() > 8; ++k) {
+    police.taille = taille() - 1;
+    mesurer();
+  }
+  debut_page = debut;
+  position_groupe = groupe;
+  rang_debut_page = rang;
+}
+
 void MoteurDocument::tracer_page(Canevas& c, bool dessiner, bool comptage) {
+  if (police_ajustable(1)) ajuster_police_page(comptage);
   if (dessiner && !mode_diapo()) {
     c.couleur_brosse = couleur_fond;
     c.remplir({0, 0, c.largeur(), c.hauteur()});
@@ -846,13 +912,72 @@ void MoteurDocument::ajuster_colonnes_diapo(Canevas& c) {
   }
   std::vector<int> w = largeurs_mesurees;
   for (size_t i : marges) w[i] = std::max(w[i], colonnes[i].largeur);
-  ajuster_largeurs_page(w, marges, noms, static_cast<int>(c.largeur()), cmtopix(0.1), p + s,
-                        (3 * s + 3 * p) / 2, typedoc != "tableau");
+  // The page picture, not the measuring canvas, is what the columns must fit.
+  ajuster_largeurs_page(w, marges, noms, largeur_image(), cmtopix(0.1), p + s, (3 * s + 3 * p) / 2,
+                        typedoc != "tableau");
   for (size_t i = 0; i < colonnes.size(); ++i) {
     if (i >= largeurs_max.size()) largeurs_max.resize(i + 1, 0);
     largeurs_max[i] = std::max(largeurs_max[i], w[i]);
     if (w[i] > 0) colonnes[i].largeur = ajustement == 2 ? largeurs_max[i] : w[i];
   }
+  largeur_document(ajustement == 2 ? largeurs_max : w);
+  hauteur_document();
+}
+
+void MoteurDocument::largeur_document(const std::vector<int>& w) {
+  const int marge = cmtopix(0.1);
+  auto largeur = [&](size_t i) { return i < w.size() ? w[i] : 0; };
+  long total = 0;
+  if (typedoc == "team_sheets") {
+    for (size_t i = 0; i < colonnes.size(); ++i)
+      if (colonnes[i].champ == sym("grille_rencontre")) total = 2L * largeur(i);
+  } else if (typedoc == "poule") {
+    for (size_t i = 0; i < colonnes.size(); ++i)
+      if (!get_prop(description_champ(classe_base, colonnes[i].champ), sym("paspoule")))
+        total += largeur(i);
+    total += marge;
+  } else if (typedoc == "tableau") {
+    const int gauche_n = longueur(get_prop(modele, sym("tableauxGauche1")));
+    const bool battus = get_prop(modele, sym("avec_battus")) != nullptr;
+    const bool gauche = !battus && get_prop(modele, sym("avec_gauche")) != nullptr;
+    const long b = battus ? gauche_n : gauche ? gauche_n - 1 : 0;
+    const long n = longueur(get_prop(modele, sym("lesTableaux1")));
+    const long k = gauche ? 2 : 1;
+    for (size_t i = 0; i < colonnes.size(); ++i) {
+      const std::string& f = colonnes[i].champ->nom;
+      if (f == "marge_gche")
+        total += (gauche ? 4 : 2) * largeur(i);
+      else if (f == "nom" || f == "prenom" || f == "nomprenom")
+        total += (k + b + n - 1) * largeur(i);
+      else if (!get_prop(description_champ(classe_base, colonnes[i].champ), sym("pastab")))
+        total += k * largeur(i);
+    }
+    if (get_prop(modele, sym("arbitre")))
+      total +=
+          (k + b + n - 1) * static_cast<long>(mesures.largeur(police, texte("arbitre") + ": "));
+  } else {
+    size_t derniere = 0;
+    for (size_t i = 0; i < colonnes.size(); ++i)
+      if (!est_champ_marge(colonnes[i].champ->nom)) derniere = i;
+    for (size_t i = 0; i <= derniere && i < colonnes.size(); ++i) total += largeur(i);
+    total = (total + marge) * 108 / 100;
+  }
+  largeur_totale = static_cast<int>(total);
+  depassement_largeur = largeur_totale - largeur_image();
+}
+
+void MoteurDocument::hauteur_document() {
+  if (typedoc == "tableau") {
+    hauteur_totale = hauteur_base;
+  } else if (typedoc == "team_sheets") {
+    hauteur_totale = hauteur_base * (ajustement == 2 ? 22 : 21) / 20;
+    const bool plusieurs =
+        AloToTexte(get_prop(modele, sym("de"))) != AloToTexte(get_prop(modele, sym("a")));
+    if (plusieurs && hauteur_image() > largeur_image()) hauteur_totale += hauteur_supplementaire;
+  } else {
+    hauteur_totale = hauteur_image();
+  }
+  depassement_hauteur = hauteur_totale - hauteur_image();
 }
 
 bool MoteurDocument::affiche_page(Canevas& c) {

@@ -304,6 +304,13 @@ class MoteurDocument {
   int etat_ajuster = 0;
   std::string indice_ajuster;
   bool impression_composite = false;
+  // The display-station font fit. ajustement_a_faire asks the next layout to bring the font
+  // to the screen at once (set when a document opens on a display station and after a
+  // delayed re-layout in global adjustment; the layout clears it). Each measuring pass of the
+  // column fitting leaves the page's total width and height in pixels and their excess over
+  // the page picture (0 or less when it fits).
+  bool ajustement_a_faire = false;
+  int largeur_totale = 0, depassement_largeur = 0, hauteur_totale = 0, depassement_hauteur = 0;
   // Set by each layout (the slide show shows the page at once on its next tick and clears it),
   // and whether the model opened last was a slide-show model (its key diaporama).
   bool mise_en_page_recente = false, modele_diaporama = false;
@@ -359,6 +366,17 @@ class MoteurDocument {
   // 0 without a banner or when its picture cannot be read.
   double banniere(Canevas& c, bool dessiner, int n, double y);
   void ajuster_colonnes_diapo(Canevas& c);
+  // The total width of the page from the columns' widths, and its total height, as the
+  // fitting reads them; both set the overflow fields.
+  void largeur_document(const std::vector<int>& largeurs);
+  void hauteur_document();
+  // Whether the font follows the screen: a display station whose adjustment fits per screen
+  // (1) or for the whole document (2), on a type whose columns it fits.
+  bool police_ajustable(int mode) const;
+  // The per-screen fit of the page about to be drawn: the font grown while the page fits
+  // and shrunk while it overflows, each size measured from the page's start.
+  void ajuster_police_page(bool comptage);
+  bool deborde() const { return depassement_largeur > 0 || depassement_hauteur > 0; }
   // The colour of a row on a display station (qualified green, eliminated red, ...).
   Couleur couleur_ligne(Alo* ligne);
   void lignes_liste();

@@ -126,6 +126,11 @@ bool ServicesDocumentsReels::commande_page_distante(const std::string& argument)
   return boite_commande_page().deposer(argument);
 }
 
+void ServicesDocumentsReels::montrer_message_diapo() {
+  if (!message_en_attente || !message_en_attente() || !ouvrir_message) return;
+  ouvrir_message();
+}
+
 bool ServicesDocumentsReels::verifier_script(Alo* script) {
   return valdore::verifier_script(script);
 }

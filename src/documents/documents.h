@@ -63,6 +63,15 @@ class ServicesDocumentsReels : public ServicesDocuments {
     if (afficheur_reglages) afficheur_reglages(modele, avec_impression);
   }
   std::function<void(Alo*, bool)> afficheur_reglages;
+  void montrer_fenetre_message() override {
+    if (fenetre_message) fenetre_message();
+  }
+  void montrer_message_diapo() override;
+  // The display-message window, installed with the document window.
+  std::function<void()> fenetre_message;
+  // The message confirmed and not yet shown, and the showing of it (the document window).
+  std::function<bool()> message_en_attente;
+  std::function<void()> ouvrir_message;
   // The dialogs of the windows layer: list options, match-sheet selection, composite window.
   std::function<bool(Alo*)> dialogue_info_liste, dialogue_feuilles_match;
   std::function<void()> fenetre_document_global;

@@ -125,6 +125,10 @@ class ServicesDocuments {
   // network reader from its own thread: kept for the document window's next timer tick while
   // that timer runs (true: the reader answers "Ok_" and the argument); false otherwise.
   virtual bool commande_page_distante(const std::string& argument) { return false; }
+  // The display station's message: the display-message window (menu "Show a message"), and
+  // the main timer's check that shows the message confirmed there ("montrerMessageDiapo").
+  virtual void montrer_fenetre_message() {}
+  virtual void montrer_message_diapo() {}
   // True while the document window runs a slide show unattended: no dialog may then wait
   // for a user, so the program's information dialogs go to the console instead.
   virtual bool diaporama_sans_surveillance() { return false; }

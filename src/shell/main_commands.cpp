@@ -974,6 +974,10 @@ void installer_documents(TFicheAppli& f) {
       partie_a_venir();
   });
   item(*f.Documents1, "Affichertexte1", texte_maj("ouv_fic_aff"), [] { Affichertexte1Click(); });
+  // The display station's message between documents.
+  item(d0, "Afficherlelogo1", "Show a message", [] {
+    services_documents().montrer_fenetre_message();
+  }).fixer_visible(mode_diapo());
   ElementMenu& d = *f.Documents1;
   item(d, "Flagswithframe1", "Flags with frame", [&f] {
     const bool avec = !avec_cadre_drapeau_option();

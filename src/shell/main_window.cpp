@@ -1433,6 +1433,10 @@ void TFicheAppli::installer_taches_400ms() {
     minuterie_.noter_etape("RepublierToutHtml");
     if (services_web().prendre_demande_republication() && services_web().HTTPhtmlEnvoi_actif())
       services_web().publier_tout_html();
+    if (mode_diapo()) {
+      minuterie_.noter_etape("montrerMessageDiapo");
+      services_documents().montrer_message_diapo();
+    }
   });
   ajouter(
       "update display poules", Periode::ms400, 9, 90,

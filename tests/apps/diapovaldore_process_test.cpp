@@ -1,22 +1,28 @@
 // The display station as a process: DiapoValdore started offscreen on a competition folder
 // with a display script shows the script's documents in their order, turning the pages of
 // each, and takes a page command of the display selector at its next tick. The page command
-// goes in through the program's page-command reader on its standard input (the station's
-// network endpoint hands the same commands to the same box); the program reports each page
-// it shows on its standard output and photographs its window.
+// is the selector's station message "SetPage_3", scrambled in its envelope and sent to the
+// UDP port the station bound (its report names it); the station answers "Ok_SetPage_3" to
+// the sender's port. The program reports each page it shows on its standard output and
+// photographs its window.
+#include "base/scrambler.h"
 #include "build_paths.h"
+#include "network/station_messages.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -26,13 +32,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program started with pipes on its standard input and output.
+// The program started with a pipe on its standard output.
 class Programme {
  public:
   Programme(const std::string& exe, const std::vector<std::string>& args,
             const std::string& config) {
-    int entree[2], sortie[2];
-    if (pipe(entree) != 0 || pipe(sortie) != 0) return;
+    int sortie[2];
+    if (pipe(sortie) != 0) return;
     // Its environment: this one, with its configuration folder, the offscreen screen and no
     // leak report at its end (the test reads what it shows, not how it quits).
     std::vector<std::string> env{"XDG_CONFIG_HOME=" + config, "QT_QPA_PLATFORM=offscreen",
@@ -50,22 +56,18 @@ class Programme {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, entree[0], 0);
     posix_spawn_file_actions_adddup2(&actions, sortie[1], 1);
-    posix_spawn_file_actions_addclose(&actions, entree[1]);
     posix_spawn_file_actions_addclose(&actions, sortie[0]);
     if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
-    close(entree[0]);
     close(sortie[1]);
-    entree_ = entree[1];
     sortie_ = sortie[0];
   }
   ~Programme() {
-    if (entree_ >= 0) close(entree_);
     if (pid_ > 0) {
-      // The end of its input quits it; it is stopped when it has not gone within 10 s.
+      // Asked to end; stopped when it has not gone within 10 s.
+      kill(pid_, SIGTERM);
       for (int i = 0; i < 100; ++i) {
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
           pid_ = -1;
@@ -79,10 +81,6 @@ class Programme {
       }
     }
     if (sortie_ >= 0) close(sortie_);
-  }
-  void ecrire(const std::string& ligne) {
-    const std::string t = ligne + "\n";
-    ASSERT_EQ(::write(entree_, t.data(), t.size()), static_cast<ssize_t>(t.size()));
   }
   // Reads lines until one begins with `debut` (true) or the delay runs out (false); every
   // line read is kept.
@@ -109,8 +107,52 @@ class Programme {
 
  private:
   pid_t pid_ = -1;
-  int entree_ = -1, sortie_ = -1;
+  int sortie_ = -1;
   std::string tampon_;
+};
+
+// The display selector's side: a UDP socket on the loopback, its port in the envelope of
+// what it sends, and the answers it reads back unscrambled.
+class Selecteur {
+ public:
+  Selecteur() {
+    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&a), n) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+  }
+  ~Selecteur() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int port() const { return port_; }
+  bool envoyer(int port, const std::string& commande) {
+    const std::string t = coder_VLD1(message_station("salle", port_, "ValdoreSwitch", commande));
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    return sendto(fd_, t.data(), t.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a) ==
+           static_cast<ssize_t>(t.size());
+  }
+  // The command word of the next answer within the delay; empty when none came.
+  std::string reponse(int delai_ms) {
+    pollfd f{fd_, POLLIN, 0};
+    if (poll(&f, 1, delai_ms) <= 0) return "";
+    char b[2048];
+    const ssize_t n = recv(fd_, b, sizeof b, 0);
+    if (n <= 0) return "";
+    MessageStation m;
+    if (!lire_message_station(decoder_VLD1(std::string(b, static_cast<size_t>(n))), m)) return "?";
+    return m.commande;
+  }
+
+ private:
+  int fd_ = -1, port_ = 0;
 };
 
 void poser(const std::string& chemin, const std::string& contenu) {
@@ -153,10 +195,15 @@ TEST(DiapoValdoreProcessus, TheSlideShowFollowsItsScriptAndAPageCommand) {
   const std::string photos = d / "photos";
   fs::create_directories(photos);
 
-  Programme p(VALDORE_DIAPOVALDORE,
-              {"--competition", compe + "/competition.vdw", "--script", "salle.txt",
-               "--page-commands", "--report", photos},
-              config);
+  Programme p(
+      VALDORE_DIAPOVALDORE,
+      {"--competition", compe + "/competition.vdw", "--script", "salle.txt", "--report", photos},
+      config);
+  ASSERT_TRUE(p.attendre("udp port ", 60000)) << ::testing::PrintToString(p.lignes);
+  const int port = std::stoi(p.lignes.back().substr(9));
+  ASSERT_GE(port, 50100) << p.lignes.back();
+  Selecteur selecteur;
+  ASSERT_GT(selecteur.port(), 0);
   ASSERT_TRUE(p.attendre("shown list fencers.txt page 1/", 60000))
       << ::testing::PrintToString(p.lignes);
   // The window placed on the screen lays the document out again to its size a moment later.
@@ -167,8 +214,8 @@ TEST(DiapoValdoreProcessus, TheSlideShowFollowsItsScriptAndAPageCommand) {
   ASSERT_GE(pages, 4) << premiere;
   const std::string sur = "/" + std::to_string(pages);
   // The display selector's command: page 3 at the next tick, well before the next turn.
-  p.ecrire("SetPage_3");
-  EXPECT_TRUE(p.attendre("Ok_3", 2000)) << ::testing::PrintToString(p.lignes);
+  ASSERT_TRUE(selecteur.envoyer(port, "SetPage_3"));
+  EXPECT_EQ(selecteur.reponse(2000), "Ok_SetPage_3");
   EXPECT_TRUE(p.attendre("shown list fencers.txt page 3" + sur, 2000))
       << ::testing::PrintToString(p.lignes);
   EXPECT_EQ(p.lignes.back(), "shown list fencers.txt page 3" + sur);

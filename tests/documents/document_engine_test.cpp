@@ -424,6 +424,8 @@ TEST_F(DocumentsEssai, OnADisplayStationTheTimetableHasBandsAndTheListItsColours
   std::vector<Alo*> t = tireurs(6);
   put_prop(t[0], StrToSym("absent"), StrToSym("presence"));
   Alo* modele = modele_liste(StrToSym("tireur"));
+  // Without adjustment, the page format's font stays as it is.
+  moteur().dernier_ajustement = 0;
   services_documents().document_new(modele);
   MoteurDocument& m = moteur();
   // White on navy, margins of 0.2 cm, 22 points.
@@ -440,6 +442,53 @@ TEST_F(DocumentsEssai, OnADisplayStationTheTimetableHasBandsAndTheListItsColours
       ++bandes;
   EXPECT_EQ(bandes, 3);
   fixer_modes_application(false, false, false);
+  m.init();
+}
+
+TEST_F(DocumentsEssai, ADisplayScreenFitsTheFontToThePageInTheAdjustingModesOnly) {
+  fixer_modes_application(true, false, false);
+  MoteurDocument& m = moteur();
+  m.init();
+  tireurs(60);
+  const char* etroite = "(marge_gche nomprenom marge_dte)";
+  const char* large = "(marge_gche nomprenom club1 presence nomprenom club1 presence marge_dte)";
+  auto ouvrir = [&](int mode, const char* colonnes) {
+    m.dernier_ajustement = mode;
+    // The columns and widths of the model, not those the class kept from the last one.
+    for (const char* c : {"champs_doc_select", "champs_doc_taille", "champs_doc_format"})
+      put_prop(StrToSym("formats_tireur"), nullptr, StrToSym(c));
+    Alo* modele = modele_liste(StrToSym("tireur"));
+    put_prop(modele, StrToAlo(colonnes), StrToSym("champs_info_select"));
+    services_documents().document_new(modele);
+  };
+  // No adjustment: the format's 22 points and the page count that goes with them.
+  ouvrir(0, etroite);
+  EXPECT_EQ(m.police.taille, 22);
+  const int pages_22 = m.nbpages;
+  // Per screen: a narrow list grows to the largest font, and its pages hold fewer rows; a
+  // wide one shrinks until it fits across.
+  ouvrir(1, etroite);
+  EXPECT_EQ(m.police.taille, 32);
+  EXPECT_LE(m.depassement_largeur, 0);
+  EXPECT_GT(m.nbpages, pages_22);
+  ouvrir(1, large);
+  EXPECT_LT(m.police.taille, 22);
+  EXPECT_GE(m.police.taille, 8);
+  EXPECT_LE(m.depassement_largeur, 0) << m.largeur_totale << " " << m.largeur_image();
+  const int par_ecran = static_cast<int>(m.police.taille);
+  // For the whole document: one size from the widest page, which then fits.
+  ouvrir(2, large);
+  EXPECT_LE(m.depassement_largeur, 0) << m.largeur_totale << " " << m.largeur_image();
+  EXPECT_GE(m.police.taille, 8);
+  EXPECT_LE(m.police.taille, par_ecran + 2);
+  // Every page is drawn in that one size.
+  const double globale = m.police.taille;
+  for (int page = 2; page <= m.nbpages; ++page) {
+    m.suivante();
+    EXPECT_EQ(m.police.taille, globale) << page;
+  }
+  fixer_modes_application(false, false, false);
+  m.dernier_ajustement = 1;
   m.init();
 }
 

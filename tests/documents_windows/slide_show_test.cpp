@@ -11,13 +11,17 @@
 #include "documents/document_fixture.h"
 #include "documents/windows/document_window.h"
 #include "documents/windows/floating_tool_bar.h"
+#include "documents/windows/message_window.h"
 #include "documents_windows/button_click.h"
 #include "lang/objects.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/screen.h"
 #include "services/web_services.h"
+#include "support/field_typing.h"
+#include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
 #include "ui/dialog_window.h"
@@ -404,6 +408,51 @@ TEST_F(DiaporamaEssai, ARemoteControlledStationTakesTheAskedShareOfTheScreenAtEa
   EXPECT_EQ(f.hauteur(), 1080);
   installer_services_web(nullptr);
   fixer_taille_ecran(1366, 768);
+}
+
+TEST_F(DiaporamaEssai, TheMessageTypedInTheMessageWindowIsShownAtTheTimersNextRound) {
+  Tfiche_imp& f = ouvrir_diaporama();
+  avancer(100);
+  fixer_competition_ouverte(false);
+  message_diapo() = {};
+  // The window on screen, as the menu shows it.
+  DialoguesQt a_l_ecran;
+  installer_dialogues(&a_l_ecran);
+  // Cancelled: nothing waits to be shown.
+  ASSERT_TRUE(essai::agir_sur_fenetre<TFicheMessage>(
+      [] { services_documents().montrer_fenetre_message(); },
+      [](DialogueFicheQt& d, TFicheMessage& w) {
+        EXPECT_EQ(w.EditDuree.saisie(), "20");
+        essai::taper_touches(d.widget_de(w.MemoMessage), "Pause");
+        essai::cliquer_bouton(d, w.BtnAnnuler);
+      }));
+  EXPECT_FALSE(message_diapo().a_montrer);
+  services_documents().montrer_message_diapo();
+  EXPECT_EQ(f.moteur().typedoc, "list");
+  // Confirmed: the main timer's round opens the message screen for the duration typed.
+  ASSERT_TRUE(essai::agir_sur_fenetre<TFicheMessage>(
+      [] { services_documents().montrer_fenetre_message(); },
+      [](DialogueFicheQt& d, TFicheMessage& w) {
+        essai::taper_touches(d.widget_de(w.MemoMessage), "Finale a 15h");
+        essai::taper_champ(d, w.EditDuree, "7s");
+        essai::cliquer_bouton(d, w.BtnOk);
+      }));
+  EXPECT_TRUE(message_diapo().a_montrer);
+  EXPECT_EQ(message_diapo().duree_s, 7);
+  installer_dialogues(&dialogues_);
+  services_documents().montrer_message_diapo();
+  EXPECT_FALSE(message_diapo().a_montrer) << "shown once";
+  std::vector<std::string> textes;
+  for (const TraceDessin& x : ecran(f))
+    if (x.genre == TraceDessin::Genre::texte) textes.push_back(x.texte);
+  EXPECT_EQ(textes, std::vector<std::string>{"Finale a 15h"});
+  EXPECT_EQ(f.fin_logo, horloge_.millisecondes() + 7000);
+  EXPECT_TRUE(f.diaporama_en_cours);
+  // Its time over, the message's slide show ends.
+  avancer(7100);
+  avancer(100);
+  EXPECT_FALSE(f.diaporama_en_cours);
+  message_diapo() = {};
 }
 
 }  // namespace

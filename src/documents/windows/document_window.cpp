@@ -15,9 +15,11 @@
 #include "documents/screen_placement.h"
 #include "documents/windows/floating_tool_bar.h"
 #include "documents/windows/header_editor.h"
+#include "documents/windows/message_window.h"
 #include "documents/windows/settings_window.h"
 #include "entities/table_windows.h"
 #include "lang/objects.h"
+#include "lang/value_reader.h"
 #include "lang/values.h"
 #include "platform/dialogs.h"
 #include "platform/screen.h"
@@ -166,7 +168,8 @@ Tfiche_imp::~Tfiche_imp() = default;
 
 void Tfiche_imp::rafraichir() {
   en_rafraichissement_ = true;
-  ecran_masque_.reset();
+  // A logo or message screen holds the screen for its time.
+  if (!fin_logo || horloge().millisecondes() >= fin_logo) ecran_masque_.reset();
   maj_titre();
   PanelNoPage.fixer_legende(m_.texte_no_page());
   // A part shown from the composite document's window prints with the whole job, not alone.
@@ -194,6 +197,11 @@ void Tfiche_imp::rafraichir() {
   Image1.fixer_limites(8, 8, m_.largeur_image(), m_.hauteur_image());
   Image1.redessiner();
   en_rafraichissement_ = false;
+  // A logo or message screen asked for: shown instead of the page.
+  if (const int d = duree_logo(); d > 0 || d == -32) {
+    duree_logo() = 0;
+    afficher_logo(d);
+  }
 }
 
 void Tfiche_imp::premire1Click() { m_.premiere(); }
@@ -346,7 +354,7 @@ void Tfiche_imp::pas_diaporama() {
   }
   if (remise_en_page_demandee && maintenant - heure_remise_en_page > 250) {
     remise_en_page_demandee = false;
-    if (m_.ajustement == 2) ajustement_a_faire = true;
+    if (m_.ajustement == 2) m_.ajustement_a_faire = true;
     page_a_la_fenetre();
     m_.reinitialiser(false);
   }
@@ -512,6 +520,22 @@ void Tfiche_imp::placer_fenetre_diapo() {
 MessageDiapo& message_diapo() {
   static MessageDiapo m;
   return m;
+}
+
+int& duree_logo() {
+  static int d = 0;
+  return d;
+}
+
+void ouvrir_message_diapo() {
+  message_diapo().a_montrer = false;
+  // The logo model: a page of nothing, shown as a slide show whose screen is the message.
+  Alo* modele = StrToAlo("{[type text] [classedebase competition]}");
+  put_prop(modele, sym_vrai(), StrToSym("logo"));
+  put_prop(modele, sym_vrai(), StrToSym("diaporama"));
+  put_prop(modele, StrToSym("modele_logo"), StrToSym("nom_modele"));
+  duree_logo() = -32;
+  services_documents().document_new(modele);
 }
 
 void Tfiche_imp::afficher_logo(int secondes) {
@@ -875,10 +899,14 @@ void installer_fenetre_documents() {
   if (!fenetre()) fenetre() = new Tfiche_imp(m);
   Tfiche_imp* f = fenetre();
   m.sur_page_montree = [f] { f->rafraichir(); };
-  if (ServicesDocumentsReels* s = services_documents_reels())
+  if (ServicesDocumentsReels* s = services_documents_reels()) {
     s->afficheur_reglages = [](Alo* modele, bool avec_impression) {
       fenetre_reglages().afficher_reglages(modele, avec_impression);
     };
+    s->fenetre_message = [] { fenetre_message().executer(); };
+    s->message_en_attente = [] { return message_diapo().a_montrer; };
+    s->ouvrir_message = [] { ouvrir_message_diapo(); };
+  }
   m.sur_montrer = [f, &m](bool modal) {
     f->rafraichir();
     if (!modal) {

@@ -38,8 +38,15 @@ class TFicheToolBar;
 struct MessageDiapo {
   std::vector<std::string> lignes;
   int duree_s = 10;
+  // Confirmed in the display-message window, waiting for the main timer to show it.
+  bool a_montrer = false;
 };
 MessageDiapo& message_diapo();
+// The logo time asked for the next page shown: above 0 the logo screen for that many
+// seconds, -32 the message screen; the page display shows it instead and sets it back to 0.
+int& duree_logo();
+// The message screen's model (keys logo and diaporama) opened in the document window.
+void ouvrir_message_diapo();
 
 class Tfiche_imp : public Fiche {
  public:
@@ -152,7 +159,7 @@ class Tfiche_imp : public Fiche {
   std::string chemin_logo;
   // Last mouse movement and last use of a tool window (monotonic ms).
   int64_t derniere_activite_souris = 0, derniere_utilisation_outils = 0;
-  bool remise_en_page_demandee = false, ajustement_a_faire = false;
+  bool remise_en_page_demandee = false;
   int64_t heure_remise_en_page = 0;
   struct Rectangle {
     int haut = 0, gauche = 0, hauteur = 0, largeur = 0;
