@@ -1440,19 +1440,12 @@ double MoteurDocument::pied_de_page(Canevas& c, bool dessiner, double y0) {
 // ---------------------------------------------------------------------------------------
 // Lists, rankings and text
 
-void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, double& y_trait,
-                                         double& haut_table, double& droite_x, double& gauche_x,
-                                         bool trait_dessous, int mode, Alo* ligne,
-                                         double hauteur_ligne) {
+// Reads what each column's cells need of its field, once while the columns stay the same.
+void MoteurDocument::lire_infos_colonnes(bool equipes) {
   static const struct {
-    Symbole *barre = sym("barre"), *equipe = sym("equipe"), *nomprenom = sym("nomprenom"),
-            *nom = sym("nom"), *pasclas = sym("pasclas"), *groupeg = sym("groupeg"),
-            *nomchamp = sym("nomchamp"), *prenom = sym("prenom"), *matches = sym("matches"),
-            *vic_match = sym("vic_match");
+    Symbole *nomprenom = sym("nomprenom"), *nom = sym("nom"), *pasclas = sym("pasclas"),
+            *nomchamp = sym("nomchamp"), *prenom = sym("prenom");
   } cl;
-  const int barre = mode == 1 ? get_prop_entier(ligne, cl.barre) : 0;
-  const bool equipes = !est_individuelle() && classe_base == cl.equipe;
-  // What each column's cells need of its field, read once while the columns stay the same.
   if (infos_colonnes_.size() != colonnes.size() || classe_infos_ != classe_base ||
       equipes_infos_ != equipes ||
       !std::equal(
@@ -1476,6 +1469,19 @@ void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, d
     classe_infos_ = classe_base;
     equipes_infos_ = equipes;
   }
+}
+
+void MoteurDocument::affiche_ligne_liste(Canevas& c, bool dessiner, double& y, double& y_trait,
+                                         double& haut_table, double& droite_x, double& gauche_x,
+                                         bool trait_dessous, int mode, Alo* ligne,
+                                         double hauteur_ligne) {
+  static const struct {
+    Symbole *barre = sym("barre"), *equipe = sym("equipe"), *nom = sym("nom"),
+            *groupeg = sym("groupeg"), *matches = sym("matches"), *vic_match = sym("vic_match");
+  } cl;
+  const int barre = mode == 1 ? get_prop_entier(ligne, cl.barre) : 0;
+  const bool equipes = !est_individuelle() && classe_base == cl.equipe;
+  lire_infos_colonnes(equipes);
   int n = 1;
   if (mode == 0)
     for (const InfoColonne& info : infos_colonnes_) n = std::max(n, info.lignes_titre);

@@ -433,6 +433,7 @@ class MoteurDocument {
   std::vector<InfoColonne> infos_colonnes_;
   Alo* classe_infos_ = nullptr;
   bool equipes_infos_ = false;
+  void lire_infos_colonnes(bool equipes);
 
   Alo* entrees_ = nullptr;  // the rows given to the document (held)
   bool est_texte_a_nous_ = false;

@@ -363,6 +363,65 @@ void TAffichagePiste::AfficherChrono() {
   ecrire((W - lt(c(), t)) / 2, 10 * ch, t, couleur, false);
 }
 
+// Paints the red, yellow and P-cards of both fencers on the classic screen.
+void TAffichagePiste::AfficherCartonsClassique() {
+  const int W = d_.largeur, cw = d_.colonne, ch = d_.ligne;
+  const EtatPiste& e = etat_;
+  const int y15 = 15 * ch + ch / 2;
+  // Cards: left-half fencer then right-half.
+  for (bool gauche : {true, false}) {
+    const EtatTireur& t = tireur_cote(gauche);
+    auto bx = [&](int a, int b) {
+      return gauche ? std::pair{a * cw, b * cw} : std::pair{W - b * cw, W - a * cw};
+    };
+    if (!t.carton_rouge.empty()) {
+      const auto [x1, x2] = bx(12, 14);
+      boite(x1, y15, x2, y15 + 2 * ch, t.carton_rouge == "0" ? NOIR : ROUGE);
+      const int n = entier(t.carton_rouge);
+      if (n != 1 && t.carton_rouge != "0") {
+        const double taille = c().police.taille;
+        const std::string nt = std::to_string(n);
+        ajuster_police(c(), nt, 2 * cw - 5, 2 * ch - 5);
+        ecrire(x1 + (2 * cw - lt(c(), nt)) / 2, y15 + (2 * ch - ht(c(), nt)) / 2, nt, NOIR, false);
+        c().police.taille = taille;
+      }
+    }
+    if (!t.carton_jaune.empty()) {
+      const auto [x1, x2] = bx(9, 11);
+      boite(x1, y15, x2, y15 + 2 * ch, t.carton_jaune == "1" ? JAUNE : NOIR);
+    }
+  }
+  // P-cards.
+  for (bool gauche : {false, true}) {
+    const EtatTireur& t = tireur_cote(gauche);
+    const std::string niveau = e.poule_numerique ? "0" : t.carton_p;
+    int nombre = 0;
+    Couleur couleur = NOIR;
+    if (niveau == "1")
+      nombre = 1, couleur = JAUNE;
+    else if (niveau == "2")
+      nombre = 1, couleur = ROUGE;
+    else if (niveau == "3")
+      nombre = 2, couleur = ROUGE;
+    else if (niveau == "4")
+      nombre = 1, couleur = NOIR;
+    else if (niveau == "5")
+      nombre = 2, couleur = NOIR;
+    const int x1 = gauche ? 9 * cw : W - 14 * cw, x2 = gauche ? 14 * cw : W - 9 * cw;
+    boite(x1 - ch / 2, 18 * ch - ch / 2, x2 + ch / 2, 20 * ch + ch / 2,
+          nombre > 0 && couleur == NOIR ? BLANC : NOIR);
+    if (nombre > 0) {
+      boite(x1, 18 * ch, x2, 20 * ch, couleur);
+      const std::string pt = couleur == JAUNE ? " P-card " : "P-card " + std::to_string(nombre);
+      const double taille = c().police.taille;
+      ajuster_police(c(), pt, 5 * cw - 5, 2 * ch - 5);
+      ecrire(x1 + (5 * cw - lt(c(), pt)) / 2, 18 * ch + (2 * ch - ht(c(), pt)) / 2, pt,
+             couleur == NOIR ? BLANC : NOIR, false);
+      c().police.taille = taille;
+    }
+  }
+}
+
 void TAffichagePiste::AfficherClassique() {
   const int W = d_.largeur, H = d_.hauteur, half = d_.milieu, cw = d_.colonne, ch = d_.ligne;
   const EtatPiste& e = etat_;
@@ -426,60 +485,7 @@ void TAffichagePiste::AfficherClassique() {
     ecrire(x, d_.haut_scores, t.score, BLANC, true, NOIR);
   }
   if (!e.piste.empty()) {
-    const int y15 = 15 * ch + ch / 2;
-    // Cards: left-half fencer then right-half.
-    for (bool gauche : {true, false}) {
-      const EtatTireur& t = tireur_cote(gauche);
-      auto bx = [&](int a, int b) {
-        return gauche ? std::pair{a * cw, b * cw} : std::pair{W - b * cw, W - a * cw};
-      };
-      if (!t.carton_rouge.empty()) {
-        const auto [x1, x2] = bx(12, 14);
-        boite(x1, y15, x2, y15 + 2 * ch, t.carton_rouge == "0" ? NOIR : ROUGE);
-        const int n = entier(t.carton_rouge);
-        if (n != 1 && t.carton_rouge != "0") {
-          const double taille = c().police.taille;
-          const std::string nt = std::to_string(n);
-          ajuster_police(c(), nt, 2 * cw - 5, 2 * ch - 5);
-          ecrire(x1 + (2 * cw - lt(c(), nt)) / 2, y15 + (2 * ch - ht(c(), nt)) / 2, nt, NOIR,
-                 false);
-          c().police.taille = taille;
-        }
-      }
-      if (!t.carton_jaune.empty()) {
-        const auto [x1, x2] = bx(9, 11);
-        boite(x1, y15, x2, y15 + 2 * ch, t.carton_jaune == "1" ? JAUNE : NOIR);
-      }
-    }
-    // P-cards.
-    for (bool gauche : {false, true}) {
-      const EtatTireur& t = tireur_cote(gauche);
-      const std::string niveau = e.poule_numerique ? "0" : t.carton_p;
-      int nombre = 0;
-      Couleur couleur = NOIR;
-      if (niveau == "1")
-        nombre = 1, couleur = JAUNE;
-      else if (niveau == "2")
-        nombre = 1, couleur = ROUGE;
-      else if (niveau == "3")
-        nombre = 2, couleur = ROUGE;
-      else if (niveau == "4")
-        nombre = 1, couleur = NOIR;
-      else if (niveau == "5")
-        nombre = 2, couleur = NOIR;
-      const int x1 = gauche ? 9 * cw : W - 14 * cw, x2 = gauche ? 14 * cw : W - 9 * cw;
-      boite(x1 - ch / 2, 18 * ch - ch / 2, x2 + ch / 2, 20 * ch + ch / 2,
-            nombre > 0 && couleur == NOIR ? BLANC : NOIR);
-      if (nombre > 0) {
-        boite(x1, 18 * ch, x2, 20 * ch, couleur);
-        const std::string pt = couleur == JAUNE ? " P-card " : "P-card " + std::to_string(nombre);
-        const double taille = c().police.taille;
-        ajuster_police(c(), pt, 5 * cw - 5, 2 * ch - 5);
-        ecrire(x1 + (5 * cw - lt(c(), pt)) / 2, 18 * ch + (2 * ch - ht(c(), pt)) / 2, pt,
-               couleur == NOIR ? BLANC : NOIR, false);
-        c().police.taille = taille;
-      }
-    }
+    AfficherCartonsClassique();
     // Nation codes and flags.
     for (bool gauche : {false, true}) {
       const EtatTireur& t = tireur_cote(gauche);

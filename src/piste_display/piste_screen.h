@@ -82,6 +82,7 @@ class TAffichagePiste {
   void AfficherVainqueur();
   void AfficherDrapeau(bool moitie_gauche, bool grands_noms, int w3, int h3);
   void AfficherPhoto(bool moitie_gauche);
+  void AfficherCartonsClassique();
   EtatPiste& etat_;
   ReglagesPiste& r_;
   Canevas* c_ = nullptr;

@@ -335,7 +335,12 @@ void TFicheAppli::creer_menus() {
 
   creer_menus_prevus();
 
-  // The developer menu, shown in development mode.
+  creer_menu_developpement();
+  fixer_menu_principal(&MainMenu1);
+}
+
+// Builds the developer menu, shown in development mode.
+void TFicheAppli::creer_menu_developpement() {
   Dvpt1 = &MainMenu1.ajouter("Dvpt1", "Dvpt");
   Dvpt1->fixer_visible(false);
   MenuTrace = &Dvpt1->ajouter("MenuTrace", "Trace");
@@ -397,7 +402,6 @@ void TFicheAppli::creer_menus() {
     lire_champs("string", "", "cle du texte", ok, cle, vide, "");
     if (ok && !cle.empty()) information("texte de la cle " + cle + " :\r" + texte_brut(cle));
   };
-  fixer_menu_principal(&MainMenu1);
 }
 
 namespace {

@@ -270,6 +270,7 @@ class TFicheAppli : public Fiche, public FenetreApplication {
  private:
   void creer_menus();
   void creer_menus_prevus();
+  void creer_menu_developpement();
   void creer_onglets();
   void installer_taches();
   void installer_taches_tick_200ms();

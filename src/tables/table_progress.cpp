@@ -52,6 +52,65 @@ bool stocker_noms(const char* k, const std::vector<Alo*>& noms) {
   return true;
 }
 
+// Adds the tables being fenced, their bouts to enter and to print, and the tables to create.
+void texte_tableaux_en_cours(const std::vector<Alo*>& en_cours, Symbole* etape, std::string& t,
+                             bool& marque) {
+  std::vector<Alo*> a_imprimer;
+  bool ecrit = false;
+  for (Alo* nom : en_cours) {
+    Alo* tab = get_tableau(nom);
+    std::string codes;
+    int nb = 0, n = 0;
+    for (Alo* c = matches_tableau(tab); c; c = cdr(c)) {
+      ++n;
+      Alo* m = car(c);
+      Alo* l = liste_match(m);
+      if (!nieme(l, M_TIREUR1) || !nieme(l, M_TIREUR2) || nieme(l, M_VAINQUEUR)) continue;
+      if (!match_a_deux_tireurs(l)) continue;
+      ++nb;
+      const std::string code = code_match(nom, n);
+      codes += (codes.empty() ? "" : " ") + code;
+      if (!get_prop(m, sym("imprime"))) a_imprimer.push_back(StrToSym(code));
+    }
+    bool tout_place = true;
+    for (Alo* c = matches_tableau(tab); c; c = cdr(c))
+      if (!nieme(liste_match(car(c)), M_TIREUR1) || !nieme(liste_match(car(c)), M_TIREUR2))
+        tout_place = false;
+    // Mixed teams: who starts must be settled once every place of the table is known.
+    if (est_equipes_mixtes() && tout_place && !get_prop(tab, sym("d_abord")))
+      t += " - " + nom_phase_tableau(nom) + " : " + texte("deter_qui_commence");
+    else
+      t += " - " + nom_phase_tableau(nom) + ", " + message1("matches_a_saisir", IntToEnt(nb)) +
+           " : " + codes + "\r";
+    ecrit = true;
+  }
+  if (!en_cours.empty())
+    statut_courant = nom_phase_tableau(en_cours[0]) + " - " + capitale(texte("sais_matches"));
+  if (!mode_diapo()) {
+    marque |= stocker_noms("matches_a_imp", a_imprimer);
+    if (!est_equipes_mixtes() && !a_imprimer.empty()) {
+      std::string codes;
+      for (Alo* c : a_imprimer) codes += (codes.empty() ? "" : " ") + AloToTexte(c);
+      std::string titre = message1("matches_a_imp", IntToEnt(static_cast<int>(a_imprimer.size())));
+      for (char& ch : titre) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      t += titre + " : " + codes;
+    }
+  }
+  const std::vector<Alo*> a_faire = tableaux_a_faire();
+  if (!a_faire.empty()) {
+    if (ecrit) t += "\r" + std::string(39, '=') + "\r";
+    std::string quoi;
+    if (etape == sym("constitution"))
+      quoi = texte("creation_1er_tab");
+    else
+      for (Alo* n : a_faire)
+        quoi += (quoi.empty() ? "" : " - ") +
+                message1("creation_de", StrToChaine(nom_phase_tableau(n)));
+    t += " - " + capitale(texte("on_en_est")) + " : " + quoi;
+    statut_courant = quoi;
+  }
+}
+
 }  // namespace
 
 void installer_suites_deroulement(SuitesDeroulement s) {
@@ -168,61 +227,7 @@ int deroulement_tableaux() {
         if (etat_tableau(premier) == sym("vide"))
           t += "\r" + texte("tableau_non_utilise") + ": " + nom_phase_tableau(premier);
   } else if (etat == sym("tableaux")) {
-    std::vector<Alo*> a_imprimer;
-    bool ecrit = false;
-    for (Alo* nom : en_cours) {
-      Alo* tab = get_tableau(nom);
-      std::string codes;
-      int nb = 0, n = 0;
-      for (Alo* c = matches_tableau(tab); c; c = cdr(c)) {
-        ++n;
-        Alo* m = car(c);
-        Alo* l = liste_match(m);
-        if (!nieme(l, M_TIREUR1) || !nieme(l, M_TIREUR2) || nieme(l, M_VAINQUEUR)) continue;
-        if (!match_a_deux_tireurs(l)) continue;
-        ++nb;
-        const std::string code = code_match(nom, n);
-        codes += (codes.empty() ? "" : " ") + code;
-        if (!get_prop(m, sym("imprime"))) a_imprimer.push_back(StrToSym(code));
-      }
-      bool tout_place = true;
-      for (Alo* c = matches_tableau(tab); c; c = cdr(c))
-        if (!nieme(liste_match(car(c)), M_TIREUR1) || !nieme(liste_match(car(c)), M_TIREUR2))
-          tout_place = false;
-      // Mixed teams: who starts must be settled once every place of the table is known.
-      if (est_equipes_mixtes() && tout_place && !get_prop(tab, sym("d_abord")))
-        t += " - " + nom_phase_tableau(nom) + " : " + texte("deter_qui_commence");
-      else
-        t += " - " + nom_phase_tableau(nom) + ", " + message1("matches_a_saisir", IntToEnt(nb)) +
-             " : " + codes + "\r";
-      ecrit = true;
-    }
-    if (!en_cours.empty())
-      statut_courant = nom_phase_tableau(en_cours[0]) + " - " + capitale(texte("sais_matches"));
-    if (!mode_diapo()) {
-      marque |= stocker_noms("matches_a_imp", a_imprimer);
-      if (!est_equipes_mixtes() && !a_imprimer.empty()) {
-        std::string codes;
-        for (Alo* c : a_imprimer) codes += (codes.empty() ? "" : " ") + AloToTexte(c);
-        std::string titre =
-            message1("matches_a_imp", IntToEnt(static_cast<int>(a_imprimer.size())));
-        for (char& ch : titre) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        t += titre + " : " + codes;
-      }
-    }
-    const std::vector<Alo*> a_faire = tableaux_a_faire();
-    if (!a_faire.empty()) {
-      if (ecrit) t += "\r" + std::string(39, '=') + "\r";
-      std::string quoi;
-      if (etape == sym("constitution"))
-        quoi = texte("creation_1er_tab");
-      else
-        for (Alo* n : a_faire)
-          quoi += (quoi.empty() ? "" : " - ") +
-                  message1("creation_de", StrToChaine(nom_phase_tableau(n)));
-      t += " - " + capitale(texte("on_en_est")) + " : " + quoi;
-      statut_courant = quoi;
-    }
+    texte_tableaux_en_cours(en_cours, etape, t, marque);
   } else {
     t += " - " + capitale(texte_pluriel("pas_encore_tab")) + "\r";
   }
