@@ -110,7 +110,7 @@ MODEL_CHAIN = {"competition", "entities", "pools", "tables", "documents", "refer
                "network", "web"}
 
 # The libraries of the windows' side; every other library is of the model.
-WINDOW_SIDE = {"ui", "shell", "platform_qt", "piste_display", "display_selector"}
+WINDOW_SIDE = {"ui", "shell", "platform_qt", "printer_qt", "piste_display", "display_selector"}
 
 
 def window_side(name):

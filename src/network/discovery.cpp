@@ -45,7 +45,8 @@ void Decouverte::vider_offres() {
   if (offre_recue) offre_recue();
 }
 
-std::string Decouverte::message(const std::string& commande, const std::string& arguments) const {
+std::string Decouverte::envelopper(const std::string& commande,
+                                   const std::string& arguments) const {
   const int port = ouvrir_port ? ouvrir_port() : -1;
   return message_station(ordinateur ? ordinateur() : "", port,
                          application ? application() : "Valdore", commande, arguments);
@@ -60,8 +61,8 @@ void Decouverte::demander_competitions() {
 void Decouverte::diffuser_demande(bool competitions) {
   vider_offres();
   if (!ouvrir_port || ouvrir_port() < 0) return;
-  const std::string m = message(competitions ? "DemandeCompetition" : "DemandeCommonData",
-                                "&numero=" + std::to_string(numero_demande_) + "&");
+  const std::string m = envelopper(competitions ? "DemandeCompetition" : "DemandeCommonData",
+                                   "&numero=" + std::to_string(numero_demande_) + "&");
   for (int p : ports_decouverte()) diffuser(p, m);
 }
 
@@ -74,7 +75,7 @@ void Decouverte::demander_applis_lancees() {
   std::string liste;
   for (int p : ports_applis) liste += std::to_string(p) + " ";
   tracer_si("applilancee", "Sending DemandeAppliLancee to ports " + liste);
-  const std::string m = message("DemandeAppliLancee", "");
+  const std::string m = envelopper("DemandeAppliLancee", "");
   for (int p : ports_applis) diffuser(p, m);
   // The report window shows the request; the applications that answer are added to it.
   afficher_texte_aide("Sending DemandeAppliLancee to ports " + liste);
@@ -107,7 +108,7 @@ void Decouverte::repondre_demande_competition(const MessageStation& m, const std
     a += "&titre=" + titre + "&etat=" + sans_separateurs(texte_etat_competition(false)) +
          "&numero=" + numero + "&";
   }
-  envoyer(adresse, m.port, message(commondata ? "OkCommonData" : "OkCompetition", a));
+  envoyer(adresse, m.port, envelopper(commondata ? "OkCommonData" : "OkCompetition", a));
   tracer_si("opencompe", std::string(commondata ? "Receiving DemandeCommonData from "
                                                 : "Receiving DemandeCompetition from ") +
                              adresse + ":" + std::to_string(m.port) +
@@ -174,7 +175,7 @@ void Decouverte::repondre_appli_lancee(const MessageStation& m, const std::strin
   const std::string doc = document_visible();
   if (!doc.empty()) a += "&doc=" + sans_separateurs(doc);
   a += "&";
-  envoyer(adresse, m.port, message("AppliLancee", a));
+  envoyer(adresse, m.port, envelopper("AppliLancee", a));
 }
 
 void Decouverte::traiter(const MessageStation& m, const std::string& adresse) {

@@ -59,7 +59,7 @@ class Decouverte {
   const std::vector<std::string>& pairs() const { return pairs_; }
 
  private:
-  std::string message(const std::string& commande, const std::string& arguments) const;
+  std::string envelopper(const std::string& commande, const std::string& arguments) const;
   void repondre_demande_competition(const MessageStation& m, const std::string& adresse,
                                     bool commondata);
   void recevoir_offre(const MessageStation& m, const std::string& adresse, bool commondata);
