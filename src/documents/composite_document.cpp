@@ -9,6 +9,7 @@
 #include "entities/entity_table.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/code_page.h"
 #include "pools/formula.h"
 #include "tables/formula_access.h"
@@ -20,14 +21,12 @@ namespace valdore {
 
 namespace {
 
-Symbole* k(const char* n) { return StrToSym(n); }
-
 // The table names of a series' LesTableaux from the first active table that has a state.
 std::vector<Alo*> noms_a_partir_du_premier_actif(Alo* suite) {
   std::vector<Alo*> noms;
   const std::vector<Alo*> actifs = tableaux_actifs();
   bool trouve = false;
-  for (Alo* c = get_prop(suite, k("LesTableaux")); consp(c); c = cdr(c)) {
+  for (Alo* c = get_prop(suite, sym("LesTableaux")); consp(c); c = cdr(c)) {
     Alo* nom = car(c);
     if (!trouve) {
       Alo* sy = nom && nom->genre() == Genre::symbole ? nom : StrToSym(AloToTexte(nom));
@@ -73,27 +72,27 @@ void DocumentGlobal::activer() {
 
 void DocumentGlobal::reconstruire_parties_tableaux() {
   nb_parties_tableaux = 0;
-  Alo* lignes = liste_entites(k("multi_affichage"));
+  Alo* lignes = liste_entites(sym("multi_affichage"));
   const int n = longueur(lignes);
   if (!radios_visibles && n > 0) ces_tableaux = true;
   radios_visibles = n > 0;
   if (n > 0 && ces_tableaux) {
     bool globales = false;
     for (Alo* c = lignes; consp(c); c = cdr(c))
-      globales |= get_prop(car(c), k("serie")) == k("global");
+      globales |= get_prop(car(c), sym("serie")) == sym("global");
     const int competiteurs =
         avant_tableaux() ? nb_entites_fin_poules() : longueur(clastab_initial());
     for (Alo* c = lignes; consp(c) && nb_parties_tableaux < PARTIES_TABLEAUX_MAX; c = cdr(c)) {
       Alo* ligne = car(c);
-      if (globales && get_prop(ligne, k("serie")) != k("global")) continue;
+      if (globales && get_prop(ligne, sym("serie")) != sym("global")) continue;
       if (!dans_max_min(ligne, competiteurs)) continue;
-      const std::string nom = get_prop_texte(ligne, k("nom_etendu"));
-      ajouter_partie_tableau(nullptr, nullptr, nom, nom, get_prop(ligne, k("liste_tab_a_imp")));
+      const std::string nom = get_prop_texte(ligne, sym("nom_etendu"));
+      ajouter_partie_tableau(nullptr, nullptr, nom, nom, get_prop(ligne, sym("liste_tab_a_imp")));
     }
   }
   liberer_cellules(lignes);
   if (n > 0 && ces_tableaux) return;
-  Alo* suites = liste_entites(k("suite_tableaux"));
+  Alo* suites = liste_entites(sym("suite_tableaux"));
   for (Alo* c = suites; consp(c); c = cdr(c)) {
     const std::vector<Alo*> noms = noms_a_partir_du_premier_actif(car(c));
     size_t i = 0;
@@ -133,7 +132,7 @@ void DocumentGlobal::ajouter_partie_tableau(Alo* premier, Alo* dernier,
   p.libelle = libelle;
   p.libelle_bouton = libelle_bouton;
   Alo* m = modele_partie_tableau(nb_parties_tableaux, nb_colonnes_tableaux(z));
-  put_prop(m, z, k("liste_tab_a_imp"));
+  put_prop(m, z, sym("liste_tab_a_imp"));
 }
 
 Alo* DocumentGlobal::modele_partie(int i) const {
@@ -163,16 +162,16 @@ void DocumentGlobal::afficher_partie(PartieGlobale p, int numero) {
       break;
     case PartieGlobale::poules: {
       Alo* m = modele_poules_defaut();
-      put_prop(m, k("poule"), k("type"));
-      put_prop(m, IntToEnt(numero), k("tour"));
-      put_prop(m, IntToEnt(1), k("de"));
-      put_prop(m, IntToEnt(nb_poules_tour(numero)), k("a"));
-      put_prop(m, sym_vrai(), k("arbitre"));
-      put_prop(m, IntToEnt(100), k("nbPoulesPage"));
-      put_prop(m, IntToEnt(0), k("lignes"));
+      put_prop(m, sym("poule"), sym("type"));
+      put_prop(m, IntToEnt(numero), sym("tour"));
+      put_prop(m, IntToEnt(1), sym("de"));
+      put_prop(m, IntToEnt(nb_poules_tour(numero)), sym("a"));
+      put_prop(m, sym_vrai(), sym("arbitre"));
+      put_prop(m, IntToEnt(100), sym("nbPoulesPage"));
+      put_prop(m, IntToEnt(0), sym("lignes"));
       for (const char* c :
            {"poulesConst", "NomSur10", "avec_clasmt", "sous_titre", "avec_noms_champs"})
-        put_prop(m, nullptr, k(c));
+        put_prop(m, nullptr, sym(c));
       if (a.poules) a.poules(m);
       break;
     }
@@ -180,8 +179,8 @@ void DocumentGlobal::afficher_partie(PartieGlobale p, int numero) {
     case PartieGlobale::clas_fin_poules: {
       Alo* m = modele_clas_poules_defaut();
       const bool fin = p == PartieGlobale::clas_fin_poules;
-      put_prop(m, IntToEnt(fin ? 100 : numero), k("tour"));
-      put_prop(m, k(fin ? "f" : "t"), k("typeClas"));
+      put_prop(m, IntToEnt(fin ? 100 : numero), sym("tour"));
+      put_prop(m, sym(fin ? "f" : "t"), sym("typeClas"));
       if (a.classement_poules) a.classement_poules(m);
       break;
     }
@@ -190,7 +189,7 @@ void DocumentGlobal::afficher_partie(PartieGlobale p, int numero) {
       break;
     case PartieGlobale::clas_final: {
       Alo* m = modele_clas_gene_defaut();
-      put_prop(m, k("g"), k("typeClas"));
+      put_prop(m, sym("g"), sym("typeClas"));
       if (a.classement_general) a.classement_general(m);
       break;
     }

@@ -8,6 +8,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/code_page.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
@@ -21,9 +22,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* k(const char* n) { return StrToSym(n); }
-Symbole* k(const std::string& n) { return StrToSym(n); }
 
 std::string titre(char genre) { return premiere_majuscule(titre_classement(genre)); }
 
@@ -47,83 +45,85 @@ bool est_type_classement(const std::string& type) {
 std::vector<ChoixListe> sortes_offertes(const std::string& type) {
   std::vector<ChoixListe> r;
   if (type == "poule_ranking") {
-    r.push_back({titre('I'), k("i")});
-    r.push_back({titre('X'), k("x")});
-    r.push_back({majuscules_mots(titre_classement('T')), k("t")});
-    if (etat_est("tableaux") || etat_est("termine")) r.push_back({titre('F'), k("f")});
+    r.push_back({titre('I'), sym("i")});
+    r.push_back({titre('X'), sym("x")});
+    r.push_back({majuscules_mots(titre_classement('T')), sym("t")});
+    if (etat_est("tableaux") || etat_est("termine")) r.push_back({titre('F'), sym("f")});
     const int tour = tour_courant(), tours = nb_tours_poules();
     Alo* formule = formule_courante();
     const bool pas_dernier =
-        tour < tours || (tour == tours && get_prop_entier(formule, k("qual_fin_poules_sur")) == 1);
-    if (pas_dernier && get_prop_entier(tour_de_poules_no(tour), k("qualifies_par_poule")) == 0)
-      r.push_back({titre('P'), k("p")});
+        tour < tours ||
+        (tour == tours && get_prop_entier(formule, sym("qual_fin_poules_sur")) == 1);
+    if (pas_dernier && get_prop_entier(tour_de_poules_no(tour), sym("qualifies_par_poule")) == 0)
+      r.push_back({titre('P'), sym("p")});
   } else if (type == "tableau_ranking") {
-    r.push_back({texte_maj("clas_init_des_tab"), k("i")});
+    r.push_back({texte_maj("clas_init_des_tab"), sym("i")});
     if (nb_suites_non_naturelles() > 1)
-      r.push_back({premiere_majuscule(message_args("clas_init_du", {StrToChaine("...")})), k("j")});
-    r.push_back({majuscules_mots(texte("clas_des_tab")), k("t")});
+      r.push_back(
+          {premiere_majuscule(message_args("clas_init_du", {StrToChaine("...")})), sym("j")});
+    r.push_back({majuscules_mots(texte("clas_des_tab")), sym("t")});
   } else if (type == "general_ranking") {
     const bool termine = etat_est("termine");
-    r.push_back({texte_maj("clas_gene"), k("g")});
-    r.push_back({texte_maj("clas_gen_decale"), k("k")});
+    r.push_back({texte_maj("clas_gene"), sym("g")});
+    r.push_back({texte_maj("clas_gen_decale"), sym("k")});
     if (termine && nb_classes_fin() > 1)
-      r.push_back({titre('Q'), k("q")});
+      r.push_back({titre('Q'), sym("q")});
     else
-      r.push_back({texte_maj(est_par_equipes() ? "equi_en_lice" : "tir_en_lice"), k("l")});
-    if (termine) r.push_back({titre('M'), k("m")});
+      r.push_back({texte_maj(est_par_equipes() ? "equi_en_lice" : "tir_en_lice"), sym("l")});
+    if (termine) r.push_back({titre('M'), sym("m")});
   } else if (type == "list") {
     for (const char* c : {"tireur", "equipe", "arbitre", "club", "ligue", "nation", "assistant"}) {
       if (std::string(c) == "equipe" && !est_par_equipes()) continue;
-      r.push_back({premiere_majuscule(texte_pluriel(c)), k(c)});
+      r.push_back({premiere_majuscule(texte_pluriel(c)), sym(c)});
     }
   } else if (type == "time_piste") {
     r.push_back({premiere_majuscule(texte_pluriel(AloToTexte(table_competiteurs()))),
                  table_competiteurs()});
-    r.push_back({premiere_majuscule(texte_pluriel("arbitre")), k("arbitre")});
+    r.push_back({premiere_majuscule(texte_pluriel("arbitre")), sym("arbitre")});
   }
   return r;
 }
 
 int sorte_initiale(const std::vector<ChoixListe>& sortes, Alo* modele, const std::string& type) {
-  Alo* v = get_prop(modele, k(est_type_classement(type) ? "typeClas" : "classeDeBase"));
+  Alo* v = get_prop(modele, sym(est_type_classement(type) ? "typeClas" : "classeDeBase"));
   const std::string voulu = minuscules(AloToTexte(v));
   for (size_t i = 0; i < sortes.size(); ++i)
     if (AloToTexte(sortes[i].valeur) == voulu) return static_cast<int>(i);
   if (type == "poule_ranking" || type == "tableau_ranking")
     for (size_t i = 0; i < sortes.size(); ++i)
-      if (sortes[i].valeur == k("t")) return static_cast<int>(i);
+      if (sortes[i].valeur == sym("t")) return static_cast<int>(i);
   return sortes.empty() ? -1 : 0;
 }
 
 std::vector<ChoixListe> selections_offertes(Alo* modele, const std::string& type, int& indice) {
   std::vector<ChoixListe> r;
   indice = -1;
-  Alo* classe = get_prop(modele, k("classeDeBase"));
-  const char sorte = lettre(get_prop(modele, k("typeClas")));
+  Alo* classe = get_prop(modele, sym("classeDeBase"));
+  const char sorte = lettre(get_prop(modele, sym("typeClas")));
   if (type == "poule_ranking" && (sorte == 't' || sorte == 'q' || sorte == 'e')) {
     const std::pair<const char*, const char*> items[] = {
         {"tous", "t"}, {"qualifie1", "q"}, {"elimine1", "e"}};
     for (auto [cle, v] : items) {
       if (*v == sorte) indice = static_cast<int>(r.size());
-      r.push_back({pluriel_avec_classe(cle, classe ? classe : table_competiteurs()), k(v)});
+      r.push_back({pluriel_avec_classe(cle, classe ? classe : table_competiteurs()), sym(v)});
     }
   } else if (type == "tableau_ranking" && sorte == 'j' && nb_suites_non_naturelles() > 1) {
     for (Alo* nom : tableaux_actifs()) {
       if (r.size() >= 100) break;
       Alo* etat = etat_tableau(nom);
-      const int taille = get_prop_entier(description_tableau_de(nom), k("taille"));
-      if (!etat || etat == k("vide") || suite_naturelle(nom) || taille < 2 || taille > 1024)
+      const int taille = get_prop_entier(description_tableau_de(nom), sym("taille"));
+      if (!etat || etat == sym("vide") || suite_naturelle(nom) || taille < 2 || taille > 1024)
         continue;
-      r.push_back({nom_phase_tableau(nom), k(std::string(1, lettre(nom)))});
+      r.push_back({nom_phase_tableau(nom), sym(std::string(1, lettre(nom)))});
     }
   } else if (type == "list" && classe) {
-    Alo* voulu = get_prop(modele, k("selection_select"));
+    Alo* voulu = get_prop(modele, sym("selection_select"));
     int concerne = -1, tous = -1;
-    for (Alo* c = get_prop(classe, k("selections_doc")); consp(c); c = cdr(c)) {
+    for (Alo* c = get_prop(classe, sym("selections_doc")); consp(c); c = cdr(c)) {
       Alo* s = car(c);
-      if (s == voulu && voulu != k("tous")) indice = static_cast<int>(r.size());
-      if (s == k("concerne_tir") && concerne < 0) concerne = static_cast<int>(r.size());
-      if (s == k("tous") && tous < 0) tous = static_cast<int>(r.size());
+      if (s == voulu && voulu != sym("tous")) indice = static_cast<int>(r.size());
+      if (s == sym("concerne_tir") && concerne < 0) concerne = static_cast<int>(r.size());
+      if (s == sym("tous") && tous < 0) tous = static_cast<int>(r.size());
       r.push_back({pluriel_avec_classe(AloToTexte(s), classe), s});
     }
     if (indice < 0) indice = concerne >= 0 ? concerne : tous;
@@ -134,22 +134,22 @@ std::vector<ChoixListe> selections_offertes(Alo* modele, const std::string& type
 
 void choisir_selection(Alo* modele, const std::string& type, const ChoixListe& choix) {
   if (type == "poule_ranking")
-    put_prop(modele, choix.valeur, k("typeClas"));
+    put_prop(modele, choix.valeur, sym("typeClas"));
   else if (type == "tableau_ranking")
-    put_prop(modele, choix.valeur, k("nomSuite"));
+    put_prop(modele, choix.valeur, sym("nomSuite"));
   else if (type == "list")
-    put_prop(modele, choix.valeur, k("selection_select"));
+    put_prop(modele, choix.valeur, sym("selection_select"));
 }
 
 std::vector<ChoixListe> ordres_offerts(Alo* modele, int& indice) {
   std::vector<ChoixListe> r;
   indice = -1;
-  Alo* classe = get_prop(modele, k("classeDeBase"));
-  Alo* voulu = get_prop(modele, k("ordre_select"));
+  Alo* classe = get_prop(modele, sym("classeDeBase"));
+  Alo* voulu = get_prop(modele, sym("ordre_select"));
   const bool ffe = est_ffe();
-  for (Alo* c = classe ? get_prop(classe, k("ordres_doc")) : nullptr; consp(c); c = cdr(c)) {
+  for (Alo* c = classe ? get_prop(classe, sym("ordres_doc")) : nullptr; consp(c); c = cdr(c)) {
     Alo* o = car(c);
-    if (!ffe && (o == k("ordre_CID") || o == k("ordre_region"))) continue;
+    if (!ffe && (o == sym("ordre_CID") || o == sym("ordre_region"))) continue;
     if (o == voulu) indice = static_cast<int>(r.size());
     r.push_back({premiere_majuscule(texte_de_l_ordre(o)), o});
   }
@@ -158,25 +158,25 @@ std::vector<ChoixListe> ordres_offerts(Alo* modele, int& indice) {
 }
 
 void choisir_ordre(Alo* modele, Alo* ordre) {
-  put_prop(modele, ordre, k("ordre_select"));
-  put_prop(modele, nullptr, k("saut_page"));
+  put_prop(modele, ordre, sym("ordre_select"));
+  put_prop(modele, nullptr, sym("saut_page"));
 }
 
 std::vector<ChoixListe> grilles_offertes(Alo* modele, int& indice) {
   std::vector<ChoixListe> r;
   indice = 0;
-  Alo* voulu = get_prop(modele, k("grille"));
+  Alo* voulu = get_prop(modele, sym("grille"));
   for (const char* g : {"grille", "traits_hz", "cadre", "sans_traits"}) {
-    if (voulu == k(g)) indice = static_cast<int>(r.size());
-    r.push_back({texte_maj(g), k(g)});
+    if (voulu == sym(g)) indice = static_cast<int>(r.size());
+    r.push_back({texte_maj(g), sym(g)});
   }
-  put_prop(modele, r[static_cast<size_t>(indice)].valeur, k("grille"));
+  put_prop(modele, r[static_cast<size_t>(indice)].valeur, sym("grille"));
   return r;
 }
 
 int tour_classement_poules(Alo* modele, std::vector<int>& tours) {
   tours.clear();
-  const char sorte = lettre(get_prop(modele, k("typeClas")));
+  const char sorte = lettre(get_prop(modele, sym("typeClas")));
   const int a = etat_est("tableaux") || etat_est("termine") ? nb_tours_poules() : tour_courant();
   int n = a;
   if (en_phase_poules()) {
@@ -184,9 +184,9 @@ int tour_classement_poules(Alo* modele, std::vector<int>& tours) {
     Alo* etape = nullptr;
     int tour = 0;
     etat_formule(phase, etape, tour);
-    if (etape == k("constitution") || sorte == 't' || sorte == 'q' || sorte == 'e') n = a - 1;
+    if (etape == sym("constitution") || sorte == 't' || sorte == 'q' || sorte == 'e') n = a - 1;
   }
-  put_prop(modele, IntToEnt(n), k("tour"));
+  put_prop(modele, IntToEnt(n), sym("tour"));
   if (n > 1 && sorte != 'p' && sorte != 'f')
     for (int i = 1; i <= n; ++i) tours.push_back(i);
   return n;
@@ -194,18 +194,18 @@ int tour_classement_poules(Alo* modele, std::vector<int>& tours) {
 
 void fixer_premier_rang(Alo* modele, const std::string& saisi) {
   const int n = std::atoi(trim_espaces(saisi).c_str());
-  put_prop(modele, IntToEnt(std::max(0, n - 1)), k("decalage"));
+  put_prop(modele, IntToEnt(std::max(0, n - 1)), sym("decalage"));
 }
 
 void stocker_cle_message(Alo* modele, const std::string& type, const std::string& cle) {
   const std::string t = trim_espaces(cle);
   put_prop(modele, est_type_classement(type) && !t.empty() ? StrToSym(t) : nullptr,
-           k("message_clas"));
+           sym("message_clas"));
 }
 
 std::vector<std::string> lignes_messages_clas() {
   std::vector<std::string> r;
-  for (Alo* c = get_prop(competition_courante(), k("message_clas")); consp(c); c = cdr(c))
+  for (Alo* c = get_prop(competition_courante(), sym("message_clas")); consp(c); c = cdr(c))
     r.push_back(AloToTexte(car(c)));
   return r;
 }
@@ -214,7 +214,7 @@ void ecrire_messages_clas(const std::vector<std::string>& lignes) {
   std::vector<Alo*> l;
   for (const std::string& t : lignes)
     if (!trim_espaces(t).empty()) l.push_back(StrToChaine(trim_espaces(t)));
-  put_prop(competition_courante(), TListToListe(l), k("message_clas"));
+  put_prop(competition_courante(), TListToListe(l), sym("message_clas"));
   marquer_modifiee();
 }
 

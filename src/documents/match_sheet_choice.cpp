@@ -8,6 +8,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/code_page.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
@@ -24,8 +25,6 @@ const char* const CRITERES_FEUILLES[4] = {"numero", "piste", "arbitre", "heure"}
 
 namespace {
 
-Symbole* k(const char* n) { return StrToSym(n); }
-
 std::string code_normal(const std::string& code) { return minuscules(trim_espaces(code)); }
 
 Alo* tableau_du_code(const std::string& code) {
@@ -37,14 +36,14 @@ int position(const std::vector<std::string>& codes, const std::string& code) {
   return it == codes.end() ? -1 : static_cast<int>(it - codes.begin());
 }
 
-Alo* premier_arbitre(Alo* match) { return car(get_prop(match, k("arbitre"))); }
+Alo* premier_arbitre(Alo* match) { return car(get_prop(match, sym("arbitre"))); }
 
 }  // namespace
 
 std::vector<std::string> matchs_a_imprimer_tableau(Alo* tableau) {
   std::vector<std::string> r;
   if (!tableau) return r;
-  for (Alo* c = get_prop(competition_courante(), k("matches_a_imp")); consp(c); c = cdr(c)) {
+  for (Alo* c = get_prop(competition_courante(), sym("matches_a_imp")); consp(c); c = cdr(c)) {
     Alo* e = car(c);
     if (consp(e)) {
       // A list per table: the table of its first code.
@@ -60,13 +59,13 @@ std::vector<std::string> matchs_a_imprimer_tableau(Alo* tableau) {
 std::vector<Alo*> tableaux_feuilles(bool en_cours_seuls) {
   std::vector<Alo*> r;
   const std::vector<Alo*> actifs = tableaux_actifs();
-  Alo* suites = liste_entites(k("suite_tableaux"));
+  Alo* suites = liste_entites(sym("suite_tableaux"));
   for (Alo* s = suites; consp(s); s = cdr(s))
-    for (Alo* c = get_prop(car(s), k("LesTableaux")); consp(c); c = cdr(c)) {
+    for (Alo* c = get_prop(car(s), sym("LesTableaux")); consp(c); c = cdr(c)) {
       Alo* nom = StrToSym(minuscules(AloToTexte(car(c))));
       if (std::find(actifs.begin(), actifs.end(), nom) == actifs.end()) continue;
       Alo* etat = etat_tableau(nom);
-      if (en_cours_seuls ? etat == k("en_cours") : etat != nullptr) r.push_back(nom);
+      if (en_cours_seuls ? etat == sym("en_cours") : etat != nullptr) r.push_back(nom);
     }
   liberer_cellules(suites);
   return r;
@@ -79,11 +78,11 @@ std::string libelle_tableau_feuilles(Alo* tableau) {
 
 int tableau_feuilles_initial(const std::vector<Alo*>& tableaux) {
   for (size_t i = 0; i < tableaux.size(); ++i)
-    if (etat_tableau(tableaux[i]) == k("en_cours") &&
+    if (etat_tableau(tableaux[i]) == sym("en_cours") &&
         !matchs_a_imprimer_tableau(tableaux[i]).empty())
       return static_cast<int>(i);
   for (size_t i = 0; i < tableaux.size(); ++i)
-    if (etat_tableau(tableaux[i]) == k("en_cours")) return static_cast<int>(i);
+    if (etat_tableau(tableaux[i]) == sym("en_cours")) return static_cast<int>(i);
   return tableaux.empty() ? -1 : 0;
 }
 
@@ -152,7 +151,7 @@ void ajouter_codes(std::vector<std::string>& liste, const std::vector<std::strin
 }
 
 void trier_codes_feuilles(std::vector<std::string>& codes, const std::string& critere) {
-  Alo* cle = k(critere.c_str());
+  Alo* cle = sym(critere.c_str());
   std::stable_sort(codes.begin(), codes.end(), [cle](const std::string& a, const std::string& b) {
     return ordre_feuilles_match(cle, a, b);
   });
@@ -172,13 +171,13 @@ bool change_de_groupe(const std::string& critere, const std::string& code1,
     c = "piste";
   }
   if (c == "heure") {
-    Alo* ha = get_prop(a, k("heure"));
-    Alo* hb = get_prop(b, k("heure"));
+    Alo* ha = get_prop(a, sym("heure"));
+    Alo* hb = get_prop(b, sym("heure"));
     if (ha && hb) return !egal_souple_alo(ha, hb);
     if (ha || hb) return true;
   }
-  const std::string pa = sans_accents(minuscule_trim(get_prop_texte(a, k("piste_no"))));
-  const std::string pb = sans_accents(minuscule_trim(get_prop_texte(b, k("piste_no"))));
+  const std::string pa = sans_accents(minuscule_trim(get_prop_texte(a, sym("piste_no"))));
+  const std::string pb = sans_accents(minuscule_trim(get_prop_texte(b, sym("piste_no"))));
   if (pa.empty() && pb.empty()) return false;
   return pa != pb;
 }
@@ -202,39 +201,39 @@ Alo* grouper_feuilles(const std::vector<std::string>& codes, const std::string& 
 }
 
 int ordre_du_modele(Alo* modele) {
-  Alo* o = get_prop(modele, k("ordre"));
-  if (o == k("numero")) return 0;
-  if (o == k("arbitre")) return 2;
-  if (o == k("heure")) return 3;
+  Alo* o = get_prop(modele, sym("ordre"));
+  if (o == sym("numero")) return 0;
+  if (o == sym("arbitre")) return 2;
+  if (o == sym("heure")) return 3;
   return 1;
 }
 
 void ecrire_choix_feuilles(Alo* modele, std::vector<std::string> codes, int ordre, int saut) {
   const std::string critere = CRITERES_FEUILLES[std::clamp(ordre, 0, 3)];
   trier_codes_feuilles(codes, critere);
-  put_prop(modele, grouper_feuilles(codes, critere, saut), k("les_entites_a_imp"));
-  put_prop(modele, k(critere.c_str()), k("ordre"));
-  put_prop(modele, IntToEnt(saut), k("critereSaut"));
+  put_prop(modele, grouper_feuilles(codes, critere, saut), sym("les_entites_a_imp"));
+  put_prop(modele, sym(critere.c_str()), sym("ordre"));
+  put_prop(modele, IntToEnt(saut), sym("critereSaut"));
   // The fencers' sheet columns: the signature after the bout grid, no second title.
   Alo* formats = modele_partage("formats_tireur");
-  Alo* champs = get_prop(formats, k("champs_feuilles_match_select"));
+  Alo* champs = get_prop(formats, sym("champs_feuilles_match_select"));
   if (!consp(champs)) return;
   std::vector<Alo*> l;
   for (Alo* c = champs; consp(c); c = cdr(c)) l.push_back(car(c));
   auto indice = [&l](const char* nom) {
-    const auto it = std::find(l.begin(), l.end(), static_cast<Alo*>(k(nom)));
+    const auto it = std::find(l.begin(), l.end(), static_cast<Alo*>(sym(nom)));
     return it == l.end() ? -1 : static_cast<int>(it - l.begin());
   };
   bool change = false;
   if (indice("signature") < 0 && indice("grille_match") > 0) {
-    l.insert(l.begin() + indice("grille_match") + 1, k("signature"));
+    l.insert(l.begin() + indice("grille_match") + 1, sym("signature"));
     change = true;
   }
   if (indice("titre1") > 0) {
     l.erase(l.begin() + indice("titre1"));
     change = true;
   }
-  if (change) put_prop(formats, TListToListe(l), k("champs_feuilles_match_select"));
+  if (change) put_prop(formats, TListToListe(l), sym("champs_feuilles_match_select"));
 }
 
 }  // namespace valdore

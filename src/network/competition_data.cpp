@@ -8,6 +8,7 @@
 #include "entities/table_files.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_diagnostics.h"
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"
@@ -24,7 +25,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
 int64_t tampon(Alo* o) { return services_reseau().date_OED_de(o); }
 
 bool chiffres(const std::string& t) {
@@ -71,7 +71,7 @@ void texte_objet_sans_mots_de_passe(Alo* objet, std::string& texte) {
   for (Alo* l = cles; consp(l); l = cdr(l))
     if (est_symbole(car(l)) && cle_de_mot_de_passe(static_cast<Symbole*>(car(l))->nom))
       secret = true;
-  Alo* selection = s("tous");
+  Alo* selection = sym("tous");
   Alo* choisis = nullptr;
   if (secret) {
     std::vector<Alo*> garde;
@@ -90,22 +90,22 @@ void texte_objet_sans_mots_de_passe(Alo* objet, std::string& texte) {
 std::vector<std::string> classes_vides_competition() {
   std::vector<std::string> v;
   for (const std::string& c : classes_pouvant_etre_vides())
-    if (nb_entites(s(c.c_str())) <= 0) v.push_back(c);
+    if (nb_entites(sym(c.c_str())) <= 0) v.push_back(c);
   return v;
 }
 
 void texte_competition_a_envoyer(std::string& texte) {
   Alo* c = competition_courante();
   std::vector<Alo*> vides;
-  for (const std::string& n : classes_vides_competition()) vides.push_back(s(n.c_str()));
-  if (est_objet(c)) put_prop(c, TListToListe(vides), s("classes_vides"));
+  for (const std::string& n : classes_vides_competition()) vides.push_back(sym(n.c_str()));
+  if (est_objet(c)) put_prop(c, TListToListe(vides), sym("classes_vides"));
   texte += mode_commondata() ? "[mes_commondata " : "[ma_competition ";
   if (est_objet(c))
     texte_objet_sans_mots_de_passe(c, texte);
   else
     texte += "nil ";
   texte += "] ";
-  if (est_objet(c)) del_prop(c, s("classes_vides"), true);
+  if (est_objet(c)) del_prop(c, sym("classes_vides"), true);
   texte += "[ma_formule ";
   if (Alo* f = formule_courante())
     texte_objet_sans_mots_de_passe(f, texte);
@@ -121,7 +121,7 @@ bool competition_a_envoyer(int64_t date, int64_t sc) { return date == 0 || date 
 
 ReponseDonnees reponse_entites(const DemandeDonnees& d) {
   ReponseDonnees r;
-  TFicheEntites* t = fiche_table(s(d.classe.c_str()));
+  TFicheEntites* t = fiche_table(sym(d.classe.c_str()));
   if (!t) {
     if (d.classe == "equipe")
       r.charge = "nil";
@@ -130,8 +130,8 @@ ReponseDonnees reponse_entites(const DemandeDonnees& d) {
     return r;
   }
   if (d.quoi == "cle") {
-    Alo* cles = cles_table(s(d.classe.c_str()));
-    Alo* l = cons(s("cle"), cles);
+    Alo* cles = cles_table(sym(d.classe.c_str()));
+    Alo* l = cons(sym("cle"), cles);
     r.charge = "{[" + d.classe + " " + AloToStr(l) + "] } ";
     liberer(l);
     r.extra = "|quoi=cle";
@@ -217,7 +217,7 @@ ReponseDonnees reponse_donnees_competition(const DemandeDonnees& d) {
 // The auxiliary station
 
 int supprimer_entites_absentes(const std::string& classe, Alo* cles) {
-  TFicheEntites* t = fiche_table(s(classe.c_str()));
+  TFicheEntites* t = fiche_table(sym(classe.c_str()));
   if (!t) return 0;
   std::set<int64_t> recues;
   for (Alo* l = cles; consp(l); l = cdr(l)) recues.insert(cle_de(car(l)));
@@ -241,23 +241,23 @@ int supprimer_entites_absentes(const std::string& classe, Alo* cles) {
 namespace {
 
 void maj_competition_avec_data(Alo* payload, const std::string& classe, ClientDonnees& client) {
-  Alo* c = get_prop(payload, s(mode_commondata() ? "mes_commondata" : "ma_competition"));
-  Alo* f = get_prop(payload, s("ma_formule"));
+  Alo* c = get_prop(payload, sym(mode_commondata() ? "mes_commondata" : "ma_competition"));
+  Alo* f = get_prop(payload, sym("ma_formule"));
   if (!est_objet(c) && !est_objet(f)) return;
   tracer_si("datareceived", "data received: competition");
   if (est_objet(c)) {
     std::vector<std::string> vides;
-    for (Alo* l = get_prop(c, s("classes_vides")); consp(l); l = cdr(l))
+    for (Alo* l = get_prop(c, sym("classes_vides")); consp(l); l = cdr(l))
       vides.push_back(AloToTexte(car(l)));
     Alo* local = competition_courante();
     if (est_objet(local)) {
       copier_les_proprietes(c, local);
     } else {
-      setqq(s(mode_commondata() ? "mes_CommonData" : "ma_competition"), c);
+      setqq(sym(mode_commondata() ? "mes_CommonData" : "ma_competition"), c);
       rendre_permanent(c);
       local = c;
     }
-    del_prop(local, s("classes_vides"), true);
+    del_prop(local, sym("classes_vides"), true);
     client.fixer_classes_vides(vides);
     const int64_t sc = tampon(local);
     if (sc > 0) client.noter_date_classe(sc, classe);
@@ -267,20 +267,20 @@ void maj_competition_avec_data(Alo* payload, const std::string& classe, ClientDo
     if (local) {
       copier_les_proprietes(f, local);
     } else {
-      setqq(s("ma_formule"), f);
+      setqq(sym("ma_formule"), f);
       rendre_permanent(f);
     }
   }
 }
 
 void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees& client) {
-  TFicheEntites* t = fiche_table(s(classe.c_str()));
+  TFicheEntites* t = fiche_table(sym(classe.c_str()));
   if (!t) {
     if (!(classe == "equipe" && est_individuelle()))
       dvpt("maj_classe_avec_data, la classe n'a pas de fiche : " + classe);
     return;
   }
-  Alo* v = get_prop(payload, s(classe.c_str()));
+  Alo* v = get_prop(payload, sym(classe.c_str()));
   if (!v) return;
   tracer_si("datareceived", "data received: " + classe);
   if (!consp(v)) {
@@ -288,7 +288,7 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
     return;
   }
   if (est_symbole(car(v))) {
-    if (car(v) == s("cle"))
+    if (car(v) == sym("cle"))
       supprimer_entites_absentes(classe, cdr(v));
     else
       dvpt("ERROR: maj_speciale_classe_avec_data, commande inconnue " + AloToTexte(car(v)));
@@ -302,15 +302,15 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
     Alo* cle = nullptr;
     int ligne = -1;
     ligne_de_cle_objet(t, e, locale, ligne, cle);
-    const int64_t cle_aux = cle_de(get_prop(e, s("cle_aux")));
+    const int64_t cle_aux = cle_de(get_prop(e, sym("cle_aux")));
     if (!locale && estAuxiliaireOuDiapo() && cle_aux >= PREMIERE_CLE_AUXILIAIRE) {
       // An entity created here comes back with the main computer's key.
       const int r = t->ligne_index_cle(static_cast<int32_t>(cle_aux));
       Alo* provisoire = r > 0 ? t->entite(r) : nullptr;
       if (provisoire && egal_souple_alo(get_prop(provisoire, sym_nom()), get_prop(e, sym_nom())) &&
-          egal_souple_alo(get_prop(provisoire, s("prenom")), get_prop(e, s("prenom")))) {
+          egal_souple_alo(get_prop(provisoire, sym("prenom")), get_prop(e, sym("prenom")))) {
         copier_champs_affiches(e, provisoire);
-        copier_prop(e, s("date_OED"), provisoire);
+        copier_prop(e, sym("date_OED"), provisoire);
         copier_prop(e, sym_cle(), provisoire);
         t->invalider_index();
         locale = provisoire;
@@ -320,7 +320,7 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
     if (locale) {
       if (locale != e) {
         copier_champs_affiches(e, locale);
-        copier_prop(e, s("date_OED"), locale);
+        copier_prop(e, sym("date_OED"), locale);
       }
       if (ligne > 0) t->afficher_ligne(ligne);
     } else {
@@ -339,24 +339,24 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
 
 void maj_poules_avec_data(Alo* payload, int tour_courant, int64_t& plus_grand,
                           std::set<int>& changees) {
-  for (Alo* l = get_prop(payload, s("poules")); consp(l); l = cdr(l)) {
+  for (Alo* l = get_prop(payload, sym("poules")); consp(l); l = cdr(l)) {
     Alo* p = car(l);
     if (!est_objet(p)) continue;
-    const int tour = get_prop_entier(p, s("nutour"));
-    const int numero = get_prop_entier(p, s("numero"));
+    const int tour = get_prop_entier(p, sym("nutour"));
+    const int numero = get_prop_entier(p, sym("numero"));
     if (tour <= 0 || numero <= 0) continue;
     resoudre_cles_poule_recue(p);
     plus_grand = std::max(plus_grand, tampon(p));
     Alo* locale = poule_en_cache(tour, numero);
     if (locale) {
-      const int avant = longueur(get_prop(locale, s("les_tir_feuille")));
+      const int avant = longueur(get_prop(locale, sym("les_tir_feuille")));
       for (const char* k : {"les_tir_cons", "les_tir_feuille", "scores", "arbitre", "arbitreVideo",
                             "ordre_des_matches", "n_pistes", "critere_placement", "plein", "bloque",
                             "piste_no", "heure", "en_cours", "date_OED"})
-        put_prop_modif(locale, get_prop(p, s(k)), s(k));
+        put_prop_modif(locale, get_prop(p, sym(k)), sym(k));
       // Another number of fencers on the sheet: the grid is made again at that size.
-      if (longueur(get_prop(locale, s("les_tir_feuille"))) != avant) {
-        del_prop(locale, s("grille"), true);
+      if (longueur(get_prop(locale, sym("les_tir_feuille"))) != avant) {
+        del_prop(locale, sym("grille"), true);
         grille_poule(locale);
       }
     } else {
@@ -367,7 +367,7 @@ void maj_poules_avec_data(Alo* payload, int tour_courant, int64_t& plus_grand,
 }
 
 void maj_tableaux_avec_data(Alo* payload, int64_t& plus_grand, std::set<std::string>& suites) {
-  for (Alo* l = get_prop(payload, s("tableaux")); consp(l); l = cdr(l)) {
+  for (Alo* l = get_prop(payload, sym("tableaux")); consp(l); l = cdr(l)) {
     Alo* t = car(l);
     if (!est_objet(t) || !get_prop(t, sym_nom())) continue;
     resoudre_cles_tableau_recu(t);
@@ -376,7 +376,7 @@ void maj_tableaux_avec_data(Alo* payload, int64_t& plus_grand, std::set<std::str
     if (Alo* local = tableau_en_cache(nom)) {
       for (const char* k :
            {"les_tir", "exempte", "etat", "jour", "d_abord", "cat_d_abord", "date_OED"})
-        put_prop_modif(local, get_prop(t, s(k)), s(k));
+        put_prop_modif(local, get_prop(t, sym(k)), sym(k));
     } else {
       mettre_tableau_en_cache(t);
     }
@@ -386,18 +386,18 @@ void maj_tableaux_avec_data(Alo* payload, int64_t& plus_grand, std::set<std::str
 
 void maj_classements_avec_data(Alo* payload, int64_t& plus_grand) {
   Alo* competiteurs = table_competiteurs();
-  for (Alo* l = get_prop(payload, s("classements")); consp(l); l = cdr(l)) {
+  for (Alo* l = get_prop(payload, sym("classements")); consp(l); l = cdr(l)) {
     Alo* r = car(l);
     if (!est_objet(r)) continue;
     plus_grand = std::max(plus_grand, tampon(r));
-    Alo* lignes = get_prop(r, s("classement"));
+    Alo* lignes = get_prop(r, sym("classement"));
     for (Alo* x = lignes; consp(x); x = cdr(x))
       if (consp(car(x)) && consp(cdr(car(x))))
         rplaca(cdr(car(x)), entite_de_cle(competiteurs, cadr(car(x))));
     const std::string nom = AloToTexte(get_prop(r, sym_nom()));
     if (nom.empty()) continue;
     oter_classement_cache(nom);
-    enregistrer_classement(nom, get_prop_entier(r, s("tour")), copylist(lignes));
+    enregistrer_classement(nom, get_prop_entier(r, sym("tour")), copylist(lignes));
   }
 }
 
@@ -437,7 +437,7 @@ void appliquer_texte_classe(const std::string& texte, const std::string& classe,
       else
         maj_tableaux_avec_data(payload, objets, m.suites);
       if (objets > 0) client.noter_date_classe(objets, classe);
-      maj_matches_avec_data(get_prop(payload, s("matches")), tour_courant(), m);
+      maj_matches_avec_data(get_prop(payload, sym("matches")), tour_courant(), m);
       if (m.plus_grand_tampon > 0) client.noter_date_classe(m.plus_grand_tampon, "matches");
       tracer_si("datareceived", "data received: " + classe);
     } else if (classe == "classements") {
@@ -463,19 +463,19 @@ void refuser(MatchsAppliques& r, const std::string& code, const std::string& mes
 }
 
 bool maj_match_poule_avec_data(Alo* m, int tour, MatchsAppliques& r) {
-  const std::string poul_tab = AloToTexte(get_prop(m, s("PoulTab")));
-  const int phase = get_prop_entier(m, s("phase"));
+  const std::string poul_tab = AloToTexte(get_prop(m, sym("PoulTab")));
+  const int phase = get_prop_entier(m, sym("phase"));
   if (!chiffres(poul_tab)) return refuser(r, "##EP2##", "Not a poule: " + poul_tab), false;
   const int n = std::stoi(poul_tab.substr(0, 9));
   if (n == 0) return refuser(r, "##EP2##", "Wrong poule: 0"), false;
   Alo* p = poule_en_cache(phase, n);
   if (!p) return refuser(r, "##EP3##", "Cannot find poule: " + std::to_string(n)), false;
   const bool equipes = !est_individuelle();
-  Alo* c1 = get_prop(m, s(equipes ? "equipe1" : "tireur1"));
-  Alo* c2 = get_prop(m, s(equipes ? "equipe2" : "tireur2"));
-  const int i = get_prop_entier(m, s("place1")) - 1;
-  const int j = get_prop_entier(m, s("place2")) - 1;
-  Alo* feuille = get_prop(p, s("les_tir_feuille"));
+  Alo* c1 = get_prop(m, sym(equipes ? "equipe1" : "tireur1"));
+  Alo* c2 = get_prop(m, sym(equipes ? "equipe2" : "tireur2"));
+  const int i = get_prop_entier(m, sym("place1")) - 1;
+  const int j = get_prop_entier(m, sym("place2")) - 1;
+  Alo* feuille = get_prop(p, sym("les_tir_feuille"));
   const int taille = longueur(feuille);
   if (i < 0 || j < 0 || i >= taille || j >= taille || i == j)
     return refuser(r, "##EP4##", "Bad fencer place"), false;
@@ -485,37 +485,37 @@ bool maj_match_poule_avec_data(Alo* m, int tour, MatchsAppliques& r) {
   Alo* y = cellule_poule(p, j, i);
   if (!consp(x) || !consp(y))
     return refuser(r, "##EP6##", "Poule not ready (score): " + std::to_string(n)), false;
-  mettre_element(x, 0, get_prop(m, s("statut1")));
-  mettre_element(x, 1, get_prop(m, s("score1")));
-  mettre_element(y, 0, get_prop(m, s("statut2")));
-  mettre_element(y, 1, get_prop(m, s("score2")));
-  mettre_element(x, 3, get_prop(m, s("carton1")));
-  mettre_element(y, 3, get_prop(m, s("carton2")));
+  mettre_element(x, 0, get_prop(m, sym("statut1")));
+  mettre_element(x, 1, get_prop(m, sym("score1")));
+  mettre_element(y, 0, get_prop(m, sym("statut2")));
+  mettre_element(y, 1, get_prop(m, sym("score2")));
+  mettre_element(x, 3, get_prop(m, sym("carton1")));
+  mettre_element(y, 3, get_prop(m, sym("carton2")));
   for (Alo* c : {x, y}) {
-    mettre_element(c, 5, get_prop(m, s("round")));
-    mettre_element(c, 7, get_prop(m, s("unAgauche")));
-    mettre_element(c, 8, get_prop(m, s("chrono")));
+    mettre_element(c, 5, get_prop(m, sym("round")));
+    mettre_element(c, 7, get_prop(m, sym("unAgauche")));
+    mettre_element(c, 8, get_prop(m, sym("chrono")));
   }
   Alo* objet = match_gen_poule(phase, n, i + 1, j + 1);
   if (!objet) return refuser(r, "##EP7##", "Poule not ready (match): " + std::to_string(n)), false;
-  copier_prop(m, s("date_OED"), objet);
+  copier_prop(m, sym("date_OED"), objet);
   r.plus_grand_tampon = std::max(r.plus_grand_tampon, tampon(m));
   if (phase == tour) r.poules.insert(n);
   return true;
 }
 
 bool maj_match_tab(Alo* m, MatchsAppliques& r) {
-  Alo* nom = get_prop(m, s("PoulTab"));
+  Alo* nom = get_prop(m, sym("PoulTab"));
   const std::string texte_nom = AloToTexte(nom);
   if (texte_nom.empty() || chiffres(texte_nom))
     return refuser(r, "##ET1##", "Not a tableau match: " + texte_nom), false;
-  Alo* t = tableau_en_cache(s(texte_nom.c_str()));
+  Alo* t = tableau_en_cache(sym(texte_nom.c_str()));
   if (!t) t = tableau_en_cache(nom);
   if (!t) return refuser(r, "##ET2##", "Cannot find tableau: " + texte_nom), false;
-  if (get_prop_entier(t, s("taille")) <= 1)
+  if (get_prop_entier(t, sym("taille")) <= 1)
     return refuser(r, "##ET3##", "Bad tableau size: " + texte_nom), false;
-  const int numero = get_prop_entier(m, s("numero"));
-  Alo* h = numero >= 1 ? nieme(get_prop(t, s("les_matches")), numero - 1) : nullptr;
+  const int numero = get_prop_entier(m, sym("numero"));
+  Alo* h = numero >= 1 ? nieme(get_prop(t, sym("les_matches")), numero - 1) : nullptr;
   if (!est_objet(h))
     return refuser(r, "##ET4##",
                    "Cannot find match: " + texte_nom + " / " + std::to_string(numero)),
@@ -523,33 +523,33 @@ bool maj_match_tab(Alo* m, MatchsAppliques& r) {
   r.plus_grand_tampon = std::max(r.plus_grand_tampon, tampon(m));
   for (const char* k :
        {"piste_no", "heure", "date_OED", "bloque", "appels_video", "avant", "ordre_des_matches"})
-    if (get_prop(m, s(k))) put_prop_modif(h, get_prop(m, s(k)), s(k));
+    if (get_prop(m, sym(k))) put_prop_modif(h, get_prop(m, sym(k)), sym(k));
   for (const char* k : {"arbitre", "arbitreVideo", "arbitres_assauts"})
-    copier_champ_si_different(s("arbitre"), m, s(k), h);
-  Alo* res = get_prop(h, s("match"));
+    copier_champ_si_different(sym("arbitre"), m, sym(k), h);
+  Alo* res = get_prop(h, sym("match"));
   if (!consp(res)) {
-    put_prop(h, TListToListe(std::vector<Alo*>(15, nullptr)), s("match"));
-    res = get_prop(h, s("match"));
+    put_prop(h, TListToListe(std::vector<Alo*>(15, nullptr)), sym("match"));
+    res = get_prop(h, sym("match"));
   }
   const bool equipes = !est_individuelle();
   Alo* classe = table_competiteurs();
-  Alo* c1 = entite_de_cle(classe, get_prop(m, s(equipes ? "equipe1" : "tireur1")));
-  Alo* c2 = entite_de_cle(classe, get_prop(m, s(equipes ? "equipe2" : "tireur2")));
+  Alo* c1 = entite_de_cle(classe, get_prop(m, sym(equipes ? "equipe1" : "tireur1")));
+  Alo* c2 = entite_de_cle(classe, get_prop(m, sym(equipes ? "equipe2" : "tireur2")));
   mettre_element(res, 0, c1);
   mettre_element(res, 1, c2);
-  const int sm = get_prop_entier(m, s("statutMatch"));
+  const int sm = get_prop_entier(m, sym("statutMatch"));
   mettre_element(res, 4,
                  sm == 1   ? c1
                  : sm == 2 ? c2
-                 : sm == 3 ? static_cast<Alo*>(s("nobody"))
+                 : sm == 3 ? static_cast<Alo*>(sym("nobody"))
                            : nullptr);
-  mettre_element(res, 2, get_prop(m, s("score1")));
-  mettre_element(res, 3, get_prop(m, s("score2")));
-  mettre_element(res, 7, get_prop(m, s("carton1")));
-  mettre_element(res, 8, get_prop(m, s("carton2")));
-  mettre_element(res, 10, get_prop(m, s("round")));
-  mettre_element(res, 13, get_prop(m, s("unAgauche")));
-  mettre_element(res, 14, get_prop(m, s("chrono")));
+  mettre_element(res, 2, get_prop(m, sym("score1")));
+  mettre_element(res, 3, get_prop(m, sym("score2")));
+  mettre_element(res, 7, get_prop(m, sym("carton1")));
+  mettre_element(res, 8, get_prop(m, sym("carton2")));
+  mettre_element(res, 10, get_prop(m, sym("round")));
+  mettre_element(res, 13, get_prop(m, sym("unAgauche")));
+  mettre_element(res, 14, get_prop(m, sym("chrono")));
   if (Symbole* suite = suite_du_nom_tableau(get_prop(t, sym_nom()))) r.suites.insert(suite->nom);
   return true;
 }
@@ -560,7 +560,7 @@ void maj_matches_avec_data(Alo* matches, int tour, MatchsAppliques& r) {
   for (Alo* l = matches; consp(l); l = cdr(l)) {
     Alo* m = car(l);
     if (!est_objet(m)) continue;
-    if (chiffres(AloToTexte(get_prop(m, s("PoulTab")))))
+    if (chiffres(AloToTexte(get_prop(m, sym("PoulTab")))))
       maj_match_poule_avec_data(m, tour, r);
     else
       maj_match_tab(m, r);

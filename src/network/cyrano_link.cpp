@@ -37,8 +37,6 @@ namespace valdore {
 
 namespace {
 
-Symbole* cle(const char* n) { return StrToSym(n); }
-
 PointReseau*& point() {
   static PointReseau* p = nullptr;
   return p;
@@ -53,12 +51,12 @@ std::map<const FichePiste*, EtatPisteLien>& etats_pistes() {
   return m;
 }
 
-std::string prop(Alo* e, const char* k) { return e ? get_prop_texte(e, cle(k)) : std::string(); }
+std::string prop(Alo* e, const char* k) { return e ? get_prop_texte(e, sym(k)) : std::string(); }
 
 // A nation, club or other entity shown by its name; a plain value as its text.
 std::string nom_de(Alo* v) {
   if (!v) return "";
-  if (v->genre() == Genre::objet) return get_prop_texte(v, cle("nom"));
+  if (v->genre() == Genre::objet) return get_prop_texte(v, sym("nom"));
   return AloToTexte(v);
 }
 
@@ -75,12 +73,12 @@ std::string sans_lettre(const std::string& score) {
 void envoyer_trame(FichePiste& f, const std::string& trame) {
   Alo* m = f.entite;
   const std::string ip = trim_espaces(prop(m, "Ip"));
-  if (point()) point()->envoyer_udp_ou_rediriger(ip, get_prop_entier(m, cle("port")), trame);
+  if (point()) point()->envoyer_udp_ou_rediriger(ip, get_prop_entier(m, sym("port")), trame);
   tracer_message_appareil("Cyrano: TO " + ip + " " + trame);
 }
 
 bool refuse(FichePiste& f) {
-  if (get_prop(f.entite, cle("connecte")) != cle("non")) return false;
+  if (get_prop(f.entite, sym("connecte")) != sym("non")) return false;
   console_piste(0, message_args("refus_message", {StrToChaine(f.nom)}));
   return true;
 }
@@ -109,7 +107,7 @@ int competiteur_de(FichePiste& f, const std::string& id, bool& corriger) {
   if (i.empty()) return 0;
   for (int k = 1; k <= 2; ++k) {
     const std::string n = std::to_string(k);
-    Alo* e = get_prop(f.entite, cle(("entite" + n).c_str()));
+    Alo* e = get_prop(f.entite, sym(("entite" + n).c_str()));
     if (i == prop(f.entite, ("tireur" + n).c_str()) ||
         (e && (i == prop(e, "cle") || i == prop(e, "id"))))
       return k;
@@ -119,7 +117,7 @@ int competiteur_de(FichePiste& f, const std::string& id, bool& corriger) {
   Alo* equipe = x ? get_prop(x, sym("equipe")) : nullptr;
   if (!equipe) return 0;
   for (int k = 1; k <= 2; ++k) {
-    Alo* e = get_prop(f.entite, cle(("entite" + std::to_string(k)).c_str()));
+    Alo* e = get_prop(f.entite, sym(("entite" + std::to_string(k)).c_str()));
     if (e && get_prop(e, sym("equipe")) == equipe) {
       tracer_dvpt("%%% Cyrano message: bad ID/key of fencer, correct team: CORRECTING");
       corriger = true;
@@ -183,7 +181,7 @@ bool enregistrer_fin(FichePiste& f, const Decision& d, int sd, int sg) {
     set_nieme(f.liste_match, M_RESULTAT1 + 1 - k,
               IntToEnt(k == 0 ? (f.inverse ? sd : sg) : (f.inverse ? sg : sd)));
     set_nieme(f.liste_match, M_VAINQUEUR, k == 0 ? c2 : c1);
-    changer_statut(k == 0 ? c1 : c2, cle(s == "A"   ? "abandon"
+    changer_statut(k == 0 ? c1 : c2, sym(s == "A"   ? "abandon"
                                          : s == "E" ? "exclusion"
                                                     : "forfait"));
     tracer_dvpt("Application de Abandon/exclusion, ma=" + AloToTexte(f.liste_match));
@@ -191,7 +189,7 @@ bool enregistrer_fin(FichePiste& f, const Decision& d, int sd, int sg) {
       put_prop(f.objet_match,
                nouveau_decimal(static_cast<double>(horloge().maintenant().en_millisecondes()) /
                                86400000.0),
-               cle("DateModif"));
+               sym("DateModif"));
     remettre_en_cours(f.objet_tableau);
     tableau_modifie(f.objet_tableau, "enregistrerMatchTermine");
     propage_resultat(f.objet_tableau, f.numero, false);
@@ -241,11 +239,11 @@ std::string trame_disp(FichePiste& f, bool avec_scores, const std::string& chron
   const std::string arme = lettre_arme();
   t.g.arme = arme.empty() ? " " : arme;
   t.g.priorite = "N";
-  Alo* arbitre = get_prop(m, cle("arbitre"));
+  Alo* arbitre = get_prop(m, sym("arbitre"));
   if (arbitre && arbitre->genre() == Genre::objet) {
     t.g.arbitre_id = prop(arbitre, "cle");
     t.g.arbitre_nom = vingt(prop(arbitre, "nom"));
-    t.g.arbitre_nation = nom_de(get_prop(arbitre, cle("nation1")));
+    t.g.arbitre_nation = nom_de(get_prop(arbitre, sym("nation1")));
   }
   const bool tl = options_cyrano().cyrillique;
   for (int k = 1; k <= 2; ++k) {
@@ -254,10 +252,10 @@ std::string trame_disp(FichePiste& f, bool avec_scores, const std::string& chron
     TireurCyrano& x = droite ? t.droite : t.gauche;
     x.id = prop(m, ("tireur" + n).c_str());
     x.nom = vingt(prop(m, ((tl ? "nom" + n + "_TL" : "nom" + n)).c_str()));
-    x.nation = nom_de(get_prop(m, cle((tl ? "nat" + n + "_TL" : "nat" + n).c_str())));
+    x.nation = nom_de(get_prop(m, sym((tl ? "nat" + n + "_TL" : "nat" + n).c_str())));
     x.score = sans_lettre(prop(m, ("score" + n).c_str()));
     x.statut = "U";
-    Alo* cartons = get_prop(m, cle(("carton" + n).c_str()));
+    Alo* cartons = get_prop(m, sym(("carton" + n).c_str()));
     x.jaune = std::to_string(entier_trame(AloToTexte(nieme(cartons, 0))));
     x.rouge = std::to_string(entier_trame(AloToTexte(nieme(cartons, 1))));
     x.lampe = x.blanche = x.medical = "0";
@@ -273,10 +271,10 @@ void envoyer_disp(FichePiste& f, bool avec_scores, const std::string& chrono) {
   const std::string trame = trame_disp(f, avec_scores, chrono);
   if (refuse(f)) return;
   envoyer_trame(f, trame);
-  Alo* e1 = get_prop(m, cle("entite1"));
-  Alo* e2 = get_prop(m, cle("entite2"));
-  const std::string club1 = nom_de(get_prop(e1, cle("club1"))),
-                    club2 = nom_de(get_prop(e2, cle("club1")));
+  Alo* e1 = get_prop(m, sym("entite1"));
+  Alo* e2 = get_prop(m, sym("entite2"));
+  const std::string club1 = nom_de(get_prop(e1, sym("club1"))),
+                    club2 = nom_de(get_prop(e2, sym("club1")));
   envoyer_a_afficheurs_piste(f, trame, f.inverse ? club2 : club1, f.inverse ? club1 : club2,
                              sans_lettre(prop(m, f.inverse ? "score2" : "score1")),
                              sans_lettre(prop(m, f.inverse ? "score1" : "score2")));
@@ -292,7 +290,7 @@ void renvoyer_disp(FichePiste& f, const std::string& chrono) {
 
 void envoyer_hello(FichePiste& f) {
   if (!competition_ouverte() || trim_espaces(prop(f.entite, "Ip")).empty() ||
-      get_prop(f.entite, cle("connecte")) == cle("non"))
+      get_prop(f.entite, sym("connecte")) == sym("non"))
     return;
   envoyer_trame(f, trame_courte(version_efp(), "HELLO", f.nom, id_reseau_courant()));
 }
@@ -333,13 +331,13 @@ std::string copie_afficheurs(FichePiste& f, const std::string& texte, const std:
     const std::string pt = prop(m, "PoulTab");
     if (!pt.empty()) {
       const bool poule = pt.find_first_not_of("0123456789") == std::string::npos;
-      Alo* s1 = get_prop(m, cle("tir1Suiv"));
-      Alo* s2 = get_prop(m, cle("tir2Suiv"));
+      Alo* s1 = get_prop(m, sym("tir1Suiv"));
+      Alo* s2 = get_prop(m, sym("tir2Suiv"));
       if (poule && est_individuelle() && s1 && s2 && s1->genre() == Genre::objet &&
           s2->genre() == Genre::objet) {
         auto bloc = [](Alo* e) {
-          return valeur_cyrano(nom_de(get_prop(e, cle("nom")))).substr(0, 10) + "|" +
-                 valeur_cyrano(nom_de(get_prop(e, cle("nation1")))) + "|%|";
+          return valeur_cyrano(nom_de(get_prop(e, sym("nom")))).substr(0, 10) + "|" +
+                 valeur_cyrano(nom_de(get_prop(e, sym("nation1")))) + "|%|";
         };
         r += bloc(s1) + bloc(s2);
       } else if (!(poule && !est_individuelle())) {
@@ -347,7 +345,7 @@ std::string copie_afficheurs(FichePiste& f, const std::string& texte, const std:
         (void)score_d;
         r += b1 + b2;
         if (!poule) {
-          Alo* tab = get_prop(m, cle("PoulTab"));
+          Alo* tab = get_prop(m, sym("PoulTab"));
           r += "|" + valeur_cyrano(nom_phase_tableau(tab)) + "|%|";
         }
       }
@@ -429,7 +427,7 @@ void recevoir_message_cyrano(const std::string& trame, const std::string& adress
                                         " refused from " + adresse + " (the piste's apparatus is " +
                                         ip + ")");
         } else {
-          put_prop(m, nullptr, cle("actif"));
+          put_prop(m, nullptr, sym("actif"));
           f->heure_reception = maintenant_ms();
           if (commande == "INFO") {
             traiter_info(*f, trame);
@@ -459,7 +457,7 @@ bool match_continuable(FichePiste& f, bool messages) {
     if (!f.poule || !f.liste_match) return dire("bad_match_rien"), false;
     auto decide = [](Alo* c) {
       Alo* s = car(c);
-      return s && s != cle("c");
+      return s && s != sym("c");
     };
     if (decide(f.cellule_ij) || decide(f.cellule_ji)) return dire("bad_match_fini"), false;
     return true;
@@ -626,7 +624,7 @@ bool verifier_match_info(FichePiste& f, const TrameCyrano& t, const std::string&
 // on the wrong fencer of the right team gets the bout again, without scores.
 bool apparier_tireurs(FichePiste& f, const TrameCyrano& t, const std::string& trame, int& cd,
                       int& cg) {
-  put_prop(f.entite, nullptr, cle("renvoyer_disp"));
+  put_prop(f.entite, nullptr, sym("renvoyer_disp"));
   bool corriger = false;
   cd = competiteur_de(f, t.droite.id, corriger);
   cg = competiteur_de(f, t.gauche.id, corriger);
@@ -638,14 +636,14 @@ bool apparier_tireurs(FichePiste& f, const TrameCyrano& t, const std::string& tr
                             trame, "BAD FENCERS", t);
     return false;
   }
-  if (corriger) put_prop(f.entite, cle("vrai"), cle("renvoyer_disp"));
+  if (corriger) put_prop(f.entite, sym("vrai"), sym("renvoyer_disp"));
   // The apparatus shows competitor 2 on the right: the piste follows it.
   const bool inverse_app = cd == 2;
   if (f.inverse != inverse_app) {
     f.inverse = inverse_app;
     afficher_match_piste(f, false);
   }
-  if (get_prop(f.entite, cle("renvoyer_disp")) == cle("vrai")) {
+  if (get_prop(f.entite, sym("renvoyer_disp")) == sym("vrai")) {
     console_log("L'appareil de piste n'est pas sur le bon tireur, on envoie un DISP sans scores");
     envoyer_disp(f, false);
   }
@@ -676,8 +674,8 @@ CartonsListe cartons_de(Alo* liste) {
 // levels go to the piste (version 1.0: none).
 void cartons_de_la_piste(FichePiste& f, TrameCyrano& c, int cd) {
   if (f.cartons_manuels) {
-    const CartonsListe d = cartons_de(get_prop(f.entite, cle(cd == 1 ? "carton1" : "carton2")));
-    const CartonsListe g = cartons_de(get_prop(f.entite, cle(cd == 1 ? "carton2" : "carton1")));
+    const CartonsListe d = cartons_de(get_prop(f.entite, sym(cd == 1 ? "carton1" : "carton2")));
+    const CartonsListe g = cartons_de(get_prop(f.entite, sym(cd == 1 ? "carton2" : "carton1")));
     c.droite.jaune = d.jaune;
     c.droite.rouge = d.rouge;
     c.gauche.jaune = g.jaune;
@@ -706,13 +704,13 @@ void envoyer_copie_info(FichePiste& f, const TrameCyrano& t, int cd, int cg) {
     TireurCyrano& x = k == 0 ? c.droite : c.gauche;
     const std::string n = std::to_string(k == 0 ? cd : cg);
     x.nom = vingt(prop(m, ("nom" + n).c_str()));
-    x.nation = nom_de(get_prop(m, cle(("nat" + n).c_str())));
+    x.nation = nom_de(get_prop(m, sym(("nat" + n).c_str())));
   }
   cartons_de_la_piste(f, c, cd);
-  Alo* e1 = get_prop(m, cle(cd == 1 ? "entite1" : "entite2"));
-  Alo* e2 = get_prop(m, cle(cd == 1 ? "entite2" : "entite1"));
-  envoyer_a_afficheurs_piste(f, composer_trame(c, cyrano_v11()), nom_de(get_prop(e1, cle("club1"))),
-                             nom_de(get_prop(e2, cle("club1"))), t.droite.score, t.gauche.score);
+  Alo* e1 = get_prop(m, sym(cd == 1 ? "entite1" : "entite2"));
+  Alo* e2 = get_prop(m, sym(cd == 1 ? "entite2" : "entite1"));
+  envoyer_a_afficheurs_piste(f, composer_trame(c, cyrano_v11()), nom_de(get_prop(e1, sym("club1"))),
+                             nom_de(get_prop(e2, sym("club1"))), t.droite.score, t.gauche.score);
 }
 
 // What the decision reads of the frame and of the piste.
@@ -724,7 +722,7 @@ EntreeDecision entree_decision(FichePiste& f, const TrameCyrano& t, const std::s
   e.score_d = entier_trame(t.droite.score);
   e.score_g = entier_trame(t.gauche.score);
   if (en_phase_poules()) {
-    const int limite = get_prop_entier(formule_courante(), cle("nombre_touches_poules"));
+    const int limite = get_prop_entier(formule_courante(), sym("nombre_touches_poules"));
     if (limite > 0)
       e.score_d = std::min(e.score_d, limite), e.score_g = std::min(e.score_g, limite);
   }

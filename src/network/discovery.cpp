@@ -7,14 +7,13 @@
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 
 namespace valdore {
 
 namespace {
 
-Symbole* s(const char* n) { return StrToSym(n); }
-
-std::string texte_prop(Alo* o, const char* cle) { return AloToTexte(get_prop(o, s(cle))); }
+std::string texte_prop(Alo* o, const char* cle) { return AloToTexte(get_prop(o, sym(cle))); }
 
 std::string avec_barres(std::string t) {
   for (char& c : t)
@@ -136,20 +135,20 @@ void Decouverte::recevoir_offre(const MessageStation& m, const std::string& adre
     return;
   }
   Alo* o = creer_objet();
-  put_prop(o, IntToEnt(0), s("numero"));
-  put_prop(o, StrToChaine(m.ordinateur), s("ordinateur"));
-  put_prop(o, StrToChaine(adresse), s("Ip"));
-  put_prop(o, IntToEnt(m.port), s("port"));
-  put_prop(o, StrToChaine(id), s("id_reseau"));
+  put_prop(o, IntToEnt(0), sym("numero"));
+  put_prop(o, StrToChaine(m.ordinateur), sym("ordinateur"));
+  put_prop(o, StrToChaine(adresse), sym("Ip"));
+  put_prop(o, IntToEnt(m.port), sym("port"));
+  put_prop(o, StrToChaine(id), sym("id_reseau"));
   const std::string titre = valeur_argument(m.arguments, "titre");
   if (!commondata) {
     for (const char* k : {"date", "arme", "sexe", "type_compe"})
-      put_prop(o, StrToChaine(valeur_argument(m.arguments, k)), s(k));
-    if (!titre.empty()) put_prop(o, StrToChaine(titre), s("titre_ligne"));
+      put_prop(o, StrToChaine(valeur_argument(m.arguments, k)), sym(k));
+    if (!titre.empty()) put_prop(o, StrToChaine(titre), sym("titre_ligne"));
     const std::string etat = valeur_argument(m.arguments, "etat");
-    if (!etat.empty()) put_prop(o, StrToChaine(etat), s("etat"));
+    if (!etat.empty()) put_prop(o, StrToChaine(etat), sym("etat"));
   } else {
-    put_prop(o, StrToChaine(titre), s("titre_ligne"));
+    put_prop(o, StrToChaine(titre), sym("titre_ligne"));
   }
   offres_ = cons(o, offres_);
   lignes_.insert(lignes_.begin(), m.ordinateur + " " + adresse + ":" + std::to_string(m.port) +

@@ -11,6 +11,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
 #include "pools/piste_bouts.h"
@@ -28,8 +29,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* cle(const char* n) { return StrToSym(n); }
 
 struct Selection {
   FichePiste* fiche = nullptr;
@@ -70,10 +69,10 @@ void match_suivant_tableaux(const std::string& piste, EtatPanneauPiste& p) {
                    std::to_string(j.dernier_jour + 1);
     return;
   }
-  std::string heure = AloToTexte(get_prop(match, cle("heure")));
+  std::string heure = AloToTexte(get_prop(match, sym("heure")));
   std::string manque;
   Alo* tableau = get_tableau(nom);
-  const int d = tableau ? static_cast<int>(get_prop_entier(tableau, cle("jour"))) : 0;
+  const int d = tableau ? static_cast<int>(get_prop_entier(tableau, sym("jour"))) : 0;
   if (d > 0) {
     heure = texte("jour") + " " + std::to_string(d + 1) + ", " + heure;
     if (d <= 3) {
@@ -90,10 +89,10 @@ void match_suivant_tableaux(const std::string& piste, EtatPanneauPiste& p) {
               texte_match_no(numero) + " - " + competiteur(nieme(l, M_TIREUR2)) + " / " +
               competiteur(nieme(l, M_TIREUR1)) + manque;
   if (est_individuelle()) return;
-  Alo* ordres = get_prop(match, cle("ordre_des_matches"));
+  Alo* ordres = get_prop(match, sym("ordre_des_matches"));
   const bool sans1 = !nieme(ordres, 0), sans2 = !nieme(ordres, 1);
   if (!sans1 && !sans2) return;
-  auto nom_equipe = [&](int k) { return get_prop_texte(nieme(l, k), cle("nom")); };
+  auto nom_equipe = [&](int k) { return get_prop_texte(nieme(l, k), sym("nom")); };
   p.erreur = texte("Feuille_rencontre_non_faite") + " : " + (sans2 ? nom_equipe(M_TIREUR2) : "") +
              (sans1 && sans2 ? " " + texte("et") + " " : "") + (sans1 ? nom_equipe(M_TIREUR1) : "");
 }
@@ -108,11 +107,11 @@ EtatPanneauPiste etat_panneau_piste(TFicheEntites& t, int ligne, int64_t T) {
   if (!f) return p;
   p.visible = true;
   p.nom_piste = texte_maj("piste") + " " + f->nom;
-  if (get_prop(e, cle("PoulTab"))) {
+  if (get_prop(e, sym("PoulTab"))) {
     p.avec_match = true;
-    p.poul_tab = get_prop_texte(e, cle("PoulTabAffi")) + " " +
-                 texte_match_no(static_cast<int>(get_prop_entier(e, cle("numero"))));
-    auto v = [&](const char* n) { return get_prop_texte(e, cle(n)); };
+    p.poul_tab = get_prop_texte(e, sym("PoulTabAffi")) + " " +
+                 texte_match_no(static_cast<int>(get_prop_entier(e, sym("numero"))));
+    auto v = [&](const char* n) { return get_prop_texte(e, sym(n)); };
     p.tireurs = v("nom2") + " " + v("nat2") + "  " + v("score2") + " / " + v("score1") + "  " +
                 v("nom1") + " " + v("nat1");
     p.erreur = f->derniere_erreur;
@@ -121,9 +120,9 @@ EtatPanneauPiste etat_panneau_piste(TFicheEntites& t, int ligne, int64_t T) {
     Symbole *phase = nullptr, *etape = nullptr;
     int tour = 0;
     etat_formule(phase, etape, tour);
-    if (phase == cle("tableaux")) {
+    if (phase == sym("tableaux")) {
       match_suivant_tableaux(f->nom, p);
-    } else if (phase == cle("poules")) {
+    } else if (phase == sym("poules")) {
       const MatchPouleSuivant m = MatchPouleSuivantMmPiste(0, f->nom);
       p.tireurs = m.numero > 0 ? majuscule_initiale(texte("MatchSuivant") + " : " +
                                                     message("poule_no", IntToEnt(m.numero_poule)))
@@ -152,7 +151,7 @@ EtatPanneauPiste etat_panneau_piste(TFicheEntites& t, int ligne, int64_t T) {
     p.couleur = c::ciel;
     p.inactivite.clear();
   }
-  p.etat_appareil = get_prop_texte(e, cle("etatAPP"));
+  p.etat_appareil = get_prop_texte(e, sym("etatAPP"));
   return p;
 }
 
@@ -213,10 +212,10 @@ void commande_cette_piste(TFicheEntites& t, const std::string& nom) {
   if (!f || !f->entite) return;
   if (nom == "MenuHello2") {
     Alo* e = f->entite;
-    put_prop(e, nullptr, cle("etatAPP"));
+    put_prop(e, nullptr, sym("etatAPP"));
     if (CommandesPiste* c = commandes_piste(t)) c->LabelEtatPiste.fixer_legende("");
-    liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, cle("Ip")),
-                                      get_prop_entier(e, cle("port")));
+    liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, sym("Ip")),
+                                      get_prop_entier(e, sym("port")));
     f->heure_hello = horloge().millisecondes();
     afficher_etat_pistes(t);
     return;

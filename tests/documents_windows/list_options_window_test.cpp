@@ -11,6 +11,7 @@
 #include "documents_windows/tables_doc_menu.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/value_reader.h"
 #include "platform/qt/qt_dialogs.h"
 #include "support/document_stand_ins.h"
@@ -31,8 +32,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 // The documents layer kept as models handed over; the list options are the dialog.
 class DocumentsOptions : public essai::DocumentsRecus {
@@ -63,7 +62,7 @@ class OptionsListeEssai : public essai::DocumentsTableauxEssai {
     installer_services_documents(nullptr);
     installer_dialogues(nullptr);
     fixer_competition_ouverte(false);
-    setqq(s("modele_clas_tableau"), nullptr);
+    setqq(sym("modele_clas_tableau"), nullptr);
     DocumentsTableauxEssai::TearDown();
   }
   // The Doc menu's item of the tables window; `actions` run on the dialog it opens.
@@ -98,11 +97,11 @@ TEST_F(OptionsListeEssai, TheTablesRankingKindAndMessageKeyAreWrittenOnTheModel)
         cliquer(d, f.BtnOK);
       }));
   ASSERT_EQ(docs_.ouverts, 1);
-  Alo* m = val_symbole(s("modele_clas_tableau"));
-  EXPECT_EQ(get_prop(m, s("typeClas")), s("i"));
-  EXPECT_EQ(get_prop(m, s("grille")), s("cadre"));
-  EXPECT_EQ(get_prop(m, s("message_clas")), StrToSym("Top Huit"));
-  EXPECT_EQ(get_prop(m, s("sous_titre_coche")), s("faux"));
+  Alo* m = val_symbole(sym("modele_clas_tableau"));
+  EXPECT_EQ(get_prop(m, sym("typeClas")), sym("i"));
+  EXPECT_EQ(get_prop(m, sym("grille")), sym("cadre"));
+  EXPECT_EQ(get_prop(m, sym("message_clas")), StrToSym("Top Huit"));
+  EXPECT_EQ(get_prop(m, sym("sous_titre_coche")), sym("faux"));
   // Cancel: nothing opened, the kind chosen stays on the model (the menu asks for kind T).
   ASSERT_TRUE(
       par_menu(texte_maj("classement") + "...", [&](DialogueFicheQt& d, TFicheInfoListe& f) {
@@ -113,8 +112,8 @@ TEST_F(OptionsListeEssai, TheTablesRankingKindAndMessageKeyAreWrittenOnTheModel)
         cliquer(d, f.BtnAnnuler);
       }));
   EXPECT_EQ(docs_.ouverts, 1);
-  EXPECT_EQ(get_prop(m, s("typeClas")), s("i"));
-  EXPECT_EQ(get_prop(m, s("message_clas")), nullptr) << "a blank key is removed";
+  EXPECT_EQ(get_prop(m, sym("typeClas")), sym("i"));
+  EXPECT_EQ(get_prop(m, sym("message_clas")), nullptr) << "a blank key is removed";
 }
 
 TEST_F(OptionsListeEssai, AFencersListOffersItsSelectionsAndOrders) {
@@ -139,16 +138,16 @@ TEST_F(OptionsListeEssai, AFencersListOffersItsSelectionsAndOrders) {
         cliquer(d, f.BtnAnnuler);
       }));
   EXPECT_FALSE(ok);
-  EXPECT_EQ(AloToTexte(get_prop(m, s("ordre_select"))), ordres[1])
+  EXPECT_EQ(AloToTexte(get_prop(m, sym("ordre_select"))), ordres[1])
       << "Cancel keeps the order chosen";
-  EXPECT_EQ(get_prop(m, s("grille")), s("grille")) << "a model without a grid gets one";
-  EXPECT_EQ(get_prop(m, s("message_clas")), nullptr) << "a list has no ranking messages";
+  EXPECT_EQ(get_prop(m, sym("grille")), sym("grille")) << "a model without a grid gets one";
+  EXPECT_EQ(get_prop(m, sym("message_clas")), nullptr) << "a list has no ranking messages";
 }
 
 TEST_F(OptionsListeEssai, ThePoolRankingRoundDependsOnTheKindAndTheState) {
   for (int i = 0; i < 2; ++i) ligne_formule("tour_de_poules", garder(creer_objet()));
-  put_prop(formule_, s("poules"), s("etat"));
-  put_prop(formule_, IntToEnt(2), s("nutour"));
+  put_prop(formule_, sym("poules"), sym("etat"));
+  put_prop(formule_, IntToEnt(2), sym("nutour"));
   struct Cas {
     const char* etape;
     const char* sorte;
@@ -161,22 +160,22 @@ TEST_F(OptionsListeEssai, ThePoolRankingRoundDependsOnTheKindAndTheState) {
       {"en_cours", "p", 2, 0},      // kind P: no choice
   };
   for (const Cas& c : cas) {
-    put_prop(formule_, s(c.etape), s("etatTour"));
+    put_prop(formule_, sym(c.etape), sym("etatTour"));
     Alo* m = garder(StrToAlo(std::string("{[type poule_ranking] [typeClas ") + c.sorte + "]}"));
     std::vector<int> tours;
     EXPECT_EQ(tour_classement_poules(m, tours), c.tour) << c.etape << " " << c.sorte;
-    EXPECT_EQ(get_prop_entier(m, s("tour")), c.tour);
+    EXPECT_EQ(get_prop_entier(m, sym("tour")), c.tour);
     EXPECT_EQ(tours.size(), c.offerts) << c.etape << " " << c.sorte;
   }
   Alo* m = garder(StrToAlo("{[type general_ranking] [typeClas k]}"));
   for (auto [saisi, decalage] : {std::pair{"12", 11}, {"0", 0}, {"abc", 0}}) {
     fixer_premier_rang(m, saisi);
-    EXPECT_EQ(get_prop_entier(m, s("decalage")), decalage) << saisi;
+    EXPECT_EQ(get_prop_entier(m, sym("decalage")), decalage) << saisi;
   }
 }
 
 TEST_F(OptionsListeEssai, TheRankingMessagesAreWrittenBackExceptOnAnAuxiliaryStation) {
-  put_prop(competition_, StrToAlo("(\"A:1-8:finale\")"), s("message_clas"));
+  put_prop(competition_, StrToAlo("(\"A:1-8:finale\")"), sym("message_clas"));
   ASSERT_TRUE(essai::agir_sur_fenetre<TFicheInfoComp>(
       [] { fiche_info_comp().editer_messages_clas(); },
       [&](DialogueFicheQt& d, TFicheInfoComp& f) {
@@ -188,7 +187,7 @@ TEST_F(OptionsListeEssai, TheRankingMessagesAreWrittenBackExceptOnAnAuxiliarySta
         cliquer(d, f.BtnFermer);
       }));
   std::vector<std::string> lignes;
-  for (Alo* c = get_prop(competition_, s("message_clas")); consp(c); c = cdr(c))
+  for (Alo* c = get_prop(competition_, sym("message_clas")); consp(c); c = cdr(c))
     lignes.push_back(AloToTexte(car(c)));
   EXPECT_EQ(lignes, (std::vector<std::string>{"A:1-8:finale", "B:9-16:petite finale"}));
   fixer_mode_auxiliaire(true);
@@ -199,7 +198,7 @@ TEST_F(OptionsListeEssai, TheRankingMessagesAreWrittenBackExceptOnAnAuxiliarySta
                                                 cliquer(d, f.BtnFermer);
                                               }));
   fixer_mode_auxiliaire(false);
-  EXPECT_EQ(longueur(get_prop(competition_, s("message_clas"))), 2);
+  EXPECT_EQ(longueur(get_prop(competition_, sym("message_clas"))), 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "documents_windows/tables_doc_menu.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/code_page.h"
 #include "platform/qt/qt_dialogs.h"
 #include "pools/pool_documents.h"
@@ -34,8 +35,6 @@
 
 namespace valdore {
 namespace {
-
-Symbole* s(const char* n) { return StrToSym(n); }
 
 // The documents layer kept as models handed over; the match-sheet selection is the dialog.
 class DocumentsFeuilles : public essai::DocumentsRecus {
@@ -64,7 +63,7 @@ class FeuillesMatchsEssai : public essai::DocumentsTableauxEssai {
     installer_services_documents(nullptr);
     installer_dialogues(nullptr);
     fixer_competition_ouverte(false);
-    setqq(s("feuille_match"), nullptr);
+    setqq(sym("feuille_match"), nullptr);
     DocumentsTableauxEssai::TearDown();
   }
   // The tables window's Doc menu, its match-sheet item; `actions` run on the dialog.
@@ -86,12 +85,12 @@ class FeuillesMatchsEssai : public essai::DocumentsTableauxEssai {
 TEST_F(FeuillesMatchsEssai, TwoRangesAddedGiveTheirDistinctBoutsInTheChosenOrder) {
   std::vector<std::string> attendus;
   ASSERT_TRUE(par_menu([&](DialogueFicheQt& d, TFicheChoixFeuillesMatchs& f) {
-    ASSERT_EQ(f.tableaux, (std::vector<Alo*>{s("a64")}));
+    ASSERT_EQ(f.tableaux, (std::vector<Alo*>{sym("a64")}));
     EXPECT_TRUE(f.RadioEnCours.coche());
     // The bouts waiting for their sheet first.
-    ASSERT_FALSE(matchs_a_imprimer_tableau(s("a64")).empty());
+    ASSERT_FALSE(matchs_a_imprimer_tableau(sym("a64")).empty());
     EXPECT_EQ(f.RadioGroupSorte.indice(), 0);
-    EXPECT_EQ(f.offerts, matchs_a_imprimer_tableau(s("a64")));
+    EXPECT_EQ(f.offerts, matchs_a_imprimer_tableau(sym("a64")));
     // All bouts but the byes' (32 - 14 with two fencers here).
     choisir_radio(d, f.RadioGroupSorte, 3);
     ASSERT_EQ(f.offerts.size(), 18u);
@@ -124,11 +123,11 @@ TEST_F(FeuillesMatchsEssai, TwoRangesAddedGiveTheirDistinctBoutsInTheChosenOrder
   }));
   ASSERT_EQ(docs_.ouverts, 1);
   Alo* m = docs_.dernier;
-  EXPECT_EQ(get_prop(m, s("type")), s("match_sheets"));
-  EXPECT_EQ(get_prop(m, s("ordre")), s("numero"));
-  EXPECT_EQ(get_prop_entier(m, s("critereSaut")), 2);
+  EXPECT_EQ(get_prop(m, sym("type")), sym("match_sheets"));
+  EXPECT_EQ(get_prop(m, sym("ordre")), sym("numero"));
+  EXPECT_EQ(get_prop_entier(m, sym("critereSaut")), 2);
   std::vector<std::string> codes;
-  for (Alo* c = get_prop(m, s("les_entites_a_imp")); consp(c); c = cdr(c))
+  for (Alo* c = get_prop(m, sym("les_entites_a_imp")); consp(c); c = cdr(c))
     codes.push_back(AloToTexte(car(c)));
   std::sort(attendus.begin(), attendus.end(), [](const std::string& a, const std::string& b) {
     return decode_code_match(a).numero < decode_code_match(b).numero;
@@ -137,7 +136,7 @@ TEST_F(FeuillesMatchsEssai, TwoRangesAddedGiveTheirDistinctBoutsInTheChosenOrder
 }
 
 TEST_F(FeuillesMatchsEssai, AnInvalidRangeOrCancelMakesNoSheets) {
-  put_prop(modele_partage("feuille_match"), IntToEnt(5), s("critereSaut"));
+  put_prop(modele_partage("feuille_match"), IntToEnt(5), sym("critereSaut"));
   ASSERT_TRUE(par_menu([&](DialogueFicheQt& d, TFicheChoixFeuillesMatchs& f) {
     EXPECT_EQ(f.RadioGroupSaut.indice(), 2) << "a choice beyond the last opens on page full";
     essai::taper_champ(d, f.EditA, "zz9");
@@ -150,15 +149,15 @@ TEST_F(FeuillesMatchsEssai, AnInvalidRangeOrCancelMakesNoSheets) {
 }
 
 TEST_F(FeuillesMatchsEssai, PagesBreakOnAChangeOfTheOrderCriterion) {
-  Alo* t = get_tableau(s("a64"));
+  Alo* t = get_tableau(sym("a64"));
   auto code = [](int n) { return minuscules(code_match(StrToSym("a64"), n)); };
   auto piste = [&](int n, const char* p) {
-    put_prop(match_no(t, n), StrToChaine(p), s("piste_no"));
+    put_prop(match_no(t, n), StrToChaine(p), sym("piste_no"));
   };
   piste(1, "2");
   piste(2, "3");
   piste(3, "3");
-  put_prop(match_no(t, 4), StrToAlo("\"~10:00\""), s("heure"));
+  put_prop(match_no(t, 4), StrToAlo("\"~10:00\""), sym("heure"));
   struct Cas {
     const char* critere;
     int un, deux;

@@ -9,6 +9,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
 #include "ui/dialog_window.h"
@@ -19,8 +20,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* k(const char* n) { return StrToSym(n); }
 
 constexpr int LARGEUR = 560, X_CHAMP = 170, L_CHAMP = 260;
 
@@ -75,33 +74,33 @@ TFicheInfoListe::TFicheInfoListe() : Fiche("TFicheInfoListe") {
     if (const ChoixListe* c = choix(ordres, ComboOrdre)) choisir_ordre(modele_, c->valeur);
     Check1pageParNation.fixer_coche(false);
     const ChoixListe* c = choix(ordres, ComboOrdre);
-    Check1pageParNation.fixer_visible(c && c->valeur == k("ordre_structure"));
+    Check1pageParNation.fixer_visible(c && c->valeur == sym("ordre_structure"));
   };
   Check1pageParNation.sur_clic = [this] {
-    put_prop(modele_, Check1pageParNation.coche() ? k("nation") : nullptr, k("saut_page"));
+    put_prop(modele_, Check1pageParNation.coche() ? sym("nation") : nullptr, sym("saut_page"));
   };
   ComboGrille.sur_changement = [this] {
     if (const ChoixListe* c = choix(grilles, ComboGrille))
-      put_prop(modele_, c->valeur, k("grille"));
+      put_prop(modele_, c->valeur, sym("grille"));
   };
   ComboTour.sur_changement = [this] {
     const int i = ComboTour.indice();
     if (i >= 0 && i < static_cast<int>(tours.size()))
-      put_prop(modele_, IntToEnt(tours[static_cast<size_t>(i)]), k("tour"));
+      put_prop(modele_, IntToEnt(tours[static_cast<size_t>(i)]), sym("tour"));
   };
   EditPremier.sur_modification = [this] { fixer_premier_rang(modele_, EditPremier.saisie()); };
   ComboCompetition.sur_changement = [this] {
     const int i = ComboCompetition.indice();
     const std::string id =
         i <= 0 ? std::string("tous") : ComboCompetition.elements()[static_cast<size_t>(i)];
-    put_prop(modele_, i <= 0 ? static_cast<Alo*>(k("tous")) : StrToChaine(id),
+    put_prop(modele_, i <= 0 ? static_cast<Alo*>(sym("tous")) : StrToChaine(id),
              classe_competition());
   };
   CheckBoxTous.sur_clic = [this] {
     if (!CheckBoxTous.coche()) return;
     LabelPeriode.fixer_legende("");
-    put_prop(modele_, nullptr, k("heureDebut"));
-    put_prop(modele_, nullptr, k("heureFin"));
+    put_prop(modele_, nullptr, sym("heureDebut"));
+    put_prop(modele_, nullptr, sym("heureFin"));
   };
   BtnPeriode.sur_clic = [this] { demander_periode(); };
   BtnMessages.sur_clic = [] { fiche_info_comp().editer_messages_clas(); };
@@ -127,14 +126,14 @@ void TFicheInfoListe::demander_periode() {
   }
   LabelPeriode.fixer_legende(texte("de") + " " + AloToTexte(debut) + " " + texte("a") + " " +
                              AloToTexte(fin));
-  put_prop(modele_, debut, k("heureDebut"));
-  put_prop(modele_, fin, k("heureFin"));
+  put_prop(modele_, debut, sym("heureDebut"));
+  put_prop(modele_, fin, sym("heureFin"));
 }
 
 void TFicheInfoListe::changer_sorte() {
   const ChoixListe* c = choix(sortes, ComboSorte);
   const bool classement = est_type_classement(type_);
-  if (c) put_prop(modele_, c->valeur, k(classement ? "typeClas" : "classeDeBase"));
+  if (c) put_prop(modele_, c->valeur, sym(classement ? "typeClas" : "classeDeBase"));
   EditCle.fixer_saisie(classement ? cle_message_ : std::string());
   PanelMessage.fixer_visible(classement);
   remplir_listes();
@@ -152,14 +151,15 @@ void TFicheInfoListe::remplir_listes() {
   ordres = liste ? ordres_offerts(modele_, i) : std::vector<ChoixListe>();
   remplir(ComboOrdre, ordres, i);
   if (const ChoixListe* c = choix(ordres, ComboOrdre))
-    put_prop(modele_, c->valeur, k("ordre_select"));
+    put_prop(modele_, c->valeur, sym("ordre_select"));
   ComboOrdre.fixer_visible(liste);
   LabelOrdre.fixer_visible(liste);
   const ChoixListe* ordre = choix(ordres, ComboOrdre);
-  const bool structure = ordre && ordre->valeur == k("ordre_structure");
+  const bool structure = ordre && ordre->valeur == sym("ordre_structure");
   Check1pageParNation.fixer_visible(structure);
-  Check1pageParNation.fixer_coche(structure && get_prop(modele_, k("saut_page")) == k("nation"));
-  if (!structure) put_prop(modele_, nullptr, k("saut_page"));
+  Check1pageParNation.fixer_coche(structure &&
+                                  get_prop(modele_, sym("saut_page")) == sym("nation"));
+  if (!structure) put_prop(modele_, nullptr, sym("saut_page"));
   grilles = grilles_offertes(modele_, i);
   remplir(ComboGrille, grilles, i);
   // The round, or the first rank of the shifted general ranking.
@@ -167,11 +167,11 @@ void TFicheInfoListe::remplir_listes() {
   ComboTour.fixer_visible(false);
   EditPremier.fixer_visible(false);
   bool panneau = false;
-  const std::string sorte = AloToTexte(get_prop(modele_, k("typeClas")));
+  const std::string sorte = AloToTexte(get_prop(modele_, sym("typeClas")));
   if (type_ == "general_ranking" && sorte == "k") {
     Label2.fixer_legende(
         premiere_majuscule(message_args("premier_doit_etre", {StrToChaine(texte("rang"))})));
-    EditPremier.fixer_saisie(std::to_string(get_prop_entier(modele_, k("decalage")) + 1));
+    EditPremier.fixer_saisie(std::to_string(get_prop_entier(modele_, sym("decalage")) + 1));
     EditPremier.fixer_visible(true);
     panneau = true;
   } else if (type_ == "poule_ranking") {
@@ -244,8 +244,8 @@ void TFicheInfoListe::disposer() {
 bool TFicheInfoListe::lire_info_liste(Alo* modele) {
   if (!modele) return false;
   modele_ = modele;
-  type_ = AloToTexte(get_prop(modele, k("type")));
-  cle_message_ = AloToTexte(get_prop(modele, k("message_clas")));
+  type_ = AloToTexte(get_prop(modele, sym("type")));
+  cle_message_ = AloToTexte(get_prop(modele, sym("message_clas")));
   const bool classement = est_type_classement(type_);
   PanelHeures.fixer_visible(false);
   LabelPeriode.fixer_legende("");
@@ -267,16 +267,16 @@ bool TFicheInfoListe::lire_info_liste(Alo* modele) {
     const bool poules = en_phase_poules();
     CheckBoxTous.fixer_legende(texte(poules ? "toutes_poules" : "matchs_prets"));
     CheckBoxTous.fixer_coche(true);
-    put_prop(modele, nullptr, k("heureDebut"));
-    put_prop(modele, nullptr, k("heureFin"));
+    put_prop(modele, nullptr, sym("heureDebut"));
+    put_prop(modele, nullptr, sym("heureFin"));
     BtnPeriode.fixer_legende(texte("indiquer_periode"));
     Label3.fixer_legende(texte_maj("afficher"));
     CheckHeure.fixer_legende(texte_maj("heure"));
     CheckPiste.fixer_legende(texte_maj("piste"));
     CheckPlace.fixer_legende(texte_maj(poules ? "poule" : "tableau"));
-    CheckHeure.fixer_coche(get_prop(modele, k("afficherHeure")) != sym_faux());
-    CheckPiste.fixer_coche(get_prop(modele, k("afficherPiste")) != sym_faux());
-    CheckPlace.fixer_coche(get_prop(modele, k("afficherPlace")) != sym_faux());
+    CheckHeure.fixer_coche(get_prop(modele, sym("afficherHeure")) != sym_faux());
+    CheckPiste.fixer_coche(get_prop(modele, sym("afficherPiste")) != sym_faux());
+    CheckPlace.fixer_coche(get_prop(modele, sym("afficherPlace")) != sym_faux());
     PanelHeures.fixer_visible(true);
   }
   LabelSelection.fixer_legende(texte_maj("selection") + " :");
@@ -292,25 +292,25 @@ bool TFicheInfoListe::lire_info_liste(Alo* modele) {
   sortes = sortes_offertes(type_);
   remplir(ComboSorte, sortes, sorte_initiale(sortes, modele, type_));
   // The competition of a base of several competitions (fencers only).
-  const bool multi =
-      mode_commondata() && get_prop(modele, k("classeDeBase")) == k("tireur") && type_ == "list";
+  const bool multi = mode_commondata() && get_prop(modele, sym("classeDeBase")) == sym("tireur") &&
+                     type_ == "list";
   ComboCompetition.vider();
   if (multi) {
     ComboCompetition.ajouter_element("TOUTES");
     for (const std::string& id : identifiants_competitions()) ComboCompetition.ajouter_element(id);
     ComboCompetition.fixer_indice(0);
-    put_prop(modele, k("tous"), classe_competition());
+    put_prop(modele, sym("tous"), classe_competition());
   }
   ComboCompetition.fixer_visible(multi);
   changer_sorte();
-  CheckSousTitre.fixer_coche(get_prop(modele, k("sous_titre_coche")) != sym_faux());
+  CheckSousTitre.fixer_coche(get_prop(modele, sym("sous_titre_coche")) != sym_faux());
   Image1.redessiner();
   const bool ok = montrer_modal() == resultats::ok;
-  put_prop(modele, BoolToAlo(CheckSousTitre.coche()), k("sous_titre_coche"));
+  put_prop(modele, BoolToAlo(CheckSousTitre.coche()), sym("sous_titre_coche"));
   if (type_ == "time_piste") {
-    put_prop(modele, BoolToAlo(CheckHeure.coche()), k("afficherHeure"));
-    put_prop(modele, BoolToAlo(CheckPiste.coche()), k("afficherPiste"));
-    put_prop(modele, BoolToAlo(CheckPlace.coche()), k("afficherPlace"));
+    put_prop(modele, BoolToAlo(CheckHeure.coche()), sym("afficherHeure"));
+    put_prop(modele, BoolToAlo(CheckPiste.coche()), sym("afficherPiste"));
+    put_prop(modele, BoolToAlo(CheckPlace.coche()), sym("afficherPlace"));
   }
   stocker_cle_message(modele, type_, classement ? EditCle.saisie() : std::string());
   modele_ = nullptr;

@@ -8,6 +8,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "platform/code_page.h"
 #include "pools/pool_documents.h"
 
@@ -17,8 +18,6 @@
 namespace valdore {
 
 namespace {
-
-Symbole* k(const char* n) { return StrToSym(n); }
 
 std::string en_capitales(const std::vector<std::string>& codes) {
   std::string r;
@@ -102,7 +101,7 @@ TFicheChoixFeuillesMatchs::TFicheChoixFeuillesMatchs() : Fiche("TFicheChoixFeuil
     Image1.redessiner();
   };
   CheckVideo.sur_clic = [this] {
-    if (modele_) put_prop(modele_, BoolToAlo(CheckVideo.coche()), k("video"));
+    if (modele_) put_prop(modele_, BoolToAlo(CheckVideo.coche()), sym("video"));
     Image1.redessiner();
   };
 }
@@ -182,14 +181,14 @@ void TFicheChoixFeuillesMatchs::maj_cumul() {
 bool TFicheChoixFeuillesMatchs::choisir_feuilles(Alo* modele) {
   Alo* m = modele;
   if (!m) {
-    const bool nouveau = !est_objet(val_symbole(k("feuille_match")));
+    const bool nouveau = !est_objet(val_symbole(sym("feuille_match")));
     m = modele_partage("feuille_match");
-    if (nouveau) put_prop(m, sym_faux(), k("video"));
+    if (nouveau) put_prop(m, sym_faux(), sym("video"));
   }
   modele_ = m;
   offerts.clear();
   cumul.clear();
-  put_prop(m, sym_vrai(), k("feuille_match"));
+  put_prop(m, sym_vrai(), sym("feuille_match"));
   fixer_legende(texte_maj("feuilles_ma"));
   BtnOK.fixer_legende(texte_maj("ok"));
   BtnOK2.fixer_legende(texte_maj("ok"));
@@ -223,10 +222,10 @@ bool TFicheChoixFeuillesMatchs::choisir_feuilles(Alo* modele) {
   }
   RadioGroupOrdre.fixer_indice(ordre_du_modele(m));
   remplir_sauts();
-  if (get_prop(m, k("critereSaut")))
-    RadioGroupSaut.fixer_indice(std::clamp(get_prop_entier(m, k("critereSaut")), 0, 2));
-  CheckVideo.fixer_coche(get_prop(m, k("video")) != sym_faux());
-  put_prop(m, BoolToAlo(CheckVideo.coche()), k("video"));
+  if (get_prop(m, sym("critereSaut")))
+    RadioGroupSaut.fixer_indice(std::clamp(get_prop_entier(m, sym("critereSaut")), 0, 2));
+  CheckVideo.fixer_coche(get_prop(m, sym("video")) != sym_faux());
+  put_prop(m, BoolToAlo(CheckVideo.coche()), sym("video"));
   Image1.redessiner();
   maj_cumul();
   const bool confirme = montrer_modal() == resultats::ok;
