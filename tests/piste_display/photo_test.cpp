@@ -71,7 +71,13 @@ TEST(PhotosAutreOrdinateur, BulkCopySlicesAndStop) {
   EXPECT_EQ(f.file.size(), 5u) << "nothing until the queue is ready";
   f.prete = true;
   f.montrer();
-  f.TimerCopieTimer();
+  // Each tick copies for at most twice the timer's interval, so a loaded machine may need
+  // several ticks: at least one photo a tick, the queue emptied within five.
+  for (int tick = 0; tick < 5 && !f.file.empty(); ++tick) {
+    const size_t avant = f.file.size();
+    f.TimerCopieTimer();
+    EXPECT_LT(f.file.size(), avant) << "each tick copies at least one photo";
+  }
   EXPECT_TRUE(f.file.empty());
   EXPECT_FALSE(f.visible()) << "the window closes when the queue is empty";
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(fichier_existe(d.local + std::to_string(i) + ".jpg"));
