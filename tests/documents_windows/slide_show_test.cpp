@@ -312,7 +312,9 @@ TEST_F(DiaporamaEssai, TheCursorHidesFiveSecondsAfterTheMouseStoppedUnlessAToolI
 
 TEST_F(DiaporamaEssai, TheLogoScreenFitsThePictureAndHoldsTheSlideShowForItsTime) {
   essai::DossierTemporaire d;
-  ASSERT_TRUE(QImage(200, 100, QImage::Format_RGB32).save(QString::fromStdString(d / "logo.png")));
+  QImage image_logo(200, 100, QImage::Format_RGB32);
+  image_logo.fill(Qt::darkBlue);  // a new picture's pixels are not set until filled
+  ASSERT_TRUE(image_logo.save(QString::fromStdString(d / "logo.png")));
   LecteurImagesQt lecteur;
   installer_lecteur_images(&lecteur);
   Tfiche_imp& f = ouvrir_diaporama();
@@ -342,7 +344,9 @@ TEST_F(DiaporamaEssai, TheLogoScreenFitsThePictureAndHoldsTheSlideShowForItsTime
   EXPECT_EQ(m.page_affichee, page);
   EXPECT_GT(f.fin_logo, horloge_.millisecondes());
   // A picture too small to show sets no time.
-  ASSERT_TRUE(QImage(8, 100, QImage::Format_RGB32).save(QString::fromStdString(d / "petit.png")));
+  QImage petit(8, 100, QImage::Format_RGB32);
+  petit.fill(Qt::darkBlue);
+  ASSERT_TRUE(petit.save(QString::fromStdString(d / "petit.png")));
   f.chemin_logo = d / "petit.png";
   f.fin_logo = 0;
   f.afficher_logo(3);
