@@ -6,6 +6,7 @@
 #include "documents/model_files.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "platform/http.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
 #include "tables/table_model.h"
@@ -127,26 +128,10 @@ bool regle_applicable(Alo* regle, const std::string& phase, const std::string& s
 
 }  // namespace
 
-std::string encoder_valeur_requete(const std::string& v) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string r;
-  for (unsigned char c : v) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '_' || c == '.' || c == '~') {
-      r += static_cast<char>(c);
-    } else {
-      r += '%';
-      r += hex[c >> 4];
-      r += hex[c & 15];
-    }
-  }
-  return r;
-}
-
 std::string adresse_modele_web(const std::string& base, const std::string& systeme,
                                const std::string& nom, const std::string& codage) {
-  return base + "/prog/disp_get_model.php?System=" + encoder_valeur_requete(systeme) +
-         "&Name=" + encoder_valeur_requete(nom) + "&encoding=" + encoder_valeur_requete(codage);
+  return base + "/prog/disp_get_model.php?System=" + encoder_url(systeme) +
+         "&Name=" + encoder_url(nom) + "&encoding=" + encoder_url(codage);
 }
 
 bool verifier_script(Alo* script) {

@@ -45,7 +45,5 @@ constexpr int PROFONDEUR_SCRIPTS_MAX = 8;
 // System, Name and encoding in that order.
 std::string adresse_modele_web(const std::string& base, const std::string& systeme,
                                const std::string& nom, const std::string& codage);
-// Percent-encoding of a query value (unreserved characters kept, every other byte %XX).
-std::string encoder_valeur_requete(const std::string& v);
 
 }  // namespace valdore

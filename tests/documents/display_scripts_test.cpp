@@ -5,6 +5,7 @@
 #include "documents/document_fixture.h"
 #include "documents/model_files.h"
 #include "lang/value_reader.h"
+#include "platform/http.h"
 #include "services/pool_services.h"
 #include "support/temp_folder.h"
 
@@ -154,7 +155,7 @@ TEST(ScriptsWeb, TheModelQueryEncodesEachValueInItsPlace) {
   EXPECT_EQ(
       adresse_modele_web("https://srv", "A&B=1", "x y#z?", "utf-8"),
       "https://srv/prog/disp_get_model.php?System=A%26B%3D1&Name=x%20y%23z%3F&encoding=utf-8");
-  EXPECT_EQ(encoder_valeur_requete("\xe9t\xe9/%"), "%E9t%E9%2F%25");
+  EXPECT_EQ(encoder_url("\xe9t\xe9/%"), "%E9t%E9%2F%25");
 }
 
 }  // namespace
