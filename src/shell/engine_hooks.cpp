@@ -8,6 +8,7 @@
 #include "competition/folder_helpers.h"
 #include "competition/folder_lock.h"
 #include "competition/station_state.h"
+#include "entities/competition_storage.h"
 #include "entities/entity_merge.h"
 #include "entities/team_checks.h"
 #include "lang/lists.h"
@@ -67,6 +68,10 @@ void CrochetsProgramme::rafraichir_grilles_formule(const std::string&) {
 }
 
 void CrochetsProgramme::actualiser_etat_tableaux() { actualiser_etat(); }
+
+void CrochetsProgramme::demander_effacement_clastab_prov() {
+  effacement_clastab_prov_demande() = true;
+}
 
 void CrochetsProgramme::sauvegarde_immediate(const std::string& trace) {
   fenetre_application().sauvegarde_immediate(trace);
@@ -274,11 +279,14 @@ CrochetsProgramme& crochets_programme() {
 
 void liberer_matchs() {
   // What was changed and not yet saved is written first, so that nothing is lost when the
-  // stores read the files again.
+  // stores read the files again: pools, rankings and tables with the main file, as one set,
+  // so that a stop in the middle leaves the folder as the save before.
   if (estPosteSeul() && competition_ouverte()) {
-    services_poules().sauver_poules();
-    services_poules().sauver_classements();
-    services_tableaux().sauver_tableaux_modifies();
+    enregistrer_en_un_ensemble([] {
+      bool ok = services_poules().sauver_poules();
+      ok = services_poules().sauver_classements() && ok;
+      return services_tableaux().sauver_tableaux_modifies() && ok;
+    });
   }
   vider_poules();
   vider_classements();

@@ -43,6 +43,7 @@ class CrochetsProgramme : public CrochetsTableaux {
   void maj_match_gen(Alo* tableau, int numero) override;
   // Every piste window ends its match (tables constituted again).
   void reinitialiser_pistes() override;
+  void demander_effacement_clastab_prov() override;
 };
 
 // liberer_matchs: the cached pools, rankings and tables released (their stores read them

@@ -47,6 +47,9 @@ class CrochetsTableaux {
   virtual void actualiser_etat_tableaux() {}
   // An immediate backup of the competition (trace tag); by default the main window's.
   virtual void sauvegarde_immediate(const std::string& trace);
+  // The provisional ranking after the tables no longer holds (a table was redone): its file
+  // is removed at the next timed save, before the rankings are written again.
+  virtual void demander_effacement_clastab_prov() {}
   // The pistes are reset before the first table is constituted.
   virtual void reinitialiser_pistes() {}
   // A match whose result this station entered and sent, still waiting for the main

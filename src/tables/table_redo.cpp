@@ -196,6 +196,7 @@ bool RefaireTableauClick() {
   marquer_modifiee();
   actualiser_etat();
   services_tableaux().tableaux_actualiser();
+  crochets_tableaux().demander_effacement_clastab_prov();
   calculer_clas_gene(true);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/file_helpers.h"
+#include "base/file_set.h"
 #include "base/texts.h"
 #include "build_paths.h"
 #include "competition/competition_file.h"
@@ -28,9 +29,11 @@
 #include "pools/pool_pages.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
+#include "services/pool_services.h"
 #include "services/table_services.h"
 #include "services/web_services.h"
 #include "shell/application_parameters.h"
+#include "shell/engine_hooks.h"
 #include "shell/html_commands.h"
 #include "shell/main_commands.h"
 #include "shell/main_window.h"
@@ -1109,6 +1112,40 @@ TEST_F(CommandesModeles, TheDeveloperItemsSetThisRunsWaitsAndSwitchesAndShowThei
   EXPECT_TRUE(separee->coche());
   EXPECT_TRUE(fiche_aide().visible());
   fiche_aide().cacher();
+}
+
+// Pools and rankings written for a pool service standing in: each write is the safe write
+// of a competition file, and says whether a set held it back.
+class PoulesTenues : public ServicesPoules {
+ public:
+  std::string dossier;
+  std::vector<bool> tenues;  // the file was not yet under its name when written
+  bool ecrire(const char* nom) {
+    const std::string chemin = joindre_chemin(dossier, nom);
+    const bool ok = ecrire_fichier_sur(chemin, "nouveau\r\n");
+    tenues.push_back(lire_fichier(chemin).value_or("") != "nouveau\r\n");
+    return ok;
+  }
+  bool sauver_poules() override { return ecrire("pouleT1P1.txt"); }
+  bool sauver_classements() override { return ecrire("claspou_init_1.txt"); }
+};
+
+TEST_F(Commandes, ReleasingThePoolsForAFormulaChangeSavesThemWithTheMainFileAsOneSet) {
+  ouvrir();
+  essai::GardeServices garde;
+  PoulesTenues poules;
+  poules.dossier = repertoire_competition();
+  installer_services_poules(&poules);
+  marquer_modifiee();
+  liberer_matchs();
+  // Held back until the main file was written with them, then all renamed together.
+  // (the main file's own save writes its pieces again: each time inside the set).
+  ASSERT_GE(poules.tenues.size(), 2u);
+  for (size_t i = 0; i < poules.tenues.size(); ++i) EXPECT_TRUE(poules.tenues[i]) << i;
+  for (const char* f : {"pouleT1P1.txt", "claspou_init_1.txt"})
+    EXPECT_EQ(lire_fichier(joindre_chemin(poules.dossier, f)).value_or(""), "nouveau\r\n") << f;
+  EXPECT_EQ(ecritures_en_attente(), 0);
+  EXPECT_FALSE(fichier_existe(joindre_chemin(poules.dossier, FICHIER_JOURNAL_ENSEMBLE)));
 }
 
 }  // namespace

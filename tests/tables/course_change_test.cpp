@@ -180,8 +180,10 @@ TEST_F(ChangementCours, ARoundIsRedoneTakenBackAndTheCompetitionFinishedBySimula
   EXPECT_EQ(essai::port_scripte().dernier_texte(),
             texte("pour_cela") + " " + texte("arriere") + " " + texte("dans_tableaux"));
 
-  // The first table redone: every table of the series emptied, seeds kept.
+  // The first table redone: every table of the series emptied, seeds kept, and the
+  // provisional ranking after the tables asked removed at the next save.
   essai::port_scripte().effacer();
+  crochets_.effacements_clastab_prov = 0;
   essai::port_scripte().ajouter_reponse(ReponseScriptee::oui());
   essai::port_scripte().ajouter_reponse(ReponseScriptee::oui());
   ASSERT_TRUE(fiche_tableaux::RefaireTableauClick());
@@ -195,6 +197,7 @@ TEST_F(ChangementCours, ARoundIsRedoneTakenBackAndTheCompetitionFinishedBySimula
   }
   EXPECT_NE(nieme(liste_match(match_no(get_tableau(StrToSym("a8")), 1)), M_RANG1), nullptr);
   EXPECT_TRUE(etat_est("tableaux"));
+  EXPECT_EQ(crochets_.effacements_clastab_prov, 1);
 }
 
 TEST_F(ChangementCours, ASimulatedPoolBeatsEveryoneAboveOnTheSheet) {

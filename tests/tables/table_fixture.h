@@ -133,6 +133,8 @@ class CrochetsEssai : public CrochetsTableaux {
   std::string dossier_competition() override { return dossier; }
   bool match_en_attente_accuse(Alo* m) override { return en_attente && en_attente(m); }
   void tableau_change(Alo*) override { ++changements; }
+  int effacements_clastab_prov = 0;  // the tables' provisional ranking asked removed
+  void demander_effacement_clastab_prov() override { ++effacements_clastab_prov; }
   void signaler_modification(Alo* nom, int n) override {
     signalements.emplace_back(AloToTexte(nom), n);
   }
