@@ -4,6 +4,7 @@
 // person sets the piste display to big names and back, turns the display station's page,
 // runs a two-step rotation on the timer that each program follows, and a program that stops
 // leaves the list.
+#include "display_selector/selector_driving.h"
 #include "display_selector/selector_window.h"
 #include "display_support/display_dialogs.h"
 #include "display_support/display_strings.h"
@@ -12,7 +13,6 @@
 #include "platform/qt/qt_services.h"
 #include "support/child_program.h"
 #include "support/display_station_files.h"
-#include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
 
@@ -34,16 +34,11 @@
 namespace valdore {
 namespace {
 
-bool attendre(const std::function<bool()>& condition, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (condition()) return true;
-    QTest::qWait(20);
-  }
-  return condition();
-}
+using essai::appli_port;
+using essai::choisir;
+using essai::cliquer_ligne;
+
+bool attendre(const std::function<bool()>& c, int ms) { return essai::attendre_selecteur(c, ms); }
 
 class SelecteurEnMarche : public ::testing::Test {
  protected:
@@ -60,21 +55,12 @@ class SelecteurEnMarche : public ::testing::Test {
         bouchons.push_back(std::move(s));
     }
     ASSERT_NE(port_lumora_, 0);
-    namespace fs = std::filesystem;
-    const fs::path base = dossier_.chemin(), prog = base / "Lumora";
-    fs::create_directories(prog / "Ressources2" / "Textes");
-    fs::create_directories(base / "Ressources1");
-    fs::copy_file(VALDORE_PROGRAMME_LUMORA, prog / "lumora");
-    const std::string textes = (prog / "Ressources2" / "Textes" / "textes_eng.txt").string();
-    std::ofstream(textes, std::ios::binary)
-        << "#textes_valdore=English/en\r\n#justequitter=quit\r\n";
-    std::ofstream((base / "Ressources1" / "langLumora.opt").string(), std::ios::binary)
-        << textes << "\r\n";
+    const std::string lumora = essai::installer_lumora(dossier_.chemin(), VALDORE_PROGRAMME_LUMORA);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     lumora_.setProcessEnvironment(env);
-    lumora_.start(QString::fromStdString((prog / "lumora").string()), {});
+    lumora_.start(QString::fromStdString(lumora), {});
     ASSERT_TRUE(lumora_.waitForStarted(10000));
     // Lumora listens once it answers.
     QUdpSocket sonde;
@@ -109,36 +95,8 @@ class SelecteurEnMarche : public ::testing::Test {
     variante_affichage() = VarianteAffichage{};
   }
 
-  Tinfo* appli(Tordi& o, int port) {
-    for (auto& a : o.applis)
-      if (a->port == std::to_string(port)) return a.get();
-    return nullptr;
-  }
-  int ligne(Tordi& o, int port) {
-    for (size_t i = 0; i < o.applis.size(); ++i)
-      if (o.applis[i]->port == std::to_string(port)) return int(i);
-    return -1;
-  }
-  // A click on the line, as a person does.
-  void cliquer_ligne(FenetreQt& fen, Tordi& o, int i) {
-    auto* lw = qobject_cast<QListWidget*>(fen.widget_de(o.ListBox));
-    ASSERT_NE(lw, nullptr);
-    ASSERT_NE(lw->item(i), nullptr);
-    QTest::mouseClick(lw->viewport(), Qt::LeftButton, {}, lw->visualItemRect(lw->item(i)).center());
-    ASSERT_EQ(o.ListBox.indice(), i);
-  }
-  // Opens the choice dialog by the button and picks the item (from 1).
-  void choisir(FenetreQt& fen, const Bouton& b, int item) {
-    const bool montre = essai::agir_sur_fenetre<affichage::TFicheDialogue>(
-        [&] { essai::cliquer_bouton(fen, b); },
-        [&](DialogueFicheQt& d, affichage::TFicheDialogue& f) {
-          auto radios = d.widget_de(f.RadioGroup1)->findChildren<QRadioButton*>();
-          ASSERT_GE(int(radios.size()), item);
-          radios[item - 1]->click();
-          essai::cliquer_bouton(d, f.btnOk);
-        });
-    ASSERT_TRUE(montre);
-  }
+  Tinfo* appli(Tordi& o, int port) { return appli_port(o, port); }
+  int ligne(Tordi& o, int port) { return essai::ligne_port(o, port); }
 
   essai::DossierTemporaire dossier_;
   int port_lumora_ = 0;

@@ -85,12 +85,13 @@ class ProgrammeLance {
   }
   // Waits for its end (true when it ended within the delay); its status in `etat`.
   bool attendre_fin(int delai_ms, int& etat) {
+    // What it writes meanwhile is read, so that a full pipe never holds it.
     for (int i = 0; pid_ > 0 && i <= delai_ms / 50; ++i) {
       if (waitpid(pid_, &etat_, WNOHANG) == pid_) pid_ = -1;
-      if (pid_ > 0) usleep(50000);
+      if (pid_ > 0 && !lire_disponible(50)) usleep(50000);
     }
-    // What it wrote last stays readable.
-    lire_disponible(0);
+    // What it wrote last is read too, line by line.
+    if (pid_ <= 0) vider();
     etat = etat_;
     return pid_ <= 0;
   }
@@ -135,6 +136,20 @@ class ProgrammeLance {
     if (n <= 0) return false;
     tampon_.append(b, static_cast<size_t>(n));
     return true;
+  }
+
+  // Reads what the pipe still holds and splits it into lines.
+  void vider() {
+    for (pollfd f{sortie_, POLLIN, 0}; sortie_ >= 0 && poll(&f, 1, 0) > 0;) {
+      char b[4096];
+      const ssize_t n = ::read(sortie_, b, sizeof b);
+      if (n <= 0) break;
+      tampon_.append(b, static_cast<size_t>(n));
+    }
+    for (size_t p; (p = tampon_.find('\n')) != std::string::npos;) {
+      lignes.push_back(tampon_.substr(0, p));
+      tampon_.erase(0, p + 1);
+    }
   }
 
   pid_t pid_ = -1;
