@@ -17,8 +17,10 @@
 #include "support/temp_folder.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QUdpSocket>
@@ -126,6 +128,15 @@ TEST_F(SelecteurEnMarche, ListsDrivesAndRotatesTheDisplayPrograms) {
   EXPECT_NE(o->ListBox.texte(ligne(*o, port_poste_)).find(" - Document: list"), std::string::npos)
       << o->ListBox.texte(ligne(*o, port_poste_));
   essai::capturer(fen, "valdoreswitch_programs_listed");
+  // The seven picture buttons show their pictures, not a caption.
+  auto image = [&](const Bouton& b) {
+    auto* w = qobject_cast<QPushButton*>(fen.widget_de(b));
+    return w && w->text().isEmpty() ? w->icon().pixmap(16, 16).toImage() : QImage();
+  };
+  for (const Bouton* b :
+       {&o->BtnUp, &o->BtnDown, &o->BtnRunPause, &o->BtnLeft, &o->BtnRight, &o->BtnClose})
+    EXPECT_FALSE(image(*b).isNull()) << b->indice();
+  const QImage lancer = image(o->BtnRunPause);
 
   // Big names, then classic again: the line follows the program's report.
   cliquer_ligne(fen, *o, ligne(*o, port_lumora_));
@@ -168,6 +179,8 @@ TEST_F(SelecteurEnMarche, ListsDrivesAndRotatesTheDisplayPrograms) {
   essai::cliquer_bouton(fen, o->BtnRunPause);
   ASSERT_FALSE(o->en_pause);
   EXPECT_EQ(o->BtnRunPause.indice(), "Stop the script");
+  EXPECT_FALSE(image(o->BtnRunPause).isNull());
+  EXPECT_NE(image(o->BtnRunPause), lancer) << "the pause picture while the script runs";
   auto montre = [&](int port) {
     for (auto& a : o->applis) {
       const bool c = a->port == std::to_string(port);
