@@ -12,6 +12,7 @@ PACKAGES=(
   libpugixml-dev
   fonts-liberation fontconfig
   socat python3 python3-pyftpdlib
+  iproute2 nftables util-linux
   xvfb xauth imagemagick
   libxml2-utils poppler-utils qpdf
   valgrind

@@ -1,5 +1,6 @@
 // The commands of a computer panel: show and hide, groups and the list order, the piste
 // display's mode and the display station's page, and the rotation script.
+#include "display_selector/selector_pictures.h"
 #include "display_selector/selector_strings.h"
 #include "display_selector/selector_window.h"
 #include "display_support/display_dialogs.h"
@@ -321,10 +322,12 @@ void TFicheSelectApp::basculer_script(Tordi& o) {
   o.BtnRight.fixer_visible(!o.en_pause);
   if (!o.en_pause) {
     o.BtnRunPause.fixer_legende("II");
+    o.BtnRunPause.fixer_image(image_pause());
     o.BtnRunPause.fixer_indice("Stop the script");
     o.debut_pas_ms = 0;
   } else {
     o.BtnRunPause.fixer_legende(">");
+    o.BtnRunPause.fixer_image(image_lancer());
     o.BtnRunPause.fixer_indice("Run the script");
     o.LabelDecompte.fixer_legende("");
   }

@@ -1,5 +1,6 @@
 #include "display_selector/selector_window.h"
 
+#include "display_selector/selector_pictures.h"
 #include "display_selector/selector_strings.h"
 #include "display_support/display_dialogs.h"
 #include "display_support/display_strings.h"
@@ -549,8 +550,10 @@ Tordi& TFicheSelectApp::creer_ordi(const std::string& nom, const std::string& ad
   bouton(h, o.BtnUpdate, "Update", x, 5, 70, "Update the list of apps of this computer");
   x += 70 + 10;
   bouton(h, o.BtnUp, "^", x, 5, 20, "Move the selected app up in the group");
+  o.BtnUp.fixer_image(image_monter());
   x += 20 + 10;
   bouton(h, o.BtnDown, "v", x, 5, 20, "Move the selected app down in the group");
+  o.BtnDown.fixer_image(image_descendre());
   x += 20 + 20;
   Bouton* groupes[] = {&o.BtnA, &o.BtnB, &o.BtnC, &o.BtnD};
   for (int i = 0; i < 4; ++i) {
@@ -562,13 +565,17 @@ Tordi& TFicheSelectApp::creer_ordi(const std::string& nom, const std::string& ad
   }
   x += 15;
   bouton(h, o.BtnRunPause, ">", x, 5, 20, "Run the script");
+  o.BtnRunPause.fixer_image(image_lancer());
   x += 20 + 20;
   bouton(h, o.BtnLeft, "<<", x, 5, 20, "Previous app");
+  o.BtnLeft.fixer_image(image_precedent());
   x += 20 + 20;
   bouton(h, o.BtnRight, ">>", x, 5, 20, "Next app");
+  o.BtnRight.fixer_image(image_suivant());
   o.BtnLeft.fixer_visible(false);
   o.BtnRight.fixer_visible(false);
   bouton(h, o.BtnClose, "X", largeur() - 30, 5, 20, "Close this computer");
+  o.BtnClose.fixer_image(image_fermer());
   o.LabelScript.fixer_legende("Script:");
   o.LabelScript.fixer_police(police_de("Arial", 8, true));
   o.LabelScript.fixer_position(10, 35);

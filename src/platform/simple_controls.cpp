@@ -51,6 +51,12 @@ void Bouton::fixer_legende(const std::string& t) {
   signaler(Aspect::texte);
 }
 
+void Bouton::fixer_image(const std::string& xpm) {
+  if (xpm == image_) return;
+  image_ = xpm;
+  signaler(Aspect::texte);
+}
+
 void Bouton::cliquer() {
   if (!actif() || !est_montre()) return;
   // Locals only after the handler: it may destroy the button.

@@ -53,6 +53,10 @@ class Bouton : public Controle {
   explicit Bouton(std::string nom) : Controle(std::move(nom)) {}
   const std::string& legende() const { return legende_; }  // "&" marks the accelerator
   void fixer_legende(const std::string& t);
+  // A picture shown on the button in place of its caption: the text of an XPM image ("" for
+  // none, the caption shows again).
+  const std::string& image() const { return image_; }
+  void fixer_image(const std::string& xpm);
 
   // Modal result given to the form when the button is pressed (0: none). As with the desktop
   // toolkit, the result is set before the click handler runs, which may clear it again; a
@@ -64,7 +68,7 @@ class Bouton : public Controle {
   void cliquer();
 
  private:
-  std::string legende_;
+  std::string legende_, image_;
 };
 
 // An area whose content is drawn by its handler whenever it must be painted: on screen by the

@@ -483,6 +483,11 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
         return std::pair<int, int>(fiche.gauche_fenetres(), fiche.haut_fenetres());
       });
       reseau.decouverte().minimise = [&fiche] { return fiche.minimisee(); };
+      // What the station shows, for the selector's list: the document window's type.
+      reseau.decouverte().document_visible = [] {
+        Tfiche_imp* f = fenetre_documents();
+        return f && f->visible() ? f->moteur().typedoc : std::string();
+      };
       static TFicheChoixCompeUDP offres(reseau.decouverte());
       reseau.montrer_offres = [] { offres.choisir(); };
     }

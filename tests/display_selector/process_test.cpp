@@ -1,25 +1,26 @@
 // The selector as it runs: its window on screen (offscreen), the real piste display program
-// `lumora` started as a process, and a display station answering on loopback UDP. Within
-// 3 s the window lists both under their computer; a person sets the piste display to big
-// names and back, turns the display station's page, runs a two-step rotation on the timer
-// that each program follows, and a program that stops leaves the list.
-//
-// The display station is played by a socket of the test: the station program answers the
-// selector's "DemandeAppliLancee" only with the discovery of running programs, which the
-// station network builds beside this program.
+// `lumora` and the real display station `diapovaldore` (on a competition, running a display
+// script) started as processes. Within 3 s the window lists both under their computer; a
+// person sets the piste display to big names and back, turns the display station's page,
+// runs a two-step rotation on the timer that each program follows, and a program that stops
+// leaves the list.
+#include "display_selector/selector_driving.h"
 #include "display_selector/selector_window.h"
 #include "display_support/display_dialogs.h"
 #include "display_support/display_strings.h"
 #include "display_support/display_texts.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
-#include "support/modal_window.h"
+#include "support/child_program.h"
+#include "support/display_station_files.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QUdpSocket>
@@ -28,73 +29,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace valdore {
 namespace {
 
-bool attendre(const std::function<bool()>& condition, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (condition()) return true;
-    QTest::qWait(20);
-  }
-  return condition();
-}
+using essai::appli_port;
+using essai::choisir;
+using essai::cliquer_ligne;
 
-// A display station's answers to the selector, with its page and its visibility.
-class PosteDiapo {
- public:
-  PosteDiapo() {
-    for (int p = 50109; p >= 50100 && port_ == 0; --p)
-      if (socket_.bind(QHostAddress::AnyIPv4, quint16(p), QUdpSocket::DontShareAddress)) port_ = p;
-    QObject::connect(&socket_, &QUdpSocket::readyRead, [this] { lire(); });
-  }
-  int port() const { return port_; }
-  std::string nom_ordinateur;  // answers only once it is set
-  int page = 1;
-  bool visible = true;
-  std::vector<std::string> recus;
-
- private:
-  void lire() {
-    while (socket_.hasPendingDatagrams()) {
-      QByteArray b(int(socket_.pendingDatagramSize()), 0);
-      QHostAddress de;
-      socket_.readDatagram(b.data(), b.size(), &de);
-      const std::string m = decoder_VLD1_2(b.toStdString());
-      if (nom_ordinateur.empty() || m.rfind("|VLD1|", 0) != 0) continue;
-      recus.push_back(m);
-      std::string reste = m.substr(6);
-      std::vector<std::string> champs;
-      for (size_t p; (p = reste.find('|')) != std::string::npos;)
-        champs.push_back(reste.substr(0, p)), reste.erase(0, p + 1);
-      if (champs.size() < 4) continue;
-      const std::string& commande = champs[3];
-      std::string reponse;
-      if (commande == "DemandeAppliLancee")
-        reponse = "AppliLancee|&compe_ouverte=0&doc=Page " + std::to_string(page) +
-                  "&visible=" + (visible ? "1" : "0") + "&";
-      else if (commande == "Restore")
-        visible = true, reponse = "OkRestore";
-      else if (commande == "Minimize")
-        visible = false, reponse = "OkMinimize";
-      else if (commande == "SetPage_+")
-        ++page, reponse = "Ok_" + commande;
-      else if (commande == "SetPage_-")
-        --page, reponse = "Ok_" + commande;
-      if (reponse.empty()) continue;
-      const std::string r = coder_VLD1_2("|VLD1|" + nom_ordinateur + "|" + std::to_string(port_) +
-                                         "|DiapoValdore|" + reponse + "|");
-      socket_.writeDatagram(r.data(), qint64(r.size()), de, quint16(std::stoi(champs[1])));
-    }
-  }
-  QUdpSocket socket_;
-  int port_ = 0;
-};
+bool attendre(const std::function<bool()>& c, int ms) { return essai::attendre_selecteur(c, ms); }
 
 class SelecteurEnMarche : public ::testing::Test {
  protected:
@@ -111,21 +57,12 @@ class SelecteurEnMarche : public ::testing::Test {
         bouchons.push_back(std::move(s));
     }
     ASSERT_NE(port_lumora_, 0);
-    namespace fs = std::filesystem;
-    const fs::path base = dossier_.chemin(), prog = base / "Lumora";
-    fs::create_directories(prog / "Ressources2" / "Textes");
-    fs::create_directories(base / "Ressources1");
-    fs::copy_file(VALDORE_PROGRAMME_LUMORA, prog / "lumora");
-    const std::string textes = (prog / "Ressources2" / "Textes" / "textes_eng.txt").string();
-    std::ofstream(textes, std::ios::binary)
-        << "#textes_valdore=English/en\r\n#justequitter=quit\r\n";
-    std::ofstream((base / "Ressources1" / "langLumora.opt").string(), std::ios::binary)
-        << textes << "\r\n";
+    const std::string lumora = essai::installer_lumora(dossier_.chemin(), VALDORE_PROGRAMME_LUMORA);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     lumora_.setProcessEnvironment(env);
-    lumora_.start(QString::fromStdString((prog / "lumora").string()), {});
+    lumora_.start(QString::fromStdString(lumora), {});
     ASSERT_TRUE(lumora_.waitForStarted(10000));
     // Lumora listens once it answers.
     QUdpSocket sonde;
@@ -140,49 +77,34 @@ class SelecteurEnMarche : public ::testing::Test {
     }
     ASSERT_TRUE(repondu);
     bouchons.clear();
-    ASSERT_NE(poste_.port(), 0);
+    // The display station takes the first free port of its own range and says which; its
+    // pages stay 30 s, so that only the selector turns them during the test.
+    const std::string config = dossier_ / "config";
+    const std::string fichier =
+        essai::poser_station_diapo(config, dossier_ / "Coupe", 100, /*tempo_s=*/30);
+    poste_ = std::make_unique<essai::ProgrammeLance>(
+        std::vector<std::string>{VALDORE_DIAPOVALDORE, "--competition", fichier, "--script",
+                                 "salle.txt", "--report", dossier_ / "photos"},
+        std::map<std::string, std::string>{{"XDG_CONFIG_HOME", config}});
+    ASSERT_TRUE(poste_->attendre("udp port ", 60000)) << poste_->tout();
+    port_poste_ = std::stoi(poste_->lignes.back().substr(9));
+    ASSERT_TRUE(poste_->attendre("shown list fencers.txt page 1/", 60000)) << poste_->tout();
   }
   void TearDown() override {
+    poste_.reset();
     lumora_.kill();
     lumora_.waitForFinished(5000);
     variante_affichage() = VarianteAffichage{};
   }
 
-  Tinfo* appli(Tordi& o, int port) {
-    for (auto& a : o.applis)
-      if (a->port == std::to_string(port)) return a.get();
-    return nullptr;
-  }
-  int ligne(Tordi& o, int port) {
-    for (size_t i = 0; i < o.applis.size(); ++i)
-      if (o.applis[i]->port == std::to_string(port)) return int(i);
-    return -1;
-  }
-  // A click on the line, as a person does.
-  void cliquer_ligne(FenetreQt& fen, Tordi& o, int i) {
-    auto* lw = qobject_cast<QListWidget*>(fen.widget_de(o.ListBox));
-    ASSERT_NE(lw, nullptr);
-    ASSERT_NE(lw->item(i), nullptr);
-    QTest::mouseClick(lw->viewport(), Qt::LeftButton, {}, lw->visualItemRect(lw->item(i)).center());
-    ASSERT_EQ(o.ListBox.indice(), i);
-  }
-  // Opens the choice dialog by the button and picks the item (from 1).
-  void choisir(FenetreQt& fen, const Bouton& b, int item) {
-    const bool montre = essai::agir_sur_fenetre<affichage::TFicheDialogue>(
-        [&] { essai::cliquer_bouton(fen, b); },
-        [&](DialogueFicheQt& d, affichage::TFicheDialogue& f) {
-          auto radios = d.widget_de(f.RadioGroup1)->findChildren<QRadioButton*>();
-          ASSERT_GE(int(radios.size()), item);
-          radios[item - 1]->click();
-          essai::cliquer_bouton(d, f.btnOk);
-        });
-    ASSERT_TRUE(montre);
-  }
+  Tinfo* appli(Tordi& o, int port) { return appli_port(o, port); }
+  int ligne(Tordi& o, int port) { return essai::ligne_port(o, port); }
 
   essai::DossierTemporaire dossier_;
   int port_lumora_ = 0;
   QProcess lumora_;
-  PosteDiapo poste_;
+  std::unique_ptr<essai::ProgrammeLance> poste_;
+  int port_poste_ = 0;
 };
 
 TEST_F(SelecteurEnMarche, ListsDrivesAndRotatesTheDisplayPrograms) {
@@ -191,23 +113,30 @@ TEST_F(SelecteurEnMarche, ListsDrivesAndRotatesTheDisplayPrograms) {
   f.demarrer_selecteur();
   ASSERT_GE(f.port_reception(), 50180);
   f.montrer();
-  // Lumora answers the first search; the display station joins it on the same computer.
+  // Both answer the first search, under their one computer.
   Tordi* o = nullptr;
   auto trouver = [&] {
     for (auto& x : f.ordis())
-      if (appli(*x, port_lumora_)) o = x.get();
+      if (appli(*x, port_lumora_) && appli(*x, port_poste_)) o = x.get();
     return o != nullptr;
   };
-  ASSERT_TRUE(attendre(trouver, 3000)) << "lumora not listed within 3 s";
-  poste_.nom_ordinateur = o->nom;
-  essai::cliquer_bouton(fen, o->BtnUpdate);
-  ASSERT_TRUE(attendre(
-      [&] { return appli(*o, poste_.port()) && !appli(*o, poste_.port())->nom_appli.empty(); },
-      3000));
+  ASSERT_TRUE(attendre(trouver, 3000)) << "lumora and the display station not listed within 3 s";
   EXPECT_NE(o->ListBox.texte(ligne(*o, port_lumora_)).find("Lumora - "), std::string::npos);
-  EXPECT_NE(o->ListBox.texte(ligne(*o, poste_.port())).find("DiapoValdore - Document: Page 1"),
-            std::string::npos);
+  EXPECT_NE(o->ListBox.texte(ligne(*o, port_poste_)).find("DiapoValdore - coupe01 - "),
+            std::string::npos)
+      << o->ListBox.texte(ligne(*o, port_poste_));
+  EXPECT_NE(o->ListBox.texte(ligne(*o, port_poste_)).find(" - Document: list"), std::string::npos)
+      << o->ListBox.texte(ligne(*o, port_poste_));
   essai::capturer(fen, "valdoreswitch_programs_listed");
+  // The seven picture buttons show their pictures, not a caption.
+  auto image = [&](const Bouton& b) {
+    auto* w = qobject_cast<QPushButton*>(fen.widget_de(b));
+    return w && w->text().isEmpty() ? w->icon().pixmap(16, 16).toImage() : QImage();
+  };
+  for (const Bouton* b :
+       {&o->BtnUp, &o->BtnDown, &o->BtnRunPause, &o->BtnLeft, &o->BtnRight, &o->BtnClose})
+    EXPECT_FALSE(image(*b).isNull()) << b->indice();
+  const QImage lancer = image(o->BtnRunPause);
 
   // Big names, then classic again: the line follows the program's report.
   cliquer_ligne(fen, *o, ligne(*o, port_lumora_));
@@ -232,19 +161,17 @@ TEST_F(SelecteurEnMarche, ListsDrivesAndRotatesTheDisplayPrograms) {
       },
       3000));
 
-  // The display station's next page.
-  cliquer_ligne(fen, *o, ligne(*o, poste_.port()));
+  // The display station's next page: the station shows page 2 (it would stay 30 s on page 1
+  // by itself).
+  cliquer_ligne(fen, *o, ligne(*o, port_poste_));
   ASSERT_TRUE(o->btnPageDiapoValdore.visible());
   choisir(fen, o->btnPageDiapoValdore, 2);
-  EXPECT_TRUE(attendre(
-      [&] {
-        return o->ListBox.texte(ligne(*o, poste_.port())).find("Page 2") != std::string::npos;
-      },
-      3000));
-  EXPECT_EQ(poste_.page, 2);
+  EXPECT_TRUE(poste_->attendre("shown list fencers.txt page 2/", 5000)) << poste_->tout();
+  EXPECT_TRUE(attendre([&] { return appli(*o, port_poste_)->demande.empty(); }, 3000))
+      << "the station's answer clears the pending request";
 
   // A two-step rotation: each program shown in turn, the other hidden.
-  const int n_lumora = appli(*o, port_lumora_)->numero, n_poste = appli(*o, poste_.port())->numero;
+  const int n_lumora = appli(*o, port_lumora_)->numero, n_poste = appli(*o, port_poste_)->numero;
   essai::cliquer_bouton(fen, o->BtnEdit);
   o->EditScript.fixer_saisie(std::to_string(n_lumora) + ">2 " + std::to_string(n_poste) + ">2");
   essai::cliquer_bouton(fen, o->BtnEdit);
@@ -252,19 +179,21 @@ TEST_F(SelecteurEnMarche, ListsDrivesAndRotatesTheDisplayPrograms) {
   essai::cliquer_bouton(fen, o->BtnRunPause);
   ASSERT_FALSE(o->en_pause);
   EXPECT_EQ(o->BtnRunPause.indice(), "Stop the script");
+  EXPECT_FALSE(image(o->BtnRunPause).isNull());
+  EXPECT_NE(image(o->BtnRunPause), lancer) << "the pause picture while the script runs";
   auto montre = [&](int port) {
     for (auto& a : o->applis) {
       const bool c = a->port == std::to_string(port);
-      if (a->port != std::to_string(port_lumora_) && a->port != std::to_string(poste_.port()))
+      if (a->port != std::to_string(port_lumora_) && a->port != std::to_string(port_poste_))
         continue;
       if (a->visible != (c ? "1" : "0")) return false;
     }
     return true;
   };
-  EXPECT_TRUE(attendre([&] { return montre(port_lumora_) && !poste_.visible; }, 4000));
+  EXPECT_TRUE(attendre([&] { return montre(port_lumora_); }, 4000));
   essai::capturer(fen, "valdoreswitch_script_running");
-  EXPECT_TRUE(attendre([&] { return montre(poste_.port()) && poste_.visible; }, 5000));
-  EXPECT_TRUE(attendre([&] { return montre(port_lumora_) && !poste_.visible; }, 5000));
+  EXPECT_TRUE(attendre([&] { return montre(port_poste_); }, 5000));
+  EXPECT_TRUE(attendre([&] { return montre(port_lumora_); }, 5000));
 
   // Lumora stops: with the script paused, the next search that it leaves unanswered takes
   // it off the list.
@@ -273,7 +202,7 @@ TEST_F(SelecteurEnMarche, ListsDrivesAndRotatesTheDisplayPrograms) {
   lumora_.waitForFinished(5000);
   essai::cliquer_bouton(fen, o->BtnUpdate);
   EXPECT_TRUE(attendre([&] { return ligne(*o, port_lumora_) < 0; }, 8000));
-  EXPECT_GE(ligne(*o, poste_.port()), 0);
+  EXPECT_GE(ligne(*o, port_poste_), 0);
 }
 
 }  // namespace

@@ -24,12 +24,14 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -699,7 +701,15 @@ class LienBouton : public LienControle {
  protected:
   void appliquer(const Changement& ch) override {
     LienControle::appliquer(ch);
-    if (b_ && bouton_ && ch.aspect == Aspect::texte) bouton_->setText(vers_qstring(b_->legende()));
+    if (b_ && bouton_ && ch.aspect == Aspect::texte) {
+      // A picture replaces the caption; the caption shows again when it is taken away.
+      QPixmap image;
+      if (!b_->image().empty())
+        image.loadFromData(reinterpret_cast<const uchar*>(b_->image().data()),
+                           static_cast<uint>(b_->image().size()), "XPM");
+      bouton_->setIcon(QIcon(image));
+      bouton_->setText(image.isNull() ? vers_qstring(b_->legende()) : QString());
+    }
   }
   void oublier() override { b_ = nullptr; }
   // A click changes nothing the button's widget holds by itself: whatever its handler does to
