@@ -13,7 +13,8 @@ check reads every source file of src/ and refuses:
     folder, and a declared dependency on one of those libraries: the model asks the user
     through the interaction port and reaches a window through a seam, so that it builds and
     runs without a window;
-  - in a library of the model chain (competition to web), an include of one of the platform's window headers (forms, grids,
+  - in a library of the model chain (competition to web) or of the common levels below it
+    (base to services), an include of one of the platform's window headers (forms, grids,
     menus, dialogs, controls: PLATFORM_WINDOWS), except for the files listed in
     STILL_IN_MODEL with the headers they still include until their window moves out; a
     listed header that the file no longer includes is reported too, so that the list only
@@ -85,29 +86,23 @@ PLATFORM_WINDOWS = {f"platform/{n}.h" for n in (
 # The model files that still hold a window, or the container that is a window, with the
 # platform window headers they include until they move to their windows/ library.
 STILL_IN_MODEL = {
-    "src/competition/action_history.cpp": {"platform/dialogs.h"},
-    "src/competition/current_competition.cpp": {"platform/dialogs.h"},
-    "src/competition/folder_helpers.cpp": {"platform/menu.h"},
-    "src/competition/options.cpp": {"platform/dialogs.h"},
     "src/entities/entity_table.h": {"platform/form.h", "platform/simple_controls.h",
                                     "platform/string_grid.h"},
     "src/entities/piste_window.h": {"platform/combo_box.h", "platform/memo.h", "platform/menu.h",
                                     "platform/radio_group.h", "platform/simple_controls.h"},
     "src/entities/piste_window.cpp": {"platform/screen.h"},
     "src/entities/table_windows.h": {"platform/menu.h", "platform/simple_controls.h"},
-    "src/entities/table_windows.cpp": {"platform/screen.h"},
     "src/entities/field_tools.cpp": {"platform/menu.h"},
     "src/entities/reserve.cpp": {"platform/menu.h"},
-    "src/entities/sorting.cpp": {"platform/menu.h"},
     "src/entities/team_tools.cpp": {"platform/menu.h"},
-    "src/pools/pool_pages.cpp": {"platform/menu.h"},
     "src/documents/model_files.cpp": {"platform/menu.h"},
 }
 
-# The model chain, which the rule of the platform's window headers holds for (the levels below
-# it, base to services, are not held to it yet).
+# The model chain, and the common levels it stands on (base to services), which the rule of the
+# platform's window headers holds for.
 MODEL_CHAIN = {"competition", "entities", "pools", "tables", "documents", "referees_pistes",
                "network", "web"}
+COMMON_LEVELS = {"base", "lang", "dictionary", "formats", "services"}
 
 # The libraries of the windows' side; every other library is of the model.
 WINDOW_SIDE = {"ui", "shell", "platform_qt", "printer_qt", "piste_display", "display_selector"}
@@ -160,7 +155,7 @@ def check(libs, root, still_in_model=None):
                 elif not window_side(lib) and window_side(other):
                     slips.append(f"src/{rel}:{line}: model library {lib} includes the window "
                                  f"header \"{target}\" of {other}")
-                elif lib in MODEL_CHAIN and target in PLATFORM_WINDOWS:
+                elif (lib in MODEL_CHAIN or lib in COMMON_LEVELS) and target in PLATFORM_WINDOWS:
                     if target in still_in_model.get(f"src/{rel}", set()):
                         seen.add((f"src/{rel}", target))
                     else:
@@ -378,6 +373,14 @@ def self_test():
             print("self-test: a listed header no longer included was not reported:", slips)
             return 1
         os.remove(os.path.join(d, "src/entities/table_windows.h"))
+        # The levels below the model are held to the same rule: a base file with the form.
+        with open(os.path.join(d, "src/base/prompts.cpp"), "w") as f:
+            f.write('#include "platform/form.h"\n')
+        slips = check(libs, d, {})
+        if len(slips) != 1 or "model library base includes the platform's window" not in slips[0]:
+            print("self-test: a base file including the platform's form was not refused:", slips)
+            return 1
+        os.remove(os.path.join(d, "src/base/prompts.cpp"))
         # Planted slips: an include upwards and a Qt header below the binding.
         with open(os.path.join(d, "src/base/texts.cpp"), "w") as f:
             f.write('#include "lang/values.h"\n#include <QString>\n')

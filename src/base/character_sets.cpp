@@ -8,7 +8,6 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "platform/code_page.h"
-#include "platform/control.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,7 +5,6 @@
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "build_paths.h"
-#include "platform/dialogs.h"
 
 #include <algorithm>
 #include <cctype>

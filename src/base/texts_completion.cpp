@@ -7,7 +7,6 @@
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
-#include "platform/dialogs.h"
 
 #include <algorithm>
 #include <filesystem>

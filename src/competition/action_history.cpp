@@ -8,7 +8,6 @@
 #include "lang/memory_file.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 
 #include <cstdio>
 #include <filesystem>

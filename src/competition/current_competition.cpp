@@ -17,7 +17,6 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
-#include "platform/dialogs.h"
 #include "platform/os.h"
 #include "platform/settings.h"
 #include "services/network_services.h"

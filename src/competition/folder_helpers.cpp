@@ -11,7 +11,6 @@
 #include "competition/competition_file.h"
 #include "lang/messages.h"
 #include "lang/values.h"
-#include "platform/menu.h"
 #include "platform/os.h"
 
 #include <fstream>
@@ -221,10 +220,6 @@ std::string texte_memoire(const std::string& libelle) {
   f >> pages >> residentes;
   const int64_t octets = static_cast<int64_t>(residentes) * ::sysconf(_SC_PAGESIZE);
   return libelle + " " + milliers(octets);
-}
-
-void menu_visible(ElementMenu* element, bool visible) {
-  if (element && element->visible() != visible) element->fixer_visible(visible);
 }
 
 void installer_fermeture_fenetres_secondaires(std::function<void()> action) {

@@ -12,8 +12,6 @@
 
 namespace valdore {
 
-class ElementMenu;
-
 // The message of a key whose one argument is a path ("rep_pas_cree", "fic_existe" ...).
 std::string message_chemin(const std::string& cle, const std::string& chemin);
 
@@ -54,8 +52,6 @@ bool confirmer_ecrasement(const std::string& chemin);
 
 // The label, a blank and the memory the program uses in bytes, with thousands separators.
 std::string texte_memoire(const std::string& libelle);
-// Sets the item's visibility only when it changes.
-void menu_visible(ElementMenu* element, bool visible);
 // Closes the secondary windows (through the action the main window installs) and hides the
 // console; fermeture_fenetres_secondaires() is true meanwhile, so that their own close
 // handlers know the user did not close them.

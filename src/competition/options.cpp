@@ -16,7 +16,6 @@
 #include "lang/symbol_lookup.h"
 #include "lang/value_printer.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/os.h"
 
 #include <algorithm>

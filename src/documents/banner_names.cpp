@@ -1,7 +1,7 @@
 #include "documents/banner_names.h"
 
 #include "base/run_log.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "lang/objects.h"
 
 namespace valdore {

@@ -5,7 +5,7 @@
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "documents/drawing_primitives.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "lang/interpreter.h"
 #include "lang/objects.h"
 #include "platform/menu.h"

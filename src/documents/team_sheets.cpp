@@ -8,7 +8,7 @@
 #include "documents/match_texts.h"
 #include "documents/renderer_helpers.h"
 #include "entities/field_values.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "formats/message_arguments.h"
 #include "lang/dates.h"
 #include "lang/lists.h"

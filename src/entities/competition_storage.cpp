@@ -26,7 +26,7 @@
 #include "entities/entity_merge.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -618,7 +618,7 @@ void creer_les_tables() {
   }
   // Every window opens at one place, below the main window's banner and tabs.
   int gauche = 0, haut = 0, largeur = 0, hauteur = 0;
-  if (pages_principales().limites) pages_principales().limites(gauche, haut, largeur, hauteur);
+  if (vues_tables().limites) vues_tables().limites(gauche, haut, largeur, hauteur);
   std::vector<Symbole*> classes = classes_tables();
   if (!mode_commondata() && std::find(classes.begin(), classes.end(), voc().piste) == classes.end())
     classes.push_back(voc().piste);
@@ -627,7 +627,7 @@ void creer_les_tables() {
     // The grid takes the column sizes that the controls complete.
     completer_attributs_colonnes(c);
     tables_possedees().push_back(std::make_unique<TFicheEntites>(c));
-    equiper_fiche_table(*tables_possedees().back(), haut + 100, gauche + 10);
+    equiper_table(*tables_possedees().back(), haut + 100, gauche + 10);
   }
 }
 

@@ -74,9 +74,19 @@ class TFicheEntites : public Fiche, public Etranger, private Observateur {
   int32_t prochaine_cle = 1;  // the key the next inserted entity gets
   int32_t nb_presents = 0;    // kept by the presence count
   // The buttons, menus and status bar that the table window's maker adds (owned; destroyed
-  // before the grid and panel they sit in).
+  // before the grid and panel they sit in). The table tells them what changed through these
+  // hooks, by the name of the command (button or menu item); a table without them (no window
+  // library, or not equipped yet) changes only its rows.
   struct Extension {
     virtual ~Extension() = default;
+    // The command's check mark, its enabling and its showing (nothing when there is none).
+    virtual void cocher(const std::string& nom, bool coche) {}
+    virtual void activer(const std::string& nom, bool actif) {}
+    virtual void montrer(const std::string& nom, bool visible) {}
+    // Whether the command shows (false when there is none).
+    virtual bool visible(const std::string& nom) const { return false; }
+    // The table's counts for the status bar (and the main window's labels when docked).
+    virtual void etat(const std::string& premier, const std::string& second) {}
   };
   std::unique_ptr<Extension> extension;
 

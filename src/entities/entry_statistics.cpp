@@ -11,7 +11,7 @@
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
 #include "entities/row_operations.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"

@@ -11,7 +11,6 @@
 #include "entities/entity_merge.h"
 #include "entities/field_values.h"
 #include "entities/orders.h"
-#include "entities/table_windows.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -176,9 +175,9 @@ void TousAbsents1Click(TFicheEntites& t) { marquer_presence_lignes(t, true, sym(
 
 void prsentpardfaut(TFicheEntites& t, Alo* valeur) {
   if (Alo* d = description_champ(t.classe_table, s_presence())) put_prop(d, valeur, voc().defaut);
-  if (CommandesTable* c = commandes_de(t)) {
-    c->element("prsentpardfaut1")->fixer_coche(valeur == sym("present"));
-    c->element("absentpardfaut1")->fixer_coche(valeur == sym("absent"));
+  if (t.extension) {
+    t.extension->cocher("prsentpardfaut1", valeur == sym("present"));
+    t.extension->cocher("absentpardfaut1", valeur == sym("absent"));
   }
 }
 
@@ -278,14 +277,7 @@ void TFicheEntites::combien() {
     return;
   }
   auto [premier, second] = textes_pour(*this, presents);
-  PagesPrincipales& p = pages_principales();
-  CommandesTable* c = commandes_de(*this);
-  if (detachee || !p.etiquettes_etat) {
-    if (c) c->fixer_etat(premier, second);
-  } else {
-    p.etiquettes_etat(premier, second);
-    if (c) c->fixer_etat(premier, second);
-  }
+  if (extension) extension->etat(premier, second);
   if (classe == voc().piste) return;
   put_prop(classe, IntToEnt(nb_lignes() - 1), sym("nombre"));
 }

@@ -7,10 +7,8 @@
 #include "entities/entity_editing.h"
 #include "entities/field_values.h"
 #include "entities/orders.h"
-#include "entities/table_windows.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "platform/menu.h"
 
 #include <unordered_map>
 
@@ -64,10 +62,10 @@ bool a_trier(TFicheEntites& t) {
 
 int trier_table(TFicheEntites& t) {
   if (t.classe_table == voc().suite_tableaux)
-    if (CommandesTable* c = commandes_de(t)) {
+    if (t.extension) {
       const bool avant_tableaux = get_prop(competition_courante(), sym("etat")) != sym("tableaux");
-      c->element("Chargmodle1")->fixer_actif(avant_tableaux);
-      c->chgtFormuTab.fixer_actif(avant_tableaux);
+      t.extension->activer("Chargmodle1", avant_tableaux);
+      t.extension->activer("chgtFormuTab", avant_tableaux);
     }
   if (!t.ordre || !a_trier(t)) return 0;
   Alo* courante = t.entite(t.StringGrid1.ligne());
@@ -97,7 +95,7 @@ int trier_table(TFicheEntites& t) {
   return reecrites;
 }
 
-void choisir_ordre(TFicheEntites& t, ElementMenu* element, const std::string& cle) {
+void choisir_ordre(TFicheEntites& t, const std::string& cle) {
   Symbole* k = sym(cle.c_str());
   Symbole* classe = t.classe_table;
   t.cle_ordre = k;
@@ -109,12 +107,10 @@ void choisir_ordre(TFicheEntites& t, ElementMenu* element, const std::string& cl
     copie = cons(sym("idcompetition"), cons(voc().croissant, copie));
   affecter_liste(t.ordre, copie);
   trier_table(t);
-  if (CommandesTable* c = commandes_de(t)) {
-    for (const ElementPrevu& e : ELEMENTS_ORDRE)
-      if (ElementMenu* m = c->element(e.nom))
-        m->fixer_coche(m == element || (!element && cle == e.cle));
-    c->element("MenuGlobal")->fixer_visible(mode_multi());
-    c->element("MenuParcompetition")->fixer_visible(mode_multi());
+  if (t.extension) {
+    for (const ElementPrevu& e : ELEMENTS_ORDRE) t.extension->cocher(e.nom, cle == e.cle);
+    t.extension->montrer("MenuGlobal", mode_multi());
+    t.extension->montrer("MenuParcompetition", mode_multi());
   }
 }
 
@@ -149,50 +145,18 @@ std::vector<ElementOrdre> elements_menu_ordre(const std::string& k, bool ffe, bo
   return v;
 }
 
-void initialiser_menu_ordre(TFicheEntites& t) {
-  CommandesTable* c = commandes_de(t);
-  if (!c) return;
-  c->PopupMenuOrdre.vider();
-  for (const ElementPrevu& e : ELEMENTS_ORDRE) {
-    ElementMenu& m = c->PopupMenuOrdre.ajouter(e.nom, e.cle);
-    m.fixer_visible(false);
-    const std::string cle = e.cle;
-    ElementMenu* p = &m;
-    m.sur_clic = [&t, p, cle] { choisir_ordre(t, p, cle); };
-  }
+const std::vector<ElementOrdre>& tous_elements_ordre() {
+  static const std::vector<ElementOrdre> v = [] {
+    std::vector<ElementOrdre> l;
+    for (const ElementPrevu& e : ELEMENTS_ORDRE) l.push_back({e.nom, e.cle, e.cle});
+    return l;
+  }();
+  return v;
 }
 
-void BtnOrdreClick(TFicheEntites& t) {
-  CommandesTable* c = commandes_de(t);
-  if (!c) return;
-  const std::string classe = t.classe_table ? t.classe_table->nom : std::string();
-  const std::string texte_ligue =
-      trim_espaces(AloToTexte(get_prop(competition_courante(), sym("texte_ligue"))));
-  const auto visibles = elements_menu_ordre(classe, est_ffe(), est_par_equipes(), texte_ligue);
-  for (const ElementPrevu& e : ELEMENTS_ORDRE) {
-    ElementMenu* m = c->PopupMenuOrdre.trouver(e.nom);
-    m->fixer_visible(false);
-    for (const ElementOrdre& v : visibles)
-      if (v.nom == e.nom) {
-        m->fixer_visible(true);
-        m->fixer_legende(texte_maj(v.legende));
-      }
-    m->fixer_coche(t.cle_ordre == sym(e.cle));
-  }
-  c->PopupMenuOrdre.montrer_a_la_souris(t.gauche() + c->PanelEntiteSTD.droite() + 50,
-                                        t.haut() + c->BtnOrdre.haut());
-}
-
-void alphaClick(TFicheEntites& t) {
-  choisir_ordre(t, commandes_de(t) ? commandes_de(t)->element("alpha") : nullptr, "ordre_alpha");
-}
-void structureClick(TFicheEntites& t) {
-  choisir_ordre(t, commandes_de(t) ? commandes_de(t)->element("structure") : nullptr,
-                "ordre_structure");
-}
-void parserieClick(TFicheEntites& t) {
-  choisir_ordre(t, commandes_de(t) ? commandes_de(t)->element("parserie") : nullptr, "ordre_serie");
-}
+void alphaClick(TFicheEntites& t) { choisir_ordre(t, "ordre_alpha"); }
+void structureClick(TFicheEntites& t) { choisir_ordre(t, "ordre_structure"); }
+void parserieClick(TFicheEntites& t) { choisir_ordre(t, "ordre_serie"); }
 
 bool par_competition() { return switch_par_competition; }
 
@@ -203,9 +167,9 @@ void MenuParCompetitionClick(TFicheEntites& t) {
     affecter_liste(t.ordre, o);
   }
   trier_table(t);
-  if (CommandesTable* c = commandes_de(t)) {
-    c->element("MenuParcompetition")->fixer_coche(true);
-    c->element("MenuGlobal")->fixer_coche(false);
+  if (t.extension) {
+    t.extension->cocher("MenuParcompetition", true);
+    t.extension->cocher("MenuGlobal", false);
   }
 }
 
@@ -216,9 +180,9 @@ void MenuGlobalClick(TFicheEntites& t) {
     affecter_liste(t.ordre, o);
   }
   trier_table(t);
-  if (CommandesTable* c = commandes_de(t)) {
-    c->element("MenuGlobal")->fixer_coche(true);
-    c->element("MenuParcompetition")->fixer_coche(false);
+  if (t.extension) {
+    t.extension->cocher("MenuGlobal", true);
+    t.extension->cocher("MenuParcompetition", false);
   }
 }
 

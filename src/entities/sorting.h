@@ -11,8 +11,6 @@
 
 namespace valdore {
 
-class ElementMenu;
-
 // Whether some pair of consecutive rows is out of the current order.
 bool a_trier(TFicheEntites& t);
 // Re-sorts the rows along the current order when needed (program's merge sort); only the
@@ -21,8 +19,9 @@ bool a_trier(TFicheEntites& t);
 int trier_table(TFicheEntites& t);
 // Makes the order key current (the class's property of that name; ordre_structure_ffe in
 // French-federation competitions when the class has one; idcompetition first in the
-// by-competition mode), sorts, and checks the menu item.
-void choisir_ordre(TFicheEntites& t, ElementMenu* element, const std::string& cle);
+// by-competition mode), sorts, and checks the order's item of the order menu (the table's
+// commands, when it has them).
+void choisir_ordre(TFicheEntites& t, const std::string& cle);
 
 // One item of the order menu.
 struct ElementOrdre {
@@ -34,10 +33,8 @@ struct ElementOrdre {
 // given): French-federation competition, team event, the competition's word for leagues.
 std::vector<ElementOrdre> elements_menu_ordre(const std::string& classe, bool ffe, bool par_equipes,
                                               const std::string& texte_ligue);
-// Builds the order menu of the window (every item, hidden at first).
-void initialiser_menu_ordre(TFicheEntites& t);
-// Sets the order menu's captions, visibility and check marks, and pops it up.
-void BtnOrdreClick(TFicheEntites& t);
+// Every item of the order menu, in menu order (the caption key is the order key).
+const std::vector<ElementOrdre>& tous_elements_ordre();
 
 void alphaClick(TFicheEntites& t);
 void structureClick(TFicheEntites& t);

@@ -17,7 +17,7 @@
 #include "entities/orders.h"
 #include "entities/row_operations.h"
 #include "entities/table_files.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -228,11 +228,10 @@ void corriger_jusqua(TFicheEntites& t) {
 
 void touche_table(TFicheEntites& t, char touche) {
   if (get_prop(competition_courante(), sym("client_serveur_oblige")) == sym_vrai()) return;
-  CommandesTable* c = commandes_de(t);
-  if (!c) return;
-  if ((touche == 'a' || touche == 'A') && c->btnabsent.visible())
+  if (!t.extension) return;
+  if ((touche == 'a' || touche == 'A') && t.extension->visible("btnabsent"))
     absent1Click(t);
-  else if ((touche == 'p' || touche == 'P') && c->btnpresent.visible())
+  else if ((touche == 'p' || touche == 'P') && t.extension->visible("btnpresent"))
     prsent1Click(t);
 }
 

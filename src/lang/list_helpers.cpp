@@ -4,7 +4,6 @@
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "lang/objects.h"
-#include "platform/dialogs.h"
 #include "platform/random_source.h"
 
 namespace valdore {

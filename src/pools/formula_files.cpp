@@ -18,7 +18,7 @@
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
 #include "entities/table_files.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "lang/lists.h"
 #include "lang/memory_file.h"
 #include "lang/messages.h"
@@ -181,12 +181,12 @@ void creer_grilles_formule() {
   }
   const int largeurs[] = {800, 1000, 900, 900};
   int gauche = 0, haut = 0, largeur = 1000, hauteur = 700;
-  if (pages_principales().limites) pages_principales().limites(gauche, haut, largeur, hauteur);
+  if (vues_tables().limites) vues_tables().limites(gauche, haut, largeur, hauteur);
   for (size_t i = 0; i < classes_formule().size(); ++i) {
     Symbole* c = classes_formule()[i];
     if (!est_objet(val_symbole(c))) continue;
     completer_attributs_colonnes(c);
-    TFicheEntites* t = creer_fiche_table(c, haut + 100, 5);
+    TFicheEntites* t = creer_table(c, haut + 100, 5);
     if (!t) continue;
     t->fixer_largeur(std::min(std::max(200, largeur - 10), largeurs[i]));
     etat().tables.emplace_back(t);

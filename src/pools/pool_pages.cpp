@@ -13,7 +13,6 @@
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "platform/clock.h"
-#include "platform/menu.h"
 #include "platform/os.h"
 #include "pools/formula.h"
 #include "pools/pool_documents.h"
@@ -174,7 +173,7 @@ void choisir_HTML_tab_affiliation(const std::string& valeur) {
 
 bool avec_HTML_titre() { return get_prop(competition_courante(), sym("HTML_titre")) != sym_faux(); }
 
-void cocher_options_html(const std::function<ElementMenu*(const std::string&)>& element) {
+void cocher_options_html(const std::function<void(const std::string& nom, bool coche)>& cocher) {
   const std::string affiliation =
       get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
   const std::pair<const char*, bool> marques[] = {
@@ -190,8 +189,7 @@ void cocher_options_html(const std::function<ElementMenu*(const std::string&)>& 
       {"ligue1", affiliation == "ligue"},
       {"CID1", affiliation == "cid"},
       {"region1", affiliation == "region"}};
-  for (const auto& [nom, coche] : marques)
-    if (ElementMenu* e = element(nom)) e->fixer_coche(coche);
+  for (const auto& [nom, coche] : marques) cocher(nom, coche);
 }
 
 void basculer_HTML_titre() {

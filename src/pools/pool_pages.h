@@ -20,8 +20,6 @@
 
 namespace valdore {
 
-class ElementMenu;
-
 // ---- the XHTML writer ----
 // A whole XHTML 1.0 Strict page (Latin-1, as the program's texts are) with the escaped title
 // and the body given as markup.
@@ -54,8 +52,8 @@ void basculer_HTML_titre();
 // The HTML pages carry their title (the switch is not faux).
 bool avec_HTML_titre();
 // The check marks of the HTML option items (document or file, language, title, affiliation
-// column) of a window's menu, found by the items' names.
-void cocher_options_html(const std::function<ElementMenu*(const std::string&)>& element);
+// column) of a window's menu: each item's name and whether it is checked, given to the window.
+void cocher_options_html(const std::function<void(const std::string& nom, bool coche)>& cocher);
 
 // ---- page contents (empty title: no page) ----
 struct PageHtml {

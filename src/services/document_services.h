@@ -12,7 +12,6 @@
 #include "base/texts.h"
 #include "lang/objects.h"
 #include "lang/values.h"
-#include "platform/menu.h"
 
 #include <functional>
 #include <string>
@@ -61,23 +60,6 @@ class ServicesDocuments {
   // type's folder.
   virtual void maj_menu_modeles(Fiche& fenetre, ElementMenu& element, Alo* type,
                                 const std::string& fichier_retenu) {}
-  // A model submenu of a window listed again before it opens: its first item (the choice of
-  // a model file in the file dialog) stays, the model files of the type follow it, and each
-  // file's item calls the action with the model loaded from that file (nothing when the
-  // file does not load). Nothing while the model files are not there.
-  void lister_modeles_sous_menu(Fiche& fenetre, ElementMenu& sous_menu, Alo* type,
-                                const std::function<void(Alo* modele)>& action) {
-    if (!modeles_disponibles()) return;
-    while (sous_menu.nombre() > 1) sous_menu.retirer(sous_menu.element(sous_menu.nombre() - 1));
-    maj_menu_modeles(fenetre, sous_menu, type, std::string());
-    for (size_t i = 1; i < sous_menu.nombre(); ++i) {
-      ElementMenu* fichier = &sous_menu.element(i);
-      if (fichier->est_separateur()) continue;
-      fichier->sur_clic = [this, fichier, type, action] {
-        if (Alo* modele = charger_modele_menu(*fichier, type)) action(modele);
-      };
-    }
-  }
   // The cached default model of a free-text document (type text), and the same with the key
   // placement_equipes set. The caller sets its own keys on the returned object.
   virtual Alo* modele_texte_defaut() { return nullptr; }

@@ -4,7 +4,7 @@
 #include "competition/station_state.h"
 #include "entities/entity_table.h"
 #include "entities/table_files.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "lang/interpreter.h"
 #include "lang/messages.h"
 #include "lang/values.h"

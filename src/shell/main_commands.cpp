@@ -18,7 +18,7 @@
 #include "entities/entity_table.h"
 #include "entities/entry_statistics.h"
 #include "entities/field_values.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "formats/imported_record.h"
 #include "lang/lists.h"
 #include "lang/objects.h"

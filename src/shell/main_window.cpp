@@ -12,7 +12,7 @@
 #include "competition/station_state.h"
 #include "entities/competition_storage.h"
 #include "entities/entity_table.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "formats/xml_reader.h"
 #include "lang/messages.h"
 #include "lang/objects.h"

@@ -9,7 +9,7 @@
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
@@ -262,7 +262,7 @@ const std::map<std::string, Commande>& commandes() {
       {"constituerlesfichiersWeb",
        [] {
          if (nb_entites(sym("Fichier_web")) == 0) faire_fichiers_web_tableaux(false, false);
-         afficher_table_modale(sym("Fichier_web"));
+         montrer_table(sym("Fichier_web"), true);
        }},
       {"EnvoiDesTableauxWeb",
        [] {

@@ -11,7 +11,7 @@
 #include "competition/folder_helpers.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"

@@ -10,7 +10,7 @@
 #include "documents/document_engine.h"
 #include "entities/competition_xml_writer.h"
 #include "entities/field_values.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "platform/clock.h"

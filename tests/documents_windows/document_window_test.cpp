@@ -13,7 +13,7 @@
 #include "documents/windows/document_window.h"
 #include "documents/windows/header_editor.h"
 #include "documents_windows/button_click.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "lang/value_reader.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_form.h"

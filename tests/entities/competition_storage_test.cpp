@@ -10,7 +10,7 @@
 #include "competition/folder_lock.h"
 #include "competition/options.h"
 #include "entities/competition_storage.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "entity_fixture.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -55,6 +55,8 @@ class DossierCompetition : public ::testing::Test {
     raz_etat_poste();
     services_reseau().raz_date_OED();
     installer_services_entites();
+    // The opened tables get their windows' controls, as start-up has it.
+    installer_vues_tables_fenetres();
     fixer_dossier_options("");
     dossier_ = racine_ / "Essai";
     fs::create_directories(dossier_);
@@ -73,6 +75,7 @@ class DossierCompetition : public ::testing::Test {
     setqq(StrToSym("ma_competition"), nullptr);
     raz_etat_poste();
     etat_sauvegardes() = EtatSauvegardes{};
+    installer_vues_tables(VuesTables{});
     installer_dialogues(nullptr);
   }
 

@@ -3,7 +3,7 @@
 // menu shows the items of the class.
 #include "entities/entity_fixture.h"
 #include "entities/sorting.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "platform/menu.h"
 
 namespace valdore {

@@ -6,7 +6,7 @@
 #include "entities/entity_fixture.h"
 #include "entities/piste_window.h"
 #include "entities/row_operations.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "services/document_services.h"

@@ -4,9 +4,9 @@
 #include "entities/entity_merge.h"
 #include "entities/reserve.h"
 #include "entities/row_operations.h"
-#include "entities/table_windows.h"
 #include "entities/windows/entity_windows.h"
 #include "entities/windows/search_dialog.h"
+#include "entities/windows/table_window.h"
 #include "support/shown_dialogs.h"
 
 namespace valdore {

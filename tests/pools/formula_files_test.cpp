@@ -4,7 +4,7 @@
 // standard files, and the lines of the formula document.
 #include "build_paths.h"
 #include "competition/competition_file.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "pools/formula_files.h"
 #include "pools/formula_fixture.h"
 #include "support/scripted_interaction.h"

@@ -2,8 +2,8 @@
 // the pools services, the buttons of the rounds, the resets, the load page and its entries,
 // the general parameters' corrections, the document request, the sections, and offscreen
 // pictures of the window, of its load page and of the wizard's first question.
-#include "entities/table_windows.h"
 #include "entities/windows/entry_form.h"
+#include "entities/windows/table_window.h"
 #include "platform/code_page.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"

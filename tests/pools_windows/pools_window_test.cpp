@@ -11,7 +11,7 @@
 #include "base/texts.h"
 #include "competition/action_history.h"
 #include "competition/current_competition.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "platform/clock.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"

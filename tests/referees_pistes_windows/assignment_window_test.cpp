@@ -6,8 +6,8 @@
 // report's window are written to the test output folder.
 #include "base/texts.h"
 #include "competition/competition_file.h"
-#include "entities/table_windows.h"
 #include "entities/windows/multi_selection.h"
+#include "entities/windows/table_window.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/messages.h"

@@ -5,7 +5,7 @@
 #include "base/console.h"
 #include "competition/options.h"
 #include "entities/piste_window.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "lang/messages.h"
 #include "lang/symbol_lookup.h"
 #include "platform/clock.h"

@@ -3,7 +3,7 @@
 // the end-of-bout button; the piste-and-time window opened as the pools and tables windows
 // open it, edited, applied and confirmed by clicks; pictures of the three.
 #include "entities/piste_window.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "lang/dates.h"
 #include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"

@@ -18,7 +18,7 @@
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
 #include "entities/entry_statistics.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/desktop.h"

@@ -13,7 +13,7 @@
 #include "entities/entity_table.h"
 #include "entities/row_operations.h"
 #include "entities/table_files.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/canvas.h"

@@ -9,7 +9,7 @@
 #include "competition/action_history.h"
 #include "competition/station_state.h"
 #include "entities/entity_editing.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "platform/os.h"
 #include "pools/formula_files.h"
 #include "program_start.h"
@@ -101,6 +101,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_choix_competition_multi", "entities"},
     {"installer_choix_agglomeration", "entities"},
     {"installer_dialogue_version", "entities"},
+    {"installer_vues_tables", "entities"},
     // services of the subsystems
     {"installer_services_poules", "pools"},
     {"installer_services_tableaux", "tables"},
@@ -210,6 +211,7 @@ const std::set<std::string> INSTALLATEURS_COMPOSES = {
     "installer_tri_tables",
     "installer_fiche_saisie",
     "installer_fenetres_entites",
+    "installer_vues_tables_fenetres",
     "installer_fiche_barrage",
     "installer_interaction_fenetre",
     "installer_services_pools",

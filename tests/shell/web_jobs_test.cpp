@@ -7,7 +7,7 @@
 #include "dictionary/data_dictionary.h"
 #include "entities/entity_services.h"
 #include "entities/entity_table.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "lang/objects.h"
 #include "lang/values.h"
 #include "platform/clock.h"

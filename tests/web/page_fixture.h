@@ -6,7 +6,7 @@
 
 #include "base/console.h"
 #include "documents/document_engine.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/os.h"

@@ -17,7 +17,7 @@
 #include "documents/windows/header_editor.h"
 #include "documents/windows/message_window.h"
 #include "documents/windows/settings_window.h"
-#include "entities/table_windows.h"
+#include "entities/table_setup.h"
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "lang/values.h"

@@ -11,6 +11,7 @@
 #include "entities/windows/merge_dialog.h"
 #include "entities/windows/multi_selection.h"
 #include "entities/windows/search_dialog.h"
+#include "entities/windows/table_window.h"
 #include "entities/windows/version_dialog.h"
 #include "lang/lists.h"
 
@@ -22,6 +23,7 @@ void installer_fenetres_entites() {
   installer_choix_competition_multi(choisir_competition_dans_fiche);
   installer_choix_agglomeration(choisir_agglomeration_fiche);
   installer_dialogue_version(demander_version_document);
+  installer_vues_tables_fenetres();
 }
 
 void installer_dialogues_tables() {

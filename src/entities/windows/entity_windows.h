@@ -8,7 +8,8 @@
 namespace valdore {
 
 // Installs both, the competition chooser of a multi-competition base, the merge dialog of
-// the hand merge and the version dialog of the official-rules mode (start-up).
+// the hand merge, the version dialog of the official-rules mode and the table windows
+// (installer_vues_tables_fenetres) (start-up).
 void installer_fenetres_entites();
 // The entity search, the reserve search and the multi-selection of every table through the
 // search and multi-selection dialogs.

@@ -11,7 +11,7 @@
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "entities/field_values.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "formats/message_arguments.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -36,6 +36,7 @@
 #include "services/referee_services.h"
 #include "services/table_services.h"
 #include "ui/help_window.h"
+#include "ui/model_menus.h"
 
 #include <algorithm>
 
@@ -206,9 +207,9 @@ void TFichePoules::relier_boutons_menus() {
   bouton_menu(BtnDoc, MenuDoc, 150);
   BtnDocuments.sur_clic = [this] {
     for (const ModelesPoules& m : MODELES_POULES)
-      services_documents().lister_modeles_sous_menu(
-          *this, *MenuDocuments.trouver(m.sous_menu), StrToSym(m.type),
-          [](Alo* modele) { document_modele_poules(modele); });
+      lister_modeles_sous_menu(services_documents(), *this, *MenuDocuments.trouver(m.sous_menu),
+                               StrToSym(m.type),
+                               [](Alo* modele) { document_modele_poules(modele); });
     ouvrir_menu(BtnDocuments, MenuDocuments, 100);
   };
   BtnHTML.sur_clic = [this] {
@@ -537,9 +538,9 @@ void TFichePoules::construire_menus_publication() {
                 {"avectitre1", "titre"}},
                [this](const std::string& n) {
                  document_poules(n);
-                 cocher_options_html([this](const std::string& nom) { return element(nom); });
+                 cocher_html();
                });
-  cocher_options_html([this](const std::string& nom) { return element(nom); });
+  cocher_html();
   remplir_menu(MenuWeb,
                {{"FairelesPoulesmaintenant1", "publi_poules"},
                 {"FairelalistedesexemptsWeb1", "publi_ex"},
@@ -614,6 +615,12 @@ void TFichePoules::construire_menus_aide_affichage() {
                  for (int i = 0; i < 6; ++i)
                    if (n == noms[i]) choisir_affiliation(i + 1);
                });
+}
+
+void TFichePoules::cocher_html() {
+  cocher_options_html([this](const std::string& nom, bool coche) {
+    if (ElementMenu* e = element(nom)) e->fixer_coche(coche);
+  });
 }
 
 ElementMenu* TFichePoules::element(const std::string& nom) const {

@@ -195,6 +195,8 @@ class TFichePoules : public Fiche {
   ElementMenu* element(const std::string& nom) const;
 
  private:
+  // The check marks of the HTML option items, as the competition has them.
+  void cocher_html();
   // Runs a command that may open modal windows with the modification flag up; errors of
   // the command are shown to the user.
   void modal(const std::function<void()>& commande);

@@ -8,7 +8,7 @@
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_window.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -35,6 +35,7 @@
 #include "tables/team_matches.h"
 #include "tables/windows/table_choice.h"
 #include "ui/help_window.h"
+#include "ui/model_menus.h"
 
 #include <algorithm>
 
@@ -432,9 +433,8 @@ void TFicheTableaux::maj_menus_modeles() {
     ElementMenu* p = PopupMenuDocuments.trouver(m.sous_menu);
     if (!p) continue;
     const std::string selon = m.selon_ce_modele;
-    services_documents().lister_modeles_sous_menu(
-        *this, *p, StrToSym(m.type),
-        [selon](Alo* modele) { document_modele_tableaux(selon, modele); });
+    lister_modeles_sous_menu(services_documents(), *this, *p, StrToSym(m.type),
+                             [selon](Alo* modele) { document_modele_tableaux(selon, modele); });
   }
 }
 
