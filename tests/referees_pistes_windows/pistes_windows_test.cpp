@@ -2,7 +2,6 @@
 // real clicks, the live window of a piste fed by its apparatus and its score entries typed,
 // the end-of-bout button; the piste-and-time window opened as the pools and tables windows
 // open it, edited, applied and confirmed by clicks; pictures of the three.
-#include "entities/piste_window.h"
 #include "entities/table_windows.h"
 #include "lang/dates.h"
 #include "lang/symbol_lookup.h"
@@ -10,6 +9,7 @@
 #include "platform/qt/qt_form.h"
 #include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/referees_pistes_services.h"
+#include "referees_pistes/windows/piste_table_window.h"
 #include "referees_pistes/windows/piste_window.h"
 #include "referees_pistes/windows/time_piste_window.h"
 #include "support/modal_window.h"

@@ -5,12 +5,14 @@
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/piste_table_seam.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/colours_fonts.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste_screen.h"
 #include "referees_pistes/windows/piste_setup_window.h"
+#include "referees_pistes/windows/piste_table_window.h"
 #include "referees_pistes/windows/serial_settings_window.h"
 #include "referees_pistes/windows/time_piste_window.h"
 #include "services/apparatus_link.h"
@@ -515,6 +517,7 @@ void installer_fenetres_pistes() {
   installer_fenetre_temps_pistes();
   installer_dialogue_para_piste();
   installer_dialogue_reglages_port_serie();
+  installer_fenetre_table_pistes(preparer_fenetre_table_pistes);
 }
 
 }  // namespace valdore
