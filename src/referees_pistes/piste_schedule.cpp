@@ -141,13 +141,17 @@ bool message_recu_principal(const std::string& texte, const std::string& expedit
 }
 
 void ecrire_console_piste_attente(TFicheEntites& t) {
-  const std::vector<std::string> lignes = prendre_console_piste_attente();
+  const std::vector<LigneCouleur> lignes = prendre_console_piste_couleurs();
+  const bool rouge = prendre_console_piste_rouge();
   VueTablePistes* c = vue_table_pistes(t);
   if (!c) return;
-  // The lines come time-stamped from the console queue.
+  // The lines come time-stamped from the console queue, each in the colour it was written in
+  // (black is the console's own text colour); a red line turns the console red.
   std::vector<LigneConsolePiste> v;
-  for (const std::string& l : lignes) v.push_back({l, COULEUR_DEFAUT});
+  for (const LigneCouleur& l : lignes)
+    v.push_back({l.texte, l.couleur == COULEUR_NOIRE ? COULEUR_DEFAUT : l.couleur});
   c->ecrire_console(v);
+  if (rouge) c->colorer_console(couleurs::rouge);
 }
 
 void tic_table_pistes() {

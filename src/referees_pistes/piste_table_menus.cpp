@@ -321,6 +321,8 @@ bool commande_panneau_pistes(TFicheEntites& t, const std::string& nom) {
   } else if (nom == "BtnViderConsole") {
     c->vider_console();
     c->colorer_console(couleurs::blanc);
+  } else if (nom == "SpeedBtnBlanc") {
+    c->colorer_console(couleurs::blanc);
   } else {
     return false;
   }

@@ -157,12 +157,13 @@ void CommandesPiste::construire_panneau_piste() {
   ButtonRAZ.fixer_limites(350, 2, 60, 22);
   BtnClearSansAR.fixer_limites(414, 2, 90, 22);
   BtnViderConsole.fixer_limites(508, 2, 90, 22);
-  ArreterSimuAppareils.fixer_limites(602, 2, 150, 22);
+  SpeedBtnBlanc.fixer_limites(602, 2, 60, 22);
+  ArreterSimuAppareils.fixer_limites(666, 2, 150, 22);
   ArreterSimuAppareils.fixer_visible(false);
   BtnClearErrorCyr.fixer_visible(false);
-  for (Controle* c :
-       std::initializer_list<Controle*>{&LabelErrCyrano, &BtnClearErrorCyr, &ButtonRAZ,
-                                        &BtnClearSansAR, &BtnViderConsole, &ArreterSimuAppareils})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelErrCyrano, &BtnClearErrorCyr,
+                                                      &ButtonRAZ, &BtnClearSansAR, &BtnViderConsole,
+                                                      &SpeedBtnBlanc, &ArreterSimuAppareils})
     PanelProtocole.ajouter(*c);
   // The status panel above the console: the piste's labels at the left, its buttons at the
   // right end.
@@ -203,11 +204,13 @@ void CommandesPiste::construire_panneau_piste() {
     PopupMenu2.montrer_a_la_souris(table.gauche() + BtnMenuCettePiste.droite(),
                                    table.haut() + BtnMenuCettePiste.haut());
   };
-  for (Bouton* b :
-       {&BtnClearErrorCyr, &ButtonRAZ, &BtnClearSansAR, &BtnViderConsole, &ArreterSimuAppareils}) {
+  for (Bouton* b : {&BtnClearErrorCyr, &ButtonRAZ, &BtnClearSansAR, &BtnViderConsole,
+                    &SpeedBtnBlanc, &ArreterSimuAppareils}) {
     const std::string nom = b->nom();
     b->sur_clic = [nom] { commande_piste(nom); };
   }
+  ConsolePiste.fixer_lecture_seule(true);
+  ConsolePiste.sur_clic = [] { commande_piste("SpeedBtnBlanc"); };
   ComboID.sur_changement = [] { commande_piste("ComboID"); };
   // A click or a move of the selection in the grid shows the piste of the row reached.
   table.StringGrid1.sur_clic = [] { commande_piste("StringGrid1MouseUp"); };
@@ -244,7 +247,7 @@ void CommandesPiste::afficher_panneau_piste(const EtatPanneauPiste& p) {
 
 void CommandesPiste::ecrire_console(const std::vector<LigneConsolePiste>& lignes) {
   ConsolePiste.fixer_max_lignes(100);
-  for (const LigneConsolePiste& l : lignes) ConsolePiste.ajouter(l.texte);
+  for (const LigneConsolePiste& l : lignes) ConsolePiste.ajouter(l.texte, l.couleur);
 }
 
 void CommandesPiste::afficher_erreurs_cyrano(int n) {
@@ -319,6 +322,8 @@ void traduire_commandes_piste(CommandesPiste& p) {
   p.ButtonRAZ.fixer_legende("RAZ");
   p.BtnClearSansAR.fixer_legende("Clear");
   p.BtnViderConsole.fixer_legende(texte_maj("vider"));
+  p.SpeedBtnBlanc.fixer_legende(texte_maj("blanc"));
+  p.SpeedBtnBlanc.fixer_indice(texte("blanc"));
   p.ArreterSimuAppareils.fixer_legende(texte_maj("stop_simu"));
   p.ComboID.vider();
   p.ComboID.ajouter_element("cle");

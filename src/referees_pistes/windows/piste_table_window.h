@@ -46,9 +46,10 @@ class CommandesPiste : public TFicheEntites::Extension, public VueTablePistes {
   // counters' reset buttons, the console's emptying and the stop of the simulation.
   Panneau PanelCyrano{"PanelCyrano"};
   Etiquette LabelErrCyrano{"LabelErrCyrano"};
+  // The console goes white by SpeedBtnBlanc or a click in it.
   Bouton BtnClearErrorCyr{"BtnClearErrorCyr"}, ButtonRAZ{"ButtonRAZ"},
       BtnClearSansAR{"BtnClearSansAR"}, BtnViderConsole{"BtnViderConsole"},
-      ArreterSimuAppareils{"ArreterSimuAppareils"};
+      SpeedBtnBlanc{"SpeedBtnBlanc"}, ArreterSimuAppareils{"ArreterSimuAppareils"};
   // The status panel of the selected piste, its buttons and the menu of that piste.
   Panneau PanelUnePiste{"PanelUnePiste"}, PanelUnePisteBtn{"PanelUnePisteBtn"};
   Etiquette LabNomPiste{"LabNomPiste"}, LabelNomPoulTab{"LabelNomPoulTab"},
