@@ -88,9 +88,6 @@ PLATFORM_WINDOWS = {f"platform/{n}.h" for n in (
 STILL_IN_MODEL = {
     "src/entities/entity_table.h": {"platform/form.h", "platform/simple_controls.h",
                                     "platform/string_grid.h"},
-    "src/entities/piste_window.h": {"platform/combo_box.h", "platform/memo.h", "platform/menu.h",
-                                    "platform/radio_group.h", "platform/simple_controls.h"},
-    "src/entities/piste_window.cpp": {"platform/screen.h"},
     "src/entities/table_windows.h": {"platform/menu.h", "platform/simple_controls.h"},
     "src/entities/field_tools.cpp": {"platform/menu.h"},
     "src/entities/reserve.cpp": {"platform/menu.h"},

@@ -22,6 +22,7 @@ struct EtatConsole {
   std::mutex verrou;
   std::deque<std::string> attente;
   std::deque<std::string> attente_piste;
+  std::deque<int> couleurs_piste;  // the colour of each line of attente_piste
   std::deque<std::string> historique;
   int courant = NIVEAU_BLANC;
   int en_attente = AUCUN_NIVEAU;
@@ -108,20 +109,20 @@ void niveau_sans_verrou(int niveau) {
   }
 }
 
-void couleur_dans(std::deque<std::string>& file, const std::string& texte, bool& rouge,
-                  int couleur) {
-  std::string h = heure_minutes();
-  std::string reste = texte;
+// Each "|"-separated piece of the text as "hh:nn piece".
+std::vector<std::string> morceaux_horodates(const std::string& texte) {
+  const std::string h = heure_minutes();
+  std::vector<std::string> r;
   size_t debut = 0;
   while (true) {
-    size_t barre = reste.find('|', debut);
+    size_t barre = texte.find('|', debut);
     std::string morceau =
-        reste.substr(debut, barre == std::string::npos ? std::string::npos : barre - debut);
-    mettre_en_file(file, h + " " + trim_guillemets(morceau), true);
+        texte.substr(debut, barre == std::string::npos ? std::string::npos : barre - debut);
+    r.push_back(h + " " + trim_guillemets(morceau));
     if (barre == std::string::npos) break;
     debut = barre + 1;
   }
-  if (couleur == COULEUR_ROUGE) rouge = true;
+  return r;
 }
 
 }  // namespace
@@ -276,10 +277,9 @@ void console_couleur(int couleur, const std::string& texte) {
   try {
     EtatConsole& e = etat();
     std::lock_guard<std::mutex> g(e.verrou);
-    bool rouge = false;
-    couleur_dans(e.attente, texte, rouge, couleur);
+    for (std::string& m : morceaux_horodates(texte)) mettre_en_file(e.attente, std::move(m), true);
     // Red at once: the next colour applied is red, whatever was pending.
-    if (rouge) e.en_attente = NIVEAU_ROUGE;
+    if (couleur == COULEUR_ROUGE) e.en_attente = NIVEAU_ROUGE;
   } catch (...) {
     noter_exception_stderr("console_couleur: queuing a coloured console line");
   }
@@ -289,9 +289,13 @@ void console_piste(int couleur, const std::string& texte) {
   try {
     EtatConsole& e = etat();
     std::lock_guard<std::mutex> g(e.verrou);
-    bool rouge = false;
-    couleur_dans(e.attente_piste, texte, rouge, couleur);
-    if (rouge) e.piste_rouge = true;
+    for (std::string& m : morceaux_horodates(texte)) {
+      mettre_en_file(e.attente_piste, std::move(m), true);
+      e.couleurs_piste.push_back(couleur);
+    }
+    // The queue keeps its last lines; their colours go with them.
+    while (e.couleurs_piste.size() > e.attente_piste.size()) e.couleurs_piste.pop_front();
+    if (couleur == COULEUR_ROUGE) e.piste_rouge = true;
   } catch (...) {
     noter_exception_stderr("console_piste: queuing a piste console line");
   }
@@ -313,13 +317,24 @@ std::vector<std::string> prendre_console_attente() {
 }
 
 std::vector<std::string> prendre_console_piste_attente() {
+  std::vector<std::string> r;
+  for (LigneCouleur& l : prendre_console_piste_couleurs()) r.push_back(std::move(l.texte));
+  return r;
+}
+
+std::vector<LigneCouleur> prendre_console_piste_couleurs() {
   std::deque<std::string> pris;
+  std::deque<int> couleurs;
   {
     EtatConsole& e = etat();
     std::lock_guard<std::mutex> g(e.verrou);
     pris.swap(e.attente_piste);
+    couleurs.swap(e.couleurs_piste);
   }
-  return {pris.begin(), pris.end()};
+  std::vector<LigneCouleur> r;
+  for (size_t i = 0; i < pris.size(); ++i)
+    r.push_back({std::move(pris[i]), i < couleurs.size() ? couleurs[i] : COULEUR_NOIRE});
+  return r;
 }
 
 bool prendre_console_piste_rouge() {
@@ -452,6 +467,7 @@ void vider_lignes_console() {
   e.historique.clear();
   e.attente.clear();
   e.attente_piste.clear();
+  e.couleurs_piste.clear();
 }
 
 std::function<void(const std::string&)> sortie_aide_installee() {

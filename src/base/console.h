@@ -84,6 +84,12 @@ void console_et_piste(int couleur, const std::string& texte);
 // taken out of their queue. Called by the main timer.
 std::vector<std::string> prendre_console_attente();
 std::vector<std::string> prendre_console_piste_attente();
+// The same lines of the pistes' console with the colour each was queued in.
+struct LigneCouleur {
+  std::string texte;
+  int couleur = COULEUR_NOIRE;
+};
+std::vector<LigneCouleur> prendre_console_piste_couleurs();
 // True once when the pistes' console was turned red since the last call.
 bool prendre_console_piste_rouge();
 // The lines waiting, left in the queue (for tests and the panel's own checks).

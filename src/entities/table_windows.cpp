@@ -1,7 +1,5 @@
 #include "entities/table_windows.h"
 
-#include "entities/piste_window.h"
-
 namespace valdore {
 
 // ---------------------------------------------------------------------------------------

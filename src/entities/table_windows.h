@@ -18,8 +18,6 @@
 
 namespace valdore {
 
-class CommandesPiste;
-
 // ---------------------------------------------------------------------------------------
 // The controls around the grid
 
@@ -53,8 +51,8 @@ class CommandesTable : public TFicheEntites::Extension {
       PopupMenuOrdre{"PopupMenuOrdre"}, PopupMenuPointage{"PopupMenuPointage"},
       PopupMenuDocument{"PopupMenuDocument"}, PopupMenuPasswd{"PopupMenuPasswd"};
 
-  // The piste window's own controls (the piste table only).
-  std::unique_ptr<CommandesPiste> pistes;
+  // The piste window's own controls (the piste table only, made by the pistes' windows).
+  std::unique_ptr<TFicheEntites::Extension> pistes;
 
   // The menu item of that name in any pop-up menu, or nullptr.
   ElementMenu* element(const std::string& nom) const;

@@ -2,6 +2,7 @@
 
 #include "base/console.h"
 #include "base/errors.h"
+#include "base/interaction.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -17,6 +18,7 @@
 #include "network/bout_decision.h"
 #include "network/cyrano_frames.h"
 #include "network/endpoint.h"
+#include "network/result_intake.h"
 #include "platform/clock.h"
 #include "pools/formula.h"
 #include "referees_pistes/apparatus_frames.h"
@@ -528,13 +530,29 @@ std::string forme_info(FichePiste& f, const std::string& brute) {
   return trame;
 }
 
+// The last notice of a change to a finished bout, by piste: an apparatus repeats its report
+// until answered, and the operator is told once.
+std::map<std::string, std::string>& derniers_avis_match_fini() {
+  static std::map<std::string, std::string> m;
+  return m;
+}
+
 // A report for a bout that already has its winner, or a team piste waiting for NEXT after a
-// relay: nothing is done (true).
+// relay: nothing is done (true). The first is told on the console and in the report window.
 bool info_ignoree(FichePiste& f) {
   if (f.liste_match && nieme(f.liste_match, M_VAINQUEUR)) {
     f.erreur_visible = true;
     afficher_erreur_appareil(f.entite, true);
-    console_piste(0, "CYRANO: " + f.nom + " : " + texte("bad_match_fini"));
+    const std::string avis =
+        texte_modif_match_fini("CYRANO", false, f.tableau, nieme(f.liste_match, M_TIREUR2),
+                               nieme(f.liste_match, M_TIREUR1), f.numero_poule, tour_courant());
+    std::string& dernier = derniers_avis_match_fini()[f.nom];
+    if (avis != dernier) {
+      dernier = avis;
+      console_et_piste(0, avis);
+      ajouter_texte_aide(avis);
+      montrer_rapport();
+    }
     return true;
   }
   if (!est_individuelle() && fin_de_relais(f)) {
@@ -803,8 +821,12 @@ void decider_info(FichePiste& f, const TrameCyrano& t, const std::string& S,
   const Decision d = decider(e);
   if (refus_decision(f, d)) return f.rafraichir();
   if (e.individuel) {
+    // A new period: the piste takes it and its per-period scores start again there.
     const int periode = std::clamp(entier_trame(t.g.round), 1, borne_rounds());
-    if (periode != f.round) f.round = periode;
+    if (periode != f.round) {
+      f.round = periode;
+      reinit_scores_relais(f);
+    }
   }
   // The apparatus' scores become the piste's, competitor 1's on the right unless swapped.
   f.score_droite = e.score_d;

@@ -1,7 +1,12 @@
 #include "network/result_intake.h"
 
 #include "base/errors.h"
+#include "base/text_helpers.h"
+#include "base/texts.h"
+#include "entities/field_values.h"
+#include "lang/messages.h"
 #include "platform/os.h"
+#include "pools/formula.h"
 
 #include <algorithm>
 #include <cctype>
@@ -216,6 +221,18 @@ int ReceptionResultats::lire_fichiers(const std::string& dossier_competition) {
   }
   en_cours_ = false;
   return lus;
+}
+
+std::string texte_modif_match_fini(const std::string& source, bool accepte, Alo* tableau,
+                                   Alo* tireur2, Alo* tireur1, int poule, int tour) {
+  std::string t =
+      "FROM " + source + " " + texte(accepte ? "modif_match_fini" : "modif_match_fini_non");
+  if (tableau)
+    t += " " + nom_phase_tableau(tableau);
+  else
+    t += " " + majuscule_initiale(message("tour_no", IntToEnt(tour))) + " " +
+         majuscule_initiale(message("poule_no", IntToEnt(poule)));
+  return t + " : " + nom_prenom_texte(tireur1) + "/" + nom_prenom_texte(tireur2);
 }
 
 }  // namespace valdore

@@ -84,4 +84,11 @@ struct ReceptionResultats {
 std::function<bool(const std::string&)>& station_approuvee_courante();
 bool station_approuvee(const std::string& adresse);
 
+// The notice of a report that would change a finished bout: "FROM " + the source + " " + the
+// text of "modif_match_fini" (accepted) or "modif_match_fini_non" (refused), then the table's
+// display name, or for a pool bout "Tour n Poule p", then " : " + fencer 1 + "/" + fencer 2.
+// Composed only; the callers write it on the console and show it in the report window.
+std::string texte_modif_match_fini(const std::string& source, bool accepte, Alo* tableau,
+                                   Alo* tireur2, Alo* tireur1, int poule, int tour);
+
 }  // namespace valdore

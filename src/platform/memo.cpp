@@ -35,17 +35,24 @@ std::string Memo::texte() const {
   return r;
 }
 
-void Memo::ajouter(const std::string& ligne) {
+void Memo::ajouter(const std::string& ligne, Couleur couleur) {
   if (max_lignes_ > 0 && lignes_.size() >= max_lignes_) {
-    lignes_.erase(lignes_.begin(),
-                  lignes_.begin() + static_cast<std::ptrdiff_t>(lignes_.size() - max_lignes_ + 1));
+    const auto n = static_cast<std::ptrdiff_t>(lignes_.size() - max_lignes_ + 1);
+    lignes_.erase(lignes_.begin(), lignes_.begin() + n);
+    couleurs_.erase(couleurs_.begin(), couleurs_.begin() + n);
   }
   lignes_.push_back(ligne);
+  couleurs_.push_back(couleur);
   signaler(Changement{Aspect::ligne_ajoutee, static_cast<int>(lignes_.size() - 1)});
+}
+
+Couleur Memo::couleur_ligne(size_t i) const {
+  return i < couleurs_.size() ? couleurs_[i] : COULEUR_DEFAUT;
 }
 
 void Memo::fixer_lignes(std::vector<std::string> lignes) {
   lignes_ = std::move(lignes);
+  couleurs_.assign(lignes_.size(), COULEUR_DEFAUT);
   couper();
   signaler(Aspect::contenu);
 }
@@ -55,6 +62,7 @@ void Memo::fixer_texte(const std::string& texte) { fixer_lignes(couper_lignes(te
 void Memo::vider() {
   if (lignes_.empty()) return;
   lignes_.clear();
+  couleurs_.clear();
   signaler(Aspect::contenu);
 }
 
@@ -75,15 +83,18 @@ void Memo::fixer_lecture_seule(bool l) {
 void Memo::modifier_par_utilisateur(const std::string& texte) {
   if (lecture_seule_ || !actif()) return;
   lignes_ = couper_lignes(texte);
+  couleurs_.assign(lignes_.size(), COULEUR_DEFAUT);
   couper();
   signaler(Aspect::contenu);
   if (sur_modification) sur_modification();
 }
 
 void Memo::couper() {
-  if (max_lignes_ > 0 && lignes_.size() > max_lignes_)
-    lignes_.erase(lignes_.begin(),
-                  lignes_.begin() + static_cast<std::ptrdiff_t>(lignes_.size() - max_lignes_));
+  if (max_lignes_ > 0 && lignes_.size() > max_lignes_) {
+    const auto n = static_cast<std::ptrdiff_t>(lignes_.size() - max_lignes_);
+    lignes_.erase(lignes_.begin(), lignes_.begin() + n);
+    couleurs_.erase(couleurs_.begin(), couleurs_.begin() + n);
+  }
 }
 
 }  // namespace valdore

@@ -1,5 +1,7 @@
 // A memo: lines of text, appended one by one (a console), replaced, or typed by the user when
-// it is not read-only. With a maximum set, the oldest lines go as new ones come.
+// it is not read-only. With a maximum set, the oldest lines go as new ones come. Each line
+// has its text colour (COULEUR_DEFAUT: the memo's font colour), kept with it as lines go; the
+// memo's background is the control's colour. A click in the memo runs sur_clic.
 #pragma once
 
 #include "platform/control.h"
@@ -19,7 +21,10 @@ class Memo : public Controle {
   // The lines joined by CR LF, as the desktop toolkit gives a memo's text.
   std::string texte() const;
 
-  void ajouter(const std::string& ligne);
+  void ajouter(const std::string& ligne, Couleur couleur = COULEUR_DEFAUT);
+  // The colour of line i (COULEUR_DEFAUT past the end, or for a line without one).
+  Couleur couleur_ligne(size_t i) const;
+  // Replaced lines take the default colour.
   void fixer_lignes(std::vector<std::string> lignes);
   // Cuts the text at CR LF, CR or LF.
   void fixer_texte(const std::string& texte);
@@ -36,9 +41,16 @@ class Memo : public Controle {
   void modifier_par_utilisateur(const std::string& texte);
   std::function<void()> sur_modification;
 
+  // The user's click in the memo (the binding calls it).
+  void cliquer() {
+    if (sur_clic && actif()) sur_clic();
+  }
+  std::function<void()> sur_clic;
+
  private:
   void couper();
   std::vector<std::string> lignes_;
+  std::vector<Couleur> couleurs_;  // one a line
   size_t max_lignes_ = 0;
   bool lecture_seule_ = false;
 };

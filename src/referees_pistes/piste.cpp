@@ -9,7 +9,6 @@
 #include "competition/folder_helpers.h"
 #include "entities/entity_editing.h"
 #include "entities/entity_table.h"
-#include "entities/piste_window.h"
 #include "entities/sorting.h"
 #include "entities/table_files.h"
 #include "lang/lists.h"
@@ -20,6 +19,7 @@
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste_setup.h"
 #include "referees_pistes/piste_table_menus.h"
+#include "referees_pistes/piste_table_view.h"
 #include "referees_pistes/timetable.h"
 
 #include <algorithm>
@@ -385,9 +385,8 @@ void commande_table_pistes(const std::string& nom) {
   if (!t) return;
   if (commande_panneau_pistes(*t, nom)) return;
   // "tous" or the selection; every command puts the choice back on the selection.
-  CommandesPiste* c = commandes_piste(*t);
-  const bool tous = c && c->RadioGroupTous.indice() == 0;
-  if (c) c->RadioGroupTous.fixer_indice(1);
+  VueTablePistes* c = vue_table_pistes(*t);
+  const bool tous = c && c->prendre_choix_tous();
   auto [premiere, derniere] = lignes_choisies(*t, tous);
   if (nom == "BtnCon") {
     connecter_lignes_pistes(*t, premiere, derniere, 'o');

@@ -5,7 +5,6 @@
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
-#include "entities/piste_window.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "platform/clock.h"
@@ -15,6 +14,7 @@
 #include "referees_pistes/piste_state.h"
 #include "referees_pistes/piste_status.h"
 #include "referees_pistes/piste_table_menus.h"
+#include "referees_pistes/piste_table_view.h"
 #include "services/apparatus_link.h"
 
 #include <cstdio>
@@ -141,12 +141,17 @@ bool message_recu_principal(const std::string& texte, const std::string& expedit
 }
 
 void ecrire_console_piste_attente(TFicheEntites& t) {
-  const std::vector<std::string> lignes = prendre_console_piste_attente();
-  CommandesPiste* c = commandes_piste(t);
+  const std::vector<LigneCouleur> lignes = prendre_console_piste_couleurs();
+  const bool rouge = prendre_console_piste_rouge();
+  VueTablePistes* c = vue_table_pistes(t);
   if (!c) return;
-  c->ConsolePiste.fixer_max_lignes(100);
-  // The lines come time-stamped from the console queue.
-  for (const std::string& l : lignes) c->ConsolePiste.ajouter(l);
+  // The lines come time-stamped from the console queue, each in the colour it was written in
+  // (black is the console's own text colour); a red line turns the console red.
+  std::vector<LigneConsolePiste> v;
+  for (const LigneCouleur& l : lignes)
+    v.push_back({l.texte, l.couleur == COULEUR_NOIRE ? COULEUR_DEFAUT : l.couleur});
+  c->ecrire_console(v);
+  if (rouge) c->colorer_console(couleurs::rouge);
 }
 
 void tic_table_pistes() {
@@ -157,11 +162,8 @@ void tic_table_pistes() {
   etape("console", [&] { ecrire_console_piste_attente(*t); });
   etape("panneau", [&] {
     afficher_etat_pistes(*t);
-    if (CommandesPiste* c = commandes_piste(*t)) {
-      const int n = liaison_appareils().nb_erreurs_cyrano();
-      c->LabelErrCyrano.fixer_legende(n != 0 ? "ERRORS: " + std::to_string(n) : "");
-      c->BtnClearErrorCyr.fixer_visible(n > 0);
-    }
+    if (VueTablePistes* c = vue_table_pistes(*t))
+      c->afficher_erreurs_cyrano(liaison_appareils().nb_erreurs_cyrano());
   });
   etape("hello", [&] { planifier_hello(*t, T); });
   etape("quand_envoyer", [&] {

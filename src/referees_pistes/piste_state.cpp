@@ -267,6 +267,11 @@ void maj_scores_assaut(FichePiste& f, Alo* s1, Alo* s2) {
   decr_compte(b);
 }
 
+void reinit_scores_relais(FichePiste& f) {
+  if (!f.liste_match) return;
+  maj_scores_assaut(f, nieme(f.liste_match, 2), nieme(f.liste_match, 3));
+}
+
 // ---- the window's operations ----
 
 bool piste_connectee_ip(const FichePiste& f) {

@@ -183,6 +183,10 @@ void maj_scores_assaut(FichePiste& f, Alo* score1, Alo* score2);
 // The relay score of competitor k (0 or 1) of the bout at relay bout n (from 1) of the team
 // match: the lists of a team pool's match are the larger place's first.
 Alo* score_relais(const FichePiste& f, int k, int n);
+// The per-period (relay) scores of the bout start again at the piste's round: that round
+// takes the bout's current scores and every later one is cleared (a new period or relay
+// reported by the apparatus). Nothing without the bout's match object or outside the rounds.
+void reinit_scores_relais(FichePiste& f);
 // Element n (from 1) of a relay score list := value, every later element cleared.
 void poser_score_relais(Alo*& liste, int n, Alo* valeur);
 

@@ -7,7 +7,6 @@
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
-#include "entities/piste_window.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -18,6 +17,7 @@
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_state.h"
+#include "referees_pistes/piste_table_view.h"
 #include "services/apparatus_link.h"
 #include "tables/piste_queries.h"
 #include "tables/table_model.h"
@@ -33,6 +33,7 @@ namespace {
 struct Selection {
   FichePiste* fiche = nullptr;
   int ligne = 0;
+  bool avec_match = false;  // the panel shows the piste's current match
 };
 Selection& selection() {
   static Selection s;
@@ -159,10 +160,9 @@ FichePiste* piste_selectionnee() { return selection().fiche; }
 int ligne_selectionnee() { return selection().ligne; }
 
 void afficher_etat_pistes(TFicheEntites& t, int ligne) {
-  CommandesPiste* c = commandes_piste(t);
+  VueTablePistes* c = vue_table_pistes(t);
   if (!c) return;
   selection() = {};
-  c->PanelUnePisteBtn.fixer_position(c->PanelUnePiste.largeur() - c->PanelUnePisteBtn.largeur(), 0);
   if (ligne < 0) {
     const PlageGrille& s = t.StringGrid1.selection();
     ligne = s.haut == s.bas && s.haut >= 1 ? s.haut : 0;
@@ -170,41 +170,26 @@ void afficher_etat_pistes(TFicheEntites& t, int ligne) {
   try {
     const EtatPanneauPiste p = etat_panneau_piste(t, ligne, horloge().millisecondes());
     if (!p.visible) {
-      c->PanelUnePiste.fixer_visible(false);
+      c->cacher_panneau_piste();
       return;
     }
-    c->LabNomPiste.fixer_legende(p.nom_piste);
-    c->LabelNomPoulTab.fixer_legende(p.poul_tab);
-    c->LabelTireurs.fixer_legende(p.tireurs);
-    c->LabelErreur.fixer_legende(p.erreur);
-    c->PanelUnePiste.fixer_couleur(p.couleur);
-    c->PanelUnePisteBtn.fixer_couleur(p.couleur);
-    const int droite = c->PanelUnePisteBtn.gauche() - 15;
-    c->LabelDureeInactif.fixer_legende(p.inactivite);
-    c->LabelDureeInactif.fixer_visible(!p.inactivite.empty());
-    c->LabelDureeInactif.fixer_position(droite - c->LabelDureeInactif.largeur(),
-                                        c->LabelDureeInactif.haut());
-    c->LabelEtatPiste.fixer_legende(p.etat_appareil);
-    c->LabelEtatPiste.fixer_visible(!p.etat_appareil.empty());
-    c->LabelEtatPiste.fixer_position(droite - c->LabelEtatPiste.largeur(),
-                                     c->LabelEtatPiste.haut());
-    selection() = {fiche_de_piste(t.entite(ligne)), ligne};
-    c->PanelUnePiste.fixer_visible(true);
+    c->afficher_panneau_piste(p);
+    selection() = {fiche_de_piste(t.entite(ligne)), ligne,
+                   p.couleur != couleurs_panneau_piste::ciel};
   } catch (const std::exception& e) {
     noter_exception_avalee(std::string("afficher_etat_pistes: ") + e.what());
     selection() = {};
-    c->PanelUnePiste.fixer_visible(false);
+    c->cacher_panneau_piste();
   }
 }
 
 void preparer_menu_cette_piste(TFicheEntites& t) {
-  CommandesPiste* c = commandes_piste(t);
+  VueTablePistes* c = vue_table_pistes(t);
   if (!c) return;
-  const bool match =
-      selection().fiche && c->PanelUnePiste.couleur() != couleurs_panneau_piste::ciel;
+  const bool match = selection().fiche && selection().avec_match;
   for (const char* n :
        {"ArretEnAnnulant2", "ArretlaisseEncours2", "ArretEnTerminant2", "Arretmatchparabandon2"})
-    if (ElementMenu* el = c->PopupMenu2.trouver(n)) el->fixer_actif(match);
+    c->activer_element_cette_piste(n, match);
 }
 
 void commande_cette_piste(TFicheEntites& t, const std::string& nom) {
@@ -213,7 +198,7 @@ void commande_cette_piste(TFicheEntites& t, const std::string& nom) {
   if (nom == "MenuHello2") {
     Alo* e = f->entite;
     put_prop(e, nullptr, sym("etatAPP"));
-    if (CommandesPiste* c = commandes_piste(t)) c->LabelEtatPiste.fixer_legende("");
+    if (VueTablePistes* c = vue_table_pistes(t)) c->effacer_etat_appareil();
     liaison_appareils().envoyer_hello(f->nom, get_prop_texte(e, sym("Ip")),
                                       get_prop_entier(e, sym("port")));
     f->heure_hello = horloge().millisecondes();

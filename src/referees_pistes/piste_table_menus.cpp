@@ -9,7 +9,6 @@
 #include "competition/current_competition.h"
 #include "competition/options.h"
 #include "entities/entity_table.h"
-#include "entities/piste_window.h"
 #include "entities/row_operations.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
@@ -22,6 +21,7 @@
 #include "referees_pistes/piste_schedule.h"
 #include "referees_pistes/piste_status.h"
 #include "referees_pistes/piste_substitutes.h"
+#include "referees_pistes/piste_table_view.h"
 #include "services/apparatus_link.h"
 #include "services/network_services.h"
 
@@ -89,7 +89,7 @@ bool lancer_simulation_pistes(TFicheEntites& t) {
   }
   simulation().en_cours = true;
   simulation().debut = horloge().millisecondes();
-  if (CommandesPiste* c = commandes_piste(t)) c->ArreterSimuAppareils.fixer_visible(true);
+  if (VueTablePistes* c = vue_table_pistes(t)) c->montrer_arret_simulation(true);
   for (FichePiste* f : fiches_pistes())
     if (f->vue()) f->vue()->cacher();
   return true;
@@ -101,7 +101,7 @@ void arreter_simulation_pistes() {
   for (FichePiste* f : fiches_pistes()) l.arreter_simulation_piste(f->nom);
   simulation().en_cours = false;
   if (TFicheEntites* t = table_pistes())
-    if (CommandesPiste* c = commandes_piste(*t)) c->ArreterSimuAppareils.fixer_visible(false);
+    if (VueTablePistes* c = vue_table_pistes(*t)) c->montrer_arret_simulation(false);
   const long n = l.messages_simules();
   const long secondes = static_cast<long>((horloge().millisecondes() - simulation().debut) / 1000);
   std::string m = "End of simulation, sent messages: " + std::to_string(n) +
@@ -147,8 +147,7 @@ bool commande_menu_table_pistes(TFicheEntites& t, const std::string& nom, int pr
                                                      : nullptr;
   if (commutateur) {
     *commutateur = !*commutateur;
-    if (CommandesPiste* c = commandes_piste(t))
-      if (ElementMenu* el = c->element(nom)) el->fixer_coche(*commutateur);
+    if (VueTablePistes* c = vue_table_pistes(t)) c->cocher_element(nom, *commutateur);
     if (commutateur == &traces_pistes().cyrillique) {
       // The names go to the apparatus again; the switch is kept with the competition.
       for (FichePiste* f : fiches_pistes())
@@ -204,7 +203,7 @@ int& indice_identifiant() {
 }
 
 // Checks and shows the items of the piste table's menu as the switches and the station are.
-void preparer_menu_pistes(CommandesPiste& c) {
+void preparer_menu_pistes(VueTablePistes& c) {
   const TracesPistes& tr = traces_pistes();
   const std::pair<const char*, bool> coches[] = {
       {"WarningPiste1", tr.avertissements},       {"LogCyrano1", tr.log_cyrano},
@@ -214,11 +213,8 @@ void preparer_menu_pistes(CommandesPiste& c) {
       {"ChecksumLumora1", tr.checksum_lumora},    {"LogLumora1", tr.log_lumora},
       {"TraceLumora1", tr.trace_lumora},
   };
-  for (const auto& [nom, oui] : coches)
-    if (ElementMenu* el = c.element(nom)) el->fixer_coche(oui);
-  auto visible = [&](const char* nom, bool oui) {
-    if (ElementMenu* el = c.element(nom)) el->fixer_visible(oui);
-  };
+  for (const auto& [nom, oui] : coches) c.cocher_element(nom, oui);
+  auto visible = [&](const char* nom, bool oui) { c.montrer_element(nom, oui); };
   visible("RemplacantManuel1", !est_individuelle());
   visible("LogHello1", tr.log_cyrano || tr.trace_cyrano);
   visible("MettreMarquedanslog1",
@@ -241,18 +237,14 @@ void afficher_protocole_cyrano() {
   if (Alo* compe = competition_courante())
     traces_pistes().cyrillique = get_prop(compe, sym("CyrillictoLatin")) == sym("vrai");
   TFicheEntites* t = table_pistes();
-  CommandesPiste* c = t ? commandes_piste(*t) : nullptr;
+  VueTablePistes* c = t ? vue_table_pistes(*t) : nullptr;
   if (!c) return;
-  if (v == "1.0") {
-    c->PanelCyrano.fixer_legende("Cyrano 1.0");
-    c->PanelCyrano.fixer_couleur(couleur_rvb(0x00, 0xFF, 0xFF));
-  } else if (v == "1.1") {
-    c->PanelCyrano.fixer_legende("Cyrano 1.1 (P-card)");
-    c->PanelCyrano.fixer_couleur(couleur_rvb(0xFF, 0xFF, 0x00));
-  } else {
-    c->PanelCyrano.fixer_legende("No protocol");
-    c->PanelCyrano.fixer_couleur(couleur_rvb(0xC0, 0xC0, 0xC0));
-  }
+  if (v == "1.0")
+    c->afficher_protocole("Cyrano 1.0", couleur_rvb(0x00, 0xFF, 0xFF));
+  else if (v == "1.1")
+    c->afficher_protocole("Cyrano 1.1 (P-card)", couleur_rvb(0xFF, 0xFF, 0x00));
+  else
+    c->afficher_protocole("No protocol", couleur_rvb(0xC0, 0xC0, 0xC0));
 }
 
 void choisir_protocole_cyrano() {
@@ -285,13 +277,13 @@ Alo* identifiant_tireur(Alo* tireur) {
 }
 
 bool commande_panneau_pistes(TFicheEntites& t, const std::string& nom) {
-  CommandesPiste* c = commandes_piste(t);
+  VueTablePistes* c = vue_table_pistes(t);
   if (!c) return false;
   if (nom == "PopupMenu1") {
     preparer_menu_pistes(*c);
   } else if (nom == "PopupMenu2") {
     preparer_menu_cette_piste(t);
-  } else if (c->PopupMenu2.trouver(nom)) {
+  } else if (c->est_element_cette_piste(nom)) {
     commande_cette_piste(t, nom);
   } else if (nom == "StringGrid1MouseUp" || nom == "StringGrid1KeyUp") {
     afficher_etat_pistes(t);
@@ -308,7 +300,7 @@ bool commande_panneau_pistes(TFicheEntites& t, const std::string& nom) {
   } else if (nom == "PanelCyrano") {
     choisir_protocole_cyrano();
   } else if (nom == "ComboID") {
-    fixer_identifiant_tireurs(c->ComboID.indice());
+    fixer_identifiant_tireurs(c->identifiant_choisi());
   } else if (nom == "ButtonRAZ") {
     liaison_appareils().raz_compteurs_simulation();
   } else if (nom == "BtnClearSansAR") {
@@ -325,11 +317,12 @@ bool commande_panneau_pistes(TFicheEntites& t, const std::string& nom) {
           "- an unstable network or instable electicity (electrical microcuts) which modify "
           "messages");
     liaison_appareils().raz_erreurs_cyrano();
-    c->BtnClearErrorCyr.fixer_visible(false);
-    c->LabelErrCyrano.fixer_legende("");
+    c->afficher_erreurs_cyrano(0);
   } else if (nom == "BtnViderConsole") {
-    c->ConsolePiste.vider();
-    c->ConsolePiste.fixer_couleur(couleurs::blanc);
+    c->vider_console();
+    c->colorer_console(couleurs::blanc);
+  } else if (nom == "SpeedBtnBlanc") {
+    c->colorer_console(couleurs::blanc);
   } else {
     return false;
   }

@@ -4,14 +4,11 @@
 #include "competition/current_competition.h"
 #include "entities/document_versions.h"
 #include "entities/entity_fixture.h"
-#include "entities/piste_window.h"
 #include "entities/row_operations.h"
 #include "entities/windows/table_window.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "services/document_services.h"
-#include "services/network_services.h"
-#include "services/referee_services.h"
 #include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -426,66 +423,6 @@ TEST_F(DocumentsTables, TheDocumentMenuOpensModelsOfTypeList) {
   c.element("MenuSelonCeModele")->cliquer();
   EXPECT_EQ(docs_.modeles.size(), 2u);
   liberer(modele);
-}
-
-// What the pistes and network layers were asked.
-class PistesNotees : public ServicesArbitres {
- public:
-  bool disponible() const override { return true; }
-  void commande_piste(const std::string& nom) override { commandes.push_back(nom); }
-  void tic_pistes() override { ++tics; }
-  void afficher_protocole_cyrano() override { ++protocole; }
-  std::vector<std::string> commandes;
-  int tics = 0, protocole = 0;
-};
-class ReseauProtocole : public ServicesReseau {
- public:
-  void choisir_version_protocole(const std::string& v) override { version = v; }
-  std::string version;
-};
-
-TEST_F(FenetresTables, ThePisteTableBecomesThePisteWindow) {
-  PistesNotees pistes;
-  ReseauProtocole reseau;
-  HorlogeManuelle horloge;
-  installer_horloge(&horloge);
-  installer_services_arbitres(&pistes);
-  installer_services_reseau(&reseau);
-  fixer_taille_ecran(700, 600);
-  TFicheEntites& t = creer("piste");
-  CommandesPiste* p = commandes_piste(t);
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(t.haut(), 4);
-  EXPECT_EQ(t.gauche(), 2);
-  EXPECT_EQ(t.largeur(), 690);
-  EXPECT_EQ(reseau.version, "1.1");
-  EXPECT_EQ(pistes.protocole, 1);
-  EXPECT_TRUE(p->ConsolePiste.visible());
-  EXPECT_FALSE(commandes_de(t)->Label1_entites.visible());
-  EXPECT_EQ(p->BtnCon.legende(), texte_maj("Connexion"));
-  EXPECT_EQ(p->element("ajouterIP_favero")->legende(), texte_maj("ajout_pistes_ip") + " Favero");
-  EXPECT_EQ(p->element("MenuHello")->legende(), texte_maj("envoyer") + " HELLO");
-  EXPECT_EQ(p->Check1par_s.legende(), texte_maj("lancer") + " 1/s");
-  ASSERT_EQ(p->ComboQuandEnvoyer.elements().size(), 5u);
-  EXPECT_EQ(p->ComboQuandEnvoyer.elements()[2], "On score modification and each 10s");
-  EXPECT_EQ(p->ComboQuandEnvoyer.indice(), 0);
-  EXPECT_EQ(p->RadioGroupTous.indice(), 1);
-  EXPECT_LT(p->LabelEnvoyer.gauche() + p->LabelEnvoyer.largeur(), p->ComboQuandEnvoyer.gauche());
-  // The timer runs and every command goes to the pistes layer.
-  EXPECT_TRUE(p->TimerEntites.actif());
-  horloge.avancer(2500);
-  EXPECT_EQ(pistes.tics, 2);
-  p->BtnCon.cliquer();
-  p->element("Matchsuivant1")->cliquer();
-  EXPECT_EQ(pistes.commandes, (std::vector<std::string>{"BtnCon", "Matchsuivant1"}));
-  // Another table has none of it.
-  EXPECT_EQ(commandes_piste(creer("arbitre")), nullptr);
-  for (TFicheEntites* f : creees_) delete f;
-  creees_.clear();
-  fixer_taille_ecran(1366, 768);
-  installer_services_reseau(nullptr);
-  installer_services_arbitres(nullptr);
-  installer_horloge(nullptr);
 }
 
 TEST_F(FenetresTables, ATeamEventGetsTheDefaultPlacementOfFencersWhenShown) {

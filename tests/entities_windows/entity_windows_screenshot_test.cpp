@@ -2,7 +2,6 @@
 // windows with their buttons and status bars, the entry form on a fencer and on a team, the
 // search dialog and the two-list dialog.
 #include "entities/entity_fixture.h"
-#include "entities/piste_window.h"
 #include "entities/sorting.h"
 #include "entities/windows/entry_form.h"
 #include "entities/windows/multi_selection.h"
@@ -160,12 +159,6 @@ TEST_F(FenetresAEcran, TheRefereeTableWithItsPasswordMenuOpenAndThePisteWindow) 
   EXPECT_TRUE(image.save(QString::fromStdString(png)));
   menu->hide();
   t.cacher();
-
-  TFicheEntites& pistes = creer("piste");
-  ASSERT_NE(commandes_piste(pistes), nullptr);
-  pistes.detachee = true;
-  pistes.fixer_taille(800, 520);
-  capturer(pistes, "entity_window_piste");
 }
 
 TEST_F(FenetresAEcran, TheDocumentVersionDialog) {

@@ -6,9 +6,12 @@
 // way. Beside it, what the apparatus is answered (ACK only once recorded, NAK for an
 // inconsistent report), reports from another address than the piste's, and a forfeit.
 #include "base/console.h"
+#include "entities/field_values.h"
 #include "lang/messages.h"
 #include "lang/value_printer.h"
 #include "network/frames_fixture.h"
+#include "network/result_intake.h"
+#include "support/scripted_interaction.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,50 @@ TEST_F(PisteParTrames, WhatTheApparatusIsAnswered) {
   // Won 4 to 3 with the pool's touches at 5: victory by fewer touches.
   EXPECT_EQ(envoyer_info(info(disp, 4, 3, "E", "V", "D"), "|ACK|"), "|EFP1|ACK|1|cip01|%|");
   EXPECT_NE(image_poules(1).find("w4"), std::string::npos) << image_poules(1);
+}
+
+// A report of a new period moves the piste to it; a report for a bout already won changes
+// nothing and its notice is written once on the console and in the report window.
+TEST_F(PisteParTrames, ANewPeriodAndAReportForAFinishedBout) {
+  inscrits_en_poules(8, 1);
+  const std::string disp = next("1");
+  ASSERT_FALSE(disp.empty());
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  ASSERT_EQ(f->round, 1);
+  TrameCyrano t;
+  ASSERT_TRUE(lire_trame(info(disp, 2, 1, "H"), t));
+  t.g.round = "2";
+  envoyer_info(composer_info_appareil(t, cyrano_v11()));
+  essai::attendre([f] { return f->round == 2; }, 1500);
+  EXPECT_EQ(f->round, 2);
+  EXPECT_EQ(f->libelle_round, "P2");
+  // The bout gets its winner from elsewhere (the operator's entry) while the apparatus goes on
+  // reporting it.
+  Alo* tireur1 = nieme(f->liste_match, 0);
+  set_nieme(f->liste_match, 4, tireur1);
+  const std::string avant =
+      AloToTexte(nieme(f->liste_match, 2)) + AloToTexte(nieme(f->liste_match, 3));
+  Alo* tireur2 = nieme(f->liste_match, 1);
+  const std::string avis = texte_modif_match_fini("CYRANO", false, nullptr, tireur2, tireur1,
+                                                  f->numero_poule, tour_courant());
+  EXPECT_EQ(avis.rfind("FROM CYRANO " + texte("modif_match_fini_non") + " ", 0), 0u) << avis;
+  EXPECT_NE(avis.find(" : " + nom_prenom_texte(tireur1) + "/" + nom_prenom_texte(tireur2)),
+            std::string::npos)
+      << avis;
+  essai::InteractionScriptee port;
+  installer_interaction(&port);
+  prendre_console_piste_attente();
+  for (int k = 0; k < 2; ++k) envoyer_info(info(disp, 4, 5, "F"));
+  essai::attendre([] { return false; }, 200);
+  int lignes = 0;
+  for (const std::string& l : prendre_console_piste_attente())
+    lignes += l.find(avis) != std::string::npos;
+  EXPECT_EQ(lignes, 1);
+  EXPECT_EQ(AloToTexte(nieme(f->liste_match, 2)) + AloToTexte(nieme(f->liste_match, 3)),
+            avant);  // nothing recorded
+  installer_interaction(&port_);
+  EXPECT_EQ(std::count(port.rapport().begin(), port.rapport().end(), avis), 1);
+  EXPECT_TRUE(port.rapport_montre());
 }
 
 TEST_F(PisteParTrames, NoAckWhenTheBoutCannotBeRecorded) {

@@ -4,7 +4,6 @@
 // and stopped); pictures of the dialog and of the piste table with its console.
 #include "base/console.h"
 #include "competition/options.h"
-#include "entities/piste_window.h"
 #include "entities/windows/table_window.h"
 #include "lang/messages.h"
 #include "lang/symbol_lookup.h"
@@ -20,6 +19,7 @@
 #include "referees_pistes/piste_table_menus.h"
 #include "referees_pistes/referees_pistes_services.h"
 #include "referees_pistes/windows/piste_setup_window.h"
+#include "referees_pistes/windows/piste_table_window.h"
 #include "referees_pistes/windows/piste_window.h"
 #include "referees_pistes/windows/serial_settings_window.h"
 #include "services/apparatus_link.h"

@@ -2,14 +2,16 @@
 // real clicks, the live window of a piste fed by its apparatus and its score entries typed,
 // the end-of-bout button; the piste-and-time window opened as the pools and tables windows
 // open it, edited, applied and confirmed by clicks; pictures of the three.
-#include "entities/piste_window.h"
+#include "base/console.h"
 #include "entities/windows/table_window.h"
 #include "lang/dates.h"
 #include "lang/symbol_lookup.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "referees_pistes/piste_fixture.h"
+#include "referees_pistes/piste_schedule.h"
 #include "referees_pistes/referees_pistes_services.h"
+#include "referees_pistes/windows/piste_table_window.h"
 #include "referees_pistes/windows/piste_window.h"
 #include "referees_pistes/windows/time_piste_window.h"
 #include "support/modal_window.h"
@@ -24,7 +26,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace valdore {
 namespace {
@@ -86,6 +91,67 @@ class FenetresPistes : public essai::PistesEssai {
   Alo* poule_ = nullptr;
   DialoguesQt dialogues_qt_;
 };
+
+// The pistes' console on screen: each line in the colour it was written in, a red line
+// turning the console red; "Vider" empties it and turns it white, the white button and a click
+// in the console turn it white and keep the lines.
+TEST_F(FenetresPistes, ThePisteConsoleShowsItsColoursAndGoesWhiteByClicks) {
+  TFicheEntites& t = *table_pistes();
+  equiper_fiche_table(t, 0, 0);
+  t.afficher_tout();
+  FenetreQt qt(t);
+  t.montrer();
+  qt.synchroniser();
+  CommandesPiste& c = *commandes_piste(t);
+  prendre_console_piste_couleurs();
+  prendre_console_piste_rouge();
+  const Couleur magenta = couleur_rvb(0xFF, 0x00, 0xFF);
+  console_piste(0, "plain line");
+  console_et_piste(magenta, "conflict line");
+  console_et_piste(COULEUR_ROUGE, "### error line");
+  ecrire_console_piste_attente(t);
+  ASSERT_EQ(c.ConsolePiste.nombre_lignes(), 3u);
+  EXPECT_EQ(c.ConsolePiste.couleur_ligne(0), COULEUR_DEFAUT);
+  EXPECT_EQ(c.ConsolePiste.couleur_ligne(1), magenta);
+  EXPECT_EQ(c.ConsolePiste.couleur_ligne(2), COULEUR_ROUGE);
+  qt.synchroniser();
+  auto* edit = qobject_cast<QPlainTextEdit*>(qt.widget_de(c.ConsolePiste));
+  ASSERT_NE(edit, nullptr);
+  auto fond = [&] { return edit->palette().color(QPalette::Base); };
+  auto encre = [&](int ligne) {
+    QTextCursor k(edit->document()->findBlockByNumber(ligne));
+    k.movePosition(QTextCursor::NextCharacter);
+    return k.charFormat().foreground().color();
+  };
+  EXPECT_EQ(fond(), QColor(Qt::red));
+  EXPECT_EQ(encre(1), QColor(Qt::magenta));
+  EXPECT_EQ(encre(2), QColor(Qt::red));
+  capturer(qt, "piste_console_colours");
+  // The white button: white, the lines kept.
+  cliquer(qt, "SpeedBtnBlanc");
+  EXPECT_EQ(fond(), QColor(Qt::white));
+  EXPECT_EQ(edit->document()->blockCount(), 3);
+  // Red again, then a click in the console.
+  console_piste(COULEUR_ROUGE, "### another error");
+  ecrire_console_piste_attente(t);
+  qt.synchroniser();
+  EXPECT_EQ(fond(), QColor(Qt::red));
+  const QPoint ici = edit->viewport()->rect().center();
+  QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, ici);
+  QApplication::processEvents();
+  EXPECT_EQ(fond(), QColor(Qt::white));
+  EXPECT_EQ(c.ConsolePiste.nombre_lignes(), 4u);
+  // Red again, then "Vider": emptied and white.
+  console_piste(COULEUR_ROUGE, "### last error");
+  ecrire_console_piste_attente(t);
+  qt.synchroniser();
+  EXPECT_EQ(fond(), QColor(Qt::red));
+  cliquer(qt, "BtnViderConsole");
+  EXPECT_EQ(fond(), QColor(Qt::white));
+  EXPECT_EQ(c.ConsolePiste.nombre_lignes(), 0u);
+  EXPECT_TRUE(edit->toPlainText().isEmpty());
+  t.cacher();
+}
 
 TEST_F(FenetresPistes, ThePisteTableLaunchesThePistesByItsButtons) {
   TFicheEntites& t = *table_pistes();
@@ -191,6 +257,35 @@ void choisir_menu(FenetreQt& qt, Menu& barre_menu, const std::vector<std::string
   QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
                     menu->actionGeometry(qt.action_de(*item)).center());
   QApplication::processEvents();
+}
+
+// The substitution mode an apparatus may use, chosen from the substitutes' menu of a team
+// competition; in an individual one the menu is disabled.
+TEST_F(FenetresPistes, TheCyranoSubstitutionModeIsChosenFromTheMenu) {
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  TFichePiste* w = lancer_piste_1(f);
+  ASSERT_NE(w, nullptr);
+  FenetreQt qt(*w);
+  w->montrer();
+  qt.synchroniser();
+  ElementMenu* remplacant = w->MenuPiste.trouver("Remplacant1");
+  EXPECT_FALSE(remplacant->actif());
+  EXPECT_EQ(remplacant->trouver("PasRemplacementCyrano")->legende(), texte("pas_remplacement"));
+  EXPECT_EQ(remplacant->trouver("RemplacementCyranoUneFois")->legende(),
+            texte("remplacement_unefois"));
+  put_prop(competition_courante(), StrToSym("par_equipes"), StrToSym("type_compe"));
+  w->rafraichir();
+  ASSERT_TRUE(remplacant->actif());
+  EXPECT_TRUE(remplacant->trouver("RemplacementCyranoUneFois")->coche());
+  choisir_menu(qt, w->MenuPiste, {"Remplacant1", "PasRemplacementCyrano"});
+  EXPECT_EQ(f->remplacement_cyrano, 0);
+  EXPECT_TRUE(remplacant->trouver("PasRemplacementCyrano")->coche());
+  EXPECT_FALSE(remplacant->trouver("RemplacementCyranoUneFois")->coche());
+  choisir_menu(qt, w->MenuPiste, {"Remplacant1", "RemplacementCyranoUneFois"});
+  EXPECT_EQ(f->remplacement_cyrano, 1);
+  EXPECT_TRUE(remplacant->trouver("RemplacementCyranoUneFois")->coche());
+  put_prop(competition_courante(), StrToSym("individuelle"), StrToSym("type_compe"));
+  w->cacher();
 }
 
 TEST_F(FenetresPistes, TheOtherSideLayoutMirrorsThePanelsAndTheApparatusPanelShowsItsConnection) {

@@ -112,6 +112,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_services_arbitres", "referees_pistes_services"},
     {"installer_fabrique_vue_piste", "piste_windows"},
     {"installer_fenetre_pistes_heures", "piste_windows"},
+    {"installer_fenetre_table_pistes", "piste_windows"},
     {"installer_suites_piste", "shell"},
     {"installer_fenetre_affectation", "assignment_window"},
     // pools

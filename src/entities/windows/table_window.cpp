@@ -12,7 +12,7 @@
 #include "entities/field_tools.h"
 #include "entities/field_values.h"
 #include "entities/passwords.h"
-#include "entities/piste_window.h"
+#include "entities/piste_table_seam.h"
 #include "entities/reserve.h"
 #include "entities/row_operations.h"
 #include "entities/sorting.h"

@@ -38,6 +38,9 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -721,6 +724,30 @@ class LienBouton : public LienControle {
   QPointer<QPushButton> bouton_;
 };
 
+// Runs its function on a left click released in the widget it watches (a memo's viewport).
+class FiltreClic : public QObject {
+ public:
+  std::function<void()> clic;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease && clic &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+      clic();
+    return QObject::eventFilter(o, e);
+  }
+};
+
+// A line of a memo's text widget in its own colour (the whole block's characters).
+void colorer_bloc(const QTextBlock& bloc, Couleur couleur) {
+  if (couleur == COULEUR_DEFAUT || !bloc.isValid()) return;
+  QTextCursor c(bloc);
+  c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  QTextCharFormat f;
+  f.setForeground(vers_qcolor(couleur));
+  c.mergeCharFormat(f);
+}
+
 // A memo hidden from the start gets its text widget (costly to make) when it is first shown
 // or its widget first asked for.
 class LienMemo : public LienControle {
@@ -747,29 +774,55 @@ class LienMemo : public LienControle {
     if (!m_ || !edit_) return;
     switch (ch.aspect) {
       case Aspect::ligne_ajoutee:
-        if (ch.ligne >= 0 && static_cast<size_t>(ch.ligne) < m_->nombre_lignes())
-          edit_->appendPlainText(vers_qstring(m_->lignes()[static_cast<size_t>(ch.ligne)]));
+        if (ch.ligne >= 0 && static_cast<size_t>(ch.ligne) < m_->nombre_lignes()) {
+          const auto i = static_cast<size_t>(ch.ligne);
+          edit_->appendPlainText(vers_qstring(m_->lignes()[i]));
+          colorer_bloc(edit_->document()->lastBlock(), m_->couleur_ligne(i));
+        }
         break;
       case Aspect::contenu: {
         QStringList l;
         for (const auto& s : m_->lignes()) l << vers_qstring(s);
         edit_->setPlainText(l.join(QChar('\n')));
+        QTextBlock b = edit_->document()->firstBlock();
+        for (size_t i = 0; i < m_->nombre_lignes() && b.isValid(); ++i, b = b.next())
+          colorer_bloc(b, m_->couleur_ligne(i));
         break;
       }
-      case Aspect::apparence:
+      case Aspect::apparence: {
         edit_->setReadOnly(m_->lecture_seule());
         edit_->setMaximumBlockCount(static_cast<int>(m_->max_lignes()));
+        // The background: the memo's colour, or the style's.
+        QPalette pal = edit_->palette();
+        pal.setColor(QPalette::Base, m_->couleur() == COULEUR_DEFAUT
+                                         ? QApplication::palette(edit_).color(QPalette::Base)
+                                         : vers_qcolor(m_->couleur()));
+        edit_->setPalette(pal);
         break;
+      }
       default:
         break;
     }
   }
   void oublier() override { m_ = nullptr; }
+  // What a click's handler changes shows at once; the text the user typed is not sent back to
+  // the widget that holds it, but the rest (colour, read-only) shows.
+  bool montrer_pendant_transmission(const Changement& ch) const override {
+    return clic_ || ch.aspect != Aspect::contenu;
+  }
 
  private:
   void lier(QPlainTextEdit* t) {
     w_ = t;
     edit_ = t;
+    filtre_clic_.clic = [this] {
+      Memo* m = m_;
+      if (!m) return;
+      clic_ = true;
+      transmettre([m] { m->cliquer(); });
+      clic_ = false;
+    };
+    edit_->viewport()->installEventFilter(&filtre_clic_);
     QObject::connect(edit_, &QPlainTextEdit::textChanged, &garde_, [this] {
       if (!m_ || !edit_ || application_) return;
       Memo* m = m_;
@@ -781,6 +834,8 @@ class LienMemo : public LienControle {
   Memo* m_;
   QPointer<QWidget> parent_;
   QPointer<QPlainTextEdit> edit_;
+  FiltreClic filtre_clic_;
+  bool clic_ = false;
 };
 
 // The first rows, whose values widen a column on screen, the margin of a value and the

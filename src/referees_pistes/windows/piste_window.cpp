@@ -5,12 +5,14 @@
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/piste_table_seam.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "platform/colours_fonts.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste_screen.h"
 #include "referees_pistes/windows/piste_setup_window.h"
+#include "referees_pistes/windows/piste_table_window.h"
 #include "referees_pistes/windows/serial_settings_window.h"
 #include "referees_pistes/windows/time_piste_window.h"
 #include "services/apparatus_link.h"
@@ -151,6 +153,15 @@ TFichePiste::TFichePiste(FichePiste& e) : Fiche("TFichePiste"), etat(e) {
   for (const char* n : elements_inverser) inverser.ajouter(n, n);
   ElementMenu& remplacant = MenuPiste.ajouter("Remplacant1", "Remplacant1");
   for (const char* n : elements_remplacant) remplacant.ajouter(n, n);
+  // The substitutes an apparatus calls: none, or the substitute once at the relay of the call.
+  for (const auto& [n, mode] : {std::pair<const char*, int>{"PasRemplacementCyrano", 0},
+                                std::pair<const char*, int>{"RemplacementCyranoUneFois", 1}}) {
+    const int m = mode;
+    remplacant.ajouter(n, n).sur_clic = [this, m] {
+      etat.remplacement_cyrano = m;
+      rafraichir();
+    };
+  }
   fixer_menu_principal(&MenuPiste);
   inverser.trouver("InverserLapiste1")->sur_clic = [this] { inverser_la_piste(); };
   inverser.trouver("Explications1")->sur_clic = [] {
@@ -409,6 +420,8 @@ void TFichePiste::textes_fenetre_piste() {
     if (ElementMenu* el = MenuPiste.trouver(n)) el->fixer_legende(texte_maj(k));
   if (ElementMenu* r = MenuPiste.trouver("Remplacant1")) {
     r->fixer_legende(texte_maj("rempla_equipe_menu"));
+    r->trouver("PasRemplacementCyrano")->fixer_legende(texte("pas_remplacement"));
+    r->trouver("RemplacementCyranoUneFois")->fixer_legende(texte("remplacement_unefois"));
     for (const char* n : elements_remplacant) {
       const std::string nom = n;
       const std::string equipe = nom.find('1') != std::string::npos ? "2" : "1";
@@ -462,6 +475,12 @@ void TFichePiste::rafraichir() {
   LabelRoundMem.fixer_legende(e.round > 0 ? texte_maj(est_individuelle() ? "periode" : "round") +
                                                 " " + std::to_string(e.round)
                                           : std::string());
+  // The substitutes, of team competitions only, with the apparatus' substitution mode checked.
+  if (ElementMenu* r = MenuPiste.trouver("Remplacant1")) r->fixer_actif(!est_individuelle());
+  if (ElementMenu* el = MenuPiste.trouver("PasRemplacementCyrano"))
+    el->fixer_coche(e.remplacement_cyrano == 0);
+  if (ElementMenu* el = MenuPiste.trouver("RemplacementCyranoUneFois"))
+    el->fixer_coche(e.remplacement_cyrano == 1);
   const std::string n1 = get_prop_texte(ent, StrToSym("nom1")),
                     n2 = get_prop_texte(ent, StrToSym("nom2"));
   const std::string a1 = get_prop_texte(ent, StrToSym("nat1")),
@@ -515,6 +534,7 @@ void installer_fenetres_pistes() {
   installer_fenetre_temps_pistes();
   installer_dialogue_para_piste();
   installer_dialogue_reglages_port_serie();
+  installer_fenetre_table_pistes(preparer_fenetre_table_pistes);
 }
 
 }  // namespace valdore

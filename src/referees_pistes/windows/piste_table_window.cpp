@@ -1,12 +1,12 @@
-#include "entities/piste_window.h"
+#include "referees_pistes/windows/piste_table_window.h"
 
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/options.h"
-#include "entities/entity_table.h"
 #include "entities/field_tools.h"
 #include "entities/table_windows.h"
 #include "platform/screen.h"
+#include "referees_pistes/piste_status.h"
 #include "services/network_services.h"
 #include "services/referee_services.h"
 
@@ -145,6 +145,7 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   // The short-name size is the entity tables' own command.
   element("Tailledesnomscourts2")->sur_clic = [this] { Tailledesnomscourts1Click(table); };
   construire_panneau_piste();
+  attacher_vue_table_pistes(table, this);
 }
 
 void CommandesPiste::construire_panneau_piste() {
@@ -156,12 +157,13 @@ void CommandesPiste::construire_panneau_piste() {
   ButtonRAZ.fixer_limites(350, 2, 60, 22);
   BtnClearSansAR.fixer_limites(414, 2, 90, 22);
   BtnViderConsole.fixer_limites(508, 2, 90, 22);
-  ArreterSimuAppareils.fixer_limites(602, 2, 150, 22);
+  SpeedBtnBlanc.fixer_limites(602, 2, 60, 22);
+  ArreterSimuAppareils.fixer_limites(666, 2, 150, 22);
   ArreterSimuAppareils.fixer_visible(false);
   BtnClearErrorCyr.fixer_visible(false);
-  for (Controle* c :
-       std::initializer_list<Controle*>{&LabelErrCyrano, &BtnClearErrorCyr, &ButtonRAZ,
-                                        &BtnClearSansAR, &BtnViderConsole, &ArreterSimuAppareils})
+  for (Controle* c : std::initializer_list<Controle*>{&LabelErrCyrano, &BtnClearErrorCyr,
+                                                      &ButtonRAZ, &BtnClearSansAR, &BtnViderConsole,
+                                                      &SpeedBtnBlanc, &ArreterSimuAppareils})
     PanelProtocole.ajouter(*c);
   // The status panel above the console: the piste's labels at the left, its buttons at the
   // right end.
@@ -202,11 +204,13 @@ void CommandesPiste::construire_panneau_piste() {
     PopupMenu2.montrer_a_la_souris(table.gauche() + BtnMenuCettePiste.droite(),
                                    table.haut() + BtnMenuCettePiste.haut());
   };
-  for (Bouton* b :
-       {&BtnClearErrorCyr, &ButtonRAZ, &BtnClearSansAR, &BtnViderConsole, &ArreterSimuAppareils}) {
+  for (Bouton* b : {&BtnClearErrorCyr, &ButtonRAZ, &BtnClearSansAR, &BtnViderConsole,
+                    &SpeedBtnBlanc, &ArreterSimuAppareils}) {
     const std::string nom = b->nom();
     b->sur_clic = [nom] { commande_piste(nom); };
   }
+  ConsolePiste.fixer_lecture_seule(true);
+  ConsolePiste.sur_clic = [] { commande_piste("SpeedBtnBlanc"); };
   ComboID.sur_changement = [] { commande_piste("ComboID"); };
   // A click or a move of the selection in the grid shows the piste of the row reached.
   table.StringGrid1.sur_clic = [] { commande_piste("StringGrid1MouseUp"); };
@@ -217,7 +221,62 @@ void CommandesPiste::construire_panneau_piste() {
   };
 }
 
-CommandesPiste::~CommandesPiste() { TimerEntites.arreter(); }
+CommandesPiste::~CommandesPiste() {
+  attacher_vue_table_pistes(table, nullptr);
+  TimerEntites.arreter();
+}
+
+void CommandesPiste::afficher_panneau_piste(const EtatPanneauPiste& p) {
+  PanelUnePisteBtn.fixer_position(PanelUnePiste.largeur() - PanelUnePisteBtn.largeur(), 0);
+  LabNomPiste.fixer_legende(p.nom_piste);
+  LabelNomPoulTab.fixer_legende(p.poul_tab);
+  LabelTireurs.fixer_legende(p.tireurs);
+  LabelErreur.fixer_legende(p.erreur);
+  PanelUnePiste.fixer_couleur(p.couleur);
+  PanelUnePisteBtn.fixer_couleur(p.couleur);
+  // The inactivity and the apparatus state end 15 pixels left of the buttons.
+  const int droite = PanelUnePisteBtn.gauche() - 15;
+  LabelDureeInactif.fixer_legende(p.inactivite);
+  LabelDureeInactif.fixer_visible(!p.inactivite.empty());
+  LabelDureeInactif.fixer_position(droite - LabelDureeInactif.largeur(), LabelDureeInactif.haut());
+  LabelEtatPiste.fixer_legende(p.etat_appareil);
+  LabelEtatPiste.fixer_visible(!p.etat_appareil.empty());
+  LabelEtatPiste.fixer_position(droite - LabelEtatPiste.largeur(), LabelEtatPiste.haut());
+  PanelUnePiste.fixer_visible(true);
+}
+
+void CommandesPiste::ecrire_console(const std::vector<LigneConsolePiste>& lignes) {
+  ConsolePiste.fixer_max_lignes(100);
+  for (const LigneConsolePiste& l : lignes) ConsolePiste.ajouter(l.texte, l.couleur);
+}
+
+void CommandesPiste::afficher_erreurs_cyrano(int n) {
+  LabelErrCyrano.fixer_legende(n != 0 ? "ERRORS: " + std::to_string(n) : "");
+  BtnClearErrorCyr.fixer_visible(n > 0);
+}
+
+void CommandesPiste::afficher_protocole(const std::string& legende, Couleur couleur) {
+  PanelCyrano.fixer_legende(legende);
+  PanelCyrano.fixer_couleur(couleur);
+}
+
+bool CommandesPiste::prendre_choix_tous() {
+  const bool tous = RadioGroupTous.indice() == 0;
+  RadioGroupTous.fixer_indice(1);
+  return tous;
+}
+
+void CommandesPiste::cocher_element(const std::string& nom, bool coche) {
+  if (ElementMenu* e = element(nom)) e->fixer_coche(coche);
+}
+
+void CommandesPiste::montrer_element(const std::string& nom, bool visible) {
+  if (ElementMenu* e = element(nom)) e->fixer_visible(visible);
+}
+
+void CommandesPiste::activer_element_cette_piste(const std::string& nom, bool actif) {
+  if (ElementMenu* e = PopupMenu2.trouver(nom)) e->fixer_actif(actif);
+}
 
 void traduire_commandes_piste(CommandesPiste& p) {
   for (const ElementPiste& e : elements_piste)
@@ -263,6 +322,8 @@ void traduire_commandes_piste(CommandesPiste& p) {
   p.ButtonRAZ.fixer_legende("RAZ");
   p.BtnClearSansAR.fixer_legende("Clear");
   p.BtnViderConsole.fixer_legende(texte_maj("vider"));
+  p.SpeedBtnBlanc.fixer_legende(texte_maj("blanc"));
+  p.SpeedBtnBlanc.fixer_indice(texte("blanc"));
   p.ArreterSimuAppareils.fixer_legende(texte_maj("stop_simu"));
   p.ComboID.vider();
   p.ComboID.ajouter_element("cle");
@@ -290,14 +351,14 @@ void traduire_commandes_piste(CommandesPiste& p) {
 
 CommandesPiste* commandes_piste(TFicheEntites& t) {
   CommandesTable* c = commandes_de(t);
-  return c ? c->pistes.get() : nullptr;
+  return c ? dynamic_cast<CommandesPiste*>(c->pistes.get()) : nullptr;
 }
 
-void preparer_fenetre_pistes(TFicheEntites& t) {
+void preparer_fenetre_table_pistes(TFicheEntites& t) {
   CommandesTable* c = commandes_de(t);
   if (!c) return;
   if (!c->pistes) c->pistes = std::make_unique<CommandesPiste>(t);
-  CommandesPiste& p = *c->pistes;
+  CommandesPiste& p = *commandes_piste(t);
   p.PanelConsolePiste.fixer_visible(true);
   p.ConsolePiste.fixer_visible(true);
   p.SplitterPiste.fixer_visible(true);
