@@ -91,6 +91,8 @@ TFicheEcranPiste::TFicheEcranPiste()
 
   ImageEcran.fixer_alignement(Alignement::client);
   ImageEcran.sur_dessin = [this](Canevas& c) { rejouer(ecran.traces(), c); };
+  // On screen the binding keeps the painted screen and paints only what changed.
+  ImageEcran.fixer_enregistrement(&ecran.traces());
   ImageEcran.fixer_suivi_souris(true);
   ImageEcran.sur_souris_deplacee = [this](int, int) { ImageEcranMouseMove(); };
   ImageEcran.sur_double_clic = [this] {
