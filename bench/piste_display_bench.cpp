@@ -1,8 +1,10 @@
 // The piste display program from frame to screen at 1920 by 1080: each frame of a running
 // bout (the stopwatch every frame, a touch every third, cards and lamps changing) goes
 // through the intake into the piste state, the classic screen with flags and photos is
-// painted, and the painted screen is put on a picture as the window does on each repaint.
-// Target: 20 frames a second sustained (under 50 ms a frame) with memory flat over the run.
+// painted, and the painted screen is brought up to date on the window's picture as the
+// window does on each repaint (only the parts that changed since the last frame).
+// Targets: under 5 ms a frame, and 20 frames a second sustained with memory flat over the run
+// (the kept pictures of texts and photos are bounded).
 // The reference, in the same run, paints an equivalent screen with QPainter directly (the
 // same bands, boxes, texts in the same fonts, flags and photos) with no state or layout.
 #include "piste_display/piste_screen.h"
@@ -54,7 +56,7 @@ struct Banc {
   ReglagesPiste r;
   EcranMemorise ecran{W, H};
   TAffichagePiste affichage{etat, r};
-  QImage image{W, H, QImage::Format_ARGB32};
+  EcranEnCacheQt image;
   IntakePiste intake{etat, r, ActionsIntake{.redessiner = [this] { peindre(); }}};
   Banc() {
     static LecteurImagesQt lecteur;
@@ -67,9 +69,7 @@ struct Banc {
   }
   void peindre() {
     affichage.Afficher();
-    QPainter p(&image);
-    CanevasQt c(p, W, H);
-    rejouer(ecran.traces(), c);
+    image.mettre_a_jour(ecran.traces(), W, H);
   }
 };
 

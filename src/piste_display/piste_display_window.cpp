@@ -91,6 +91,10 @@ TFicheEcranPiste::TFicheEcranPiste()
 
   ImageEcran.fixer_alignement(Alignement::client);
   ImageEcran.sur_dessin = [this](Canevas& c) { rejouer(ecran.traces(), c); };
+  // On screen the binding keeps the painted screen and paints only what changed.
+  ImageEcran.fixer_enregistrement(&ecran.traces());
+  ImageEcran.fixer_suivi_souris(true);
+  ImageEcran.sur_souris_deplacee = [this](int, int) { ImageEcranMouseMove(); };
   ImageEcran.sur_double_clic = [this] {
     MontrerOutils(true);
     FormResize();
@@ -136,6 +140,7 @@ TFicheEcranPiste::TFicheEcranPiste()
       premier_tic_ = false;
       FormResize();
     }
+    gerer_curseur();
   };
 
   actions_selecteur_.envoyer = [this](const std::string& a, int p, const std::string& t) {
@@ -187,6 +192,7 @@ void TFicheEcranPiste::Initialiser(const std::string& dossier_programme) {
   ChargerLangue();
   lire_expediteurs_autorises();
   chercher_port();
+  derniere_souris_ = horloge().millisecondes();
   FormResize();
   MettreTextes();
   rect_fenetre = {gauche(), haut(), largeur(), hauteur()};
@@ -216,6 +222,19 @@ void TFicheEcranPiste::TitreFenetre() {
 void TFicheEcranPiste::MontrerOutils(bool montrer) {
   PanelTools.fixer_visible(montrer);
   fixer_bordure(montrer ? Bordure::redimensionnable : Bordure::aucune);
+  ImageEcran.fixer_curseur_cache(!montrer);
+}
+
+void TFicheEcranPiste::ImageEcranMouseMove() {
+  derniere_souris_ = horloge().millisecondes();
+  ImageEcran.fixer_curseur_cache(false);
+}
+
+void TFicheEcranPiste::gerer_curseur() {
+  if (PanelTools.visible())
+    ImageEcran.fixer_curseur_cache(false);
+  else if (horloge().millisecondes() - derniere_souris_ > 5000)
+    ImageEcran.fixer_curseur_cache(true);
 }
 
 void TFicheEcranPiste::PleinEcranOuPas() {

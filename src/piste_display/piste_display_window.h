@@ -40,7 +40,11 @@ class TFicheEcranPiste : public Fiche {
   // object, the timer.
   void Initialiser(const std::string& dossier_programme);
   void TitreFenetre();
+  // Shows or hides the tool panel; the cursor shows with the panel and hides without it.
   void MontrerOutils(bool montrer);
+  // A mouse move over the screen: the cursor shows again until the mouse rests 5 seconds
+  // (while the panel is hidden).
+  void ImageEcranMouseMove();
   void ChangerMode(const std::string& lettre);
   void ChangerEcranAlterne();
   bool mode_grands_noms() const;
@@ -119,12 +123,14 @@ class TFicheEcranPiste : public Fiche {
 
  private:
   void redessiner();
+  void gerer_curseur();
   void lire_expediteurs_autorises();
   void construire_menu();
   std::string dossier_programme_, dossier_base_;
   std::unique_ptr<SocketUdp> socket_;
   ActionsSelecteur actions_selecteur_;
   bool premier_tic_ = true;
+  int64_t derniere_souris_ = 0;  // milliseconds of the platform clock
   bool depot_lu_ = false, explication_montree_ = false;
 };
 

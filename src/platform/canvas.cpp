@@ -1,5 +1,7 @@
 #include "platform/canvas.h"
 
+#include <algorithm>
+
 namespace valdore {
 
 double Canevas::largeur_texte(const std::string& texte) const {
@@ -77,33 +79,101 @@ void installer_lecteur_images(const LecteurImages* l) {
   lecteur_courant() = l ? l : &aucun;
 }
 
-void rejouer(const std::vector<TraceDessin>& traces, Canevas& c) {
-  for (const TraceDessin& t : traces) {
-    c.police = t.police;
-    c.couleur_pinceau = t.pinceau;
-    c.epaisseur_pinceau = t.epaisseur;
-    c.couleur_brosse = t.brosse;
-    c.brosse_pleine = t.brosse_pleine;
-    switch (t.genre) {
-      case TraceDessin::Genre::texte:
-        c.ecrire(t.rect.gauche, t.rect.haut, t.texte);
-        break;
-      case TraceDessin::Genre::ligne:
-        c.ligne(t.rect.gauche, t.rect.haut, t.rect.droite, t.rect.bas);
-        break;
-      case TraceDessin::Genre::rectangle:
-        c.rectangle(t.rect);
-        break;
-      case TraceDessin::Genre::remplissage:
-        c.remplir(t.rect);
-        break;
-      case TraceDessin::Genre::cadre:
-        c.cadre(t.rect);
-        break;
-      case TraceDessin::Genre::image:
-        c.image(t.rect, t.texte);
-        break;
+namespace {
+
+void rejouer_trace(const TraceDessin& t, Canevas& c) {
+  c.police = t.police;
+  c.couleur_pinceau = t.pinceau;
+  c.epaisseur_pinceau = t.epaisseur;
+  c.couleur_brosse = t.brosse;
+  c.brosse_pleine = t.brosse_pleine;
+  switch (t.genre) {
+    case TraceDessin::Genre::texte:
+      c.ecrire(t.rect.gauche, t.rect.haut, t.texte);
+      break;
+    case TraceDessin::Genre::ligne:
+      c.ligne(t.rect.gauche, t.rect.haut, t.rect.droite, t.rect.bas);
+      break;
+    case TraceDessin::Genre::rectangle:
+      c.rectangle(t.rect);
+      break;
+    case TraceDessin::Genre::remplissage:
+      c.remplir(t.rect);
+      break;
+    case TraceDessin::Genre::cadre:
+      c.cadre(t.rect);
+      break;
+    case TraceDessin::Genre::image:
+      c.image(t.rect, t.texte);
+      break;
+  }
+}
+
+// Two operations that paint the same pixels: the same kind, place and text, and the same of
+// what that kind uses (a fill takes neither the font nor the pen, whatever they were left at).
+bool meme_dessin(const TraceDessin& a, const TraceDessin& b) {
+  using G = TraceDessin::Genre;
+  if (a.genre != b.genre || !(a.rect == b.rect) || a.texte != b.texte) return false;
+  const bool pinceau = a.genre == G::ligne || a.genre == G::rectangle;
+  const bool brosse = a.genre == G::remplissage || a.genre == G::cadre ||
+                      ((a.genre == G::rectangle || a.genre == G::texte) && a.brosse_pleine);
+  if (pinceau && (a.pinceau != b.pinceau || a.epaisseur != b.epaisseur)) return false;
+  if (brosse && a.brosse != b.brosse) return false;
+  if ((a.genre == G::rectangle || a.genre == G::texte) && a.brosse_pleine != b.brosse_pleine)
+    return false;
+  return a.genre != G::texte || a.police == b.police;
+}
+
+bool se_touchent(const Rect& a, const Rect& b) {
+  return a.gauche < b.droite && b.gauche < a.droite && a.haut < b.bas && b.haut < a.bas;
+}
+
+}  // namespace
+
+Rect etendue_trace(const TraceDessin& t) {
+  Rect r{std::min(t.rect.gauche, t.rect.droite), std::min(t.rect.haut, t.rect.bas),
+         std::max(t.rect.gauche, t.rect.droite), std::max(t.rect.haut, t.rect.bas)};
+  double marge = std::max(1, t.epaisseur) + 2;
+  // Glyphs may reach past their advance by a fraction of the font's height, slanted ones more.
+  if (t.genre == TraceDessin::Genre::texte)
+    marge = std::max(marge, 3 + r.hauteur() / (t.police.italique ? 3 : 8));
+  return {r.gauche - marge, r.haut - marge, r.droite + marge, r.bas + marge};
+}
+
+std::vector<Rect> zones_changees(const std::vector<TraceDessin>& avant,
+                                 const std::vector<TraceDessin>& apres) {
+  // Each new operation is matched with the first equal old one after the last match; the
+  // old ones passed over and the new ones without a match are what changed. The matched ones
+  // keep their order, so a pixel that only they touch is painted alike in both recordings.
+  std::vector<Rect> zones;
+  size_t suivant = 0;
+  for (const TraceDessin& t : apres) {
+    size_t k = suivant;
+    while (k < avant.size() && !meme_dessin(avant[k], t)) ++k;
+    if (k == avant.size()) {
+      zones.push_back(etendue_trace(t));
+      continue;
     }
+    for (size_t i = suivant; i < k; ++i) zones.push_back(etendue_trace(avant[i]));
+    suivant = k + 1;
+  }
+  for (size_t i = suivant; i < avant.size(); ++i) zones.push_back(etendue_trace(avant[i]));
+  return zones;
+}
+
+void rejouer(const std::vector<TraceDessin>& traces, Canevas& c) {
+  for (const TraceDessin& t : traces) rejouer_trace(t, c);
+}
+
+void rejouer_zones(const std::vector<TraceDessin>& traces, const std::vector<Rect>& zones,
+                   Canevas& c) {
+  for (const TraceDessin& t : traces) {
+    const Rect e = etendue_trace(t);
+    for (const Rect& z : zones)
+      if (se_touchent(e, z)) {
+        rejouer_trace(t, c);
+        break;
+      }
   }
 }
 

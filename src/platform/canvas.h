@@ -75,7 +75,18 @@ struct TraceDessin {
   int epaisseur = 1;
   Couleur brosse = couleurs::blanc;
   bool brosse_pleine = true;
+  bool operator==(const TraceDessin&) const = default;
 };
+
+// The part of the surface that an operation may touch: its box widened by the pen's width and,
+// for a text, by the glyphs that reach past the measured box (slanted and bold letters).
+Rect etendue_trace(const TraceDessin& t);
+// The parts of the surface that may differ between two recordings of one screen: the reaches
+// of the operations outside the longest run of operations common to both, matched in their
+// order. Empty when both recordings are the same; a screen painted again from the first
+// recording's picture, only inside these parts, is the second recording's picture.
+std::vector<Rect> zones_changees(const std::vector<TraceDessin>& avant,
+                                 const std::vector<TraceDessin>& apres);
 
 class CanevasEnregistreur : public Canevas {
  public:
@@ -117,5 +128,9 @@ void installer_lecteur_images(const LecteurImages* l);
 // Draws again on a canvas what a recording canvas kept, in order, with the font, pen and
 // brush of each operation (a page drawn once is shown as often as the screen asks).
 void rejouer(const std::vector<TraceDessin>& traces, Canevas& c);
+// The same for the operations whose reach meets one of the zones only (the caller limits the
+// canvas to the zones).
+void rejouer_zones(const std::vector<TraceDessin>& traces, const std::vector<Rect>& zones,
+                   Canevas& c);
 
 }  // namespace valdore

@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace valdore {
 
 class Canevas;
+struct TraceDessin;
 
 // A container with a caption written in its middle (usually empty) and a colour.
 class Panneau : public Conteneur {
@@ -116,6 +118,12 @@ class BoiteDessin : public Controle {
     suivi_souris_ = s;
     signaler(Aspect::apparence);
   }
+  // The area shows this recording, kept alive by the caller (nullptr: painted by sur_dessin).
+  // The binding keeps the painted picture and, at each redessiner(), paints again only the
+  // parts of it that changed, so that a screen redrawn many times a second where little
+  // moves costs little.
+  const std::vector<TraceDessin>* enregistrement() const { return enregistrement_; }
+  void fixer_enregistrement(const std::vector<TraceDessin>* traces) { enregistrement_ = traces; }
   // No mouse cursor over the area (a display screen whose mouse rests).
   bool curseur_cache() const { return curseur_cache_; }
   void fixer_curseur_cache(bool c) {
@@ -131,6 +139,7 @@ class BoiteDessin : public Controle {
 
  private:
   bool suivi_souris_ = false, curseur_cache_ = false;
+  const std::vector<TraceDessin>* enregistrement_ = nullptr;
 };
 
 }  // namespace valdore

@@ -1,10 +1,12 @@
 // The piste display's main window driven as a person does, through the toolkit: the
 // language window at the first start, the piste button with its question and input box,
-// the periods of the timer mode, the console of received texts and the encodings menu.
+// the periods of the timer mode, the console of received texts and the encodings menu, the
+// cursor that hides while the mouse rests.
 #include "display_support/display_dialogs.h"
 #include "display_support/display_texts.h"
 #include "frames.h"
 #include "piste_display/piste_display_window.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -161,6 +164,47 @@ TEST_F(FenetreEnQt, ConsoleKeepsAHundredLinesAndEncodingsAreTicked) {
   EXPECT_TRUE(f.item("VietnameseencodingWindows1258")->coche());
   fen.action_de(*f.item("DefaultEncoding"))->trigger();
   f.Console.fixer_visible(false);
+}
+
+TEST_F(FenetreEnQt, TheCursorHidesWhileTheMouseRestsWithoutTheTools) {
+  langue_choisie();
+  HorlogeManuelle horloge;
+  installer_horloge(&horloge);
+  TFicheEcranPiste f;
+  f.Initialiser(prog_);
+  FenetreQt fen(f);
+  f.montrer();
+  fen.synchroniser();
+  QWidget* ecran = fen.widget_de(f.ImageEcran);
+  ASSERT_NE(ecran, nullptr);
+  auto avancer = [&](int ms) {
+    horloge.avancer(ms);
+    QApplication::processEvents();
+  };
+  auto cache = [&] { return ecran->cursor().shape() == Qt::BlankCursor; };
+  // With the tools shown the cursor stays, however long the mouse rests.
+  avancer(10000);
+  EXPECT_FALSE(cache());
+  // Hiding the tools hides it; a move brings it back until the mouse has rested 5 s.
+  essai::cliquer_bouton(fen, f.BtnFermerOutils);
+  QApplication::processEvents();
+  EXPECT_TRUE(cache());
+  QTest::mouseMove(ecran, QPoint(40, 40));
+  QApplication::processEvents();
+  EXPECT_FALSE(cache());
+  avancer(4500);
+  EXPECT_FALSE(cache()) << "resting 4.5 s";
+  QTest::mouseMove(ecran, QPoint(60, 70));
+  avancer(4500);
+  EXPECT_FALSE(cache()) << "a move restarts the wait";
+  avancer(1500);
+  EXPECT_TRUE(cache()) << "hidden within 6 s of the last move";
+  // A double click on the screen brings the tools and the cursor back.
+  QTest::mouseDClick(ecran, Qt::LeftButton, {}, QPoint(60, 70));
+  avancer(8000);
+  EXPECT_TRUE(f.PanelTools.visible());
+  EXPECT_FALSE(cache());
+  installer_horloge(nullptr);
 }
 
 }  // namespace

@@ -4,16 +4,21 @@
 #include "platform/qt/qt_texts.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <stdexcept>
 
 namespace valdore {
@@ -83,6 +88,7 @@ void CanevasQt::ecrire(double x, double y, const std::string& texte) {
   if (brosse_pleine)
     p_.fillRect(QRectF(x, y, f.metriques.horizontalAdvance(t), f.metriques.height()),
                 vers_qcolor(couleur_brosse));
+  if (en_cache_ && ecrire_depuis_image(x, y, t)) return;
   if (police_posee_ != &f) {
     p_.setFont(f.qt);
     police_posee_ = &f;
@@ -93,6 +99,79 @@ void CanevasQt::ecrire(double x, double y, const std::string& texte) {
     pinceau_texte_pose_ = true;
   }
   p_.drawText(QPointF(x, y + f.metriques.ascent()), t);
+}
+
+namespace {
+
+// A text drawn once on a transparent picture, in its font and colour, at the fraction of a
+// pixel where its baseline starts; `origine` is where the picture goes relative to the
+// baseline's whole pixel.
+struct TexteDessine {
+  QString texte, police;
+  QRgb couleur = 0;
+  QPointF fraction;
+  double rapport = 1;
+  QImage image;
+  QPoint origine;
+};
+
+// The texts drawn lately, the latest first, within 24 MB of pictures.
+std::vector<TexteDessine>& textes_dessines() {
+  thread_local std::vector<TexteDessine> t;
+  return t;
+}
+
+qint64 octets(const std::vector<TexteDessine>& t) {
+  qint64 n = 0;
+  for (const TexteDessine& d : t) n += d.image.sizeInBytes();
+  return n;
+}
+
+}  // namespace
+
+bool CanevasQt::ecrire_depuis_image(double x, double y, const QString& t) {
+  const PoliceFaite& f = police_faite();
+  if (f.metriques.height() < 48 || !p_.device() || p_.paintEngine()->type() != QPaintEngine::Raster)
+    return false;
+  const QPointF base(x, y + f.metriques.ascent());
+  const QPoint entier(int(std::floor(base.x())), int(std::floor(base.y())));
+  const QPointF fraction(std::round((base.x() - entier.x()) * 16) / 16,
+                         std::round((base.y() - entier.y()) * 16) / 16);
+  const QRgb couleur = vers_qcolor(police.couleur).rgba();
+  const double rapport = p_.device()->devicePixelRatioF();
+  const QString cle = f.qt.key();
+  auto& textes = textes_dessines();
+  auto it = std::find_if(textes.begin(), textes.end(), [&](const TexteDessine& d) {
+    return d.texte == t && d.police == cle && d.couleur == couleur && d.fraction == fraction &&
+           d.rapport == rapport;
+  });
+  if (it == textes.end()) {
+    // The glyphs' box, with room for what antialiasing and slanted letters reach past it.
+    const QRect boite = f.metriques.boundingRect(t).toAlignedRect().adjusted(-3, -3, 3, 3);
+    TexteDessine d{t, cle, couleur, fraction, rapport, QImage(), boite.topLeft()};
+    d.image = QImage(
+        QSize(int(std::ceil(boite.width() * rapport)), int(std::ceil(boite.height() * rapport))),
+        QImage::Format_ARGB32_Premultiplied);
+    d.image.setDevicePixelRatio(rapport);
+    d.image.setDotsPerMeterX(int(dpi_ / 0.0254 + 0.5));
+    d.image.setDotsPerMeterY(int(dpi_ / 0.0254 + 0.5));
+    d.image.fill(Qt::transparent);
+    {
+      QPainter ip(&d.image);
+      ip.setRenderHint(QPainter::TextAntialiasing, true);
+      ip.setFont(f.qt);
+      ip.setPen(QColor::fromRgba(couleur));
+      ip.drawText(fraction - QPointF(boite.topLeft()), t);
+    }
+    textes.insert(textes.begin(), std::move(d));
+    while (textes.size() > 1 && octets(textes) > 24 * 1024 * 1024) textes.pop_back();
+    it = textes.begin();
+  } else if (it != textes.begin()) {
+    std::rotate(textes.begin(), it, it + 1);
+    it = textes.begin();
+  }
+  p_.drawImage(entier + it->origine, it->image);
+  return true;
 }
 
 void CanevasQt::ligne(double x1, double y1, double x2, double y2) {
@@ -123,16 +202,79 @@ void CanevasQt::cadre(const Rect& r) {
   p_.drawRect(QRectF(r.gauche + 0.5, r.haut + 0.5, r.largeur() - 1, r.hauteur() - 1));
 }
 
+namespace {
+
+// The pictures read lately, each with the size and time of its file when read: a screen draws
+// the same flags and photos on every frame, a document its banner on every page. A file
+// changed since is read again; the oldest goes past eight.
+struct ImageLue {
+  std::string chemin;
+  qint64 octets = -1;
+  QDateTime modification;
+  QImage image;
+  QImage etiree;  // the last stretched copy drawn
+};
+
+ImageLue& image_lue(const std::string& chemin) {
+  thread_local std::vector<ImageLue> lues;
+  const QFileInfo info(vers_qstring(chemin));
+  const qint64 octets = info.exists() ? info.size() : -1;
+  const QDateTime modification = info.exists() ? info.lastModified() : QDateTime();
+  for (size_t i = 0; i < lues.size(); ++i)
+    if (lues[i].chemin == chemin) {
+      if (lues[i].octets != octets || lues[i].modification != modification)
+        lues[i] = ImageLue{chemin, octets, modification, QImage(vers_qstring(chemin))};
+      if (i > 0) std::rotate(lues.begin(), lues.begin() + long(i), lues.begin() + long(i) + 1);
+      return lues.front();
+    }
+  if (lues.size() >= 8) lues.pop_back();
+  lues.insert(lues.begin(), ImageLue{chemin, octets, modification, QImage(vers_qstring(chemin))});
+  return lues.front();
+}
+
+}  // namespace
+
 void CanevasQt::image(const Rect& r, const std::string& chemin) {
-  // The last picture drawn is kept: a banner is drawn on every page.
-  thread_local std::string dernier;
-  thread_local QImage image;
-  if (chemin != dernier) {
-    image = QImage(vers_qstring(chemin));
-    dernier = chemin;
+  ImageLue& lue = image_lue(chemin);
+  if (lue.image.isNull()) return;
+  const QRectF cible(r.gauche, r.haut, r.largeur(), r.hauteur());
+  const QRect entiere = cible.toRect();
+  if (!en_cache_ || QRectF(entiere) != cible || p_.device()->devicePixelRatioF() != 1.0 ||
+      entiere.isEmpty())
+    return p_.drawImage(cible, lue.image);
+  if (lue.etiree.size() != entiere.size())
+    lue.etiree = lue.image.scaled(entiere.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  p_.drawImage(entiere.topLeft(), lue.etiree);
+}
+
+QRegion EcranEnCacheQt::mettre_a_jour(const std::vector<TraceDessin>& traces, int largeur,
+                                      int hauteur, double rapport_pixels) {
+  const QSize taille(int(std::lround(largeur * rapport_pixels)),
+                     int(std::lround(hauteur * rapport_pixels)));
+  QRegion zone;
+  std::vector<Rect> zones;
+  if (image_.size() != taille || image_.devicePixelRatio() != rapport_pixels) {
+    image_ = QImage(taille, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(rapport_pixels);
+    image_.fill(Qt::white);
+    zones.push_back(Rect{0, 0, double(largeur), double(hauteur)});
+  } else {
+    zones = zones_changees(precedentes_, traces);
   }
-  if (image.isNull()) return;
-  p_.drawImage(QRectF(r.gauche, r.haut, r.largeur(), r.hauteur()), image);
+  if (zones.empty()) return zone;
+  for (const Rect& z : zones)
+    zone += QRect(QPoint(int(std::floor(z.gauche)), int(std::floor(z.haut))),
+                  QPoint(int(std::ceil(z.droite)), int(std::ceil(z.bas))));
+  zone &= QRect(0, 0, largeur, hauteur);
+  {
+    QPainter p(&image_);
+    p.setClipRegion(zone);
+    CanevasQt c(p, largeur, hauteur);
+    c.fixer_dessin_en_cache(true);
+    rejouer_zones(traces, zones, c);
+  }
+  precedentes_ = traces;
+  return zone;
 }
 
 bool LecteurImagesQt::taille(const std::string& chemin, int& largeur, int& hauteur) const {

@@ -7,6 +7,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QRegion>
 
 #include <functional>
 #include <memory>
@@ -42,8 +44,14 @@ class CanevasQt : public Canevas {
   void image(const Rect& r, const std::string& chemin) override;
   double largeur_texte(const std::string& texte) const override;
   double hauteur_texte(const std::string& texte) const override;
+  // Large texts and stretched pictures drawn from pictures of them made once and kept (for a
+  // raster picture, not a PDF): the toolkit keeps no glyphs above some 64 pixels and fills
+  // their outlines at each drawing, and stretches a picture anew each time, which a
+  // scoreboard repainted many times a second cannot afford.
+  void fixer_dessin_en_cache(bool oui) { en_cache_ = oui; }
 
  private:
+  bool ecrire_depuis_image(double x, double y, const QString& texte);
   // A font of the canvas made once: the Qt font and its metrics on the device.
   struct PoliceFaite;
   const PoliceFaite& police_faite() const;
@@ -58,6 +66,24 @@ class CanevasQt : public Canevas {
   const PoliceFaite* police_posee_ = nullptr;
   Couleur pinceau_texte_ = COULEUR_DEFAUT;
   bool pinceau_texte_pose_ = false;
+  bool en_cache_ = false;
+};
+
+// A recorded screen kept painted on a picture: each update paints again only the parts that
+// changed since the last one (the whole picture at first and when its size changes), so that
+// a screen whose stopwatch alone moved costs the stopwatch's box.
+class EcranEnCacheQt {
+ public:
+  // Brings the picture to the recording, at that size in reference pixels times the ratio of
+  // device pixels. Returns the part painted again, in reference pixels (empty: nothing
+  // changed).
+  QRegion mettre_a_jour(const std::vector<TraceDessin>& traces, int largeur, int hauteur,
+                        double rapport_pixels = 1.0);
+  const QImage& image() const { return image_; }
+
+ private:
+  QImage image_;
+  std::vector<TraceDessin> precedentes_;
 };
 
 // Reads the size of picture files through QImageReader.

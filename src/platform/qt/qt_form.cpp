@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -89,18 +90,38 @@ class DessinQt : public QWidget {
  public:
   explicit DessinQt(QWidget* parent) : QWidget(parent) {}
   BoiteDessin* boite = nullptr;
+  // An area that shows a recording: its picture brought up to date, and the part of the
+  // area to show again (the whole area when it has no recording).
+  void redessiner() {
+    if (!boite || !boite->enregistrement()) return update();
+    const QRegion changee =
+        cache_.mettre_a_jour(*boite->enregistrement(), width(), height(), devicePixelRatioF());
+    if (!changee.isEmpty()) update(changee);
+  }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     if (!boite) return;
     QPainter p(this);
-    CanevasQt c(p, width(), height());
     BoiteDessin* b = boite;
+    if (const std::vector<TraceDessin>* traces = b->enregistrement()) {
+      proteger(b->nom(), [&] {
+        cache_.mettre_a_jour(*traces, width(), height(), devicePixelRatioF());
+        for (const QRect& r : e->region()) p.drawImage(r, cache_.image(), r);
+      });
+      return;
+    }
+    CanevasQt c(p, width(), height());
     proteger(b->nom(), [&] { b->dessiner(c); });
   }
   void mouseDoubleClickEvent(QMouseEvent*) override {
     if (BoiteDessin* b = boite) proteger(b->nom(), [b] { b->double_cliquer(); });
   }
+
+ private:
+  EcranEnCacheQt cache_;
+
+ protected:
   void mousePressEvent(QMouseEvent* e) override {
     const QPoint p = e->position().toPoint();
     if (BoiteDessin* b = boite) proteger(b->nom(), [b, p] { b->souris_bas(p.x(), p.y()); });
@@ -1142,8 +1163,8 @@ class LienDessin : public LienControle {
  protected:
   void appliquer(const Changement& ch) override {
     LienControle::appliquer(ch);
-    if (dessin_ && (ch.aspect == Aspect::redessin || ch.aspect == Aspect::geometrie))
-      dessin_->update();
+    if (dessin_ && ch.aspect == Aspect::redessin) dessin_->redessiner();
+    if (dessin_ && ch.aspect == Aspect::geometrie) dessin_->update();
     if (dessin_ && b_ && ch.aspect == Aspect::apparence) {
       dessin_->setMouseTracking(b_->suivi_souris());
       // Shown, the area takes its window's cursor again (the arrow, or a busy cursor).
