@@ -36,6 +36,16 @@ struct ColonneDocument {
   int largeur = 0;
 };
 
+// A row of the column chooser: a field of the document's base class, its width (screen pixels
+// at 100 %), its caption and whether it is among the columns chosen now.
+struct RubriqueDocument {
+  Symbole* champ = nullptr;
+  int largeur = 0;
+  std::string libelle;
+  bool choisie = false;
+};
+constexpr size_t RUBRIQUES_MAX = 100;
+
 // The 12 elements of champs_info_format read with their defaults.
 struct FormatPage {
   bool paysage = false;
@@ -229,6 +239,14 @@ class MoteurDocument {
   void appliquer_marques_impression(bool appliquer);
 
   // ---- columns ----
+  // The rows of the column chooser: the columns chosen now, in their order and with their
+  // widths, then the base class's other fields in their order (width taille_doc, else 50; so
+  // for a chosen width of 0). Raises erreur_gene "trop de rubriques" when the class has more
+  // than RUBRIQUES_MAX fields; nothing is changed then.
+  std::vector<RubriqueDocument> rubriques_a_choisir();
+  // The chosen rows, in row order, become the class's column choice and widths for this run
+  // (the formats symbol); the next layout builds its columns from them.
+  void choisir_rubriques(const std::vector<RubriqueDocument>& rubriques);
   void verifier_colonnes();
   void enregistrer_colonnes(bool apres_grille);
   // A change of width or order made in the column grid (widths at the grid's zoom).

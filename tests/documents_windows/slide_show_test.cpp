@@ -9,6 +9,7 @@
 // running slide show, the floating tool bar and the message screen.
 #include "competition/current_competition.h"
 #include "documents/document_fixture.h"
+#include "documents/windows/column_chooser.h"
 #include "documents/windows/document_window.h"
 #include "documents/windows/floating_tool_bar.h"
 #include "documents/windows/message_window.h"
@@ -280,6 +281,37 @@ TEST_F(DiaporamaEssai, ADoubleClickShowsTheFloatingToolBarWhoseButtonsActOnTheWi
   essai::cliquer_bouton_nomme(qb, "BtnGrandeFenetre");
   EXPECT_FALSE(b.visible());
   EXPECT_FALSE(f.diaporama_en_cours);
+}
+
+TEST_F(DiaporamaEssai, TheFloatingBarsColumnChooserMakesTheWindowsColumns) {
+  Tfiche_imp& f = ouvrir_diaporama();
+  MoteurDocument& m = moteur();
+  avancer(100);
+  QTest::keyClick(qt_.get(), Qt::Key_K);
+  TFicheToolBar& b = f.barre_outils();
+  ASSERT_TRUE(b.visible());
+  FenetreQt qb(b);
+  qb.show();
+  qb.synchroniser();
+  EXPECT_TRUE(b.BtnRubriques.actif());
+  EXPECT_EQ(b.BtnRubriques.indice(), f.BtnRubriques.indice());
+  ASSERT_EQ(m.colonnes.size(), 5u);
+  bool vu = false;
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& fiche) {
+    auto& c = dynamic_cast<TFichereglages&>(fiche);
+    FenetreQt qc(c);
+    qc.show();
+    vu = true;
+    // club1, the third column, cleared.
+    essai::cliquer_bouton_nomme(qc, "CheckRubrique2");
+    essai::cliquer_bouton_nomme(qc, "BtnFermer");
+  }));
+  essai::cliquer_bouton_nomme(qb, "BtnRubriques");
+  ASSERT_TRUE(vu);
+  ASSERT_EQ(m.colonnes.size(), 4u);
+  for (const ColonneDocument& c : m.colonnes) EXPECT_NE(c.champ->nom, "club1");
+  EXPECT_EQ(f.GrilleAffi.nb_colonnes(), 4);
+  EXPECT_TRUE(f.diaporama_en_cours);
 }
 
 TEST_F(DiaporamaEssai, TheCursorHidesFiveSecondsAfterTheMouseStoppedUnlessAToolIsShown) {

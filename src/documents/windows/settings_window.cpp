@@ -133,6 +133,14 @@ TFicheReglageDoc::TFicheReglageDoc(MoteurDocument& moteur) : Fiche("TFicheReglag
     if (Tfiche_imp* f = fenetre_documents()) f->changeCouleur();
     occupe = false;
   };
+  Panel_imp.ajouter(SpeedButtonRubriques);
+  SpeedButtonRubriques.fixer_limites(4, 120, 150, 24);
+  SpeedButtonRubriques.sur_clic = [this] {
+    toucher();
+    occupe = true;
+    if (Tfiche_imp* f = fenetre_documents()) f->BtnRubriquesClick();
+    occupe = false;
+  };
   struct Champ {
     Etiquette* l;
     ZoneSaisie* e;
@@ -144,7 +152,7 @@ TFicheReglageDoc::TFicheReglageDoc(MoteurDocument& moteur) : Fiche("TFicheReglag
       {&LabelMargeHaute, &EditMargeHaute, &SpeedBtnMargeHaute, [this] { appliquer_marge(true); }},
       {&LabelMargeBasse, &EditMargeBasse, &SpeedBtnMargeBasse, [this] { appliquer_marge(false); }},
   };
-  int y = 124;
+  int y = 154;
   for (Champ& c : champs) {
     Panel_imp.ajouter(*c.l);
     c.l->fixer_position(4, y + 4);
@@ -202,6 +210,7 @@ void TFicheReglageDoc::afficher_reglages(Alo* modele, bool avec_impression) {
   SpeedBtnEntete.fixer_legende(texte_maj("entete"));
   SpeedButtonFermer.fixer_legende(texte_maj("fermer"));
   SpeedPolice.fixer_legende(texte_maj("police"));
+  SpeedButtonRubriques.fixer_legende(texte_maj("rub_a_imp"));
   SpeedCouleur.fixer_legende(texte_maj("couleur"));
   LabelInterligne.fixer_legende(texte_maj("interligne"));
   LabelSousTitres.fixer_legende(texte_maj("taille_noms_tableaux"));
