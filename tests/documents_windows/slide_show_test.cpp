@@ -484,10 +484,13 @@ TEST_F(DiaporamaEssai, TheMessageTypedInTheMessageWindowIsShownAtTheTimersNextRo
   EXPECT_EQ(textes, std::vector<std::string>{"Finale a 15h"});
   EXPECT_EQ(f.fin_logo, horloge_.millisecondes() + 7000);
   EXPECT_TRUE(f.diaporama_en_cours);
-  // Its time over, the message's slide show ends.
+  // Its time over, the message's slide show ends and its window closes.
   avancer(7100);
   avancer(100);
   EXPECT_FALSE(f.diaporama_en_cours);
+  avancer(100);
+  EXPECT_FALSE(f.visible());
+  EXPECT_FALSE(f.TimerImp.actif());
   message_diapo() = {};
 }
 
