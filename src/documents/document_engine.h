@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,10 @@ class MoteurDocument {
   // 0 without a banner or when its picture cannot be read.
   double banniere(Canevas& c, bool dessiner, int n, double y);
   void ajuster_colonnes_diapo(Canevas& c);
+  // After a display screen's fit: the subtitle size follows the page font, and the page
+  // format as fitted is kept for the class and in the model (written again only when the
+  // font or the subtitle size changed since it was last written).
+  void garder_police_ajustee();
   // The total width of the page from the columns' widths, and its total height, as the
   // fitting reads them; both set the overflow fields.
   void largeur_document(const std::vector<int>& largeurs);
@@ -437,6 +442,8 @@ class MoteurDocument {
   // font they were measured in; emptied with each new layout.
   std::vector<std::pair<Symbole*, int>> largeurs_necessaires_;
   Police police_largeurs_;
+  std::optional<Police> police_ecrite_;
+  int sous_titre_ecrit_ = 0;
 
   // What the list renderer needs of each column's field (its description, kind, flags), read
   // once for the columns as they stand rather than for every cell.
