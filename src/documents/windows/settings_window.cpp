@@ -60,49 +60,7 @@ TFicheReglageDoc::TFicheReglageDoc(MoteurDocument& moteur) : Fiche("TFicheReglag
   SpeedButtonFermer.fixer_limites(170, 4, 150, 24);
   SpeedButtonFermer.sur_clic = [this] { fermer(); };
 
-  ajouter(PanelBannieres);
-  PanelBannieres.fixer_limites(0, 34, 330, 64);
-  CaseACocher* cases[] = {&CheckBoxBanniere1, &CheckBoxBanniere2};
-  ListeDeroulante* positions[] = {&ComboPosition1, &ComboPosition2};
-  ListeDeroulante* tailles[] = {&ComboTQ1, &ComboTQ2};
-  CaseACocher* blancs[] = {&CheckBlanc1, &CheckBlanc2};
-  for (int i = 0; i < 2; ++i) {
-    const int y = 4 + 30 * i, n = i + 1;
-    const std::string s = std::to_string(n);
-    PanelBannieres.ajouter(*cases[i]);
-    cases[i]->fixer_limites(4, y, 120, 24);
-    cases[i]->sur_clic = [this, n] { banniere_cliquee(n); };
-    PanelBannieres.ajouter(*positions[i]);
-    positions[i]->fixer_limites(126, y, 70, 24);
-    positions[i]->fixer_liste_seule(true);
-    positions[i]->sur_changement = [this, i, s] {
-      if (remplissage_ || !modele_) return;
-      toucher();
-      const char* p[] = {"G", "C", "D"};
-      const int j = (i == 0 ? ComboPosition1 : ComboPosition2).indice();
-      put_prop(modele_, StrToChaine(p[std::clamp(j, 0, 2)]), StrToSym("posiBanniere" + s));
-      relayout();
-    };
-    PanelBannieres.ajouter(*tailles[i]);
-    tailles[i]->fixer_limites(198, y, 70, 24);
-    tailles[i]->fixer_liste_seule(true);
-    tailles[i]->sur_changement = [this, i, s] {
-      if (remplissage_ || !modele_) return;
-      toucher();
-      const bool cent = (i == 0 ? ComboTQ1 : ComboTQ2).indice() == 1;
-      put_prop(modele_, StrToChaine(cent ? "1" : "0"), StrToSym("TqBanniere" + s));
-      relayout();
-    };
-    PanelBannieres.ajouter(*blancs[i]);
-    blancs[i]->fixer_limites(270, y, 56, 24);
-    blancs[i]->sur_clic = [this, i, s] {
-      if (remplissage_ || !modele_) return;
-      toucher();
-      const bool blanc = (i == 0 ? CheckBlanc1 : CheckBlanc2).coche();
-      put_prop(modele_, blanc ? sym_vrai() : sym_faux(), StrToSym("blancBanniere" + s));
-      relayout();
-    };
-  }
+  poser_bannieres();
 
   ajouter(Panel_imp);
   Panel_imp.fixer_limites(0, 100, 330, 420);
@@ -193,6 +151,53 @@ TFicheReglageDoc::TFicheReglageDoc(MoteurDocument& moteur) : Fiche("TFicheReglag
     fermer();
     return true;
   };
+}
+
+// The two banner rows: their check box, position, size and white band.
+void TFicheReglageDoc::poser_bannieres() {
+  ajouter(PanelBannieres);
+  PanelBannieres.fixer_limites(0, 34, 330, 64);
+  CaseACocher* cases[] = {&CheckBoxBanniere1, &CheckBoxBanniere2};
+  ListeDeroulante* positions[] = {&ComboPosition1, &ComboPosition2};
+  ListeDeroulante* tailles[] = {&ComboTQ1, &ComboTQ2};
+  CaseACocher* blancs[] = {&CheckBlanc1, &CheckBlanc2};
+  for (int i = 0; i < 2; ++i) {
+    const int y = 4 + 30 * i, n = i + 1;
+    const std::string s = std::to_string(n);
+    PanelBannieres.ajouter(*cases[i]);
+    cases[i]->fixer_limites(4, y, 120, 24);
+    cases[i]->sur_clic = [this, n] { banniere_cliquee(n); };
+    PanelBannieres.ajouter(*positions[i]);
+    positions[i]->fixer_limites(126, y, 70, 24);
+    positions[i]->fixer_liste_seule(true);
+    positions[i]->sur_changement = [this, i, s] {
+      if (remplissage_ || !modele_) return;
+      toucher();
+      const char* p[] = {"G", "C", "D"};
+      const int j = (i == 0 ? ComboPosition1 : ComboPosition2).indice();
+      put_prop(modele_, StrToChaine(p[std::clamp(j, 0, 2)]), StrToSym("posiBanniere" + s));
+      relayout();
+    };
+    PanelBannieres.ajouter(*tailles[i]);
+    tailles[i]->fixer_limites(198, y, 70, 24);
+    tailles[i]->fixer_liste_seule(true);
+    tailles[i]->sur_changement = [this, i, s] {
+      if (remplissage_ || !modele_) return;
+      toucher();
+      const bool cent = (i == 0 ? ComboTQ1 : ComboTQ2).indice() == 1;
+      put_prop(modele_, StrToChaine(cent ? "1" : "0"), StrToSym("TqBanniere" + s));
+      relayout();
+    };
+    PanelBannieres.ajouter(*blancs[i]);
+    blancs[i]->fixer_limites(270, y, 56, 24);
+    blancs[i]->sur_clic = [this, i, s] {
+      if (remplissage_ || !modele_) return;
+      toucher();
+      const bool blanc = (i == 0 ? CheckBlanc1 : CheckBlanc2).coche();
+      put_prop(modele_, blanc ? sym_vrai() : sym_faux(), StrToSym("blancBanniere" + s));
+      relayout();
+    };
+  }
 }
 
 void TFicheReglageDoc::toucher() { derniere_utilisation = horloge().millisecondes(); }

@@ -56,6 +56,7 @@ class TFicheReglageDoc : public Fiche {
   static int nombre_saisi(const std::string& t, int mini, int maxi);
 
  private:
+  void poser_bannieres();
   void remplir_bannieres();
   void banniere_cliquee(int n);
   void relayout();
