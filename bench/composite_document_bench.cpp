@@ -1,10 +1,10 @@
-// The composite document ("Document global") of a finished 400-fencer competition written as
-// one PDF with running page numbers: the competitors' list, the pools and rankings of both
-// rounds, the ranking after the pools, the A512 series in parts and the general ranking, each
-// produced by its owner as start-up installs them (target: under 5 s). The reference is a
-// plain QPdfWriter program writing as many A4 pages of 60 text lines each in the same run; the
-// pages written are reported as a counter (the exact numbering is checked by the window
-// tests with pdfinfo and pdftotext).
+// The composite document ("Document global") of a finished competition written as one PDF
+// with running page numbers: the competitors' list, the pools and rankings of both rounds, the
+// ranking after the pools, the series in parts and the general ranking, each produced by its
+// owner as start-up installs them (target: 400 fencers under 5 s; 750 fencers make about 150
+// pages). The reference is a plain QPdfWriter program writing as many A4 pages of 60 text
+// lines each in the same run; the pages written are reported as a counter (the exact
+// numbering is checked by the window tests with pdfinfo and pdftotext).
 #include "competition/current_competition.h"
 #include "documents/composite_document.h"
 #include "documents/document_engine.h"
@@ -14,7 +14,9 @@
 #include "platform/qt/qt_services.h"
 #include "pools/ranking_store.h"
 #include "shell/startup.h"
+#include "tables/formula_access.h"
 #include "tables/general_ranking.h"
+#include "tables/table_services.h"
 
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -66,22 +68,32 @@ void pdf_reference(const std::string& chemin, int pages) {
   }
 }
 
-void BM_DocumentGlobalPdf400(benchmark::State& etat) {
+void BM_DocumentGlobalPdf(benchmark::State& etat) {
   static int argc = 1;
   static char nom[] = "bench_composite_document";
   static char* argv[] = {nom, nullptr};
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static QGuiApplication app(argc, argv);
   installer_mesureur_qt();
-  CompetitionFinie c;
+  // The rankings go to the pools' store and are read from it, as start-up wires them, so that
+  // the ranking after the pools is the one its document reads.
+  installer_classements_poules();
+  const int tireurs = static_cast<int>(etat.range(0));
+  CompetitionFinie c(tireurs);
   // The rankings a finished competition has stored: each round's, and the general ranking.
   for (int tour = 1; tour <= 2; ++tour) {
     Alo* l = nullptr;
-    for (int i = TIREURS; i-- > 0;)
+    for (int i = tireurs; i-- > 0;)
       l = cons(liste3(StrToSym("q"), IntToEnt(i + 1), c.b.entites[static_cast<size_t>(i)]), l);
     enregistrer_classement("claspou_fin_" + std::to_string(tour), tour, l);
   }
   calculer_clas_gene(false);
+  // Every fencer of a finished competition is in its general ranking.
+  const int classes = longueur(classement_stocke("clas_gene"));
+  if (classes != tireurs) {
+    etat.SkipWithError("the general ranking does not rank every fencer");
+    return;
+  }
   for (Alo* e : c.b.entites) put_prop(e, StrToSym("present"), StrToSym("presence"));
   installer_documents();
   moteur_documents().init();
@@ -114,14 +126,17 @@ void BM_DocumentGlobalPdf400(benchmark::State& etat) {
   etat.counters["rapport"] = r > 0 ? p / r : 0;
   etat.counters["pages"] = pages;
   etat.counters["parties_tableaux"] = d.nb_parties_tableaux;
+  etat.counters["classement_general"] = classes;
   std::filesystem::remove(pdf);
   std::filesystem::remove(ref);
   d.raz();
   moteur_documents().liberer_donnees();
   installer_service_impression(nullptr);
   fixer_competition_ouverte(false);
+  installer_port_classements(PortClassements{});
 }
-BENCHMARK(BM_DocumentGlobalPdf400)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 400 fencers as the target names them, and 750, whose document is about 150 pages.
+BENCHMARK(BM_DocumentGlobalPdf)->Arg(400)->Arg(750)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace valdore

@@ -1,9 +1,9 @@
 // The slide show of a display station: the general ranking of 400 fencers shown as a
-// slide-show model in global column adjustment (each layout fits the columns to the screen),
-// a page every 6 s, its rows replaced by a fresh ranking every 2 s (what the live-ranking
-// refresh does), for one minute of 100 ms timer ticks. Reported: the worst tick (target under
-// 30 ms) and the mean tick, against the reference of the same run: painting the shown page
-// on a screen-sized picture through Qt (what the screen does at each turn anyway). Then the
+// slide-show model whose font and columns are fitted to each screen (1) or to the whole
+// document (2), a page every 6 s, its rows replaced by a fresh ranking every 2 s (what the
+// live-ranking refresh does), for one minute of 100 ms timer ticks. Reported: the worst tick
+// (target under 30 ms) and the mean tick, against the reference of the same run: painting the shown
+// page on a screen-sized picture through Qt (what the screen does at each turn anyway). Then the
 // refresh of the rows alone at 400 rows against twice the refresh at 200 rows (its reference:
 // a refresh linear in the rows gives a ratio near 1).
 #include "competition/current_competition.h"
@@ -76,7 +76,8 @@ struct Banc {
       tireurs->inserer_ligne(e);
     }
   }
-  void ouvrir() {
+  // Opened as a model read from a file, so that its adjustment mode is the one it names.
+  void ouvrir(int ajustement) {
     Alo* m = creer_objet();
     put_prop(m, StrToSym("general_ranking"), StrToSym("type"));
     put_prop(m, StrToSym("tireur"), StrToSym("classedebase"));
@@ -88,7 +89,8 @@ struct Banc {
              StrToSym("typeClas"));  // no refresh of its own: the bench replaces the rows
     put_prop(m, sym_vrai(), StrToSym("diaporama"));
     put_prop(m, IntToEnt(6), StrToSym("tempo"));
-    put_prop(m, IntToEnt(2), StrToSym("ajustement"));
+    put_prop(m, IntToEnt(ajustement), StrToSym("ajustement"));
+    put_prop(m, StrToChaine("classement_diapo.txt"), StrToSym("modele"));
     put_prop(m, liste_entites(StrToSym("tireur")), StrToSym("les_entites_a_imp"));
     services_documents().document_new(m);
   }
@@ -125,7 +127,7 @@ void BM_DiaporamaClassement400(benchmark::State& etat) {
   double pire = 0, total = 0, reference = 0;
   int ticks = 0;
   for (auto _ : etat) {
-    b.ouvrir();
+    b.ouvrir(static_cast<int>(etat.range(0)));
     for (int t = 1; t <= 600; ++t) {
       const auto debut = Chrono::now();
       if (t % 20 == 0) moteur_documents().remplacer_entrees(liste_entites(StrToSym("tireur")));
@@ -144,8 +146,11 @@ void BM_DiaporamaClassement400(benchmark::State& etat) {
   etat.counters["ms_reference"] = reference;
   etat.counters["ratio"] = reference > 0 ? pire / reference : 0;
   etat.counters["pages"] = moteur_documents().nbpages;
+  etat.counters["ajustement"] = moteur_documents().ajustement;
+  etat.counters["police_pt"] = moteur_documents().police.taille;
 }
-BENCHMARK(BM_DiaporamaClassement400)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The font fitted to each screen (1) and to the whole document (2).
+BENCHMARK(BM_DiaporamaClassement400)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The first n rows of the fencers (a new list).
 Alo* premiers_tireurs(int n) {
@@ -162,7 +167,7 @@ void BM_RafraichissementLineaire(benchmark::State& etat) {
   Banc& b = banc();
   std::vector<double> p400, p200;
   for (auto _ : etat) {
-    b.ouvrir();
+    b.ouvrir(2);
     b.horloge.avancer(100);
     for (int i = 0; i < 5; ++i) {
       Alo* l200 = premiers_tireurs(200);

@@ -10,6 +10,7 @@
 #include "documents/banner_names.h"
 #include "documents/header_lines.h"
 #include "documents/renderer_helpers.h"
+#include "documents/screen_placement.h"
 #include "entities/document_versions.h"
 #include "entities/entity_table.h"
 #include "entities/field_values.h"
@@ -23,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "pools/formula.h"
+#include "services/web_services.h"
 #include "tables/general_ranking.h"
 
 #include <algorithm>
@@ -302,6 +304,7 @@ Alo* MoteurDocument::valeur_formats(Symbole* cle) {
 
 void MoteurDocument::document(Alo* m, Alo* p) {
   if (!m) return;
+  police_ecrite_.reset();
   incr_compte(m);
   dereferencer_protege(modele);
   modele = m;
@@ -922,6 +925,23 @@ void MoteurDocument::ajuster_colonnes_diapo(Canevas& c) {
   }
   largeur_document(ajustement == 2 ? largeurs_max : w);
   hauteur_document();
+  garder_police_ajustee();
+}
+
+void MoteurDocument::garder_police_ajustee() {
+  // The subtitles follow the fitted font, a little smaller from 19 points on.
+  const int t = static_cast<int>(police.taille);
+  taille_sous_titre = t >= 22 ? t * 8 / 10 : t >= 19 ? t * 9 / 10 : t;
+  if (police_ecrite_ && *police_ecrite_ == police && sous_titre_ecrit_ == taille_sous_titre) return;
+  // The page format as fitted, so that the document opens again in it.
+  police_ecrite_ = police;
+  sous_titre_ecrit_ = taille_sous_titre;
+  Alo* liste = liste_format_courante();
+  if (est_objet(modele)) put_prop(modele, copytree(liste), sym("champs_info_format"));
+  if (cle_champs_format && formats_classe)
+    put_prop(formats_classe, liste, cle_champs_format);
+  else
+    liberer(liste);
 }
 
 void MoteurDocument::largeur_document(const std::vector<int>& w) {
@@ -973,7 +993,13 @@ void MoteurDocument::hauteur_document() {
     hauteur_totale = hauteur_base * (ajustement == 2 ? 22 : 21) / 20;
     const bool plusieurs =
         AloToTexte(get_prop(modele, sym("de"))) != AloToTexte(get_prop(modele, sym("a")));
-    if (plusieurs && hauteur_image() > largeur_image()) hauteur_totale += hauteur_supplementaire;
+    // A second sheet fits below the first on a page taller than wide, or on a remote-controlled
+    // station's window of at most half the screen's width.
+    const bool etroite =
+        services_web().telecommande() &&
+        lire_pourcentages_placement(services_web().placement_demande()).largeur <= 50;
+    if (plusieurs && (hauteur_image() > largeur_image() || etroite))
+      hauteur_totale += hauteur_supplementaire;
   } else {
     hauteur_totale = hauteur_image();
   }

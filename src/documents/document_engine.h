@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ struct ColonneDocument {
   Symbole* champ = nullptr;
   int largeur = 0;
 };
+
+// A row of the column chooser: a field of the document's base class, its width (screen pixels
+// at 100 %), its caption and whether it is among the columns chosen now.
+struct RubriqueDocument {
+  Symbole* champ = nullptr;
+  int largeur = 0;
+  std::string libelle;
+  bool choisie = false;
+};
+constexpr size_t RUBRIQUES_MAX = 100;
 
 // The 12 elements of champs_info_format read with their defaults.
 struct FormatPage {
@@ -229,6 +240,14 @@ class MoteurDocument {
   void appliquer_marques_impression(bool appliquer);
 
   // ---- columns ----
+  // The rows of the column chooser: the columns chosen now, in their order and with their
+  // widths, then the base class's other fields in their order (width taille_doc, else 50; so
+  // for a chosen width of 0). Raises erreur_gene "trop de rubriques" when the class has more
+  // than RUBRIQUES_MAX fields; nothing is changed then.
+  std::vector<RubriqueDocument> rubriques_a_choisir();
+  // The chosen rows, in row order, become the class's column choice and widths for this run
+  // (the formats symbol); the next layout builds its columns from them.
+  void choisir_rubriques(const std::vector<RubriqueDocument>& rubriques);
   void verifier_colonnes();
   void enregistrer_colonnes(bool apres_grille);
   // A change of width or order made in the column grid (widths at the grid's zoom).
@@ -366,6 +385,10 @@ class MoteurDocument {
   // 0 without a banner or when its picture cannot be read.
   double banniere(Canevas& c, bool dessiner, int n, double y);
   void ajuster_colonnes_diapo(Canevas& c);
+  // After a display screen's fit: the subtitle size follows the page font, and the page
+  // format as fitted is kept for the class and in the model (written again only when the
+  // font or the subtitle size changed since it was last written).
+  void garder_police_ajustee();
   // The total width of the page from the columns' widths, and its total height, as the
   // fitting reads them; both set the overflow fields.
   void largeur_document(const std::vector<int>& largeurs);
@@ -419,6 +442,8 @@ class MoteurDocument {
   // font they were measured in; emptied with each new layout.
   std::vector<std::pair<Symbole*, int>> largeurs_necessaires_;
   Police police_largeurs_;
+  std::optional<Police> police_ecrite_;
+  int sous_titre_ecrit_ = 0;
 
   // What the list renderer needs of each column's field (its description, kind, flags), read
   // once for the columns as they stand rather than for every cell.

@@ -9,6 +9,7 @@
 #include "formats/message_arguments.h"
 #include "pools/piste_bouts.h"
 #include "pools/ranking_rows.h"
+#include "services/web_services.h"
 #include "sheet_fixture.h"
 #include "tables/match_codes.h"
 
@@ -372,6 +373,48 @@ TEST_F(EquipesEssai, OnADisplayStationTheSheetMeasuresItsHeightFromTheBoutGrid) 
   }
   fixer_modes_application(false, false, false);
   EXPECT_GT(supplements[0], supplements[1]);
+}
+
+TEST_F(EquipesEssai, ANarrowRemoteControlledWindowCountsTheSecondSheetsHeight) {
+  // Sheets of several matches on a page wider than tall: the part below the bout grid counts
+  // only when the station is remote-controlled into at most half the screen's width.
+  struct Telecommande : ServicesWeb {
+    bool active = false;
+    std::string placement;
+    bool telecommande() override { return active; }
+    std::string placement_demande() override { return placement; }
+  } web;
+  installer_services_web(&web);
+  fixer_modes_application(true, false, false);
+  MoteurDocument& m = moteur();
+  m.init();
+  equipes(false);
+  Alo* match = match_des_deux_equipes();
+  const struct {
+    bool telecommande;
+    const char* placement;
+    bool avec_supplement;
+  } cas[] = {{false, "", false}, {true, "width=50", true}, {true, "width=60", false}};
+  for (const auto& c : cas) {
+    web.active = c.telecommande;
+    web.placement = c.placement;
+    m.largeur_page = 25;
+    m.hauteur_page = 14;
+    Alo* feuille = feuille_rencontre(match);
+    put_prop(feuille, StrToSym("a2"), StrToSym("de"));
+    put_prop(feuille, StrToSym("a4"), StrToSym("a"));
+    services_documents().document_new(garder(feuille));
+    ASSERT_GT(m.hauteur_supplementaire, 0);
+    ASSERT_LT(m.hauteur_image(), m.largeur_image());
+    const int base = m.hauteur_base * (m.ajustement == 2 ? 22 : 21) / 20;
+    EXPECT_EQ(m.hauteur_totale, base + (c.avec_supplement ? m.hauteur_supplementaire : 0))
+        << c.placement;
+  }
+  equipes_.clear();
+  tables_.clear();
+  fixer_modes_application(false, false, false);
+  installer_services_web(nullptr);
+  m.init();
 }
 
 }  // namespace

@@ -492,6 +492,37 @@ TEST_F(DocumentsEssai, ADisplayScreenFitsTheFontToThePageInTheAdjustingModesOnly
   m.init();
 }
 
+TEST_F(DocumentsEssai, AFittedFontIsKeptInThePageFormatAndTheSubtitlesFollowIt) {
+  fixer_modes_application(true, false, false);
+  MoteurDocument& m = moteur();
+  m.init();
+  tireurs(60);
+  Symbole* formats = StrToSym("formats_tireur");
+  for (const char* c : {"champs_doc_select", "champs_doc_taille", "champs_doc_format"})
+    put_prop(formats, nullptr, StrToSym(c));
+  m.dernier_ajustement = 1;
+  Alo* modele = modele_liste(StrToSym("tireur"));
+  put_prop(modele, StrToAlo("(marge_gche nomprenom marge_dte)"), StrToSym("champs_info_select"));
+  services_documents().document_new(modele);
+  ASSERT_EQ(m.police.taille, 32);
+  // 32 points: subtitles at eight tenths.
+  EXPECT_EQ(m.taille_sous_titre, 25);
+  for (Alo* format : {get_prop(formats, StrToSym("champs_doc_format")),
+                      get_prop(modele, StrToSym("champs_info_format"))}) {
+    ASSERT_NE(format, nullptr);
+    const FormatPage f = lire_format_page(format, true, "list", 1.0, 1.0);
+    EXPECT_EQ(f.police.taille, 32);
+    EXPECT_EQ(f.taille_sous_titre, 25);
+  }
+  // Opened again without fitting, the document starts from the fitted font.
+  m.dernier_ajustement = 0;
+  services_documents().document_new(modele_liste(StrToSym("tireur")));
+  EXPECT_EQ(m.police.taille, 32);
+  fixer_modes_application(false, false, false);
+  m.dernier_ajustement = 1;
+  m.init();
+}
+
 TEST_F(ListeEssai, PrintingGoesThroughThePrintServiceAndItsErrorsReachTheUser) {
   ouvrir(120);
   ImpressionEnregistree impression;

@@ -10,6 +10,7 @@
 #include "documents/display_models.h"
 #include "documents/document_fixture.h"
 #include "documents/model_files.h"
+#include "documents/windows/column_chooser.h"
 #include "documents/windows/document_window.h"
 #include "documents/windows/header_editor.h"
 #include "documents_windows/button_click.h"
@@ -26,7 +27,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
+#include <QTest>
 
 #include <filesystem>
 
@@ -381,6 +384,124 @@ TEST_F(FenetreDocumentEssai, TheTableWindowsDocumentRequestOpensARealDocument) {
   for (const char* c : {"type", "classedebase", "les_entites_a_imp", "champs", "le_sous_titre",
                         "ordre", "selection", "NoVersion", "DateVersion", "fe_fie"})
     put_prop(modele, nullptr, StrToSym(c));
+}
+
+// The hint a button shows on screen, in the program's code page.
+std::string indice_montre(FenetreQt& qt, const char* nom) {
+  qt.synchroniser();
+  auto* w = qt.findChild<QWidget*>(nom);
+  EXPECT_NE(w, nullptr) << nom;
+  return w ? w->toolTip().toLatin1().toStdString() : std::string();
+}
+
+TEST_F(FenetreDocumentEssai, TheToolBarHintsNameTheirKeysAndItsButtonsFollowTheStation) {
+  tireurs(20);
+  ouvrir(modele_liste(StrToSym("tireur")), [&](Tfiche_imp& f, FenetreQt& qt) {
+    const struct {
+      const char* bouton;
+      const char* cle;
+      const char* raccourci;
+    } cas[] = {
+        {"BtnReglage", "reglages", " - Ctrl+A"},
+        {"BtnImprimer", "imprimer", " - Ctrl+P"},
+        {"BtnRubriques", "rub_a_imp", " - Ctrl+R"},
+        {"BtnPolice", "police", " - Ctrl+F"},
+        {"BtnPolicePlus", "plus_police", " - Ctrl+G"},
+        {"BtnPoliceMoins", "moins_police", " - Ctrl+H"},
+        {"BtnInterlignePlus", "plus_interligne", " - Ctrl+I"},
+        {"BtnInterligneMoins", "moins_interligne", " - Ctrl+J"},
+        {"BtnPageSuiv", "page_suivante", ""},
+        {"BtnSaveModel", "enregister_modele", ""},
+        {"BtnAide", "aide", ""},
+    };
+    for (const auto& c : cas)
+      EXPECT_EQ(indice_montre(qt, c.bouton), texte_maj(c.cle) + c.raccourci) << c.bouton;
+    // Outside a display station: printing, no period or slide-show buttons.
+    EXPECT_TRUE(f.BtnImprimer.visible());
+    EXPECT_TRUE(f.BtnAide.visible());
+    for (const Controle* c : {&f.BtnChrono, &f.BtnPause, &f.BtnGrandDiaporama, &f.BtnPetiteFenetre})
+      EXPECT_FALSE(c->visible()) << c->nom();
+    EXPECT_EQ(f.BtnRubriques.legende(), "x?");
+  });
+}
+
+TEST_F(FenetreDocumentEssai, TheColumnChooserListsTheChosenColumnsFirstAndItsMarksMakeTheColumns) {
+  tireurs(20);
+  Alo* modele = modele_liste(StrToSym("tireur"));
+  put_prop(modele, sym_faux(), StrToSym("fixe"));
+  ouvrir(modele, [&](Tfiche_imp& f, FenetreQt& qt) {
+    MoteurDocument& m = moteur();
+    const std::vector<std::string> avant = {"marge_gche", "nomprenom", "club1", "presence",
+                                            "marge_dte"};
+    bool vu = false;
+    std::string coche;
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& fiche) {
+      auto& c = dynamic_cast<TFichereglages&>(fiche);
+      FenetreQt qc(c);
+      qc.show();
+      qc.synchroniser();
+      vu = true;
+      // The chosen columns first, checked and in their order, then the others unchecked.
+      ASSERT_GT(c.cases.size(), avant.size());
+      for (size_t i = 0; i < c.cases.size(); ++i)
+        EXPECT_EQ(c.cases[i]->coche(), i < avant.size()) << i;
+      EXPECT_FALSE(c.cases[2]->legende().empty());
+      coche = m.rubriques_a_choisir()[5].champ->nom;
+      // The user clears "presence" and checks the first field not chosen yet.
+      essai::cliquer_bouton_nomme(qc, "CheckRubrique3");
+      essai::cliquer_bouton_nomme(qc, "CheckRubrique5");
+      capturer(qc, "column_chooser", 200);
+      essai::cliquer_bouton_nomme(qc, "BtnFermer");
+    }));
+    cliquer(qt, "BtnRubriques");
+    ASSERT_TRUE(vu);
+    std::vector<std::string> apres;
+    for (const ColonneDocument& c : m.colonnes) apres.push_back(c.champ->nom);
+    ASSERT_EQ(apres.size(), avant.size());
+    EXPECT_EQ(apres[2], "club1");
+    EXPECT_EQ(apres[3], "marge_dte");
+    EXPECT_EQ(apres[4], coche) << "the field checked goes after the chosen ones";
+    EXPECT_EQ(f.GrilleAffi.nb_colonnes(), 5);
+    // A model whose columns are not fixed keeps the new choice.
+    Alo* gardees = get_prop(modele, StrToSym("champs_info_select"));
+    EXPECT_EQ(longueur(gardees), 5);
+    EXPECT_EQ(AloToTexte(nieme(gardees, 3)), "marge_dte");
+    // Ctrl+R opens it too; Escape closes it and the columns stay.
+    bool encore = false;
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& fiche) {
+      FenetreQt qc(fiche);
+      qc.show();
+      qc.synchroniser();
+      encore = true;
+      QTest::keyClick(&qc, Qt::Key_Escape);
+      QApplication::processEvents();
+    }));
+    QTest::keyClick(&qt, Qt::Key_R, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(encore);
+    EXPECT_EQ(m.colonnes.size(), 5u);
+    EXPECT_EQ(m.colonnes[3].champ->nom, "marge_dte");
+  });
+}
+
+TEST_F(FenetreDocumentEssai, AClassOfMoreThanAHundredFieldsIsToldAndKeepsItsColumns) {
+  tireurs(10);
+  Alo* modele = modele_liste(StrToSym("tireur"));
+  Alo* champs = nullptr;
+  for (int i = 0; i <= 100; ++i) champs = add(champs, StrToSym("champ_" + std::to_string(i)));
+  Alo* classe = StrToSym("tireur");
+  put_prop(classe, champs, StrToSym("champs_essai_rubriques"));
+  put_prop(modele, StrToSym("champs_essai_rubriques"), StrToSym("champs"));
+  ouvrir(modele, [&](Tfiche_imp&, FenetreQt& qt) {
+    MoteurDocument& m = moteur();
+    const size_t colonnes = m.colonnes.size();
+    const size_t montres = dialogues_affiches().size();
+    cliquer(qt, "BtnRubriques");
+    ASSERT_GT(dialogues_affiches().size(), montres);
+    EXPECT_EQ(essai::message_dernier_dialogue(), texte("trop_de_rubriques"));
+    EXPECT_EQ(m.colonnes.size(), colonnes);
+  });
+  put_prop(classe, nullptr, StrToSym("champs_essai_rubriques"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // running slide show, the floating tool bar and the message screen.
 #include "competition/current_competition.h"
 #include "documents/document_fixture.h"
+#include "documents/windows/column_chooser.h"
 #include "documents/windows/document_window.h"
 #include "documents/windows/floating_tool_bar.h"
 #include "documents/windows/message_window.h"
@@ -282,6 +283,37 @@ TEST_F(DiaporamaEssai, ADoubleClickShowsTheFloatingToolBarWhoseButtonsActOnTheWi
   EXPECT_FALSE(f.diaporama_en_cours);
 }
 
+TEST_F(DiaporamaEssai, TheFloatingBarsColumnChooserMakesTheWindowsColumns) {
+  Tfiche_imp& f = ouvrir_diaporama();
+  MoteurDocument& m = moteur();
+  avancer(100);
+  QTest::keyClick(qt_.get(), Qt::Key_K);
+  TFicheToolBar& b = f.barre_outils();
+  ASSERT_TRUE(b.visible());
+  FenetreQt qb(b);
+  qb.show();
+  qb.synchroniser();
+  EXPECT_TRUE(b.BtnRubriques.actif());
+  EXPECT_EQ(b.BtnRubriques.indice(), f.BtnRubriques.indice());
+  ASSERT_EQ(m.colonnes.size(), 5u);
+  bool vu = false;
+  dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& fiche) {
+    auto& c = dynamic_cast<TFichereglages&>(fiche);
+    FenetreQt qc(c);
+    qc.show();
+    vu = true;
+    // club1, the third column, cleared.
+    essai::cliquer_bouton_nomme(qc, "CheckRubrique2");
+    essai::cliquer_bouton_nomme(qc, "BtnFermer");
+  }));
+  essai::cliquer_bouton_nomme(qb, "BtnRubriques");
+  ASSERT_TRUE(vu);
+  ASSERT_EQ(m.colonnes.size(), 4u);
+  for (const ColonneDocument& c : m.colonnes) EXPECT_NE(c.champ->nom, "club1");
+  EXPECT_EQ(f.GrilleAffi.nb_colonnes(), 4);
+  EXPECT_TRUE(f.diaporama_en_cours);
+}
+
 TEST_F(DiaporamaEssai, TheCursorHidesFiveSecondsAfterTheMouseStoppedUnlessAToolIsShown) {
   Tfiche_imp& f = ouvrir_diaporama();
   avancer(100);
@@ -452,10 +484,13 @@ TEST_F(DiaporamaEssai, TheMessageTypedInTheMessageWindowIsShownAtTheTimersNextRo
   EXPECT_EQ(textes, std::vector<std::string>{"Finale a 15h"});
   EXPECT_EQ(f.fin_logo, horloge_.millisecondes() + 7000);
   EXPECT_TRUE(f.diaporama_en_cours);
-  // Its time over, the message's slide show ends.
+  // Its time over, the message's slide show ends and its window closes.
   avancer(7100);
   avancer(100);
   EXPECT_FALSE(f.diaporama_en_cours);
+  avancer(100);
+  EXPECT_FALSE(f.visible());
+  EXPECT_FALSE(f.TimerImp.actif());
   message_diapo() = {};
 }
 

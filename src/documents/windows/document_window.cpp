@@ -13,6 +13,7 @@
 #include "documents/header_lines.h"
 #include "documents/page_command.h"
 #include "documents/screen_placement.h"
+#include "documents/windows/column_chooser.h"
 #include "documents/windows/floating_tool_bar.h"
 #include "documents/windows/header_editor.h"
 #include "documents/windows/message_window.h"
@@ -27,6 +28,8 @@
 #include "services/web_services.h"
 #include "tables/general_ranking.h"
 #include "tables/table_documents.h"
+
+#include <initializer_list>
 
 namespace valdore {
 
@@ -64,38 +67,49 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
     std::string legende, indice;
     std::function<void()> clic;
   };
+  // The hints name the keys that do the same outside a display station.
+  auto indice = [](const char* cle, const char* raccourci = "") {
+    return texte_maj(cle) + raccourci;
+  };
   Place places[] = {
-      {&BtnImprimer, texte_maj("imprimer_document"), "", [this] { ImprimerClick(); }},
+      {&BtnImprimer, texte_maj("imprimer_document"), indice("imprimer", " - Ctrl+P"),
+       [this] { ImprimerClick(); }},
       {&BtnPdf, "PDF", texte_maj("ecrire_pdf"), [this] { PdfClick(); }},
       {&BtnPng, "PNG", texte_maj("ecrire_png"), [this] { PngClick(); }},
       {&BtnEntete, texte_maj("editer_entete"), "", [this] { EnteteClick(); }},
+      {&BtnRubriques, "x?", indice("rub_a_imp", " - Ctrl+R"), [this] { BtnRubriquesClick(); }},
       {&BtnAjuster, "<->", texte("ajuste_col"), [this] { BtnAjusterClick(); }},
-      {&BtnPremPage, "|<", texte_maj("premiere_page"), [this] { premire1Click(); }},
-      {&BtnPagePred, "<", texte_maj("page_precedente"), [this] { prcdente1Click(); }},
+      {&BtnPremPage, "|<", indice("premiere_page"), [this] { premire1Click(); }},
+      {&BtnPagePred, "<", indice("page_precedente"), [this] { prcdente1Click(); }},
       {&PanelNoPage, "", "", nullptr},
-      {&BtnPageSuiv, ">", texte_maj("page_suivante"), [this] { suivante1Click(); }},
-      {&BtnDerPage, ">|", texte_maj("derniere_page"), [this] { dernire1Click(); }},
-      {&BtnPolice, "Aa", texte_maj("police"), [this] { BtnPoliceClick(); }},
+      {&BtnPageSuiv, ">", indice("page_suivante"), [this] { suivante1Click(); }},
+      {&BtnDerPage, ">|", indice("derniere_page"), [this] { dernire1Click(); }},
+      {&BtnPause, "||", indice("Pause"), nullptr},
+      {&BtnPolice, "Aa", indice("police", " - Ctrl+F"), [this] { BtnPoliceClick(); }},
       {&BtnLangue, "A/B", "", [this] { BtnLangueClick(); }},
-      {&BtnSaveModel, texte_maj("modele"), texte_maj("enregister_modele"),
+      {&BtnSaveModel, texte_maj("modele"), indice("enregister_modele"),
        [this] { BtnSaveModelClick(); }},
+      {&BtnAide, "?", indice("aide"), [] { aide("##aide_document_gene"); }},
       {&BtnExit, texte_maj("fermer"), "", [this] { fermer(); }},
-      {&BtnReglage, texte_maj("reglages"), texte_maj("reglages_document"),
+      {&BtnReglage, texte_maj("reglages"), indice("reglages", " - Ctrl+A"),
        [this] { BtnReglageClick(); }},
-      {&BtnPetiteFenetre, "[-]", texte_maj("petite_fenetre"), [this] { BtnPetiteFenetreClick(); }},
-      {&BtnGrandeFenetre, "[+]", texte_maj("grande_fenetre"), [this] { BtnGrandeFenetreClick(); }},
-      {&BtnPetitDiaporama, ">-", texte_maj("petit_diaporama"),
-       [this] { BtnPetitDiaporamaClick(); }},
-      {&BtnGrandDiaporama, ">+", texte_maj("grand_diaporama"),
-       [this] { BtnGrandDiaporamaClick(); }},
-      {&BtnMoins, "-", texte_maj("periode_moins"), [this] { changer_periode(-1); }},
-      {&BtnChrono, "6", texte_maj("Periode_change_page"), [this] { BtnChronoClick(); }},
-      {&BtnPlus, "+", texte_maj("periode_plus"), [this] { changer_periode(1); }},
-      {&BtnPoliceMoins, "a", texte_maj("police_moins"), [this] { changer_taille_police(-1); }},
-      {&BtnPolicePlus, "A", texte_maj("police_plus"), [this] { changer_taille_police(1); }},
-      {&BtnInterligneMoins, "=-", texte_maj("interligne_moins"),
+      {&BtnPetiteFenetre, "[-]", indice("fin_diaporama_petit"),
+       [this] { BtnPetiteFenetreClick(); }},
+      {&BtnGrandeFenetre, "[+]", indice("fin_diaporama_grand"),
+       [this] { BtnGrandeFenetreClick(); }},
+      {&BtnPetitDiaporama, ">-", indice("petit_diaporama"), [this] { BtnPetitDiaporamaClick(); }},
+      {&BtnGrandDiaporama, ">+", indice("grand_diaporama"), [this] { BtnGrandDiaporamaClick(); }},
+      {&BtnMoins, "-", indice("DiminuerPeriode"), [this] { changer_periode(-1); }},
+      {&BtnChrono, "6", indice("Periode_change_page"), [this] { BtnChronoClick(); }},
+      {&BtnPlus, "+", indice("AugmenterPeriode"), [this] { changer_periode(1); }},
+      {&BtnPoliceMoins, "a", indice("moins_police", " - Ctrl+H"),
+       [this] { changer_taille_police(-1); }},
+      {&BtnPolicePlus, "A", indice("plus_police", " - Ctrl+G"),
+       [this] { changer_taille_police(1); }},
+      {&BtnInterligneMoins, "=-", indice("moins_interligne", " - Ctrl+J"),
        [this] { changer_interligne(-1); }},
-      {&BtnInterlignePlus, "=+", texte_maj("interligne_plus"), [this] { changer_interligne(1); }},
+      {&BtnInterlignePlus, "=+", indice("plus_interligne", " - Ctrl+I"),
+       [this] { changer_interligne(1); }},
   };
   // The tools in rows as wide as the window.
   int x = 4, y = 4;
@@ -183,10 +197,8 @@ void Tfiche_imp::rafraichir() {
     GrilleAffi.fixer_objet(col, 0, m_.colonnes[i].champ);
   }
   BtnAjuster.fixer_indice(m_.indice_ajuster);
-  BtnLangue.fixer_visible(seconde_langue_documents());
   BtnLangue.fixer_indice(m_.indice_langue());
-  BtnSaveModel.fixer_actif(modele_enregistrable(m_));
-  BtnChrono.fixer_legende(std::to_string(m_.tempo));
+  init_barre_outils();
   // On a display station in an adjusting mode the font follows the screen.
   const bool police_libre = !mode_diapo() || m_.ajustement == 0;
   BtnPolicePlus.fixer_actif(police_libre);
@@ -202,6 +214,29 @@ void Tfiche_imp::rafraichir() {
     duree_logo() = 0;
     afficher_logo(d);
   }
+}
+
+void Tfiche_imp::init_barre_outils() {
+  const bool diapo = mode_diapo();
+  BtnImprimer.fixer_visible(!diapo);
+  for (Controle* c : std::initializer_list<Controle*>{&BtnMoins, &BtnChrono, &BtnPlus, &BtnPause,
+                                                      &BtnPetitDiaporama, &BtnGrandDiaporama,
+                                                      &BtnPetiteFenetre, &BtnGrandeFenetre})
+    c->fixer_visible(diapo);
+  BtnPagePred.fixer_visible(m_.typedoc != "match_sheets");
+  BtnLangue.fixer_visible(seconde_langue_documents());
+  BtnAide.fixer_visible(m_.typedoc != "text");
+  BtnSaveModel.fixer_actif(modele_enregistrable(m_));
+  BtnChrono.fixer_legende(std::to_string(m_.tempo));
+}
+
+void Tfiche_imp::BtnRubriquesClick() {
+  derniere_utilisation_outils = horloge().millisecondes();
+  if (!m_.modele || !m_.cle_champs_select) return;
+  if (!fenetre_rubriques().choisir_rubriques(m_)) return;
+  if (get_prop(m_.modele, StrToSym("fixe")) == sym_faux()) memoriser_modele_affichage(m_);
+  m_.ajuster_colonnes_demande = true;
+  m_.reinitialiser(false);
 }
 
 void Tfiche_imp::premire1Click() { m_.premiere(); }
@@ -690,6 +725,9 @@ bool Tfiche_imp::FormKeyPress(char c, bool ctrl) {
         return true;
       case 'P':
         ImprimerClick();
+        return true;
+      case 'R':
+        BtnRubriquesClick();
         return true;
       case 'F':
         BtnPoliceClick();

@@ -63,7 +63,8 @@ class Tfiche_imp : public Fiche {
       BtnPetiteFenetre{"BtnPetiteFenetre"}, BtnMoins{"BtnMoins"}, BtnChrono{"BtnChrono"},
       BtnPlus{"BtnPlus"}, BtnPolicePlus{"BtnPolicePlus"}, BtnPoliceMoins{"BtnPoliceMoins"},
       BtnInterlignePlus{"BtnInterlignePlus"}, BtnInterligneMoins{"BtnInterligneMoins"},
-      BtnReglage{"BtnReglage"}, BtnFermerOutils{"BtnFermerOutils"};
+      BtnReglage{"BtnReglage"}, BtnFermerOutils{"BtnFermerOutils"}, BtnRubriques{"BtnRubriques"},
+      BtnAide{"BtnAide"}, BtnPause{"BtnPause"};
   Minuterie TimerImp{100};
   Panneau PanelNoPage{"PanelNoPage"};
   GrilleTexte GrilleAffi{"GrilleAffi"};
@@ -93,6 +94,11 @@ class Tfiche_imp : public Fiche {
   void maj_titre();
   // After the user dragged a column border or moved a column.
   void GrilleAffiMouseUp();
+  // The column chooser ("x?", Ctrl+R): the checked fields become the columns, kept in the
+  // model when its columns are not fixed, and the document is laid out again.
+  void BtnRubriquesClick();
+  // The buttons of the tool panel shown and enabled for the document and the station's mode.
+  void init_barre_outils();
 
   // ---- slide show ----
   void TimerImpTimer();

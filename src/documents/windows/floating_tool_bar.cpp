@@ -36,7 +36,7 @@ TFicheToolBar::TFicheToolBar(Tfiche_imp& fenetre) : Fiche("FicheToolBar"), f_(fe
       {&BtnMoins, "-", [&f] { f.changer_periode(-1); }},
       {&BtnChrono, "6", [&f] { f.BtnChronoClick(); }},
       {&BtnPlus, "+", [&f] { f.changer_periode(1); }},
-      {&BtnRubriques, "x?", nullptr},
+      {&BtnRubriques, "x?", [&f] { f.BtnRubriquesClick(); }},
       {&BtnLangue, "A/B", [&f] { f.BtnLangueClick(); }},
       {&BtnPolice, "Aa", [&f] { f.BtnPoliceClick(); }},
       {&BtnPolicePlus, "A", [&f] { f.changer_taille_police(1); }},
@@ -82,8 +82,6 @@ TFicheToolBar::TFicheToolBar(Tfiche_imp& fenetre) : Fiche("FicheToolBar"), f_(fe
   BtnPause.fixer_visible(false);
   BtnMessage.fixer_visible(false);
   BtnMessage.fixer_indice("Show a message");
-  // The column chooser is not there yet.
-  BtnRubriques.fixer_actif(false);
   ajouter(Label1);
   Label1.fixer_limites(4, y, 340, 16);
   ajouter(Label2);
@@ -122,10 +120,12 @@ void TFicheToolBar::FormActivate() {
   BtnChrono.fixer_legende(std::to_string(m.tempo));
   PanelNoPage.fixer_legende(m.texte_no_page());
   // The hints of the window's panel.
-  for (auto* b : {&BtnReglage, &BtnMoins, &BtnChrono, &BtnPlus, &BtnLangue, &BtnPolice,
-                  &BtnPolicePlus, &BtnPoliceMoins, &BtnInterlignePlus, &BtnInterligneMoins,
-                  &BtnSaveModel, &BtnPremPage, &BtnPagePred, &BtnPageSuiv, &BtnDerPage,
-                  &BtnPetiteFenetre, &BtnPetitDiaporama, &BtnGrandeFenetre, &BtnGrandDiaporama})
+  for (auto* b : {&BtnReglage,       &BtnMoins,          &BtnChrono,          &BtnPlus,
+                  &BtnRubriques,     &BtnLangue,         &BtnPolice,          &BtnPolicePlus,
+                  &BtnPoliceMoins,   &BtnInterlignePlus, &BtnInterligneMoins, &BtnSaveModel,
+                  &BtnAide,          &BtnPremPage,       &BtnPagePred,        &BtnPause,
+                  &BtnPageSuiv,      &BtnDerPage,        &BtnPetiteFenetre,   &BtnPetitDiaporama,
+                  &BtnGrandeFenetre, &BtnGrandDiaporama})
     if (const Controle* c = f_.PanelOutils.trouver(b->nom())) b->fixer_indice(c->indice());
   BtnAjusterBis.fixer_indice(f_.BtnAjuster.indice());
   copier_colonnes();

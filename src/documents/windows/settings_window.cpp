@@ -60,6 +60,101 @@ TFicheReglageDoc::TFicheReglageDoc(MoteurDocument& moteur) : Fiche("TFicheReglag
   SpeedButtonFermer.fixer_limites(170, 4, 150, 24);
   SpeedButtonFermer.sur_clic = [this] { fermer(); };
 
+  poser_bannieres();
+
+  ajouter(Panel_imp);
+  Panel_imp.fixer_limites(0, 100, 330, 420);
+  Panel_imp.ajouter(RadioGroupAjustement);
+  RadioGroupAjustement.fixer_limites(4, 4, 320, 80);
+  RadioGroupAjustement.sur_clic = [this] {
+    if (remplissage_ || mode_diapo()) return;
+    toucher();
+    m_.ajustement = std::clamp(RadioGroupAjustement.indice(), 0, 2);
+    if (m_.ajustement > 0) {
+      m_.ajuster_force = true;
+      m_.montrer_page(false);
+    }
+  };
+  Panel_imp.ajouter(SpeedPolice);
+  SpeedPolice.fixer_limites(4, 90, 150, 24);
+  SpeedPolice.sur_clic = [this] {
+    toucher();
+    occupe = true;
+    if (Tfiche_imp* f = fenetre_documents()) f->choisir_police();
+    occupe = false;
+  };
+  Panel_imp.ajouter(SpeedCouleur);
+  SpeedCouleur.fixer_limites(170, 90, 150, 24);
+  SpeedCouleur.sur_clic = [this] {
+    toucher();
+    occupe = true;
+    if (Tfiche_imp* f = fenetre_documents()) f->changeCouleur();
+    occupe = false;
+  };
+  Panel_imp.ajouter(SpeedButtonRubriques);
+  SpeedButtonRubriques.fixer_limites(4, 120, 150, 24);
+  SpeedButtonRubriques.sur_clic = [this] {
+    toucher();
+    occupe = true;
+    if (Tfiche_imp* f = fenetre_documents()) f->BtnRubriquesClick();
+    occupe = false;
+  };
+  struct Champ {
+    Etiquette* l;
+    ZoneSaisie* e;
+    BoutonRapide* b;
+    std::function<void()> appliquer;
+  } champs[] = {
+      {&LabelInterligne, &EditInterligne, &BtnInterligne, [this] { appliquer_interligne(); }},
+      {&LabelSousTitres, &EditSousTitres, &BtnSousTitre, [this] { appliquer_sous_titre(); }},
+      {&LabelMargeHaute, &EditMargeHaute, &SpeedBtnMargeHaute, [this] { appliquer_marge(true); }},
+      {&LabelMargeBasse, &EditMargeBasse, &SpeedBtnMargeBasse, [this] { appliquer_marge(false); }},
+  };
+  int y = 154;
+  for (Champ& c : champs) {
+    Panel_imp.ajouter(*c.l);
+    c.l->fixer_position(4, y + 4);
+    Panel_imp.ajouter(*c.e);
+    c.e->fixer_limites(150, y, 60, 24);
+    auto a = c.appliquer;
+    c.e->sur_touche_entree = [a] {
+      a();
+      return true;
+    };
+    Panel_imp.ajouter(*c.b);
+    c.b->fixer_limites(220, y, 100, 24);
+    c.b->sur_clic = a;
+    y += 30;
+  }
+  Panel_imp.ajouter(CheckCacherSousTitre);
+  CheckCacherSousTitre.fixer_limites(4, y, 320, 24);
+  CheckCacherSousTitre.sur_clic = [this] {
+    if (remplissage_ || !modele_) return;
+    toucher();
+    put_prop(modele_, CheckCacherSousTitre.coche() ? sym_faux() : sym_vrai(),
+             sym("sous_titre_coche"));
+    relayout();
+  };
+  Panel_imp.ajouter(CheckCacherNomsChamps);
+  CheckCacherNomsChamps.fixer_limites(4, y + 30, 320, 24);
+  CheckCacherNomsChamps.sur_clic = [this] {
+    if (remplissage_ || !modele_) return;
+    toucher();
+    if (CheckCacherNomsChamps.coche())
+      put_prop(modele_, sym_vrai(), sym("cacher_noms_champs"));
+    else
+      del_prop(modele_, sym("cacher_noms_champs"), true);
+    relayout();
+  };
+  sur_touche_bas = [this](int code, bool) {
+    if (code != touches_fiche::echap) return false;
+    fermer();
+    return true;
+  };
+}
+
+// The two banner rows: their check box, position, size and white band.
+void TFicheReglageDoc::poser_bannieres() {
   ajouter(PanelBannieres);
   PanelBannieres.fixer_limites(0, 34, 330, 64);
   CaseACocher* cases[] = {&CheckBoxBanniere1, &CheckBoxBanniere2};
@@ -103,88 +198,6 @@ TFicheReglageDoc::TFicheReglageDoc(MoteurDocument& moteur) : Fiche("TFicheReglag
       relayout();
     };
   }
-
-  ajouter(Panel_imp);
-  Panel_imp.fixer_limites(0, 100, 330, 420);
-  Panel_imp.ajouter(RadioGroupAjustement);
-  RadioGroupAjustement.fixer_limites(4, 4, 320, 80);
-  RadioGroupAjustement.sur_clic = [this] {
-    if (remplissage_ || mode_diapo()) return;
-    toucher();
-    m_.ajustement = std::clamp(RadioGroupAjustement.indice(), 0, 2);
-    if (m_.ajustement > 0) {
-      m_.ajuster_force = true;
-      m_.montrer_page(false);
-    }
-  };
-  Panel_imp.ajouter(SpeedPolice);
-  SpeedPolice.fixer_limites(4, 90, 150, 24);
-  SpeedPolice.sur_clic = [this] {
-    toucher();
-    occupe = true;
-    if (Tfiche_imp* f = fenetre_documents()) f->choisir_police();
-    occupe = false;
-  };
-  Panel_imp.ajouter(SpeedCouleur);
-  SpeedCouleur.fixer_limites(170, 90, 150, 24);
-  SpeedCouleur.sur_clic = [this] {
-    toucher();
-    occupe = true;
-    if (Tfiche_imp* f = fenetre_documents()) f->changeCouleur();
-    occupe = false;
-  };
-  struct Champ {
-    Etiquette* l;
-    ZoneSaisie* e;
-    BoutonRapide* b;
-    std::function<void()> appliquer;
-  } champs[] = {
-      {&LabelInterligne, &EditInterligne, &BtnInterligne, [this] { appliquer_interligne(); }},
-      {&LabelSousTitres, &EditSousTitres, &BtnSousTitre, [this] { appliquer_sous_titre(); }},
-      {&LabelMargeHaute, &EditMargeHaute, &SpeedBtnMargeHaute, [this] { appliquer_marge(true); }},
-      {&LabelMargeBasse, &EditMargeBasse, &SpeedBtnMargeBasse, [this] { appliquer_marge(false); }},
-  };
-  int y = 124;
-  for (Champ& c : champs) {
-    Panel_imp.ajouter(*c.l);
-    c.l->fixer_position(4, y + 4);
-    Panel_imp.ajouter(*c.e);
-    c.e->fixer_limites(150, y, 60, 24);
-    auto a = c.appliquer;
-    c.e->sur_touche_entree = [a] {
-      a();
-      return true;
-    };
-    Panel_imp.ajouter(*c.b);
-    c.b->fixer_limites(220, y, 100, 24);
-    c.b->sur_clic = a;
-    y += 30;
-  }
-  Panel_imp.ajouter(CheckCacherSousTitre);
-  CheckCacherSousTitre.fixer_limites(4, y, 320, 24);
-  CheckCacherSousTitre.sur_clic = [this] {
-    if (remplissage_ || !modele_) return;
-    toucher();
-    put_prop(modele_, CheckCacherSousTitre.coche() ? sym_faux() : sym_vrai(),
-             sym("sous_titre_coche"));
-    relayout();
-  };
-  Panel_imp.ajouter(CheckCacherNomsChamps);
-  CheckCacherNomsChamps.fixer_limites(4, y + 30, 320, 24);
-  CheckCacherNomsChamps.sur_clic = [this] {
-    if (remplissage_ || !modele_) return;
-    toucher();
-    if (CheckCacherNomsChamps.coche())
-      put_prop(modele_, sym_vrai(), sym("cacher_noms_champs"));
-    else
-      del_prop(modele_, sym("cacher_noms_champs"), true);
-    relayout();
-  };
-  sur_touche_bas = [this](int code, bool) {
-    if (code != touches_fiche::echap) return false;
-    fermer();
-    return true;
-  };
 }
 
 void TFicheReglageDoc::toucher() { derniere_utilisation = horloge().millisecondes(); }
@@ -202,6 +215,7 @@ void TFicheReglageDoc::afficher_reglages(Alo* modele, bool avec_impression) {
   SpeedBtnEntete.fixer_legende(texte_maj("entete"));
   SpeedButtonFermer.fixer_legende(texte_maj("fermer"));
   SpeedPolice.fixer_legende(texte_maj("police"));
+  SpeedButtonRubriques.fixer_legende(texte_maj("rub_a_imp"));
   SpeedCouleur.fixer_legende(texte_maj("couleur"));
   LabelInterligne.fixer_legende(texte_maj("interligne"));
   LabelSousTitres.fixer_legende(texte_maj("taille_noms_tableaux"));

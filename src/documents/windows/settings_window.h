@@ -1,7 +1,8 @@
 // The document settings window TFicheReglageDoc: a small tool window beside the document
-// window that adjusts the document shown (column adjustment, font, screen colour, line
-// spacing, subtitle size, margins, header lines, top and bottom banners and, on a display
-// station, whether the subtitle and the column titles are hidden). Each change goes into the
+// window that adjusts the document shown (column adjustment, the columns through the column
+// chooser, font, screen colour, line spacing, subtitle size, margins, header lines, top and
+// bottom banners and, on a display station, whether the subtitle and the column titles are
+// hidden). Each change goes into the
 // document's page state or its model and the document is laid out again at once. Without its
 // print panel the same window edits the competition's default banners.
 #pragma once
@@ -32,8 +33,8 @@ class TFicheReglageDoc : public Fiche {
   ListeDeroulante ComboPosition1{"ComboPosition1"}, ComboPosition2{"ComboPosition2"},
       ComboTQ1{"ComboTQ1"}, ComboTQ2{"ComboTQ2"};
   GroupeRadio RadioGroupAjustement{"RadioGroupAjustement"};
-  BoutonRapide SpeedPolice{"SpeedPolice"}, SpeedCouleur{"SpeedCouleur"},
-      BtnInterligne{"BtnInterligne"}, BtnSousTitre{"BtnSousTitre"},
+  BoutonRapide SpeedButtonRubriques{"SpeedButtonRubriques"}, SpeedPolice{"SpeedPolice"},
+      SpeedCouleur{"SpeedCouleur"}, BtnInterligne{"BtnInterligne"}, BtnSousTitre{"BtnSousTitre"},
       SpeedBtnMargeHaute{"SpeedBtnMargeHaute"}, SpeedBtnMargeBasse{"SpeedBtnMargeBasse"};
   Etiquette LabelInterligne{"LabelInterligne"}, LabelSousTitres{"LabelSousTitres"},
       LabelMargeHaute{"LabelMargeHaute"}, LabelMargeBasse{"LabelMargeBasse"};
@@ -55,6 +56,7 @@ class TFicheReglageDoc : public Fiche {
   static int nombre_saisi(const std::string& t, int mini, int maxi);
 
  private:
+  void poser_bannieres();
   void remplir_bannieres();
   void banniere_cliquee(int n);
   void relayout();
