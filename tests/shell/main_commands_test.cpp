@@ -112,7 +112,12 @@ class Commandes : public ::testing::Test {
     installer_services_entites();
     installer_fenetres_qt();
     installer_popups_qt();
-    f_ = std::make_unique<TFicheAppli>(false);
+    creer_fenetre(false);
+  }
+  // The main window of the program (diapo: of a display station), on screen.
+  void creer_fenetre(bool diapo) {
+    fen_.reset();
+    f_ = std::make_unique<TFicheAppli>(diapo);
     fen_ = std::make_unique<FenetreQt>(*f_);
     init_appli(*f_, dossiers_, demarrage_);
     f_->fixer_taille(1200, 760);
@@ -1038,13 +1043,7 @@ class CommandesDiapo : public Commandes {
  protected:
   void SetUp() override {
     Commandes::SetUp();
-    fen_.reset();
-    f_ = std::make_unique<TFicheAppli>(true);
-    fen_ = std::make_unique<FenetreQt>(*f_);
-    init_appli(*f_, dossiers_, demarrage_);
-    f_->fixer_taille(1200, 760);
-    f_->montrer();
-    fen_->synchroniser();
+    creer_fenetre(true);
   }
   void TearDown() override {
     services_station_programme().decouverte().fixer_code_session("");
