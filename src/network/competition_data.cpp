@@ -2,9 +2,14 @@
 
 #include "base/console.h"
 #include "base/errors.h"
+#include "base/run_log.h"
+#include "base/seams.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "entities/competitor_status.h"
+#include "entities/entity_editing.h"
 #include "entities/entity_table.h"
+#include "entities/field_values.h"
 #include "entities/table_files.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -13,15 +18,43 @@
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"
 #include "pools/formula.h"
+#include "pools/phase_summary.h"
+#include "pools/pool_results.h"
 #include "pools/pool_store.h"
+#include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
+#include "referees_pistes/piste.h"
+#include "referees_pistes/piste_substitutes.h"
 #include "services/network_services.h"
+#include "services/pool_services.h"
+#include "services/table_services.h"
+#include "tables/bout_results.h"
 #include "tables/general_matches.h"
+#include "tables/propagation.h"
+#include "tables/table_model.h"
+#include "tables/table_progress.h"
 #include "tables/table_store.h"
+#include "tables/team_matches.h"
 
 #include <algorithm>
 
 namespace valdore {
+
+PortAffichageDonnees& affichage_donnees_recues() {
+  static PortAffichageDonnees p;
+  return p;
+}
+
+void installer_affichage_donnees_recues(PortAffichageDonnees p) {
+  noter_couture("installer_affichage_donnees_recues", static_cast<bool>(p.onglet_affiche),
+                membres_vides({{"onglet_affiche", static_cast<bool>(p.onglet_affiche)},
+                               {"montrer_onglet", static_cast<bool>(p.montrer_onglet)},
+                               {"rafraichir_accueil", static_cast<bool>(p.rafraichir_accueil)}}));
+  affichage_donnees_recues() = std::move(p);
+}
+
+[[maybe_unused]] const bool instantane_affichage_donnees_recues = enregistrer_instantane_couture(
+    "installer_affichage_donnees_recues", instantane_stockage(&affichage_donnees_recues));
 
 namespace {
 
@@ -240,10 +273,63 @@ int supprimer_entites_absentes(const std::string& classe, Alo* cles) {
 
 namespace {
 
+// The formula's phase, round state and round number.
+struct EtatPhase {
+  std::string phase, etape;
+  int tour = 0;
+  bool operator==(const EtatPhase&) const = default;
+};
+
+EtatPhase etat_phase() {
+  Symbole* phase = nullptr;
+  Symbole* etape = nullptr;
+  EtatPhase e;
+  etat_formule(phase, etape, e.tour);
+  if (phase) e.phase = phase->nom;
+  if (etape) e.etape = etape->nom;
+  return e;
+}
+
+std::string onglet_affiche() {
+  const PortAffichageDonnees& p = affichage_donnees_recues();
+  return p.onglet_affiche ? p.onglet_affiche() : std::string();
+}
+
+void montrer_onglet(const std::string& onglet) {
+  if (affichage_donnees_recues().montrer_onglet) affichage_donnees_recues().montrer_onglet(onglet);
+}
+
+// Once the station holds the whole competition, a change of phase or round moves what it
+// shows: the pools or tables tab opened when the competition leaves its start, the tab shown
+// refreshed otherwise.
+void suivre_phase(const EtatPhase& avant, const EtatPhase& apres) {
+  if (apres.phase == "poules" && apres.etape == "constitution" && avant.etape != apres.etape)
+    oter_poules_des_tours(apres.tour, true);
+  if (avant.phase == "debut" && apres.phase == "poules") {
+    montrer_onglet("poules");
+  } else if (avant.phase == "debut" && apres.phase == "tableaux") {
+    montrer_onglet("tableaux");
+  } else if (!(avant == apres)) {
+    const std::string o = onglet_affiche();
+    if (o == "accueil") {
+      if (affichage_donnees_recues().rafraichir_accueil)
+        affichage_donnees_recues().rafraichir_accueil();
+    } else if (o == "poules") {
+      Symbole* phase = sym(apres.phase.c_str());
+      Symbole* etape = apres.etape.empty() ? nullptr : sym(apres.etape.c_str());
+      services_poules().poules_activer_menus(phase, etape, apres.tour);
+      services_poules().poules_actualiser();
+    } else if (o == "tableaux") {
+      montrer_onglet("tableaux");
+    }
+  }
+}
+
 void maj_competition_avec_data(Alo* payload, const std::string& classe, ClientDonnees& client) {
   Alo* c = get_prop(payload, sym(mode_commondata() ? "mes_commondata" : "ma_competition"));
   Alo* f = get_prop(payload, sym("ma_formule"));
   if (!est_objet(c) && !est_objet(f)) return;
+  const EtatPhase avant = etat_phase();
   tracer_si("datareceived", "data received: competition");
   if (est_objet(c)) {
     std::vector<std::string> vides;
@@ -271,6 +357,7 @@ void maj_competition_avec_data(Alo* payload, const std::string& classe, ClientDo
       rendre_permanent(f);
     }
   }
+  if (client.chargement_complet()) suivre_phase(avant, etat_phase());
 }
 
 void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees& client) {
@@ -337,6 +424,38 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
   if (plus_grand > 0) client.noter_date_classe(plus_grand, classe);
 }
 
+}  // namespace
+
+void augmenter_grille(Alo* grille, int m, int n) {
+  dvpt("augmenter_grille, " + std::to_string(m) + " -> " + std::to_string(n));
+  if (!consp(grille) || n <= m) return;
+  int i = 0;
+  for (Alo* l = grille; consp(l) && i < m; l = cdr(l), ++i)
+    for (int k = m; k < n; ++k) add(car(l), liste2(nullptr, nullptr));
+  for (int r = m; r < n; ++r) {
+    Alo* rangee = nullptr;
+    for (int k = n - 1; k >= 0; --k)
+      rangee = cons(k == r ? liste2(sym("***"), nullptr) : liste2(nullptr, nullptr), rangee);
+    add(grille, rangee);
+  }
+}
+
+void diminuer_grille(Alo* grille, int m, int n) {
+  dvpt("diminuer_grille, " + std::to_string(m) + " -> " + std::to_string(n));
+  if (n <= 0) n = 1;
+  // The tail after the first n elements cut off (rplacd gives it back).
+  auto couper = [n](Alo* liste) {
+    Alo* dernier = nthcdr(liste, n - 1);
+    if (consp(dernier) && consp(cdr(dernier))) rplacd(dernier, nullptr);
+  };
+  if (!consp(grille)) return;
+  int i = 0;
+  for (Alo* l = grille; consp(l) && i < n; l = cdr(l), ++i) couper(car(l));
+  couper(grille);
+}
+
+namespace {
+
 void maj_poules_avec_data(Alo* payload, int tour_courant, int64_t& plus_grand,
                           std::set<int>& changees) {
   for (Alo* l = get_prop(payload, sym("poules")); consp(l); l = cdr(l)) {
@@ -354,11 +473,13 @@ void maj_poules_avec_data(Alo* payload, int tour_courant, int64_t& plus_grand,
                             "ordre_des_matches", "n_pistes", "critere_placement", "plein", "bloque",
                             "piste_no", "heure", "en_cours", "date_OED"})
         put_prop_modif(locale, get_prop(p, sym(k)), sym(k));
-      // Another number of fencers on the sheet: the grid is made again at that size.
-      if (longueur(get_prop(locale, sym("les_tir_feuille"))) != avant) {
-        del_prop(locale, sym("grille"), true);
-        grille_poule(locale);
-      }
+      // Another number of fencers on the sheet: the grid follows, the results of the fencers
+      // still on it kept.
+      const int apres = longueur(get_prop(locale, sym("les_tir_feuille")));
+      if (Alo* grille = get_prop(locale, sym("grille")); grille && apres > avant)
+        augmenter_grille(grille, avant, apres);
+      else if (grille && apres < avant)
+        diminuer_grille(grille, avant, apres);
     } else {
       mettre_poule_cache(tour, numero, p);
     }
@@ -366,7 +487,8 @@ void maj_poules_avec_data(Alo* payload, int tour_courant, int64_t& plus_grand,
   }
 }
 
-void maj_tableaux_avec_data(Alo* payload, int64_t& plus_grand, std::set<std::string>& suites) {
+void maj_tableaux_avec_data(Alo* payload, int64_t& plus_grand,
+                            std::map<std::string, Alo*>& suites) {
   for (Alo* l = get_prop(payload, sym("tableaux")); consp(l); l = cdr(l)) {
     Alo* t = car(l);
     if (!est_objet(t) || !get_prop(t, sym_nom())) continue;
@@ -378,9 +500,12 @@ void maj_tableaux_avec_data(Alo* payload, int64_t& plus_grand, std::set<std::str
            {"les_tir", "exempte", "etat", "jour", "d_abord", "cat_d_abord", "date_OED"})
         put_prop_modif(local, get_prop(t, sym(k)), sym(k));
     } else {
+      const int taille = get_prop_entier(t, sym("taille"));
+      if (!get_prop(t, sym("les_matches")) && taille > 1)
+        put_prop(t, matches_vides_tableau(taille), sym("les_matches"));
       mettre_tableau_en_cache(t);
     }
-    if (Symbole* suite = suite_du_nom_tableau(nom)) suites.insert(suite->nom);
+    if (Symbole* suite = suite_du_nom_tableau(nom)) suites.emplace(suite->nom, nom);
   }
 }
 
@@ -401,15 +526,69 @@ void maj_classements_avec_data(Alo* payload, int64_t& plus_grand) {
   }
 }
 
-int tour_formule() {
-  Symbole* phase = nullptr;
-  Symbole* etape = nullptr;
-  int tour = 0;
-  etat_formule(phase, etape, tour);
-  return tour;
+}  // namespace
+
+namespace {
+
+// The received pools and tables are drawn again only on an auxiliary that holds the whole
+// competition and shows the phase's tab while that phase runs.
+bool redessiner_recus(const ClientDonnees& client, bool poules) {
+  if (!ouvertDuReseau() || !mode_auxiliaire() || !client.chargement_complet()) return false;
+  const EtatPhase e = etat_phase();
+  if (poules) return e.phase == "poules" && e.etape == "en_cours" && onglet_affiche() == "poules";
+  return ((e.phase == "tableaux" && e.etape == "en_cours") || e.phase == "termine") &&
+         onglet_affiche() == "tableaux";
+}
+
+ContexteMatchs contexte_matchs() {
+  const EtatPhase e = etat_phase();
+  ContexteMatchs c;
+  c.tour_courant = e.tour;
+  c.phase = e.phase;
+  return c;
+}
+
+void appliquer_poules_ou_tableaux(Alo* payload, const std::string& classe, ClientDonnees& client) {
+  maj_competition_avec_data(payload, client.classe_competition, client);
+  const bool poules = classe == "poules";
+  const bool redessiner = redessiner_recus(client, poules);
+  const ContexteMatchs c = contexte_matchs();
+  int64_t objets = 0;
+  MatchsAppliques m;
+  if (poules)
+    maj_poules_avec_data(payload, c.tour_courant, objets, m.poules);
+  else
+    maj_tableaux_avec_data(payload, objets, m.suites);
+  if (objets > 0) client.noter_date_classe(objets, classe);
+  maj_matches_avec_data(get_prop(payload, sym("matches")), c, m);
+  if (m.plus_grand_tampon > 0) client.noter_date_classe(m.plus_grand_tampon, "matches");
+  if (objets > 0 || m.plus_grand_tampon > 0) tracer_si("datareceived", "data received: " + classe);
+  if (poules) {
+    recalculer_poules_recues(c.tour_courant, redessiner, m.poules);
+  } else {
+    actualiser_etat();
+    redessiner_tableaux_recus(redessiner, m.suites);
+  }
 }
 
 }  // namespace
+
+void recalculer_poules_recues(int tour, bool redessiner, const std::set<int>& numeros) {
+  for (int n : numeros) {
+    if (n <= 0) continue;
+    Alo* p = get_poule(tour, n, "calculer_afficher_ces_poules");
+    if (!p) continue;
+    maj_complete_poule(p, tour_de_poules_no(tour), n);
+    if (redessiner && port_fenetre_poules().noter_poule_a_redessiner)
+      port_fenetre_poules().noter_poule_a_redessiner(n);
+  }
+}
+
+void redessiner_tableaux_recus(bool redessiner, const std::map<std::string, Alo*>& suites) {
+  if (!redessiner || onglet_affiche() != "tableaux") return;
+  for (const auto& [lettre, nom] : suites)
+    services_tableaux().tableaux_signaler_modification(nom, -1);
+}
 
 void appliquer_texte_classe(const std::string& texte, const std::string& classe,
                             ClientDonnees& client) {
@@ -428,18 +607,7 @@ void appliquer_texte_classe(const std::string& texte, const std::string& classe,
     if (classe == classe_competition()->nom || classe == "competition") {
       maj_competition_avec_data(payload, classe, client);
     } else if (classe == "poules" || classe == "tableaux") {
-      maj_competition_avec_data(payload, client.classe_competition, client);
-      int64_t objets = 0;
-      MatchsAppliques m;
-      std::set<int> poules;
-      if (classe == "poules")
-        maj_poules_avec_data(payload, tour_courant(), objets, poules);
-      else
-        maj_tableaux_avec_data(payload, objets, m.suites);
-      if (objets > 0) client.noter_date_classe(objets, classe);
-      maj_matches_avec_data(get_prop(payload, sym("matches")), tour_courant(), m);
-      if (m.plus_grand_tampon > 0) client.noter_date_classe(m.plus_grand_tampon, "matches");
-      tracer_si("datareceived", "data received: " + classe);
+      appliquer_poules_ou_tableaux(payload, classe, client);
     } else if (classe == "classements") {
       int64_t m = 0;
       maj_classements_avec_data(payload, m);
@@ -458,19 +626,94 @@ void appliquer_texte_classe(const std::string& texte, const std::string& classe,
 
 namespace {
 
-void refuser(MatchsAppliques& r, const std::string& code, const std::string& message) {
-  r.refus.push_back(code + " " + message);
+// The main computer of a network: neither an auxiliary nor a display station, and the
+// competition not opened from another computer.
+bool principal_reseau() { return !estAuxiliaireOuDiapo() && !ouvertDuReseau(); }
+
+void noter(MatchsAppliques& r, const std::string& code, const std::string& message) {
+  r.journal.push_back(code + " " + message);
 }
 
-bool maj_match_poule_avec_data(Alo* m, int tour, MatchsAppliques& r) {
+void refuser(MatchsAppliques& r, const std::string& code, const std::string& message) {
+  r.refus.push_back(code + " " + message);
+  noter(r, code, message);
+}
+
+bool hors_combat(Alo* statut) { return est_hors_combat(statut_vers_affiche(statut)); }
+
+// A received relay order (fencers' keys) as a new list of the fencers.
+Alo* ordre_resolu(Alo* recu) {
+  Alo* l = copylist(recu);
+  remplacer_numeros_par_objets(l, sym("tireur"));
+  return l;
+}
+
+// The displayed status of a received side: v at another score than the pools' touches is w.
+Alo* statut_recu(Alo* m, const char* statut, const char* score) {
+  Alo* s = statut_vers_affiche(get_prop(m, sym(statut)));
+  const int touches = get_prop_entier(formule_courante(), sym("nombre_touches_poules"));
+  if (s == sym("v") && touches > 0 && get_prop_entier(m, sym(score)) != touches) s = sym("w");
+  return s;
+}
+
+// The entity's status follows the bout on the main computer: a withdrawal is stored with its
+// medical flag (oui for an abandon), anything else is normal.
+void maj_statut_tireur(Alo* entite, Alo* statut) {
+  if (!est_objet(entite)) return;
+  if (hors_combat(statut))
+    changer_statut_medical(entite, statut_depuis_affiche(statut_vers_affiche(statut)),
+                           sym(est_abandon(statut_vers_affiche(statut)) ? "oui" : "non"));
+  else
+    changer_statut(entite, sym("normal"));
+}
+
+// The results a withdrawal had filled in for the place, cleared: its row, and its column
+// unless the other fencer's own status there is a withdrawal.
+void effacer_resultats_retrait(Alo* poule, int place) {
+  const int n = longueur(get_prop(poule, sym("les_tir_feuille")));
+  auto effacer = [](Alo* c) {
+    if (!consp(c)) return;
+    rplaca(c, nullptr);
+    if (consp(cdr(c))) rplaca(cdr(c), nullptr);
+    if (consp(cddr(c))) rplaca(cddr(c), nullptr);
+  };
+  for (int k = 0; k < n; ++k) {
+    if (k == place) continue;
+    effacer(cellule_poule(poule, place, k));
+    Alo* c = cellule_poule(poule, k, place);
+    if (consp(c) && !hors_combat(car(c))) effacer(c);
+  }
+}
+
+// A team bout's relay orders, order of bouts, side and, unless a piste shows the bout, its
+// scores and substitutions, copied onto the pool's team match.
+void copier_rencontre_poule(Alo* m, Alo* rencontre, bool piste_montre) {
+  Alo* o1 = get_prop(m, sym("tireur1"));
+  Alo* o2 = get_prop(m, sym("tireur2"));
+  if (o1 || o2) {
+    put_prop(rencontre, liste2(ordre_resolu(o1), ordre_resolu(o2)), sym("tireur"));
+  } else {
+    del_prop(rencontre, sym("tireur"), true);
+  }
+  for (const char* k : {"ordre_des_matches", "avant"}) copier_prop(m, sym(k), rencontre);
+  if (!piste_montre)
+    for (const char* k : {"scores", "remplacement"}) copier_prop(m, sym(k), rencontre);
+}
+
+bool maj_match_poule_avec_data(Alo* m, const ContexteMatchs& c, MatchsAppliques& r) {
   const std::string poul_tab = AloToTexte(get_prop(m, sym("PoulTab")));
   const int phase = get_prop_entier(m, sym("phase"));
+  const bool principal = !c.web_all && principal_reseau();
+  if (principal && (phase != c.tour_courant || phase == 0))
+    return refuser(r, "##EP1##", "Wrong round: " + std::to_string(phase)), false;
   if (!chiffres(poul_tab)) return refuser(r, "##EP2##", "Not a poule: " + poul_tab), false;
   const int n = std::stoi(poul_tab.substr(0, 9));
   if (n == 0) return refuser(r, "##EP2##", "Wrong poule: 0"), false;
   Alo* p = poule_en_cache(phase, n);
   if (!p) return refuser(r, "##EP3##", "Cannot find poule: " + std::to_string(n)), false;
   const bool equipes = !est_individuelle();
+  Alo* s1 = statut_recu(m, "statut1", "score1");
+  Alo* s2 = statut_recu(m, "statut2", "score2");
   Alo* c1 = get_prop(m, sym(equipes ? "equipe1" : "tireur1"));
   Alo* c2 = get_prop(m, sym(equipes ? "equipe2" : "tireur2"));
   const int i = get_prop_entier(m, sym("place1")) - 1;
@@ -485,26 +728,96 @@ bool maj_match_poule_avec_data(Alo* m, int tour, MatchsAppliques& r) {
   Alo* y = cellule_poule(p, j, i);
   if (!consp(x) || !consp(y))
     return refuser(r, "##EP6##", "Poule not ready (score): " + std::to_string(n)), false;
-  mettre_element(x, 0, get_prop(m, sym("statut1")));
+  if (principal) {
+    // A locked pool keeps the result it holds; sent out again under a new stamp.
+    const bool resultat = car(x) && car(y) && car(x) != sym("c") && car(y) != sym("c");
+    if (resultat && est_bloquee(p)) {
+      maj_match_gen_poule(p, i, j);
+      refuser(r, "##EP9##", "Poule locked: " + std::to_string(n));
+      return false;
+    }
+    maj_statut_tireur(nieme(feuille, i), s1);
+    maj_statut_tireur(nieme(feuille, j), s2);
+  }
+  if (!hors_combat(s1) && !hors_combat(s2)) {
+    if (hors_combat(car(x))) effacer_resultats_retrait(p, i);
+    if (hors_combat(car(y))) effacer_resultats_retrait(p, j);
+  }
+  mettre_element(x, 0, s1);
   mettre_element(x, 1, get_prop(m, sym("score1")));
-  mettre_element(y, 0, get_prop(m, sym("statut2")));
+  mettre_element(y, 0, s2);
   mettre_element(y, 1, get_prop(m, sym("score2")));
   mettre_element(x, 3, get_prop(m, sym("carton1")));
   mettre_element(y, 3, get_prop(m, sym("carton2")));
-  for (Alo* c : {x, y}) {
-    mettre_element(c, 5, get_prop(m, sym("round")));
-    mettre_element(c, 7, get_prop(m, sym("unAgauche")));
-    mettre_element(c, 8, get_prop(m, sym("chrono")));
+  for (Alo* cell : {x, y}) {
+    mettre_element(cell, 5, get_prop(m, sym("round")));
+    mettre_element(cell, 7, get_prop(m, sym("unAgauche")));
+    mettre_element(cell, 8, get_prop(m, sym("chrono")));
   }
   Alo* objet = match_gen_poule(phase, n, i + 1, j + 1);
   if (!objet) return refuser(r, "##EP7##", "Poule not ready (match): " + std::to_string(n)), false;
   copier_prop(m, sym("date_OED"), objet);
   r.plus_grand_tampon = std::max(r.plus_grand_tampon, tampon(m));
-  if (phase == tour) r.poules.insert(n);
+  if (equipes)
+    if (Alo* rencontre = element_grille(grille_plus(p), i, j); est_objet(rencontre))
+      copier_rencontre_poule(m, rencontre,
+                             fenetre_piste_de_poule(get_prop(m, sym("PoulTab")),
+                                                    get_prop_entier(objet, sym("numero"))));
+  if (principal) {
+    // The bout is the main computer's now: it goes out to every station under a new stamp.
+    maj_match_gen_poule(p, i, j);
+    r.plus_grand_tampon =
+        std::max(r.plus_grand_tampon, tampon(match_gen_poule(phase, n, i + 1, j + 1)));
+    if (Alo* tour = tour_de_poules_no(phase)) put_prop(tour, sym("vrai"), sym("ModifWeb"));
+  }
+  if (phase == c.tour_courant) {
+    noter(r, "OK", "Poule: " + std::to_string(n));
+    r.poules.insert(n);
+  }
   return true;
 }
 
-bool maj_match_tab(Alo* m, MatchsAppliques& r) {
+// The relay orders received for a team table match (7 of the table's rules): an order not
+// yet entered is taken, one already entered on the main computer is refused. True when one
+// was refused; `equipe` tells which side changed (1, 2, or 0 for none).
+bool ordres_relais_recus(Alo* m, Alo* h, bool principal, int& equipe) {
+  equipe = 0;
+  Alo* o1 = get_prop(m, sym("tireur1"));
+  Alo* o2 = get_prop(m, sym("tireur2"));
+  if (!o1 && !o2) {
+    del_prop(h, sym("tireur"), true);
+    return false;
+  }
+  Alo* l = get_prop(h, sym("tireur"));
+  if (!consp(l)) {
+    put_prop(h, liste2(nullptr, nullptr), sym("tireur"));
+    l = get_prop(h, sym("tireur"));
+  }
+  Alo* classe = sym("tireur");
+  bool refuse = false;
+  auto suivre = [&](Alo* recu, int k) {
+    if (!recu || memes_valeurs(classe, recu, nieme(l, k))) return;
+    equipe = k + 1;
+    if (principal && nieme(l, k)) {
+      refuse = true;
+      return;
+    }
+    mettre_element(l, k, ordre_resolu(recu));
+  };
+  suivre(o1, 0);
+  suivre(o2, 1);
+  return refuse;
+}
+
+// A change of a team match's substitutions while a piste window shows it: the piste shows
+// it again and its apparatus is told without scores.
+void remplacement_sur_piste(FichePiste* w) {
+  if (!w || !w->objet_match) return;
+  suivre_remplacement_recu(*w,
+                           "maj_match_tableau, remplacant different, envoi de DISP sans scores");
+}
+
+bool maj_match_tab(Alo* m, const ContexteMatchs& c, MatchsAppliques& r) {
   Alo* nom = get_prop(m, sym("PoulTab"));
   const std::string texte_nom = AloToTexte(nom);
   if (texte_nom.empty() || chiffres(texte_nom))
@@ -512,58 +825,139 @@ bool maj_match_tab(Alo* m, MatchsAppliques& r) {
   Alo* t = tableau_en_cache(sym(texte_nom.c_str()));
   if (!t) t = tableau_en_cache(nom);
   if (!t) return refuser(r, "##ET2##", "Cannot find tableau: " + texte_nom), false;
-  if (get_prop_entier(t, sym("taille")) <= 1)
-    return refuser(r, "##ET3##", "Bad tableau size: " + texte_nom), false;
+  const int taille_t = get_prop_entier(t, sym("taille"));
+  if (taille_t <= 1) return refuser(r, "##ET3##", "Bad tableau size: " + texte_nom), false;
+  if (!get_prop(t, sym("les_matches")))
+    put_prop(t, matches_vides_tableau(taille_t), sym("les_matches"));
   const int numero = get_prop_entier(m, sym("numero"));
+  const std::string libelle = texte_nom + " / " + std::to_string(numero);
   Alo* h = numero >= 1 ? nieme(get_prop(t, sym("les_matches")), numero - 1) : nullptr;
-  if (!est_objet(h))
-    return refuser(r, "##ET4##",
-                   "Cannot find match: " + texte_nom + " / " + std::to_string(numero)),
-           false;
-  r.plus_grand_tampon = std::max(r.plus_grand_tampon, tampon(m));
-  for (const char* k :
-       {"piste_no", "heure", "date_OED", "bloque", "appels_video", "avant", "ordre_des_matches"})
-    if (get_prop(m, sym(k))) put_prop_modif(h, get_prop(m, sym(k)), sym(k));
-  for (const char* k : {"arbitre", "arbitreVideo", "arbitres_assauts"})
-    copier_champ_si_different(sym("arbitre"), m, sym(k), h);
+  if (!est_objet(h)) return refuser(r, "##ET4##", "Cannot find match: " + libelle), false;
+  put_prop(h, IntToEnt(numero), sym("numero"));
   Alo* res = get_prop(h, sym("match"));
   if (!consp(res)) {
     put_prop(h, TListToListe(std::vector<Alo*>(15, nullptr)), sym("match"));
     res = get_prop(h, sym("match"));
   }
+  const bool principal = !c.web_all && principal_reseau();
+  if (principal && nieme(res, 4) && get_prop_entier(h, sym("bloque")) > 0) {
+    // A locked match keeps its winner; sent out again under a new stamp.
+    bool change = false;
+    maj_match_gen_tableau_suite(t, numero, true, change, true);
+    propage_resultat(t, numero, false);
+    refuser(r, "##ET9##", "Match locked: " + libelle);
+    return false;
+  }
+  r.plus_grand_tampon = std::max(r.plus_grand_tampon, tampon(m));
+  FichePiste* w = fenetre_piste_de_poule(get_prop(t, sym_nom()), numero);
+  if (!w) w = fenetre_piste_de_match(h);
+  const bool u = c.web_all || !w;
   const bool equipes = !est_individuelle();
   Alo* classe = table_competiteurs();
   Alo* c1 = entite_de_cle(classe, get_prop(m, sym(equipes ? "equipe1" : "tireur1")));
   Alo* c2 = entite_de_cle(classe, get_prop(m, sym(equipes ? "equipe2" : "tireur2")));
-  mettre_element(res, 0, c1);
-  mettre_element(res, 1, c2);
-  const int sm = get_prop_entier(m, sym("statutMatch"));
-  mettre_element(res, 4,
-                 sm == 1   ? c1
-                 : sm == 2 ? c2
-                 : sm == 3 ? static_cast<Alo*>(sym("nobody"))
-                           : nullptr);
-  mettre_element(res, 2, get_prop(m, sym("score1")));
-  mettre_element(res, 3, get_prop(m, sym("score2")));
-  mettre_element(res, 7, get_prop(m, sym("carton1")));
-  mettre_element(res, 8, get_prop(m, sym("carton2")));
-  mettre_element(res, 10, get_prop(m, sym("round")));
-  mettre_element(res, 13, get_prop(m, sym("unAgauche")));
-  mettre_element(res, 14, get_prop(m, sym("chrono")));
-  if (Symbole* suite = suite_du_nom_tableau(get_prop(t, sym_nom()))) r.suites.insert(suite->nom);
+  if (ouvertDuReseau() || c.web_all) {
+    std::vector<const char*> champs = {"date_OED", "appels_video"};
+    if (u) champs.insert(champs.end(), {"piste_no", "heure", "bloque"});
+    for (const char* k : champs)
+      if (get_prop(m, sym(k))) put_prop_modif(h, get_prop(m, sym(k)), sym(k));
+    for (const char* k : {"arbitre", "arbitreVideo", "arbitres_assauts"})
+      copier_champ_si_different(sym("arbitre"), m, sym(k), h);
+    if (equipes) {
+      if (!w) copier_prop(m, sym("scores"), h);
+      Alo* avant = get_prop(h, sym("remplacement"));
+      const bool autre = !egal_alo(avant, get_prop(m, sym("remplacement")));
+      copier_prop(m, sym("remplacement"), h);
+      if (autre) remplacement_sur_piste(w);
+    }
+    if (u) {
+      mettre_element(res, 0, c1);
+      mettre_element(res, 1, c2);
+      copier_prop(m, sym("avant"), h);
+    }
+  }
+  int equipe_changee = 0;
+  const bool refuse = equipes && ordres_relais_recus(m, h, principal, equipe_changee);
+  if (equipes && u) copier_prop(m, sym("ordre_des_matches"), h);
+  bool gagnant_change = false, score_change = false;
+  if (u) {
+    const int sm = get_prop_entier(m, sym("statutMatch"));
+    Alo* gagnant = sm == 1   ? nieme(res, 0)
+                   : sm == 2 ? nieme(res, 1)
+                   : sm == 3 ? static_cast<Alo*>(sym("nobody"))
+                             : nullptr;
+    gagnant_change = gagnant != nieme(res, 4);
+    mettre_element(res, 4, gagnant);
+    Alo* st1 = get_prop(m, sym("statut1"));
+    Alo* st2 = get_prop(m, sym("statut2"));
+    if (principal) {
+      maj_statut_tireur(nieme(res, 0), st1);
+      maj_statut_tireur(nieme(res, 1), st2);
+    }
+    Alo* v1 = hors_combat(st1) ? st1 : get_prop(m, sym("score1"));
+    Alo* v2 = hors_combat(st2) ? st2 : get_prop(m, sym("score2"));
+    score_change = !egal_alo(v1, nieme(res, 2)) || !egal_alo(v2, nieme(res, 3));
+    mettre_element(res, 2, v1);
+    mettre_element(res, 3, v2);
+    mettre_element(res, 7, get_prop(m, sym("carton1")));
+    mettre_element(res, 8, get_prop(m, sym("carton2")));
+    mettre_element(res, 10, get_prop(m, sym("round")));
+    mettre_element(res, 13, get_prop(m, sym("unAgauche")));
+    mettre_element(res, 14, get_prop(m, sym("chrono")));
+  }
+  if (principal) {
+    std::string changement;
+    std::string code = "OK";
+    if (equipe_changee) {
+      const std::string equipe = nom_prenom_texte(nieme(res, equipe_changee - 1));
+      changement += "fencers order " + equipe + " ";
+      if (refuse) {
+        code = "REFUSED";
+        changement += "REFUSED (already done) ";
+        console("WARN: " + equipe + " " + texte("refuse") + " : " + texte_maj("ordre_saisi1"));
+      }
+    }
+    if (gagnant_change) changement += "winner ";
+    if (score_change) changement += "score ";
+    if (!changement.empty()) changement = " %CHANGE: " + changement + "% ";
+    maj_match_gen_tableau(t, numero);
+    remettre_en_cours(t);
+    tableau_modifie(t, "maj_match_tab");
+    propage_resultat(t, numero, false);
+    noter(r, code, "Tableau: " + libelle + changement);
+  }
+  if (Symbole* suite = suite_du_nom_tableau(get_prop(t, sym_nom())))
+    r.suites.emplace(suite->nom, get_prop(t, sym_nom()));
   return true;
 }
 
 }  // namespace
 
-void maj_matches_avec_data(Alo* matches, int tour, MatchsAppliques& r) {
+void maj_matches_avec_data(Alo* matches, const ContexteMatchs& c, MatchsAppliques& r) {
+  const bool a = c.web_all || ouvertDuReseau();
+  const bool poules = c.phase == "poules";
+  const bool tableaux = c.phase == "tableaux" || c.phase == "termine";
+  bool passe = false;
   for (Alo* l = matches; consp(l); l = cdr(l)) {
     Alo* m = car(l);
     if (!est_objet(m)) continue;
-    if (chiffres(AloToTexte(get_prop(m, sym("PoulTab")))))
-      maj_match_poule_avec_data(m, tour, r);
-    else
-      maj_match_tab(m, r);
+    const bool bout_de_poule = chiffres(AloToTexte(get_prop(m, sym("PoulTab"))));
+    // On the main computer, the first match of the other phase is still passed on, so that
+    // its refusal is journalled.
+    const bool autre = !a && !passe && principal_reseau();
+    if (bout_de_poule ? (a || poules) : (a || tableaux)) {
+      if (bout_de_poule)
+        maj_match_poule_avec_data(m, c, r);
+      else
+        maj_match_tab(m, c, r);
+      passe = true;
+    } else if (autre && poules) {
+      maj_match_poule_avec_data(m, c, r);
+      passe = true;
+    } else if (autre && tableaux) {
+      maj_match_tab(m, c, r);
+      passe = true;
+    }
   }
 }
 

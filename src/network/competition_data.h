@@ -2,7 +2,8 @@
 // the answer to one class request built from the competition (its object and formula, the
 // entity tables, the cached pools, tables and rankings, the match objects), with password
 // fields left out of every packet; on an auxiliary station, a received payload applied to
-// its in-memory competition, its stamps recorded and its class marked as received.
+// its in-memory competition, its stamps recorded and its class marked as received, and the
+// windows that show it (pools, tables, the tab of the phase) following what arrived.
 #pragma once
 
 #include "lang/values.h"
@@ -10,6 +11,8 @@
 #include "network/data_service.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,15 +39,51 @@ void texte_objet_sans_mots_de_passe(Alo* objet, std::string& texte);
 void appliquer_texte_classe(const std::string& texte, const std::string& classe,
                             ClientDonnees& client);
 
+// How a list of received match objects is applied: the formula's round and phase, and
+// whether it is the web service's whole-competition answer.
+struct ContexteMatchs {
+  int tour_courant = 0;
+  std::string phase;  // debut, poules, tableaux, termine
+  bool web_all = false;
+};
 // What one list of received match objects changed.
 struct MatchsAppliques {
-  std::set<int> poules;          // pool numbers of the current round
-  std::set<std::string> suites;  // table series letters
+  std::set<int> poules;                // pool numbers of the current round
+  std::map<std::string, Alo*> suites;  // table series letters, each with one table name
   int64_t plus_grand_tampon = 0;
-  std::vector<std::string> refus;  // "##EP..##" / "##ET..##" codes with their message
+  std::vector<std::string> refus;    // "##EP..##" / "##ET..##" codes with their message
+  std::vector<std::string> journal;  // every refusal, and on the main computer every bout
+                                     // applied ("OK"/"REFUSED" with its message), in order
 };
 // Applies the match objects of the list as pool bouts (PoulTab digits) or table matches.
-void maj_matches_avec_data(Alo* matches, int tour_courant, MatchsAppliques& r);
+// A station that opened the competition from the network takes every bout the main
+// computer sends; the main computer (web results) takes only those of the current phase
+// and round, keeps what a locked pool or match already holds (sent out again under a new
+// stamp), and refuses a relay order already entered.
+void maj_matches_avec_data(Alo* matches, const ContexteMatchs& c, MatchsAppliques& r);
+
+// The grid of a received pool that now has n fencers on its sheet instead of m: grown by
+// empty cells (a "***" cell on each new row's own column), or cut to n rows of n cells
+// (at least one), the results of the fencers kept on it untouched.
+void augmenter_grille(Alo* grille, int m, int n);
+void diminuer_grille(Alo* grille, int m, int n);
+
+// The received pools of the round recomputed; with redessiner, each noted for redrawing in
+// the pools window.
+void recalculer_poules_recues(int tour, bool redessiner, const std::set<int>& numeros);
+// With redessiner and the tables tab shown, each received series drawn again by the tables
+// window.
+void redessiner_tableaux_recus(bool redessiner, const std::map<std::string, Alo*>& suites);
+
+// The main window as received data moves it (start-up installs the main window's; each
+// member does nothing until then).
+struct PortAffichageDonnees {
+  std::function<std::string()> onglet_affiche;  // the shown tab's data: accueil, poules ...
+  std::function<void(const std::string&)> montrer_onglet;  // opens it as a click would
+  std::function<void()> rafraichir_accueil;
+};
+void installer_affichage_donnees_recues(PortAffichageDonnees p);
+PortAffichageDonnees& affichage_donnees_recues();
 
 // Removes, on a key-list update, the entities whose keys the main computer no longer lists;
 // an entity with a provisional key (created here, waiting for the main computer's key) is

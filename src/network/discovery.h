@@ -53,6 +53,7 @@ class Decouverte {
   int numero_demande() const { return numero_demande_; }
   // The session code for the display selector (at most 80 characters).
   void fixer_code_session(const std::string& code) { code_session_ = code.substr(0, 80); }
+  const std::string& code_session() const { return code_session_; }
   // The rows of the offers window: computer, address:port and the arguments with "|".
   const std::vector<std::string>& lignes() const { return lignes_; }
   // The display applications that answered (the lines written to the help window).

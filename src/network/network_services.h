@@ -68,6 +68,13 @@ class ServicesReseauStation : public ServicesReseau {
   void client_demande_maj() override;
   ServiceDonnees& service_donnees() { return service_; }
   ClientDonnees& client_donnees() { return client_; }
+  // The data exchange's time-out in seconds (5 at start), one value for the main computer's
+  // answers and the auxiliary's requests.
+  int delai_udp_s() const { return client_.delai_s; }
+  void fixer_delai_udp_s(int secondes) {
+    service_.delai_s = secondes;
+    client_.delai_s = secondes;
+  }
   // Wires the data service and client to the endpoint, the open competition and the user.
   void brancher_donnees();
 

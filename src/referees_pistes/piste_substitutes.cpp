@@ -63,6 +63,8 @@ void apres_changement(FichePiste& f, const char* journal) {
 
 }  // namespace
 
+void suivre_remplacement_recu(FichePiste& f, const char* journal) { apres_changement(f, journal); }
+
 bool& remplacant_manuel() {
   static bool m = true;
   return m;

@@ -20,6 +20,12 @@ namespace valdore {
 // the apparatus is only announced on the console.
 bool& remplacant_manuel();
 
+// A substitution received from another station for the match the piste shows: the piste
+// shows the match again, its screen and displays are refreshed, its state is stored into
+// the match, and the journal line goes to the run log when the piste's apparatus is linked
+// by IP.
+void suivre_remplacement_recu(FichePiste& f, const char* journal);
+
 struct InfoRemplacant {
   std::string suffixe;  // " (filles)" / " (garcons)" in mixed teams
   bool fille = false;

@@ -24,6 +24,7 @@
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "lang/values.h"
+#include "network/network_services.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/menu.h"
@@ -1113,15 +1114,17 @@ void installer_developpement(TFicheAppli& f) {
   if (!f.Dvpt1) return;
   ElementMenu& d = *f.Dvpt1;
   // The developer's settings of this run (none is saved).
-  static int attente_udp_s = 5;
   static bool mesure_temps = false, trace_fenetre = false;
+  // The data exchange's time-out, read by the main computer's data service and the
+  // auxiliary's requests.
   item(d, "MenuTimeOutUDP", "TimeOutUDP", [] {
-    int v = attente_udp_s;
+    ServicesReseauStation& reseau = services_station_programme();
+    int v = reseau.delai_udp_s();
     bool ok = false;
     lire_entier("TimeOutUDP", v, ok);
     if (!ok) return;
     if (v > 0) {
-      attente_udp_s = v;
+      reseau.fixer_delai_udp_s(v);
       dvpt("timeoutUDP=" + std::to_string(v));
     } else {
       dvpt("error timeoutUDP");
@@ -1186,7 +1189,8 @@ void installer_developpement(TFicheAppli& f) {
   }
   d.sur_clic = [&d, &f] {
     if (ElementMenu* e = d.trouver("MenuTimeOutUDP"))
-      e->fixer_legende("Temps maxi requetes UDP : " + std::to_string(attente_udp_s) + "s");
+      e->fixer_legende("Temps maxi requetes UDP : " +
+                       std::to_string(services_station_programme().delai_udp_s()) + "s");
     if (ElementMenu* e = d.trouver("MenuTimeOutHTTP"))
       e->fixer_legende("Max time HTTP/Brivo requests: " +
                        std::to_string(delai_lecture_web_s(Reglages::utilisateur())) + "s");

@@ -17,6 +17,7 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/values.h"
+#include "network/network_services.h"
 #include "platform/http.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
@@ -442,6 +443,8 @@ void TFicheAppli::creer_menus_prevus() {
         lire_champs_gen("string", "", "Session code for ValdoreSwitch", ok, code, vide, "", 80);
         if (!ok) return;
         code_session_switch = code;
+        // The display selector reads it in this station's answers.
+        services_station_programme().decouverte().fixer_code_session(code);
         init_captions();
       });
   Communication1->sur_clic = [this] { SessioncodeforValdoreSwitch1->fixer_visible(mode_diapo_); };

@@ -34,6 +34,7 @@
 #include "lang/messages.h"
 #include "lang/objects.h"
 #include "lang/values.h"
+#include "network/competition_data.h"
 #include "network/network_services.h"
 #include "network/station_messages.h"
 #include "network/windows/loading_window.h"
@@ -490,6 +491,20 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
       };
       static TFicheChoixCompeUDP offres(reseau.decouverte());
       reseau.montrer_offres = [] { offres.choisir(); };
+    }
+    // The data received from the main computer moves the main window's tabs: the pools or
+    // tables tab opened as the phase starts, the tab shown refreshed.
+    {
+      PortAffichageDonnees a;
+      a.onglet_affiche = [&fiche] { return fiche.donnee_courante(); };
+      a.montrer_onglet = [&fiche](const std::string& donnee) {
+        if (Onglet* o = fiche.onglet(donnee)) {
+          fiche.marquer_onglet(*o, true);
+          fiche.clic_onglet(*o);
+        }
+      };
+      a.rafraichir_accueil = [&fiche] { fiche.page_accueil().afficher_accueil(); };
+      installer_affichage_donnees_recues(std::move(a));
     }
     installer_commandes(fiche);
     // The formula window of the run, reached by the pools services through its seam.

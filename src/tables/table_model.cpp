@@ -108,6 +108,31 @@ Alo* creer_matches_tableau(int n) {
 
 // ---- tables ----
 
+Alo* matches_vides_tableau(int taille) {
+  Alo* listes = creer_matches_tableau(taille);
+  Alo* matches = nullptr;
+  int numero = 0;
+  bool sans_rang = false;
+  for (Alo* c = listes; c; c = cdr(c)) {
+    Alo* m = creer_objet();
+    put_prop(m, TSYM(match_tableau), sym_classe());
+    put_prop(m, car(c), TSYM(match));
+    put_prop(m, IntToEnt(++numero), TSYM(numero));
+    if (!nieme(car(c), M_RANG1) || !nieme(car(c), M_RANG2)) sans_rang = true;
+    matches = add(matches, m);
+  }
+  liberer_cellules(listes);
+  if (sans_rang) {
+    const std::vector<int> ordre = ordre_placement_par_niveau(taille);
+    int k = 0;
+    for (Alo* c = matches; c; c = cdr(c), ++k) {
+      poser(liste_match(car(c)), M_RANG1, IntToEnt(ordre[static_cast<size_t>(2 * k)]));
+      poser(liste_match(car(c)), M_RANG2, IntToEnt(ordre[static_cast<size_t>(2 * k + 1)]));
+    }
+  }
+  return matches;
+}
+
 Alo* creer_tableau(Alo* description, int taille_max) {
   Alo* nom = get_prop(description, sym_nom());
   int taille = get_prop_entier(description, TSYM(taille));
@@ -122,28 +147,7 @@ Alo* creer_tableau(Alo* description, int taille_max) {
   put_prop(t, AloToSym(nom), sym_nom());
   put_prop(t, IntToEnt(taille), TSYM(taille));
   put_prop(t, TSYM(vide), TSYM(etat));
-  Alo* listes = creer_matches_tableau(taille);
-  Alo* matches = nullptr;
-  int numero = 0;
-  bool sans_rang = false;
-  for (Alo* c = listes; c; c = cdr(c)) {
-    Alo* m = creer_objet();
-    put_prop(m, TSYM(match_tableau), sym_classe());
-    put_prop(m, car(c), TSYM(match));
-    put_prop(m, IntToEnt(++numero), TSYM(numero));
-    if (!nieme(car(c), M_RANG1) || !nieme(car(c), M_RANG2)) sans_rang = true;
-    matches = add(matches, m);
-  }
-  liberer_cellules(listes);
-  put_prop(t, matches, TSYM(les_matches));
-  if (sans_rang) {
-    const std::vector<int> ordre = ordre_placement_par_niveau(taille);
-    int k = 0;
-    for (Alo* c = matches; c; c = cdr(c), ++k) {
-      poser(liste_match(car(c)), M_RANG1, IntToEnt(ordre[static_cast<size_t>(2 * k)]));
-      poser(liste_match(car(c)), M_RANG2, IntToEnt(ordre[static_cast<size_t>(2 * k + 1)]));
-    }
-  }
+  put_prop(t, matches_vides_tableau(taille), TSYM(les_matches));
   tableau_modifie(t, "creer_tableau");
   crochets_tableaux().creer_matchs_gen_tableau(t, -1);
   return t;

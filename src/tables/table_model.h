@@ -71,6 +71,9 @@ std::vector<int> ordre_placement(int n);
 std::vector<int> ordre_placement_par_niveau(int n);
 // The new match lists (nil x5, seed, seed) of a table of N places.
 Alo* creer_matches_tableau(int n);
+// The match objects (class match_tableau, numbered from 1) of an empty table of that size,
+// each holding its new match list.
+Alo* matches_vides_tableau(int taille);
 
 // ---- tables ----
 

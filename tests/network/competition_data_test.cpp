@@ -3,6 +3,7 @@
 // out), an empty auxiliary that applies them and ends with the same fencers and pools, the
 // key-list update that keeps entities created here, and the received bouts with their
 // refusal codes.
+#include "competition/current_competition.h"
 #include "entities/entity_table.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -10,6 +11,8 @@
 #include "network/frames_fixture.h"
 #include "pools/pool_store.h"
 #include "tables/general_matches.h"
+#include "tables/table_model.h"
+#include "tables/table_store.h"
 
 #include <gtest/gtest.h>
 
@@ -146,10 +149,13 @@ TEST_F(DonneesCompetition, ReceivedBoutsAreAppliedOrRefusedWithTheirCodes) {
            "] [statut1 v] [score1 5] [statut2 d] [score2 3] [date_OED \"77\"]}",
        ""},
   };
+  // An auxiliary station following its main computer.
+  fixer_mode_auxiliaire(true);
+  fixer_ouvert_client_udp(true);
   for (const Cas& c : cas) {
     Alo* l = StrToAlo("(" + c.match + ")");
     MatchsAppliques r;
-    maj_matches_avec_data(l, 1, r);
+    maj_matches_avec_data(l, ContexteMatchs{1, "poules"}, r);
     liberer(l);
     if (c.code.empty()) {
       EXPECT_TRUE(r.refus.empty()) << c.match << ": " << (r.refus.empty() ? "" : r.refus[0]);
@@ -198,6 +204,153 @@ TEST_F(DonneesCompetition, AfterARestartNewStampsAreAboveEveryStoredStamp) {
   EXPECT_EQ(get_prop_entier(competition_, StrToSym("date_OED_max")), 901)
       << "and the next save writes the new one";
   installer_services_reseau(nullptr);
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+// The cells of a grid as "status score" texts, row by row ("." for an empty cell).
+std::string image_grille(Alo* grille) {
+  std::string s;
+  for (Alo* r = grille; consp(r); r = cdr(r)) {
+    for (Alo* c = car(r); consp(c); c = cdr(c)) {
+      const std::string t = AloToTexte(car(car(c))) + AloToTexte(cadr(car(c)));
+      s += (t.empty() ? "." : t) + " ";
+    }
+    s += "\n";
+  }
+  return s;
+}
+
+TEST(GrilleRecue, GrowsAndShrinksKeepingTheResultsOfTheFencersStillOnIt) {
+  Alo* g = StrToAlo("(((***) (v 5) (d 1)) ((d 2) (***) (v 5)) ((v 5) (d 4) (***)))");
+  augmenter_grille(g, 3, 5);
+  EXPECT_EQ(image_grille(g),
+            "*** v5 d1 . . \n"
+            "d2 *** v5 . . \n"
+            "v5 d4 *** . . \n"
+            ". . . *** . \n"
+            ". . . . *** \n");
+  diminuer_grille(g, 5, 2);
+  EXPECT_EQ(image_grille(g), "*** v5 \nd2 *** \n");
+  diminuer_grille(g, 2, 0);
+  EXPECT_EQ(image_grille(g), "*** \n") << "an empty sheet keeps one cell";
+  liberer(g);
+}
+
+// The main computer applying bouts typed elsewhere (the web service's results): only the
+// current round, never over a locked pool's result, the fencers' statuses following.
+class BoutsSurLePrincipal : public DonneesCompetition {
+ protected:
+  void SetUp() override {
+    DonneesCompetition::SetUp();
+    inscrits_en_poules(16, 2);
+    fixer_etat_formule(StrToSym("poules"), StrToSym("en_cours"), 1);
+    put_prop(formule_, IntToEnt(5), StrToSym("nombre_touches_poules"));
+    p_ = poule_en_cache(1, 1);
+    ASSERT_NE(p_, nullptr);
+    feuille_ = get_prop(p_, StrToSym("les_tir_feuille"));
+    for (int k = 0; k < 3; ++k)
+      cle_[k] = std::to_string(get_prop_entier(nieme(feuille_, k), sym_cle()));
+  }
+  // The bout between places a and b (from 1) with its statuses and scores.
+  std::string bout(int a, int b, const std::string& s1, int t1, const std::string& s2, int t2,
+                   int tour = 1) {
+    return "{[PoulTab \"1\"] [phase " + std::to_string(tour) + "] [place1 " + std::to_string(a) +
+           "] [place2 " + std::to_string(b) + "] [tireur1 " + cle_[a - 1] + "] [tireur2 " +
+           cle_[b - 1] + "] [statut1 " + s1 + "] [score1 " + std::to_string(t1) + "] [statut2 " +
+           s2 + "] [score2 " + std::to_string(t2) + "]}";
+  }
+  MatchsAppliques appliquer(const std::string& matchs, int tour_courant = 1) {
+    Alo* l = StrToAlo("(" + matchs + ")");
+    MatchsAppliques r;
+    maj_matches_avec_data(l, ContexteMatchs{tour_courant, "poules"}, r);
+    liberer(l);
+    return r;
+  }
+  std::string cellule(int i, int j) {
+    Alo* c = cellule_poule(p_, i, j);
+    return AloToTexte(car(c)) + AloToTexte(cadr(c));
+  }
+  Alo* p_ = nullptr;
+  Alo* feuille_ = nullptr;
+  std::string cle_[3];
+};
+
+TEST_F(BoutsSurLePrincipal, ABoutOfAnotherRoundIsRefusedHereButTakenByAnAuxiliary) {
+  MatchsAppliques r = appliquer(bout(1, 2, "v", 5, "d", 3), 2);
+  ASSERT_EQ(r.refus.size(), 1u);
+  EXPECT_EQ(r.refus[0], "##EP1## Wrong round: 1");
+  EXPECT_EQ(cellule(0, 1), "") << "not applied";
+
+  fixer_mode_auxiliaire(true);
+  fixer_ouvert_client_udp(true);
+  r = appliquer(bout(1, 2, "v", 5, "d", 3), 2);
+  EXPECT_TRUE(r.refus.empty());
+  EXPECT_EQ(cellule(0, 1), "v5");
+}
+
+TEST_F(BoutsSurLePrincipal, ALockedPoolKeepsItsResultAndSendsItAgainUnderANewStamp) {
+  MatchsAppliques r = appliquer(bout(1, 2, "v", 5, "d", 3));
+  ASSERT_TRUE(r.refus.empty()) << r.refus[0];
+  EXPECT_EQ(r.journal, std::vector<std::string>{"OK Poule: 1"});
+  Alo* objet = match_gen_poule(1, 1, 1, 2);
+  ASSERT_NE(objet, nullptr);
+  const int64_t avant = std::stoll(AloToTexte(get_prop(objet, StrToSym("date_OED"))));
+  put_prop(p_, IntToEnt(1), StrToSym("bloque"));
+  r = appliquer(bout(1, 2, "d", 2, "v", 5));
+  ASSERT_EQ(r.refus.size(), 1u);
+  EXPECT_EQ(r.refus[0], "##EP9## Poule locked: 1");
+  EXPECT_EQ(cellule(0, 1), "v5") << "the main computer's result stays";
+  EXPECT_GT(std::stoll(AloToTexte(get_prop(objet, StrToSym("date_OED")))), avant)
+      << "and goes out again";
+}
+
+TEST_F(BoutsSurLePrincipal, StatusesFollowAndANormalResultClearsWhatAnAbandonFilledIn) {
+  MatchsAppliques r = appliquer(bout(1, 2, "v", 4, "d", 2));
+  EXPECT_EQ(cellule(0, 1), "w4") << "a victory at 4 in pools of 5 is stored as w";
+  r = appliquer(bout(1, 2, "abandon", 0, "v", 5));
+  EXPECT_EQ(AloToTexte(get_prop(nieme(feuille_, 0), StrToSym("status"))), "abandon");
+  EXPECT_EQ(AloToTexte(get_prop(nieme(feuille_, 0), StrToSym("medical"))), "oui");
+  // What the abandon filled in for the fencer's other bout.
+  Alo* x = cellule_poule(p_, 0, 2);
+  rplaca(x, StrToSym("a"));
+  Alo* y = cellule_poule(p_, 2, 0);
+  rplaca(y, StrToSym("v"));
+  rplaca(cdr(y), IntToEnt(0));
+  r = appliquer(bout(1, 2, "d", 3, "v", 5));
+  EXPECT_TRUE(r.refus.empty());
+  EXPECT_EQ(AloToTexte(get_prop(nieme(feuille_, 0), StrToSym("status"))), "normal");
+  EXPECT_EQ(cellule(0, 1), "d3");
+  EXPECT_EQ(cellule(0, 2), "") << "the abandon's results are cleared";
+  EXPECT_EQ(cellule(2, 0), "");
+}
+
+TEST_F(BoutsSurLePrincipal, ALockedTableMatchWithAWinnerIsRefused) {
+  fixer_etat_formule(StrToSym("tableaux"), StrToSym("en_cours"), 1);
+  Alo* t = creer_objet();
+  put_prop(t, StrToSym("a8"), sym_nom());
+  put_prop(t, IntToEnt(8), StrToSym("taille"));
+  put_prop(t, matches_vides_tableau(8), StrToSym("les_matches"));
+  mettre_tableau_en_cache(t);
+  Alo* h = nieme(get_prop(t, StrToSym("les_matches")), 0);
+  Alo* res = get_prop(h, StrToSym("match"));
+  rplaca(res, nieme(feuille_, 0));
+  rplaca(cdr(res), nieme(feuille_, 1));
+  rplaca(nthcdr(res, 4), nieme(feuille_, 0));
+  put_prop(h, IntToEnt(1), StrToSym("bloque"));
+  const std::string m = "{[PoulTab a8] [numero 1] [tireur1 " + cle_[0] + "] [tireur2 " + cle_[1] +
+                        "] [statutMatch 2] [score1 3] [score2 15]}";
+  Alo* l = StrToAlo("(" + m + " {[PoulTab \"1\"] [phase 1]})");
+  MatchsAppliques r;
+  maj_matches_avec_data(l, ContexteMatchs{1, "tableaux"}, r);
+  liberer(l);
+  ASSERT_EQ(r.refus.size(), 1u) << "a pool bout in the tables phase is not passed on after it";
+  EXPECT_EQ(r.refus[0], "##ET9## Match locked: a8 / 1");
+  EXPECT_EQ(nieme(res, 4), nieme(feuille_, 0)) << "the winner stays";
 }
 
 }  // namespace

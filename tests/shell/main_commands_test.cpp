@@ -21,6 +21,7 @@
 #include "entities/windows/table_window.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "network/network_services.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
@@ -114,7 +115,12 @@ class Commandes : public ::testing::Test {
     installer_services_entites();
     installer_fenetres_qt();
     installer_popups_qt();
-    f_ = std::make_unique<TFicheAppli>(false);
+    creer_fenetre(false);
+  }
+  // The main window of the program (diapo: of a display station), on screen.
+  void creer_fenetre(bool diapo) {
+    fen_.reset();
+    f_ = std::make_unique<TFicheAppli>(diapo);
     fen_ = std::make_unique<FenetreQt>(*f_);
     init_appli(*f_, dossiers_, demarrage_);
     f_->fixer_taille(1200, 760);
@@ -1035,6 +1041,25 @@ class LectureUdpEnPanne : public ServicesReseau {
   int erreurs = 0;
 };
 
+// The main window of a display station.
+class CommandesDiapo : public Commandes {
+ protected:
+  void SetUp() override {
+    Commandes::SetUp();
+    creer_fenetre(true);
+  }
+  void TearDown() override {
+    services_station_programme().decouverte().fixer_code_session("");
+    Commandes::TearDown();
+  }
+};
+
+TEST_F(CommandesDiapo, TheSessionCodeTypedInTheNetworkMenuGoesIntoTheSelectorsAnswers) {
+  u_.gestes.push_back(saisir_entier("SALLE-B"));
+  cliquer_menu(*f_->Communication1, "SessioncodeforValdoreSwitch1");
+  EXPECT_EQ(services_station_programme().decouverte().code_session(), "SALLE-B");
+}
+
 TEST_F(CommandesModeles, TheDeveloperItemsSetThisRunsWaitsAndSwitchesAndShowTheirValues) {
   fixer_mode_developpement(true);
   f_->Dvpt1->fixer_visible(true);
@@ -1044,6 +1069,7 @@ TEST_F(CommandesModeles, TheDeveloperItemsSetThisRunsWaitsAndSwitchesAndShowThei
       fixer_delai_lecture_web_s(0);
       delai_charge_serveur_s() = 0;
       fixer_copie_traces_aide(false);
+      services_station_programme().fixer_delai_udp_s(5);
     }
   } remettre;
   auto legende = [this](const char* nom) { return f_->element_menu(nom)->legende(); };
@@ -1062,6 +1088,12 @@ TEST_F(CommandesModeles, TheDeveloperItemsSetThisRunsWaitsAndSwitchesAndShowThei
   u_.gestes.push_back(saisir_entier("0"));
   cliquer_menu(*f_->Dvpt1, "MenuTimeOutUDP");
   EXPECT_TRUE(console_a("error timeoutUDP"));
+  // A positive one becomes the wait of the data service and of the auxiliary's requests.
+  u_.gestes.push_back(saisir_entier("9"));
+  cliquer_menu(*f_->Dvpt1, "MenuTimeOutUDP");
+  EXPECT_TRUE(console_a("timeoutUDP=9"));
+  EXPECT_EQ(services_station_programme().service_donnees().delai_s, 9);
+  EXPECT_EQ(services_station_programme().client_donnees().delai_s, 9);
   u_.gestes.push_back(saisir_entier("7"));
   cliquer_menu(*f_->Dvpt1, "MenuTimeOutHTTP");
   u_.gestes.push_back(saisir_entier("61"));
@@ -1071,7 +1103,7 @@ TEST_F(CommandesModeles, TheDeveloperItemsSetThisRunsWaitsAndSwitchesAndShowThei
   EXPECT_EQ(delai_charge_serveur_s(), 3);
   ouvrir_menu(*f_->Dvpt1);
   while (QWidget* p = QApplication::activePopupWidget()) p->close();
-  EXPECT_EQ(legende("MenuTimeOutUDP"), "Temps maxi requetes UDP : 5s");
+  EXPECT_EQ(legende("MenuTimeOutUDP"), "Temps maxi requetes UDP : 9s");
   EXPECT_EQ(legende("MenuTimeOutHTTP"), "Max time HTTP/Brivo requests: 7s") << "61 is beyond 60";
   EXPECT_EQ(legende("Delaichargeserveur1"), "D\xE9lai de simulation de charge du serveur Web : 3s");
   // The web items: the user told while their parts are not there, then reached; the

@@ -143,6 +143,7 @@ const std::vector<Couture> COUTURES = {
     {"installer_equipes_poules_fenetre", "tables_window"},
     {"installer_dialogue_extraction", "team_windows"},
     {"installer_suites_reception", "shell"},
+    {"installer_affichage_donnees_recues", "shell"},
     {"installer_suites_reception.ajouter_match_recu", "network"},
     {"installer_suites_changement_cours", "shell"},
     {"installer_suites_changement_cours.autorisation_dt_requise", "shell"},
