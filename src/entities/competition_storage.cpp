@@ -550,6 +550,13 @@ bool ouvrir_competition(const std::string& chemin) {
   if (!reseau && estPosteSeul()) reprendre_ecritures_interrompues(f);
 
   if (!reseau && !lire_fichier_principal(chemin, f)) return false;
+  // A client of a main computer over UDP starts from an empty competition of the announced
+  // kind: its objects arrive from the main computer once the data exchange starts (below).
+  if (ouvert_client_udp() && !competition_courante()) {
+    Alo* c = creer_objet();
+    put_prop(c, sym(est_individuelle() ? "individuelle" : "par_equipes"), sym("type_compe"));
+    setqq(sym("ma_competition"), c);
+  }
   if (!verifier_schema()) {
     fin_fermer();
     return false;
@@ -604,6 +611,9 @@ bool ouvrir_competition(const std::string& chemin) {
     bool cree = false;
     services_tableaux().initialisation_donnees_tableaux("ouvrir", cree);
     services_reseau().init_classes_udp(ouvert_internet());
+  } else if (ouvert_client_udp()) {
+    // The load of every class from the main computer.
+    services_reseau().init_classes_udp(false);
   }
   return true;
 }
