@@ -4,6 +4,7 @@
 #include "base/character_sets.h"
 #include "base/errors.h"
 #include "lang/objects.h"
+#include "network/data_service.h"
 #include "network/network_services.h"
 #include "network/result_documents.h"
 #include "network/result_intake.h"
@@ -330,6 +331,36 @@ TEST(ReceptionResultats, OnlyApprovedStationsAreHeardAndWrongCompetitionsChangeN
   b.ppal.traiter_flot();
   EXPECT_TRUE(b.poules.empty());
   EXPECT_TRUE(b.accuses.empty());
+}
+
+// The intake hears the stations that the operator approved for the data service (asked once
+// for a station first heard by its results), and echoes an entity document so that its
+// auxiliary stops resending it.
+TEST(ReceptionResultats, DataServiceApprovalDecidesAndEntityDocumentsAreEchoed) {
+  Banc b;
+  ServiceDonnees service;
+  std::vector<std::string> demandes;
+  service.approuver = [&](const std::string& a, int p) {
+    demandes.push_back(a + ":" + std::to_string(p));
+    return a == "10.0.0.4";
+  };
+  auto avant = station_approuvee_courante();
+  station_approuvee_courante() = [&](const std::string& a, int p) {
+    return service.admettre(a, p);
+  };
+  const std::string d = ETIQUETTE_AUX_VERS_PRINCIPAL + bout_poule(1, 1, 2, "1", 5, 0);
+  for (int fois = 0; fois < 2; ++fois) {
+    b.ppal.traiter_no_resu(d, "10.0.0.5", 50101);
+    b.ppal.traiter_no_resu(d, "10.0.0.4", 50102);
+  }
+  EXPECT_EQ(demandes, (std::vector<std::string>{"10.0.0.5:50101", "10.0.0.4:50102"}));
+  EXPECT_EQ(b.ppal.en_attente(), 2u) << "only the approved station's two datagrams";
+  station_approuvee_courante() = avant;
+
+  b.ppal.appliquer = [](const std::string& genre, Alo*, int) { return genre == "tireur" ? 1 : -1; };
+  const std::string entite = entete("Tireurs") + "    <tireur" +
+                             attr("objet", "(cle 100001 nom \"A\")") + " />\r\n" + fin("Tireurs");
+  EXPECT_EQ(b.ppal.traiter_document(entite, "10.0.0.4"), 1) << "echoed like a bout";
 }
 
 TEST(ReceptionResultats, ManyFilesAreReadInSlicesAndUnreadableOnesKeptAside) {
