@@ -6,6 +6,7 @@
 #include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "entities/competition_storage.h"
 #include "entities/entity_table.h"
@@ -100,10 +101,12 @@ ReceptionResultats& reception_resultats() {
 }
 
 std::string chemin_matchs_sans_ak() {
-  if (!mode_auxiliaire() || !envoi_resultats().mode_udp) return "";
+  if (!mode_auxiliaire() || !ouvertDuReseau() || !envoi_resultats().mode_udp) return "";
   const std::string temp = dossier_configuration() + "/temp";
   if (!creer_dossier(temp)) return "";
-  return temp + "/matchs_sans_ak-" + id_reseau_courant() + ".txt";
+  // The identifier came from the main computer's announcement: made fit for a file name, so
+  // that it cannot lead the file out of the folder.
+  return temp + "/matchs_sans_ak-" + nom_fichier_sur(id_reseau_courant()) + ".txt";
 }
 
 namespace {

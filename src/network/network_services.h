@@ -102,7 +102,8 @@ class ServicesReseauStation : public ServicesReseau {
 EnvoiResultats& envoi_resultats();
 ReceptionResultats& reception_resultats();
 // The recovery file of the waiting results of the open competition (empty when none
-// applies: not an auxiliary, or not in UDP mode).
+// applies: not an auxiliary that opened it from the network, or not in UDP mode), named by
+// the competition's network identifier made fit for a file name.
 std::string chemin_matchs_sans_ak();
 // The OK step of the sending-mode dialog: file deposit, or UDP to the main computer's IPv4
 // address and port (both trimmed). Empty on success (the mode set, the station announced to
