@@ -82,8 +82,15 @@ std::function<void()>& fenetre_mode_envoi() {
   return f;
 }
 
+std::function<void()>& fermeture_mode_envoi() {
+  static std::function<void()> f;
+  return f;
+}
+
 [[maybe_unused]] const bool instantane_fenetre_mode_envoi =
     enregistrer_instantane_couture("fenetre_mode_envoi", instantane_stockage(&fenetre_mode_envoi));
+[[maybe_unused]] const bool instantane_fermeture_mode_envoi = enregistrer_instantane_couture(
+    "fermeture_mode_envoi", instantane_stockage(&fermeture_mode_envoi));
 
 bool LiaisonStation::montrer_mode_envoi() {
   if (!fenetre_mode_envoi()) return false;

@@ -126,8 +126,10 @@ bool classe_entite_recue(const std::string& genre);
 // tables phase) are offered through the interaction port (all, some one by one, or none), and
 // those taken wait for the main computer's acknowledgement again. The number taken.
 int recuperer_matchs_sans_ak();
-// The sending-mode dialog (start-up installs it); empty while there is none.
+// The sending-mode dialog shown, and ended when it is on screen (start-up installs both);
+// empty while there is none.
 std::function<void()>& fenetre_mode_envoi();
+std::function<void()>& fermeture_mode_envoi();
 
 // Broadcasts "DemandeAppliLancee" with the next request number to every port of the bind
 // ranges (false without a station port).
@@ -149,6 +151,9 @@ class LiaisonStation : public LiaisonAppareils {
     return reception_resultats().auxiliaires_connus;
   }
   bool montrer_mode_envoi() override;
+  void fermer_mode_envoi() override {
+    if (fermeture_mode_envoi()) fermeture_mode_envoi()();
+  }
 
  private:
   PointReseau& point_;

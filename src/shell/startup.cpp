@@ -454,6 +454,7 @@ void installer_fenetres_resultats(ServicesReseauStation& reseau) {
   };
   static TFicheModeEnvoi mode_envoi;
   fenetre_mode_envoi() = [] { mode_envoi.choisir(); };
+  fermeture_mode_envoi() = [] { mode_envoi.abandonner(); };
   // Once an auxiliary has loaded the competition, the results it could not deliver when
   // it last closed it are offered again.
   ClientDonnees& client = reseau.client_donnees();

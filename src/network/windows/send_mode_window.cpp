@@ -47,6 +47,10 @@ int TFicheModeEnvoi::choisir() {
   return montrer_modal();
 }
 
+void TFicheModeEnvoi::abandonner() {
+  if (visible()) fixer_resultat_modal(resultats::annuler);
+}
+
 void TFicheModeEnvoi::activer() {
   EnvoiResultats& e = envoi_resultats();
   if (premiere_activation_) {

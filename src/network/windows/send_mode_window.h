@@ -27,6 +27,8 @@ class TFicheModeEnvoi : public Fiche {
 
   // Shown modally; the modal result is OK once a mode was taken.
   int choisir();
+  // Ends the showing with no mode taken, when the dialog is on screen.
+  void abandonner();
 
  private:
   void activer();
