@@ -44,6 +44,12 @@ bool ServiceDonnees::station_admise(const std::string& adresse, int port) {
   return oui;
 }
 
+bool ServiceDonnees::admettre(const std::string& adresse, int port) {
+  for (const auto& [station, oui] : decisions_)
+    if (oui && station.first == adresse) return true;
+  return station_admise(adresse, port);
+}
+
 void ServiceDonnees::vider() {
   demandes_.clear();
   envois_.clear();

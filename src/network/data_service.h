@@ -67,6 +67,11 @@ class ServiceDonnees {
   const std::vector<std::pair<std::string, int>>& pairs() const { return pairs_; }
   // Whether the station was approved (false for a refused or not yet seen one).
   bool approuve(const std::string& adresse, int port) const;
+  // The approval of a station that speaks to this computer (its data requests, its results):
+  // the decision already taken for it, or, for a station not seen yet, the operator asked
+  // once. A station approved at one port is approved at any other port of its address (an
+  // auxiliary's results leave from the same computer as its data requests).
+  bool admettre(const std::string& adresse, int port);
 
  private:
   struct Demande {

@@ -1,11 +1,17 @@
 #include "network/network_services.h"
 
 #include "base/console.h"
+#include "base/errors.h"
 #include "base/interaction.h"
+#include "base/seams.h"
+#include "base/text_helpers.h"
 #include "base/texts.h"
+#include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "entities/competition_storage.h"
 #include "entities/entity_table.h"
+#include "entities/table_files.h"
+#include "formats/xml_reader.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -20,11 +26,13 @@
 #include "pools/ranking_store.h"
 #include "referees_pistes/match_flow.h"
 #include "referees_pistes/piste.h"
+#include "referees_pistes/piste_state.h"
 #include "services/document_services.h"
 #include "tables/general_matches.h"
 #include "tables/received_results.h"
 #include "tables/table_store.h"
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 
@@ -55,7 +63,39 @@ void ServicesReseauStation::montrer_configuration() {
   information(texte("partie_pas_encore_disponible"));
 }
 void ServicesReseauStation::montrer_reception() {
-  information(texte("partie_pas_encore_disponible"));
+  if (montrer_fenetre_reception)
+    montrer_fenetre_reception();
+  else
+    information(texte("partie_pas_encore_disponible"));
+}
+void ServicesReseauStation::init_textes_reception() {
+  if (textes_reception) textes_reception();
+}
+void ServicesReseauStation::maj_compteurs_udp() {
+  if (compteurs_reception) compteurs_reception();
+  if (competition_ouverte() && !estAuxiliaireOuDiapo())
+    reception_resultats().diffuser_politique(id_reseau_courant());
+}
+
+std::function<void()>& fenetre_mode_envoi() {
+  static std::function<void()> f;
+  return f;
+}
+
+std::function<void()>& fermeture_mode_envoi() {
+  static std::function<void()> f;
+  return f;
+}
+
+[[maybe_unused]] const bool instantane_fenetre_mode_envoi =
+    enregistrer_instantane_couture("fenetre_mode_envoi", instantane_stockage(&fenetre_mode_envoi));
+[[maybe_unused]] const bool instantane_fermeture_mode_envoi = enregistrer_instantane_couture(
+    "fermeture_mode_envoi", instantane_stockage(&fermeture_mode_envoi));
+
+bool LiaisonStation::montrer_mode_envoi() {
+  if (!fenetre_mode_envoi()) return false;
+  fenetre_mode_envoi()();
+  return true;
 }
 
 EnvoiResultats& envoi_resultats() {
@@ -68,10 +108,12 @@ ReceptionResultats& reception_resultats() {
 }
 
 std::string chemin_matchs_sans_ak() {
-  if (!mode_auxiliaire() || !envoi_resultats().mode_udp) return "";
+  if (!mode_auxiliaire() || !ouvertDuReseau() || !envoi_resultats().mode_udp) return "";
   const std::string temp = dossier_configuration() + "/temp";
   if (!creer_dossier(temp)) return "";
-  return temp + "/matchs_sans_ak-" + id_reseau_courant() + ".txt";
+  // The identifier came from the main computer's announcement: made fit for a file name, so
+  // that it cannot lead the file out of the folder.
+  return temp + "/matchs_sans_ak-" + nom_fichier_sur(id_reseau_courant()) + ".txt";
 }
 
 namespace {
@@ -120,15 +162,56 @@ std::string choisir_mode_envoi(bool udp, std::string ip, std::string port) {
   return "";
 }
 
-int appliquer_element_recu(const std::string& genre, Alo* element, int) {
+bool classe_entite_recue(const std::string& genre) {
+  for (const char* c : {"tireur", "equipe", "club", "ligue", "nation", "arbitre", "assistant"})
+    if (genre == c) return true;
+  return false;
+}
+
+namespace {
+
+// An entity made or changed on an auxiliary: checked (a class this competition has a table
+// for, an object readable from its attribute) before it is merged.
+int appliquer_entite_recue(const std::string& genre, Alo* element, const std::string& poste) {
+  Alo* classe = StrToSym(genre);
+  const std::string objet = get_prop_texte(element, StrToSym("objet"));
+  std::string faute;
+  if (!fiche_table(classe) || (genre == "equipe" && est_individuelle()))
+    faute = "classe sans table";
+  else if (objet.empty())
+    faute = "objet absent";
+  if (faute.empty()) {
+    Alo* v = nullptr;
+    try {
+      v = XMLToObjet(element);
+    } catch (const erreur_gene& e) {
+      faute = e.message();
+    }
+    if (faute.empty() && !est_objet(v)) faute = "pas un objet";
+    if (v && compte(v) == 0) liberer(v);
+  }
+  if (!faute.empty()) {
+    console("ERROR : " + genre + " " + faute + " (" + poste + ")");
+    return -1;
+  }
+  mettre_a_jour_entite_recue(classe, objet, poste);
+  console("FROM " + poste + " : " + genre + " " + objet.substr(0, 80));
+  return 1;
+}
+
+}  // namespace
+
+int appliquer_element_recu(const std::string& genre, Alo* element, int no_phase,
+                           const std::string& poste) {
+  if (classe_entite_recue(genre)) return appliquer_entite_recue(genre, element, poste);
   const std::string pt = get_prop_texte(element, StrToSym("poultab"));
   if (pt.empty()) return 0;
   const bool poule = pt[0] >= '0' && pt[0] <= '9';
   ResultatRecu r;
   if (genre == "match") {
     r = poule ? XML_to_poule_(element) : XML_to_tableau_(element, nullptr);
-  } else if (genre == "rencontre" && !poule) {
-    r = XML_to_tableau_(nullptr, element);
+  } else if (genre == "rencontre") {
+    r = poule ? XML_to_poule_rencontre_(element, no_phase) : XML_to_tableau_(nullptr, element);
   } else {
     console("ERROR : " + genre + " " + pt + " : élément reçu non traité");
     return -1;
@@ -175,6 +258,58 @@ void ServicesReseauStation::sauver_matchs_sans_ak() {
   envoi_resultats().sauver_recuperation(chemin, quand);
 }
 
+int recuperer_matchs_sans_ak() {
+  const std::string chemin = chemin_matchs_sans_ak();
+  if (chemin.empty() || !fichier_existe(chemin)) return 0;
+  Alo* phase = nullptr;
+  Alo* etape = nullptr;
+  int tour = 0;
+  etat_formule(phase, etape, tour);
+  const bool poules = phase == StrToSym("poules");
+  if (!poules && phase != StrToSym("tableaux")) return 0;
+  const std::optional<std::string> contenu = lire_fichier(chemin);
+  if (!contenu) return 0;
+  std::string quand;
+  const std::vector<std::string> docs =
+      EnvoiResultats::documents_recuperes(*contenu, poules, quand);
+  if (docs.empty()) return 0;
+  auto a = [](const std::string& d, const char* n) { return attribut_document(d, n); };
+  auto bout = [&](const std::string& d) {
+    return a(d, "Nom1") + " " + a(d, "Score1") + "/" + a(d, "Score2") + " " + a(d, "Nom2");
+  };
+  std::string m = "This competition was closed last time: " + sans_blancs(quand) + "\rWITH " +
+                  std::to_string(docs.size()) + " completed matches not sent to valdore main";
+  for (size_t i = 0; i < docs.size() && i < 4; ++i)
+    m += "\r" + texte_maj(poules ? "poule" : "tableau") + " " + a(docs[i], "PoulTab") + " " +
+         bout(docs[i]);
+  if (docs.size() > 4) m += "\r...";
+  m += "\rDo you want to recover all or some of these matches?";
+  if (!question_jaune(m, true)) return 0;
+  bool tous = question("Do you want to recover them all?", true);
+  bool aucun = false;
+  EnvoiResultats& e = envoi_resultats();
+  int pris = 0;
+  for (const std::string& d : docs) {
+    if (aucun) break;
+    bool prendre = tous;
+    if (!tous) {
+      // Yes, No, No to all, Yes to all; closing the question skips the bout.
+      const std::optional<int> c = choix_parmi(
+          "Recover " + bout(d) + " ?",
+          {texte_maj("oui"), texte_maj("non"), texte_maj("non_a_tous"), texte_maj("oui_a_tous")},
+          0);
+      prendre = c && (*c == 0 || *c == 3);
+      tous = c && *c == 3;
+      aucun = c && *c == 2;
+    }
+    if (!prendre) continue;
+    e.termines_sans_ak.push_back(d);
+    e.modifie = true;
+    ++pris;
+  }
+  return pris;
+}
+
 void ServicesReseauStation::traiter_flot_udp() { reception_resultats().traiter_flot(); }
 
 // The timer names the "resultats" folder of the competition folder; the auxiliaries write
@@ -209,7 +344,9 @@ void brancher_resultats(PointReseau& point) {
   r.envoyer_udp = e.envoyer_udp;
   r.console = e.console;
   r.maintenant_ms = e.maintenant_ms;
-  r.appliquer = appliquer_element_recu;
+  r.appliquer = [](const std::string& genre, Alo* element, int no_phase) {
+    return appliquer_element_recu(genre, element, no_phase, reception_resultats().source_en_cours);
+  };
   r.charger_au_premier_passage = [](size_t n) {
     return question(std::to_string(n) + " " + texte("fichiers_XML_en_attente"), true);
   };
@@ -218,6 +355,31 @@ void brancher_resultats(PointReseau& point) {
   };
   point.gestionnaires["|maintoaux-finmatch-ak|"] =
       [](const std::string&, int, const std::string& t) { envoi_resultats().traiter_accuse(t); };
+  // An auxiliary announces itself: it hears the sending policy from then on.
+  point.gestionnaires["|voicimonipcommeauxiliaire|"] = [](const std::string& a, int p,
+                                                          const std::string& t) {
+    if (mode_auxiliaire() || mode_diapo() || !competition_ouverte()) return;
+    if (station_approuvee(a, p)) reception_resultats().est_annonce_auxiliaire(t);
+  };
+  // The main computer's sending policy, taken from the main computer alone.
+  point.gestionnaires["|quandenvoyeraprincipal|"] = [](const std::string& a, int,
+                                                       const std::string& t) {
+    if (!mode_auxiliaire() || !competition_ouverte()) return;
+    const std::string principal =
+        envoi_resultats().mode_udp
+            ? envoi_resultats().ip_principal
+            : services_station_programme().client_donnees().adresse_principal;
+    if (a != principal) return;
+    const std::string etiquette = "|quandenvoyeraprincipal|";
+    const size_t barre = t.find('|', etiquette.size());
+    if (barre == std::string::npos ||
+        t.substr(etiquette.size(), barre - etiquette.size()) != id_reseau_courant())
+      return;
+    const int choix = std::atoi(t.c_str() + barre + 1);
+    if (choix >= 0 && choix <= 4 && t.size() > barre + 1 &&
+        std::isdigit((unsigned char)t[barre + 1]))
+      fixer_choix_envoi_principal(choix);
+  };
 }
 
 void ServicesReseauStation::diffuser_askipconfig() { valdore::diffuser_askipconfig(true); }
@@ -237,6 +399,11 @@ void ServicesReseauStation::brancher_donnees() {
   sd.approuver = [](const std::string& adresse, int port) {
     return question(message_args("station_a_approuver", {StrToChaine(adresse), IntToEnt(port)}),
                     false);
+  };
+  // The results of auxiliaries are heard from the same stations: this computer's, and those
+  // the operator approved (asked once for a station that sends results before any request).
+  station_approuvee_courante() = [&sd, &p](const std::string& adresse, int port) {
+    return p.adresse_locale(adresse) || sd.admettre(adresse, port);
   };
   c.envoyer = sd.envoyer;
   c.port_propre = sd.port_propre;

@@ -12,7 +12,9 @@
 #include "services/apparatus_link.h"
 #include "services/network_services.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace valdore {
 
@@ -31,8 +33,8 @@ class ServicesReseauStation : public ServicesReseau {
   std::string premiere_ip_locale() override { return point_.premiere_ip_locale(); }
   void relire_ips_locales() override { point_.relire_ips_locales(); }
   std::string ips_locales() override { return point_.ips_locales(); }
-  // The network configuration window and the reception window are still to come: the user
-  // is told so.
+  // The network configuration window is still to come: the user is told so. The reception
+  // window is start-up's (the hooks below); without it the user is told so too.
   void demander_applis_lancees() override { decouverte_.demander_applis_lancees(); }
   void demander_competitions() override { decouverte_.demander_competitions(); }
   Alo* competitions_annoncees() override { return decouverte_.offres(); }
@@ -44,6 +46,11 @@ class ServicesReseauStation : public ServicesReseau {
   std::function<void()> montrer_offres;
   void montrer_configuration() override;
   void montrer_reception() override;
+  void init_textes_reception() override;
+  // The window's counters refreshed, and on a main computer with a competition open the
+  // sending policy sent to the auxiliaries every 15 s.
+  void maj_compteurs_udp() override;
+  std::function<void()> montrer_fenetre_reception, textes_reception, compteurs_reception;
   void diffuser_askipconfig() override;
   void diffuser_udp(int port, const std::string& texte) override {
     point_.diffuser_udp(port, texte);
@@ -102,7 +109,8 @@ class ServicesReseauStation : public ServicesReseau {
 EnvoiResultats& envoi_resultats();
 ReceptionResultats& reception_resultats();
 // The recovery file of the waiting results of the open competition (empty when none
-// applies: not an auxiliary, or not in UDP mode).
+// applies: not an auxiliary that opened it from the network, or not in UDP mode), named by
+// the competition's network identifier made fit for a file name.
 std::string chemin_matchs_sans_ak();
 // The OK step of the sending-mode dialog: file deposit, or UDP to the main computer's IPv4
 // address and port (both trimmed). Empty on success (the mode set, the station announced to
@@ -111,8 +119,24 @@ std::string chemin_matchs_sans_ak();
 // mode left at file deposit.
 std::string choisir_mode_envoi(bool udp, std::string ip, std::string port);
 // Applies one element received in a results document to the open competition: the finished
-// count, -1 for a refusal.
-int appliquer_element_recu(const std::string& genre, Alo* element, int no_phase);
+// count, -1 for a refusal. Pool and table bouts, team matches of pools and tables, and the
+// entities of the seven exchanged classes (merged into their table, counted 1 so that the
+// auxiliary's waiting document is echoed); `poste` names the sending station (its address),
+// by which an entity it created is found again.
+int appliquer_element_recu(const std::string& genre, Alo* element, int no_phase,
+                           const std::string& poste = std::string());
+// The classes of the entity documents a main computer accepts.
+bool classe_entite_recue(const std::string& genre);
+
+// At the end of an auxiliary's first complete load of a competition: the results of its
+// recovery file that fit the current phase (pool bouts in the pools phase, table bouts in the
+// tables phase) are offered through the interaction port (all, some one by one, or none), and
+// those taken wait for the main computer's acknowledgement again. The number taken.
+int recuperer_matchs_sans_ak();
+// The sending-mode dialog shown, and ended when it is on screen (start-up installs both);
+// empty while there is none.
+std::function<void()>& fenetre_mode_envoi();
+std::function<void()>& fermeture_mode_envoi();
 
 // Broadcasts "DemandeAppliLancee" with the next request number to every port of the bind
 // ranges (false without a station port).
@@ -130,6 +154,13 @@ class LiaisonStation : public LiaisonAppareils {
   void renvoyer_resultats_non_acquittes() override { envoi_resultats().renvoyer_termines(); }
   void sauver_resultats_non_acquittes() override;
   void vider_resultats_non_acquittes() override;
+  std::vector<std::string> auxiliaires_connus() override {
+    return reception_resultats().auxiliaires_connus;
+  }
+  bool montrer_mode_envoi() override;
+  void fermer_mode_envoi() override {
+    if (fermeture_mode_envoi()) fermeture_mode_envoi()();
+  }
 
  private:
   PointReseau& point_;

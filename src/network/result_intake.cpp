@@ -1,6 +1,7 @@
 #include "network/result_intake.h"
 
 #include "base/errors.h"
+#include "base/seams.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "entities/field_values.h"
@@ -14,14 +15,44 @@
 
 namespace valdore {
 
-std::function<bool(const std::string&)>& station_approuvee_courante() {
-  static std::function<bool(const std::string&)> f;
+std::function<bool(const std::string&, int)>& station_approuvee_courante() {
+  static std::function<bool(const std::string&, int)> f;
   return f;
 }
 
-bool station_approuvee(const std::string& adresse) {
-  if (station_approuvee_courante()) return station_approuvee_courante()(adresse);
+[[maybe_unused]] const bool instantane_station_approuvee = enregistrer_instantane_couture(
+    "station_approuvee_courante", instantane_stockage(&station_approuvee_courante));
+
+bool station_approuvee(const std::string& adresse, int port) {
+  if (station_approuvee_courante()) return station_approuvee_courante()(adresse, port);
   return adresse.rfind("127.", 0) == 0 || adresse == "::1" || adresse == "localhost";
+}
+
+void ReceptionResultats::ajouter_ligne_reception(const std::string& ligne) {
+  if (journal.size() > 40) journal.erase(journal.begin(), journal.end() - 30);
+  journal.push_back(ligne);
+  if (ligne_reception) ligne_reception(ligne);
+}
+
+int ReceptionResultats::diffuser_politique(const std::string& id_reseau) {
+  const int64_t t = ms();
+  if (diffusion_ms_ >= 0 && t - diffusion_ms_ < 15000) return 0;
+  diffusion_ms_ = t;
+  if (politique_envoi < 0 || politique_envoi > 4 || !envoyer_udp) return 0;
+  const std::string m =
+      "|quandenvoyeraprincipal|" + id_reseau + "|" + std::to_string(politique_envoi) + "|";
+  int n = 0;
+  for (const std::string& a : auxiliaires_connus) {
+    const size_t deux_points = a.rfind(':');
+    if (deux_points == std::string::npos) continue;
+    envoyer_udp(a.substr(0, deux_points), std::atoi(a.c_str() + deux_points + 1), m);
+    ++n;
+  }
+  return n;
+}
+
+void ReceptionResultats::raz_compteurs() {
+  compteurs.resultats = compteurs.perdus = compteurs.inversions = compteurs.supprimes = 0;
 }
 
 void ReceptionResultats::ouverture_competition() {
@@ -30,7 +61,11 @@ void ReceptionResultats::ouverture_competition() {
   a_reessayer_.clear();
 }
 
-void ReceptionResultats::noter_auxiliaire(const std::string& adresse_port) {
+void ReceptionResultats::est_annonce_auxiliaire(const std::string& texte) {
+  const std::string annonce = "|voicimonipcommeauxiliaire|";
+  const std::string adresse_port =
+      texte.compare(0, annonce.size(), annonce) == 0 ? texte.substr(annonce.size()) : texte;
+  if (adresse_port.empty()) return;
   if (std::find(auxiliaires_connus.begin(), auxiliaires_connus.end(), adresse_port) ==
       auxiliaires_connus.end())
     auxiliaires_connus.push_back(adresse_port);
@@ -98,8 +133,8 @@ void ReceptionResultats::purger(bool maintenant) {
 void ReceptionResultats::traiter_no_resu(const std::string& datagramme, const std::string& adresse,
                                          int port) {
   ++compteurs.recus;
-  const bool approuvee =
-      station_approuvee ? station_approuvee(adresse) : valdore::station_approuvee(adresse);
+  const bool approuvee = station_approuvee ? station_approuvee(adresse, port)
+                                           : valdore::station_approuvee(adresse, port);
   if (!approuvee) {
     ++compteurs.refuses;
     if (console) console("Résultat refusé : station non approuvée " + adresse);
@@ -132,8 +167,10 @@ int ReceptionResultats::traiter_flot() {
                               ? r.texte.substr(etiquette.size())
                               : r.texte;
       const std::string ip = attribut_document(texte, "IP"), p = attribut_document(texte, "Port");
-      if (!ip.empty() && !p.empty()) noter_auxiliaire(ip + ":" + p);
+      if (!ip.empty() && !p.empty()) est_annonce_auxiliaire(ip + ":" + p);
+      source_en_cours = r.adresse;
       const int compte = traiter_document(texte, r.adresse + ":" + std::to_string(r.port));
+      source_en_cours.clear();
       // The echo goes back where the datagram came from, not to the address the document
       // names (a station with two adapters names the other one).
       if (compte > 0 && envoyer_udp)
@@ -173,12 +210,11 @@ int ReceptionResultats::traiter_document(const std::string& texte, const std::st
     compte += r < 0 ? 1 : r;
   }
   ++compteurs.documents_appliques;
-  journal.push_back("FROM " + source + " " + d.doctype + " : " + std::to_string(d.elements.size()));
+  ajouter_ligne_reception("FROM " + source + " " + d.doctype + " : " +
+                          std::to_string(d.elements.size()));
   if (console)
     console("FROM " + source + " : " + std::to_string(d.elements.size()) + " " + d.genre);
-  // Entities are merged, never acknowledged.
-  const bool avec_accuse = d.genre == "match" || d.genre == "rencontre";
-  return avec_accuse ? compte : 0;
+  return compte;
 }
 
 int ReceptionResultats::lire_fichiers(const std::string& dossier_competition) {
@@ -196,6 +232,8 @@ int ReceptionResultats::lire_fichiers(const std::string& dossier_competition) {
     // whether they are loaded now; they are kept either way (nothing is destroyed unread).
     if (charger_au_premier_passage && !charger_au_premier_passage(noms.size())) return 0;
   }
+  if (noms.size() > 10 && a_reessayer_.empty())
+    ajouter_ligne_reception("Lecture nouveaux fichiers xml : " + std::to_string(noms.size()));
   en_cours_ = true;
   const int64_t debut = ms();
   int lus = 0;

@@ -2,8 +2,9 @@
 // handler, numbered per sender, processed in 100 ms slices by the main timer and echoed to
 // the datagram's source as the acknowledgement) and the files of the results folder.
 //
-// Only approved stations are heard (station_approuvee; by default this computer's own
-// addresses), and the sender of every applied document is logged. A file is deleted only
+// Only approved stations are heard (station_approuvee: this computer's own addresses, and
+// the stations that the operator approved for the data service), and the sender of every
+// applied document is logged. A file is deleted only
 // once read and applied; one that stays unreadable moves to the folder's "erreurs" folder.
 // Numbering: number 1 starts a sender's count again (the auxiliary restarted).
 #pragma once
@@ -27,7 +28,9 @@ struct CompteursReception {
 
 struct ReceptionResultats {
   // ---- what the intake reaches ----
-  std::function<bool(const std::string& adresse)> station_approuvee;
+  // Whether results from that source (address, port) are heard; by default the approval
+  // in use (station_approuvee below).
+  std::function<bool(const std::string& adresse, int port)> station_approuvee;
   std::function<std::string()> id_reseau;
   std::function<void(const std::string&, int, const std::string&)> envoyer_udp;
   std::function<void(const std::string&)> console;
@@ -38,18 +41,39 @@ struct ReceptionResultats {
   // The load-or-keep choice of the first poll after opening (true: load them now).
   std::function<bool(size_t n)> charger_au_premier_passage;
 
+  // The station whose document is being applied: its address for a datagram, empty for a
+  // file.
+  std::string source_en_cours;
+
   int limite_file = 1000;
   int budget_ms = 100;
   CompteursReception compteurs;
   std::vector<std::string> auxiliaires_connus;
-  std::vector<std::string> journal;  // the reception log shown by the window
+  // The reception log: at most 41 lines (cut to 30 before the next one goes in); each line
+  // also goes to the window's hook.
+  std::vector<std::string> journal;
+  std::function<void(const std::string&)> ligne_reception;
+  void ajouter_ligne_reception(const std::string& ligne);
+
+  // When the auxiliaries send the state of their running bouts: 0 on score change, 1 on
+  // situation change, 2 every 10 s, 3 every 5 s, 4 always; 5 leaves them alone.
+  int politique_envoi = 0;
+  // Every 15 s (from the first call on), the policy 0 to 4 goes to every known auxiliary
+  // as "|quandenvoyeraprincipal|" + id + "|" + policy + "|"; the number of datagrams sent.
+  int diffuser_politique(const std::string& id_reseau);
+  // "|voicimonipcommeauxiliaire|" + address:port, or address:port alone: the station is
+  // known (once).
+  void est_annonce_auxiliaire(const std::string& texte);
+  // The reception window's reset: results, lost, inversions and deleted back to 0.
+  void raz_compteurs();
 
   // The read handler: one datagram from a source.
   void traiter_no_resu(const std::string& datagramme, const std::string& adresse, int port);
   // The timer step: datagrams for at most the budget; the number processed.
   int traiter_flot();
-  // One document: the finished items applied (plus one per failed item); -1 when refused
-  // as a whole.
+  // One document: the finished items applied, plus one per failed item and one per merged
+  // entity (an entity document is echoed too: its auxiliary keeps it until then); -1 when
+  // refused as a whole.
   int traiter_document(const std::string& texte, const std::string& source);
   // The poll of the results folder inside the competition folder (every file is read, a
   // slice of the budget per call); the number of files read.
@@ -67,7 +91,6 @@ struct ReceptionResultats {
     bool non_fini = false;  // one unfinished bout: the purge may drop it
   };
   bool controler_no_resu(const std::string& no_resu);
-  void noter_auxiliaire(const std::string& adresse_port);
   int64_t ms() const { return maintenant_ms ? maintenant_ms() : 0; }
 
   std::deque<Recu> file_;
@@ -77,12 +100,13 @@ struct ReceptionResultats {
   bool en_cours_ = false;
   int appels_ = 0;
   size_t non_finis_ = 0;  // unfinished bouts waiting: the purge walks only when some wait
+  int64_t diffusion_ms_ = -1;
 };
 
-// The default approval: an address of this computer (its loopback range or its own list).
-// The approval of the stations of the data service takes its place when it is there.
-std::function<bool(const std::string&)>& station_approuvee_courante();
-bool station_approuvee(const std::string& adresse);
+// The approval in use: by default an address of this computer (its loopback range); the
+// program puts the data service's approval of stations in its place (start-up).
+std::function<bool(const std::string& adresse, int port)>& station_approuvee_courante();
+bool station_approuvee(const std::string& adresse, int port);
 
 // The notice of a report that would change a finished bout: "FROM " + the source + " " + the
 // text of "modif_match_fini" (accepted) or "modif_match_fini_non" (refused), then the table's

@@ -55,6 +55,9 @@ class LiaisonAppareils {
   // Shows the sending-mode dialog of an auxiliary station modally; false while the network
   // side has none (the caller then says the command is not available yet).
   virtual bool montrer_mode_envoi() { return false; }
+  // Ends the sending-mode dialog, no mode taken, when it is on screen (the competition is
+  // being closed under it).
+  virtual void fermer_mode_envoi() {}
   // The syntax errors counted in received apparatus messages; their reset.
   virtual int nb_erreurs_cyrano() { return 0; }
   virtual void raz_erreurs_cyrano() {}

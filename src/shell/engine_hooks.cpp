@@ -13,6 +13,7 @@
 #include "entities/team_checks.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "network/windows/reception_window.h"
 #include "platform/os.h"
 #include "pools/barrage.h"
 #include "pools/formula_files.h"
@@ -206,12 +207,17 @@ void installer_saisie_programme() {
   installer_suites_saisie(std::move(s));
 }
 
-// A result received from another station is published live like one typed here; the list
-// of received results belongs to the station network's reception window.
+// A result received from another station is published live like one typed here, and shown
+// in the station network's reception window.
 void installer_reception_programme() {
   SuitesReception s;
   s.envoyer_match_live = [](Alo* enregistrement) {
     services_web().envoyer_match_live(enregistrement);
+  };
+  s.ajouter_match_recu = [](const std::string& phase, int numero, int assaut, Alo* score2,
+                            Alo* score1, const std::string& statut, Alo* tireur2, Alo* tireur1) {
+    fenetre_reception_programme().ajouter_match_recu(phase, numero, assaut, score2, score1, statut,
+                                                     tireur2, tireur1);
   };
   installer_suites_reception(std::move(s));
 }

@@ -26,6 +26,7 @@
 #include "pools/pool_creation.h"
 #include "pools/pool_modification.h"
 #include "pools/windows/pools_window.h"
+#include "services/apparatus_link.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
@@ -178,13 +179,15 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
 
   minuterie_.ouverture_en_cours = [this] { return ouverture_en_cours; };
   minuterie_.arret_en_cours = [this] { return arret_en_cours; };
-  // An auxiliary station cannot follow the pools of a team competition: it closes it.
+  // An auxiliary station cannot follow the pools of a team competition: it closes it, and
+  // the sending-mode dialog with it.
   minuterie_.avant_taches = [this] {
     if (!competition_ouverte() || !mode_auxiliaire() || !est_par_equipes()) return true;
     Alo *etat = nullptr, *sous = nullptr;
     int tour = 0;
     services_poules().etat_formule(etat, sous, tour);
     if (etat != StrToSym("poules")) return true;
+    liaison_appareils().fermer_mode_envoi();
     if (fermer_competition) fermer_competition();
     information(texte("pas_aux_poules_equipes"));
     return false;
@@ -1072,6 +1075,8 @@ void TFicheAppli::ouvrir_en_auxiliaire(const std::string& chemin) {
   if (competition_ouverte()) {
     init_captions();
     preparer_fenetres();
+    // The auxiliary chooses how its results reach the main computer.
+    liaison_appareils().montrer_mode_envoi();
   } else {
     fixer_mode_auxiliaire(false);
   }

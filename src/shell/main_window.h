@@ -149,7 +149,8 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   // OuvrirCompe (the open dialog), fermerCompe (closing the open competition).
   std::function<void()> ouvrir_dialogue;
   std::function<void()> fermer_competition;
-  // Opens as an auxiliary station from the file (empty: through the open dialog).
+  // Opens as an auxiliary station from the file (empty: through the open dialog); once it is
+  // open, the sending-mode dialog is shown.
   void ouvrir_en_auxiliaire(const std::string& chemin);
   // Opens as a client of the main computer over the network.
   void ouvrir_client_udp(const std::string& nom, const std::string& adresse, int port,

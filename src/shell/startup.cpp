@@ -33,17 +33,21 @@
 #include "lang/interpreter.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "lang/symbol_lookup.h"
 #include "lang/values.h"
 #include "network/competition_data.h"
 #include "network/network_services.h"
 #include "network/station_messages.h"
 #include "network/windows/loading_window.h"
 #include "network/windows/offers_window.h"
+#include "network/windows/reception_window.h"
+#include "network/windows/send_mode_window.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
 #include "pools/barrage.h"
+#include "pools/formula.h"
 #include "pools/pool_creation.h"
 #include "pools/pool_documents.h"
 #include "pools/pool_services_layer.h"
@@ -431,6 +435,42 @@ void installer_commandes(TFicheAppli& fiche) {
   installer_commandes_principales(fiche);
 }
 
+namespace {
+
+// The reception window of a main computer, the sending-mode dialog of an auxiliary, and the
+// offer of the results an auxiliary could not deliver when it last closed the competition.
+void installer_fenetres_resultats(ServicesReseauStation& reseau) {
+  TFicheReception& reception = fenetre_reception_programme();
+  reception.phase_tableaux = [] {
+    Alo* phase = nullptr;
+    Alo* etape = nullptr;
+    int tour = 0;
+    etat_formule(phase, etape, tour);
+    return phase == sym("tableaux");
+  };
+  reseau.montrer_fenetre_reception = [] { fenetre_reception_programme().montrer_reception(); };
+  reseau.textes_reception = [] { fenetre_reception_programme().init_textes_reception(); };
+  reseau.compteurs_reception = [] {
+    if (fenetre_reception_programme().visible()) fenetre_reception_programme().maj_compteurs_udp();
+  };
+  static TFicheModeEnvoi mode_envoi;
+  fenetre_mode_envoi() = [] { mode_envoi.choisir(); };
+  fermeture_mode_envoi() = [] { mode_envoi.abandonner(); };
+  // Once an auxiliary has loaded the competition, the results it could not deliver when
+  // it last closed it are offered again.
+  ClientDonnees& client = reseau.client_donnees();
+  client.chargement_termine = [fin = client.chargement_termine] {
+    if (fin) fin();
+    try {
+      recuperer_matchs_sans_ak();
+    } catch (...) {
+      noter_exception_avalee("recuperer_matchs_sans_ak");
+    }
+  };
+}
+
+}  // namespace
+
 void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarrage& demarrage) {
   try {
     fiche.consoles().cacher();
@@ -491,6 +531,7 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
       };
       static TFicheChoixCompeUDP offres(reseau.decouverte());
       reseau.montrer_offres = [] { offres.choisir(); };
+      installer_fenetres_resultats(reseau);
     }
     // The data received from the main computer moves the main window's tabs: the pools or
     // tables tab opened as the phase starts, the tab shown refreshed.

@@ -796,6 +796,14 @@ ResultatRecu appliquer_poule(Alo* ma) {
     s.score1 = champ_score(haute_d_abord ? 0 : 1);
     s.score2 = champ_score(haute_d_abord ? 1 : 0);
     if (!memoriser_match_poule(s)) refuser("memoriser_match_poule");
+    // The row of the reception window: the bout by its number in the pool's order.
+    if (suites().ajouter_match_recu) {
+      const int numero = port.numero_match_poule ? port.numero_match_poule(poule, p1, p2) : 0;
+      suites().ajouter_match_recu(majuscule_initiale(message("poule_no", IntToEnt(numero_poule))),
+                                  numero, 0, IntToEnt(f.score[1].value_or(0)),
+                                  IntToEnt(f.score[0].value_or(0)), f.statut_match,
+                                  nieme(feuille, p2 - 1), nieme(feuille, p1 - 1));
+    }
     r.applique = true;
     noter_applique(ma, "Match poule " + std::to_string(numero_poule) + " " + std::to_string(p1) +
                            "-" + std::to_string(p2));
@@ -804,5 +812,47 @@ ResultatRecu appliquer_poule(Alo* ma) {
 }
 
 }  // namespace
+
+ResultatRecu XML_to_poule_rencontre_(Alo* re, int no_phase) {
+  return sous_garde("XML_to_poule_", re, [&] {
+    ResultatRecu r;
+    const std::string code = champ(re, "numero");
+    const CodePoule c = decode_code_match_poule(code);
+    if (!c.valide) refuser("XML_to_poule_, mauvais no de match: " + code);
+    Symbole *etat, *etape;
+    int tour;
+    etat_formule(etat, etape, tour);
+    if (etat != sym("poules")) refuser("match de poule recu, on n'est pas dans les poules");
+    if (no_phase != tour)
+      refuser("n'est pas un r\xE9sultat de poule du tour " + std::to_string(tour));
+    PortPoulesSaisie& port = port_poules_saisie();
+    const int nb_poules = port.nb_poules_courant ? port.nb_poules_courant() : 0;
+    if (c.poule < 1 || c.poule > nb_poules)
+      refuser("num\xE9ro de poule invalide : " + std::to_string(c.poule));
+    Alo* poule = port.get_poule ? port.get_poule(tour, c.poule, "XML_to_poule_") : nullptr;
+    if (!poule) refuser("poule=nil pour " + std::to_string(c.poule));
+    if (bloque(poule)) refuser(message("poule_bloquee_recu", IntToEnt(c.poule)));
+    const int n = longueur(get_prop(poule, sym("les_tir_feuille")));
+    for (int place : {c.haute, c.basse})
+      if (place < 1 || place > n)
+        refuser("num\xE9ro d'entit\xE9 dans la poule invalide : " + std::to_string(place));
+    const RencontrePoule rp = rencontre_de_grille(poule, c.poule, c.haute, c.basse);
+    if (!rp.match) refuser("XML_to_poule_, mauvais no de match: " + code);
+    // Every check of the line-ups, order and scores runs before the first write.
+    Sauvegarde avant(rp.match);
+    try {
+      appliquer_rencontre(re, rp.match);
+      put_prop(rp.match, nouveau_decimal(maintenant()), sym("DateModif"));
+    } catch (...) {
+      avant.remettre();
+      throw;
+    }
+    if (port.marquer_modifie) port.marquer_modifie(poule, "XML_to_poule_ equipe");
+    r.applique = true;
+    r.compte = 1;
+    noter_applique(re, "Rencontre poule " + std::to_string(c.poule) + " " + code);
+    return r;
+  });
+}
 
 }  // namespace valdore

@@ -61,6 +61,11 @@ ResultatRecu XML_to_tableau_(Alo* ma, Alo* re);
 // places from 1) to the pool of the current round. A blocked or verified pool (bloque not
 // 0) refuses it; the pool keeps its result.
 ResultatRecu XML_to_poule_(Alo* ma);
+// Applies a Rencontre element of a team pool (Numero the pool match code) to the team match
+// of its two places in the pool of round no_phase: refused outside the pools phase, for
+// another round, a pool or place out of range, a locked pool, or line-ups, order or scores
+// of a bad structure (nothing written then); the finished count is 1.
+ResultatRecu XML_to_poule_rencontre_(Alo* re, int no_phase);
 
 // When the match's property already holds entities whose keys are the received keys (same
 // number, same order): false, nothing changes. Otherwise the referees of those keys are

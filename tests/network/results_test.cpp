@@ -3,18 +3,28 @@
 // computer's intake, wired to each other through a hop that loses datagrams.
 #include "base/character_sets.h"
 #include "base/errors.h"
+#include "base/texts.h"
+#include "competition/current_competition.h"
 #include "lang/objects.h"
+#include "lang/values.h"
+#include "network/data_service.h"
 #include "network/network_services.h"
 #include "network/result_documents.h"
 #include "network/result_intake.h"
 #include "network/result_sender.h"
 #include "platform/os.h"
+#include "support/language_setup.h"
+#include "support/scripted_interaction.h"
+#include "support/service_guard.h"
+#include "support/temp_folder.h"
 #include "tables/result_xml.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -40,7 +50,7 @@ std::string fin(const std::string& famille,
 
 // A pool bout's document: pool, places, status of the bout, the two scores.
 std::string bout_poule(int poule, int p1, int p2, const std::string& statut, int s1, int s2,
-                       const std::string& nom1 = "DURAND") {
+                       const std::string& nom1 = "DURAND", const std::string& nom2 = "") {
   const std::string e =
       "    <Match" + attr("IP", "10.0.0.9") + attr("Port", "50100") +
       attr("PoulTab", std::to_string(poule)) + attr("Numero", std::to_string(p1 * 10 + p2)) +
@@ -48,7 +58,8 @@ std::string bout_poule(int poule, int p1, int p2, const std::string& statut, int
       attr("Tireur1", std::to_string(p1)) + attr("Nom1", nom1) +
       attr("Place1", std::to_string(p1)) + attr("Score1", std::to_string(s1)) +
       attr("Cartons1", "()") + "\r\n        " + attr("Tireur2", std::to_string(p2)) +
-      attr("Place2", std::to_string(p2)) + attr("Score2", std::to_string(s2)) + " />\r\n";
+      (nom2.empty() ? std::string() : attr("Nom2", nom2)) + attr("Place2", std::to_string(p2)) +
+      attr("Score2", std::to_string(s2)) + " />\r\n";
   return entete("Matches") + e + fin("Matches");
 }
 
@@ -66,7 +77,7 @@ TEST(DocumentsResultats, EachKindIsReadBackUnderEveryDocumentTypeSpelling) {
       {"Arbitres", "<arbitre" + attr("objet", "(cle 2)") + " />", "arbitre"},
   };
   for (const Cas& c : cas)
-    for (const std::string suffixe :
+    for (const std::string& suffixe :
          {std::string(SUFFIXE_DOCTYPE_RESULTATS), std::string("escrime"), std::string("Rivirer")}) {
       SCOPED_TRACE(c.famille + suffixe);
       DocumentResultats d;
@@ -101,8 +112,8 @@ TEST(DocumentsResultats, ReservedCharactersSurviveWriterAndReaderAndTheScans) {
 }
 
 TEST(DocumentsResultats, RefusedDocuments) {
-  for (const std::string t : {std::string("pas du xml"), entete("Poules") + fin("Poules"),
-                              std::string("<?xml version=\"1.0\" ?>\r\n<Racine></Racine>\r\n")}) {
+  for (const std::string& t : {std::string("pas du xml"), entete("Poules") + fin("Poules"),
+                               std::string("<?xml version=\"1.0\" ?>\r\n<Racine></Racine>\r\n")}) {
     DocumentResultats d;
     EXPECT_THROW(lire_document_resultats(t, d), erreur_gene) << t;
   }
@@ -332,6 +343,36 @@ TEST(ReceptionResultats, OnlyApprovedStationsAreHeardAndWrongCompetitionsChangeN
   EXPECT_TRUE(b.accuses.empty());
 }
 
+// The intake hears the stations that the operator approved for the data service (asked once
+// for a station first heard by its results), and echoes an entity document so that its
+// auxiliary stops resending it.
+TEST(ReceptionResultats, DataServiceApprovalDecidesAndEntityDocumentsAreEchoed) {
+  Banc b;
+  ServiceDonnees service;
+  std::vector<std::string> demandes;
+  service.approuver = [&](const std::string& a, int p) {
+    demandes.push_back(a + ":" + std::to_string(p));
+    return a == "10.0.0.4";
+  };
+  auto avant = station_approuvee_courante();
+  station_approuvee_courante() = [&](const std::string& a, int p) {
+    return service.admettre(a, p);
+  };
+  const std::string d = ETIQUETTE_AUX_VERS_PRINCIPAL + bout_poule(1, 1, 2, "1", 5, 0);
+  for (int fois = 0; fois < 2; ++fois) {
+    b.ppal.traiter_no_resu(d, "10.0.0.5", 50101);
+    b.ppal.traiter_no_resu(d, "10.0.0.4", 50102);
+  }
+  EXPECT_EQ(demandes, (std::vector<std::string>{"10.0.0.5:50101", "10.0.0.4:50102"}));
+  EXPECT_EQ(b.ppal.en_attente(), 2u) << "only the approved station's two datagrams";
+  station_approuvee_courante() = avant;
+
+  b.ppal.appliquer = [](const std::string& genre, Alo*, int) { return genre == "tireur" ? 1 : -1; };
+  const std::string entite = entete("Tireurs") + "    <tireur" +
+                             attr("objet", "(cle 100001 nom \"A\")") + " />\r\n" + fin("Tireurs");
+  EXPECT_EQ(b.ppal.traiter_document(entite, "10.0.0.4"), 1) << "echoed like a bout";
+}
+
 TEST(ReceptionResultats, ManyFilesAreReadInSlicesAndUnreadableOnesKeptAside) {
   Banc b;
   const std::string r = b.dossier + "/Resultats";
@@ -442,6 +483,164 @@ TEST(ModeEnvoi, BadAddressesLeaveFileDeposit) {
   envoi_resultats().mode_udp = true;
   EXPECT_EQ(choisir_mode_envoi(false, "", ""), "");
   EXPECT_FALSE(envoi_resultats().mode_udp);
+}
+
+// An auxiliary that opened its competition from the network, in UDP mode, in the pools phase
+// of round 1, with its recovery file under a private configuration folder; the questions are
+// answered by the scripted port.
+class Recuperation : public ::testing::Test {
+ protected:
+  essai::GardeServices garde_;
+  void SetUp() override {
+    essai::preparer_langage_et_textes();
+    installer_interaction(&essai::port_scripte());
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg) xdg_avant_ = xdg;
+    avec_xdg_ = xdg != nullptr;
+    setenv("XDG_CONFIG_HOME", dossier_.chemin().c_str(), 1);
+    raz_etat_poste();
+    competition_ = creer_objet();
+    setqq(StrToSym("ma_competition"), competition_);
+    formule_ = creer_objet();
+    setqq(StrToSym("ma_formule"), formule_);
+    phase("poules");
+    put_prop(formule_, StrToSym("en_cours"), StrToSym("etatTour"));
+    put_prop(formule_, IntToEnt(1), StrToSym("nutour"));
+    fixer_competition_ouverte(true);
+    fixer_mode_auxiliaire(true);
+    fixer_ouvert_client_udp(true);
+    fixer_annonce_principal("Paris23", StrToSym("individuelle"));
+    envoi_resultats().mode_udp = true;
+    envoi_resultats().termines_sans_ak.clear();
+    envoi_resultats().modifie = false;
+  }
+  void TearDown() override {
+    envoi_resultats().termines_sans_ak.clear();
+    envoi_resultats().modifie = false;
+    envoi_resultats().mode_udp = false;
+    raz_etat_poste();
+    setqq(StrToSym("ma_competition"), nullptr);
+    setqq(StrToSym("ma_formule"), nullptr);
+    if (avec_xdg_)
+      setenv("XDG_CONFIG_HOME", xdg_avant_.c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+  }
+  void phase(const char* p) { put_prop(formule_, StrToSym(p), StrToSym("etat")); }
+  // Six pool bouts of pool 3 (DURAND at place 1 beats MARTIN2 ... MARTIN7 5-0 ... 5-5) and
+  // one table bout, saved at 10:15 as the sender saves them; the pool bouts as read back.
+  std::vector<std::string> poser_fichier() {
+    std::vector<std::string> lus;
+    std::string t = "2026-03-01 10:15:00  \r\n";
+    for (int b = 2; b <= 7; ++b) {
+      const std::string d =
+          bout_poule(3, 1, b, "1", 5, b - 2, "DURAND", "MARTIN" + std::to_string(b));
+      t += d + "\r\n";
+      std::string joint;
+      for (char c : d)
+        if (c != '\r' && c != '\n') joint += c;
+      lus.push_back(joint);
+    }
+    const std::string tableau = entete("Matches") + "    <Match" + attr("PoulTab", "A8") +
+                                attr("Numero", "3") + attr("Tireur1", "1") + attr("Tireur2", "2") +
+                                attr("Nom1", "TABLEAU") + attr("StatutMatch", "1") + " />\r\n" +
+                                fin("Matches");
+    t += tableau + "\r\n";
+    const std::string chemin = chemin_matchs_sans_ak();
+    EXPECT_EQ(chemin, dossier_ / "Valdore/temp/matchs_sans_ak-paris23.txt");
+    EXPECT_TRUE(ecrire_fichier_sur(chemin, t));
+    return lus;
+  }
+  const std::vector<essai::QuestionPosee>& posees() { return essai::port_scripte().posees(); }
+
+  essai::DossierTemporaire dossier_;
+  Alo* competition_ = nullptr;
+  Alo* formule_ = nullptr;
+  std::string xdg_avant_;
+  bool avec_xdg_ = false;
+};
+
+TEST_F(Recuperation, TheBoutsTakenOneByOneOrAllWaitForTheMainComputerAgain) {
+  using R = essai::ReponseScriptee;
+  // Yes, No, No to all and Yes to all are the items 1 to 4 of a bout's question.
+  struct Cas {
+    const char* quoi;
+    std::vector<R> reponses;
+    std::vector<int> pris;  // the bouts taken (0 to 5)
+    size_t questions;       // the questions put
+  } cas[] = {
+      {"none recovered", {R::non()}, {}, 1},
+      {"all at once", {R::oui(), R::oui()}, {0, 1, 2, 3, 4, 5}, 2},
+      {"yes, no, then yes to all",
+       {R::oui(), R::non(), R::choisir(1), R::choisir(2), R::choisir(4)},
+       {0, 2, 3, 4, 5},
+       5},
+      {"yes, then no to all", {R::oui(), R::non(), R::choisir(1), R::choisir(3)}, {0}, 4},
+      {"every bout's question closed", {R::oui(), R::non()}, {}, 8},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    envoi_resultats().termines_sans_ak.clear();
+    envoi_resultats().modifie = false;
+    const std::vector<std::string> lus = poser_fichier();
+    essai::port_scripte().effacer();
+    for (const R& r : c.reponses) essai::port_scripte().ajouter_reponse(r);
+    EXPECT_EQ(recuperer_matchs_sans_ak(), static_cast<int>(c.pris.size()));
+    std::vector<std::string> attendus;
+    for (int i : c.pris) attendus.push_back(lus[static_cast<size_t>(i)]);
+    EXPECT_EQ(envoi_resultats().termines_sans_ak, attendus);
+    EXPECT_EQ(envoi_resultats().modifie, !c.pris.empty());
+    EXPECT_EQ(essai::port_scripte().reponses_en_attente(), 0u);
+    ASSERT_EQ(posees().size(), c.questions);
+    if (c.questions > 2) {
+      EXPECT_EQ(posees()[2].texte, "Recover DURAND 5/0 MARTIN2 ?");
+      EXPECT_EQ(posees()[2].choix.size(), 4u);
+    }
+  }
+  // The first question: the saving time, the count of the pools phase's bouts, the first four
+  // of them and "..."; the table bout is not offered.
+  const essai::QuestionPosee& q = posees().at(0);
+  EXPECT_EQ(q.sorte_question, SorteQuestion::jaune);
+  EXPECT_EQ(q.texte,
+            "This competition was closed last time: 2026-03-01 10:15:00\r"
+            "WITH 6 completed matches not sent to valdore main\r" +
+                texte_maj("poule") + " 3 DURAND 5/0 MARTIN2\r" + texte_maj("poule") +
+                " 3 DURAND 5/1 MARTIN3\r" + texte_maj("poule") + " 3 DURAND 5/2 MARTIN4\r" +
+                texte_maj("poule") +
+                " 3 DURAND 5/3 MARTIN5\r...\r"
+                "Do you want to recover all or some of these matches?");
+  EXPECT_EQ(posees().at(1).texte, "Do you want to recover them all?");
+}
+
+TEST_F(Recuperation, OnlyANetworkAuxiliaryInUdpModeIsOfferedTheBoutsOfItsPhase) {
+  poser_fichier();
+  // The tables phase: the table bout alone.
+  phase("tableaux");
+  essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::oui());
+  essai::port_scripte().ajouter_reponse(essai::ReponseScriptee::oui());
+  EXPECT_EQ(recuperer_matchs_sans_ak(), 1);
+  EXPECT_EQ(attribut_document(envoi_resultats().termines_sans_ak.at(0), "Nom1"), "TABLEAU");
+  EXPECT_NE(posees().at(0).texte.find("WITH 1 completed"), std::string::npos);
+  envoi_resultats().termines_sans_ak.clear();
+  // Neither pools nor tables; file deposit; a competition opened from a folder: no offer.
+  const std::function<void()> hors[] = {
+      [&] { phase("termine"); },
+      [&] { envoi_resultats().mode_udp = false; },
+      [&] { fixer_ouvert_client_udp(false); },
+  };
+  for (const auto& changer : hors) {
+    phase("poules");
+    envoi_resultats().mode_udp = true;
+    fixer_ouvert_client_udp(true);
+    changer();
+    essai::port_scripte().effacer();
+    EXPECT_EQ(recuperer_matchs_sans_ak(), 0);
+    EXPECT_TRUE(posees().empty());
+  }
+  // An announced identifier that would climb out of the folder stays in it.
+  fixer_ouvert_client_udp(true);
+  fixer_annonce_principal("../../x/y", StrToSym("individuelle"));
+  EXPECT_EQ(chemin_matchs_sans_ak(), dossier_ / "Valdore/temp/matchs_sans_ak-_._.._x_y.txt");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // copy changes nothing), relay bouts
 // record substitutions, a blocked match or a verified pool keeps the main computer's result.
 #include "lang/dates.h"
+#include "lang/messages.h"
 #include "lang/symbol_lookup.h"
 #include "pools/pool_folders.h"
 #include "pools/pool_services_layer.h"
@@ -13,7 +14,9 @@
 #include "tables/received_results.h"
 #include "tables/table_fixture.h"
 #include "tables/table_services.h"
+#include "tables/team_matches.h"
 
+#include <functional>
 #include <initializer_list>
 
 namespace valdore {
@@ -437,7 +440,8 @@ class ReceptionPoules : public Reception {
     put_prop(formule_, sym("en_cours"), sym("etatTour"));
     put_prop(formule_, IntToEnt(1), sym("nutour"));
     Alo* l = nullptr;
-    for (int k = 3; k >= 0; --k) l = cons(t_[static_cast<size_t>(k)], l);
+    const std::vector<Alo*> m = membres();
+    for (auto it = m.rbegin(); it != m.rend(); ++it) l = cons(*it, l);
     p_ = poule(1, 1, l, false, '?', nullptr, nullptr, false);
     liberer_cellules(l);
     mettre_poule_cache(1, 1, p_);
@@ -447,6 +451,8 @@ class ReceptionPoules : public Reception {
     raz_dossiers_poules();
     Reception::TearDown();
   }
+  // The entities of pool 1, in place order.
+  virtual std::vector<Alo*> membres() { return {t_[0], t_[1], t_[2], t_[3]}; }
   Alo* bout(const std::string& poule) {
     return element({{"poultab", poule},
                     {"numero", "1"},
@@ -519,6 +525,127 @@ TEST_F(ReceptionPoules, APoolBoutRefusesTheSameResultsWithTheSameCodesAndAsksNot
   const ResultatRecu r = XML_to_poule_(e);
   EXPECT_TRUE(r.applique) << r.erreur;
   EXPECT_EQ(AloToStr(nieme(cellule_poule(p_, 2, 0), 0)), "w");
+}
+
+// Team matches of a team pool received on the main computer: four teams in pool 1 of the
+// round, each fielding three of the fencers.
+class ReceptionPoulesEquipes : public ReceptionPoules {
+ protected:
+  void SetUp() override {
+    ReceptionPoules::SetUp();
+    put_prop(competition_, sym("par_equipes"), sym("type_compe"));
+    put_prop(tours_.at(0), IntToEnt(1), sym("nombre_poules"));
+  }
+  std::vector<Alo*> membres() override {
+    std::vector<Alo*> equipes;
+    for (int e = 0; e < 4; ++e)
+      equipes.push_back(garder(StrToAlo(std::string("{[nom \"EQ") + char('A' + e) + "\"] [cle " +
+                                        std::to_string(101 + e) + "]}")));
+    return equipes;
+  }
+  // The team match of places 2 and 1 of pool 1, with the attributes given over a valid one.
+  Alo* rencontre(std::initializer_list<std::pair<const char*, std::string>> plus = {}) {
+    Alo* e = element({{"poultab", "1"},
+                      {"numero", "121"},
+                      {"listetireurs", "((1 2 3 ) (4 5 6 ))"},
+                      {"ordre_des_matches", "(\"312132123\" \"654645465\")"},
+                      {"scores", "(() ())"}});
+    for (const auto& [k, v] : plus) put_prop(e, v.empty() ? nullptr : StrToChaine(v), sym(k));
+    return e;
+  }
+  Alo* match_21() { return rencontre_de_grille(p_, 1, 2, 1).match; }
+};
+
+TEST_F(ReceptionPoulesEquipes, ATeamMatchIsCheckedWhollyBeforeItIsStored) {
+  struct Cas {
+    const char* quoi;
+    std::function<Alo*()> preparer;  // the element, after any change to the competition
+    std::string erreur;
+    int no_phase = 1;
+  } cas[] = {
+      {"a code that names no pool match",
+       [&] {
+         return rencontre({{"numero", "1x"}});
+       },
+       "XML_to_poule_, mauvais no de match: 1x"},
+      {"outside the pools phase",
+       [&] {
+         put_prop(formule_, sym("tableaux"), sym("etat"));
+         return rencontre();
+       },
+       "match de poule recu, on n'est pas dans les poules"},
+      {"another round", [&] { return rencontre(); }, "n'est pas un r\xE9sultat de poule du tour 1",
+       2},
+      {"a pool beyond the round's",
+       [&] {
+         return rencontre({{"numero", "221"}});
+       },
+       "num\xE9ro de poule invalide : 2"},
+      {"a place beyond the pool's",
+       [&] {
+         return rencontre({{"numero", "151"}});
+       },
+       "num\xE9ro d'entit\xE9 dans la poule invalide : 5"},
+      {"a locked pool",
+       [&] {
+         put_prop(p_, IntToEnt(1), sym("bloque"));
+         return rencontre();
+       },
+       message("poule_bloquee_recu", IntToEnt(1))},
+      {"line-ups not two lists",
+       [&] {
+         return rencontre({{"listetireurs", "(1 2 3)"}});
+       },
+       "list of fencers with bad structure"},
+      {"a line-up key that is no key",
+       [&] {
+         return rencontre({{"listetireurs", "((1 x 3) (4 5 6))"}});
+       },
+       "list of fencers with bad structure"},
+      {"an order of one side",
+       [&] {
+         return rencontre({{"ordre_des_matches", "(\"3121\")"}});
+       },
+       "match order with bad structure"},
+      {"no order",
+       [&] {
+         return rencontre({{"ordre_des_matches", ""}});
+       },
+       "match order is empty"},
+      {"scores not two lists",
+       [&] {
+         return rencontre({{"scores", "(1 2 3)"}});
+       },
+       "scores with bad structure"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    put_prop(formule_, sym("poules"), sym("etat"));
+    put_prop(p_, IntToEnt(0), sym("bloque"));
+    Alo* e = c.preparer();
+    effacer_console();
+    const ResultatRecu r = XML_to_poule_rencontre_(e, c.no_phase);
+    EXPECT_FALSE(r.applique);
+    EXPECT_NE(r.erreur.find(c.erreur), std::string::npos) << r.erreur;
+    EXPECT_TRUE(console_contient("127.0.0.9:50100")) << "the refusal names its sender";
+    for (const char* p : {"tireur", "ordre_des_matches", "scores", "DateModif"})
+      EXPECT_EQ(get_prop(match_21(), sym(p)), nullptr) << p << ": nothing written";
+  }
+  put_prop(formule_, sym("poules"), sym("etat"));
+  put_prop(p_, IntToEnt(0), sym("bloque"));
+
+  // Accepted: the line-ups become the fencers, the order and scores are stored, the match is
+  // dated and counted finished.
+  const ResultatRecu r = XML_to_poule_rencontre_(rencontre(), 1);
+  ASSERT_TRUE(r.applique) << r.erreur;
+  EXPECT_EQ(r.compte, 1);
+  Alo* m = match_21();
+  EXPECT_EQ(nieme(nieme(get_prop(m, sym("tireur")), 0), 0), t_[0]);
+  EXPECT_EQ(nieme(nieme(get_prop(m, sym("tireur")), 1), 2), t_[5]);
+  EXPECT_EQ(AloToTexte(nieme(get_prop(m, sym("ordre_des_matches")), 1)), "654645465");
+  EXPECT_NE(get_prop(m, sym("DateModif")), nullptr);
+  // The same code in the other order of places names the same team match.
+  EXPECT_EQ(rencontre_de_grille(p_, 1, 1, 2).match, m);
 }
 
 }  // namespace
