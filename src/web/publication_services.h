@@ -23,7 +23,9 @@ class ServicesPublicationWeb : public ServicesWebPages {
   FileEnvoiHttp& file() { return file_; }
   PublicationPages& pages() { return pages_; }
 
-  bool disponible() const override { return true; }
+  // The windows of publishing (the publication window, FTP, ORIS) are not there yet: the
+  // menu commands that open them keep telling the user so.
+  bool disponible() const override { return false; }
   void montrer_fiche_http(bool permis) override;
   void republier_formule_si_publiee() override { pages_.republier_formule_si_publiee(); }
   std::string repertoire_web() override;
