@@ -72,6 +72,7 @@
 #include "shell/engine_hooks.h"
 #include "shell/entry_commands.h"
 #include "shell/export_commands.h"
+#include "shell/html_commands.h"
 #include "shell/main_commands.h"
 #include "shell/main_window.h"
 #include "shell/new_competition.h"
@@ -93,7 +94,7 @@
 #include "tables/windows/who_starts_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
-#include "web/web_pages_services.h"
+#include "web/publication_services.h"
 
 #include <map>
 #include <unistd.h>
@@ -235,8 +236,21 @@ void installer_services_programme() {
   installer_services_arbitres_pistes();
   // The station's UDP endpoint, the station messages and the Cyrano link of the pistes.
   installer_reseau_programme();
-  // The HTML page writers (lists, rankings, simple pages) answer the web seam's page services.
-  installer_services_web_pages();
+  // Web publishing: the connection to the web service, the page queue and the publication of
+  // pages, over the HTML page writers (lists, rankings, simple pages); the shell's own pages
+  // and the competition's web folder reach it through its hooks.
+  installer_services_publication_web();
+  {
+    CrochetsPublication& h = crochets_publication();
+    h.publier_competiteurs = [](bool avec_formule) { publier_competiteurs(avec_formule); };
+    h.publier_formule = [] { return publier_formule(); };
+    h.publier_clas_gene = [] { return publier_clas_gene(); };
+    h.repertoire_web = [] {
+      if (repertoire_competition().empty()) return std::string();
+      const std::string d = joindre_chemin(repertoire_competition(), "Web");
+      return creer_dossier(d) || dossier_existe(d) ? d : std::string();
+    };
+  }
   // Ties at a cut are settled in the barrage dialog.
   installer_barrages();
   installer_fiche_barrage();

@@ -1,0 +1,61 @@
+#include "web/publication_services.h"
+
+#include "base/texts.h"
+#include "competition/current_competition.h"
+#include "lang/objects.h"
+
+#include <utility>
+
+namespace valdore {
+
+ServicesPublicationWeb::ServicesPublicationWeb() : pages_(connexion_web(), file_) {
+  file_.journal = [](const std::string& l) { connexion_web().journal_http().ajouter(l); };
+  file_.connecte = [] { return connexion_web().etat().connecte.load(); };
+  file_.texte_cle = [](const std::string& k) { return texte(k); };
+  ConnexionWeb& c = connexion_web();
+  c.vider_files = [this] { file_.vider(); };
+  c.publier_index_redirection = [this] { pages_.publier_index_redirection(); };
+  pages_.activer_html = [] {
+    if (Alo* comp = competition_courante()) put_prop(comp, sym_vrai(), StrToSym("HTTPhtmlEnvoi"));
+    connexion_web().etat().interrupteur_html = true;
+    marquer_modifiee();
+  };
+}
+
+void ServicesPublicationWeb::montrer_fiche_http(bool permis) {
+  if (permis && montrer_fenetre) montrer_fenetre();
+}
+
+std::string ServicesPublicationWeb::repertoire_web() {
+  const CrochetsPublication& h = crochets_publication();
+  return h.repertoire_web ? h.repertoire_web() : std::string();
+}
+
+void ServicesPublicationWeb::publier_fichiers(const std::vector<std::string>& chemins) {
+  if (connexion().HTTPhtmlEnvoi_actif()) pages_.publier_chemins(chemins);
+}
+
+bool ServicesPublicationWeb::trop_de_fichiers_en_attente(const std::string& quoi) {
+  if (!connexion().HTTPhtmlEnvoi_actif()) return true;
+  const size_t n = file_.nombre();
+  if (n < FileEnvoiHttp::LIMITE_FICHIERS) return false;
+  connexion().journal_http().ajouter("### " + quoi + " : " + texte("refaire_demande") + " " +
+                                     std::to_string(n));
+  return true;
+}
+
+void ServicesPublicationWeb::copier_journaux() {
+  std::vector<std::string> fichiers, brivo;
+  copier_journal(connexion().journal_http(), fichiers);
+  copier_journal(connexion().journal_brivo(), brivo);
+  if (memos && (!fichiers.empty() || !brivo.empty())) memos(fichiers, brivo);
+}
+
+ServicesPublicationWeb& services_publication_web() {
+  static ServicesPublicationWeb s;
+  return s;
+}
+
+void installer_services_publication_web() { installer_services_web(&services_publication_web()); }
+
+}  // namespace valdore

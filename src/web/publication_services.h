@@ -1,0 +1,78 @@
+// Web publishing as the program's web services: the connection to the web service, the
+// page queue and the publication of pages, behind the seam the rest of the program calls
+// (services/web_services.h), over the page writers of the list and ranking pages.
+//
+// The publication window registers itself through `fenetre_publication` (start-up of the
+// windows does it); without a window, montrer_fiche_http does nothing.
+#pragma once
+
+#include "web/page_publication.h"
+#include "web/request_queues.h"
+#include "web/web_connection.h"
+#include "web/web_pages_services.h"
+
+#include <functional>
+
+namespace valdore {
+
+class ServicesPublicationWeb : public ServicesWebPages {
+ public:
+  ServicesPublicationWeb();
+
+  ConnexionWeb& connexion() { return connexion_web(); }
+  FileEnvoiHttp& file() { return file_; }
+  PublicationPages& pages() { return pages_; }
+
+  // The windows of publishing (the publication window, FTP, ORIS) are not there yet: the
+  // menu commands that open them keep telling the user so.
+  bool disponible() const override { return false; }
+  void montrer_fiche_http(bool permis) override;
+  void republier_formule_si_publiee() override { pages_.republier_formule_si_publiee(); }
+  std::string repertoire_web() override;
+  void publier_fichiers(const std::vector<std::string>& chemins) override;
+  bool enregistrer_page_publiee(const std::string& fichier, int numero,
+                                const std::string& titre) override {
+    return pages_.enregistrer_page_publiee(fichier, numero, titre);
+  }
+  bool trop_de_fichiers_en_attente(const std::string& quoi) override;
+  int delai_min_html_s() override { return delai_entre_envois_s; }
+  void journal_http(const std::string& ligne) override {
+    connexion().journal_http().ajouter(ligne);
+  }
+
+  bool HTTPhtmlEnvoi_actif() override { return connexion().HTTPhtmlEnvoi_actif(); }
+  void pomper_fichiers_http() override { file_.pomper(); }
+  bool demande_hello_en_cours() override { return connexion().etat().requete_en_cours; }
+  bool reponse_hello_en_attente() override { return connexion().etat().reponse_prete; }
+  bool reponse_hello_en_traitement() override { return connexion().etat().reponse_en_traitement; }
+  void traiter_reponse_hello() override { connexion().traiter_reponse_hello(); }
+  bool connecte_service_web() override { return connexion().etat().connecte; }
+  void copier_journaux() override;
+  void demander_republication() override { republication_demandee_ = true; }
+  bool prendre_demande_republication() override {
+    return std::exchange(republication_demandee_, false);
+  }
+  void publier_tout_html() override { pages_.publier_tout_html(); }
+  void publier_menu_html() override { pages_.publier_menu_html(); }
+  void publier_tireurs_si_besoin() override { pages_.publier_tireurs_si_besoin(); }
+  std::string id_compe_web() override { return connexion().etat().id_brivo; }
+
+  // The window's memos take the log lines (set by the window).
+  std::function<void(std::vector<std::string>&, std::vector<std::string>&)> memos;
+  std::function<void()> montrer_fenetre;
+  // The window's setting "Delay between HTML uploads", seconds.
+  int delai_entre_envois_s = 10;
+  // The referees shown on the pool and table pages always, or once started.
+  bool arbitre_toujours = false;
+
+ private:
+  FileEnvoiHttp file_;
+  PublicationPages pages_;
+  bool republication_demandee_ = false;
+};
+
+// The web services of the run (installed by installer_services_publication_web).
+ServicesPublicationWeb& services_publication_web();
+void installer_services_publication_web();
+
+}  // namespace valdore
