@@ -2,10 +2,12 @@
 // time, piste and referees once a pool has started), the published pages index and the
 // navigation menu, and the video addresses a table page may link: every text of the
 // competition escaped in cells, attributes and links.
+#include "browser_check.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "page_fixture.h"
 #include "platform/os.h"
+#include "web/list_pages.h"
 #include "web/pool_web_pages.h"
 #include "web/published_pages.h"
 #include "web/table_web_pages.h"
@@ -106,6 +108,43 @@ TEST_F(PagesPoules, PagesAreRecordedInNumberOrderAndTheMenuListsThem) {
       << index;
   oublier_pages_publiees();
   EXPECT_EQ(compter(menu_html("o", "e", "c"), "<li>"), 1u);  // the competition link alone
+}
+
+TEST_F(PagesPoules, ChromiumRendersARoundOfSixtyPoolsWithACellPerBout) {
+  SAUTER_SANS_CHROMIUM();
+  round(60);
+  std::string titre, texte;
+  const std::string chemin = page("poules1.htm");
+  ASSERT_TRUE(poules_en_html(true, chemin, 1, titre, texte, true, false));
+  const std::optional<std::string> dom = essai::dom_rendu(chemin, "web_poules_60");
+  ASSERT_TRUE(dom.has_value());
+  EXPECT_EQ(dom->find("\xef\xbf\xbd"), std::string::npos);
+  // The foot's accented words, written as references, read back as their characters.
+  EXPECT_NE(dom->find("actualis\xc3\xa9"), std::string::npos);
+  EXPECT_EQ(essai::occurrences(*dom, "<table class=\"poule\""), 60u);
+  // Two fencers a pool, two grid cells a fencer.
+  EXPECT_EQ(essai::occurrences(*dom, "class=\"HGBD\"") + essai::occurrences(*dom, "class=\"HBD\"") +
+                essai::occurrences(*dom, "class=\"GBD\"") +
+                essai::occurrences(*dom, "class=\"BD\""),
+            60u * 4u);
+}
+
+TEST_F(PagesPoules, ChromiumRendersTheGeneralRankingOfFourHundredFencers) {
+  SAUTER_SANS_CHROMIUM();
+  std::vector<Alo*> classes = t_;
+  for (int i = 0; i < 396; ++i)
+    classes.push_back(entite("tireur", 100 + i, "[nom \"N" + std::to_string(i) + "\"]"));
+  put_prop(classes[0], StrToChaine("\xc9lodie <1>"), sym_nom());
+  ranger_general(classes);
+  std::string titre, texte;
+  const std::string chemin = page("clasfinal.htm");
+  ASSERT_TRUE(classement_general_en_html(chemin, 1, false, titre, texte));
+  const std::optional<std::string> dom = essai::dom_rendu(chemin, "web_classement_400");
+  ASSERT_TRUE(dom.has_value());
+  EXPECT_EQ(dom->find("\xef\xbf\xbd"), std::string::npos);
+  EXPECT_NE(dom->find("\xc3\x89lodie &lt;1&gt;"), std::string::npos);
+  EXPECT_EQ(essai::occurrences(*dom, "<td class=\"GBD\""), 400u);  // one row a fencer
+  EXPECT_EQ(essai::occurrences(*dom, "bgcolor=\"#F7F74C\""), 1u);
 }
 
 TEST(AdressesVideo, OnlyHttpAndHttpsAddressesAreLinked) {
