@@ -17,6 +17,7 @@ PACKAGES=(
   libxml2-utils poppler-utils qpdf
   valgrind
   clang-format
+  chromium
 )
 
 missing=()
