@@ -37,8 +37,9 @@ std::vector<RubriqueDocument> MoteurDocument::rubriques_a_choisir() {
     for (const RubriqueDocument& x : r)
       if (x.champ == s) return;
     if (r.size() == RUBRIQUES_MAX) erreur("trop de rubriques");
+    const bool activite = typedoc == "referee_activity2" && est_colonne_activite(s);
     r.push_back({s, largeur > 0 ? largeur : largeur_par_defaut(classe_base, s),
-                 libelle_rubrique(classe_base, s), choisie});
+                 activite ? "--" : libelle_rubrique(classe_base, s), choisie, activite});
   };
   Alo* tailles = valeur_formats(cle_champs_taille);
   int i = 0;
@@ -54,7 +55,7 @@ void MoteurDocument::choisir_rubriques(const std::vector<RubriqueDocument>& rubr
   if (!cle_champs_select) return;
   Alo *champs = nullptr, *largeurs = nullptr;
   for (const RubriqueDocument& x : rubriques) {
-    if (!x.choisie) continue;
+    if (!x.choisie && !x.activite) continue;
     champs = add(champs, x.champ);
     largeurs = add(largeurs, IntToEnt(x.largeur));
   }

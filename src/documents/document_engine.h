@@ -44,6 +44,9 @@ struct RubriqueDocument {
   int largeur = 0;
   std::string libelle;
   bool choisie = false;
+  // An activity column of a referees' activity document: captioned "--" and kept whatever
+  // its box says.
+  bool activite = false;
 };
 constexpr size_t RUBRIQUES_MAX = 100;
 

@@ -28,7 +28,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QImage>
+#include <QTableView>
 #include <QTest>
 
 #include <filesystem>
@@ -481,6 +483,53 @@ TEST_F(FenetreDocumentEssai, TheColumnChooserListsTheChosenColumnsFirstAndItsMar
     EXPECT_TRUE(encore);
     EXPECT_EQ(m.colonnes.size(), 5u);
     EXPECT_EQ(m.colonnes[3].champ->nom, "marge_dte");
+    // A double click on the column titles opens it as well.
+    bool titres = false;
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& fiche) {
+      titres = dynamic_cast<TFichereglages*>(&fiche) != nullptr;
+      fiche.fixer_resultat_modal(resultats::ok);
+    }));
+    auto* grille = qobject_cast<QTableView*>(qt.widget_de(f.GrilleAffi));
+    ASSERT_NE(grille, nullptr);
+    qt.synchroniser();
+    QHeaderView* entetes = grille->horizontalHeader();
+    QTest::mouseDClick(entetes->viewport(), Qt::LeftButton, {},
+                       QPoint(entetes->sectionViewportPosition(1) + 5, entetes->height() / 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(titres);
+  });
+}
+
+TEST_F(FenetreDocumentEssai, TheActivityColumnsOfARefereesActivityDocumentShowAsDashesAndStay) {
+  tireurs(5);
+  Alo* modele = modele_liste(StrToSym("tireur"));
+  put_prop(modele, sym_faux(), StrToSym("fixe"));
+  ouvrir(modele, [&](Tfiche_imp&, FenetreQt& qt) {
+    MoteurDocument& m = moteur();
+    // Two activity columns among the chosen ones, as the referees' activity lays them out.
+    Alo* choisis = copylist(get_prop(m.formats_classe, m.cle_champs_select));
+    choisis = add(choisis, StrToSym("@1"));
+    choisis = add(choisis, StrToSym("@2"));
+    put_prop(m.formats_classe, choisis, m.cle_champs_select);
+    m.typedoc = "referee_activity2";
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche([&](Fiche& fiche) {
+      auto& c = dynamic_cast<TFichereglages&>(fiche);
+      FenetreQt qc(c);
+      qc.show();
+      qc.synchroniser();
+      std::vector<int> tirets;
+      for (size_t i = 0; i < c.cases.size(); ++i)
+        if (c.cases[i]->legende() == "--") tirets.push_back(static_cast<int>(i));
+      ASSERT_EQ(tirets.size(), 2u);
+      // The user clears one of them: it stays a column all the same.
+      essai::cliquer_bouton_nomme(qc, ("CheckRubrique" + std::to_string(tirets[0])).c_str());
+      essai::cliquer_bouton_nomme(qc, "BtnFermer");
+    }));
+    cliquer(qt, "BtnRubriques");
+    std::string gardees;
+    for (Alo* c = get_prop(m.formats_classe, m.cle_champs_select); consp(c); c = cdr(c))
+      gardees += AloToTexte(car(c)) + " ";
+    EXPECT_NE(gardees.find("@1 @2 "), std::string::npos) << gardees;
   });
 }
 

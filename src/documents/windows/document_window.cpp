@@ -134,6 +134,8 @@ Tfiche_imp::Tfiche_imp(MoteurDocument& moteur) : Fiche("fiche_imp"), m_(moteur) 
   GrilleAffi.fixer_nb_lignes(1);
   GrilleAffi.sur_largeur_colonne = [this](int) { GrilleAffiMouseUp(); };
   GrilleAffi.sur_colonne_deplacee = [this](int, int) { GrilleAffiMouseUp(); };
+  // A double click on the column titles opens the column chooser.
+  GrilleAffi.sur_double_clic = [this] { BtnRubriquesClick(); };
   ajouter(Panel1);
   Panel1.fixer_alignement(Alignement::client);
   Panel1.fixer_couleur(couleurs::gris);

@@ -917,6 +917,13 @@ class LienGrille : public LienControle {
     QObject::connect(vue_, &QTableView::doubleClicked, &garde_, [this](const QModelIndex&) {
       if (GrilleTexte* g = g_) transmettre([g] { g->double_cliquer_par_utilisateur(); });
     });
+    // The fixed row is the view's header: a double click on it is a double click on the grid,
+    // as on any of its cells.
+    QObject::connect(vue_->horizontalHeader(), &QHeaderView::sectionDoubleClicked, &garde_,
+                     [this](int) {
+                       if (GrilleTexte* g = g_)
+                         transmettre([g] { g->double_cliquer_par_utilisateur(); });
+                     });
     QObject::connect(vue_->horizontalHeader(), &QHeaderView::sectionResized, &garde_,
                      [this](int section, int, int nouvelle) {
                        if (GrilleTexte* g = g_) {
