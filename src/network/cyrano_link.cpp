@@ -72,6 +72,14 @@ std::string sans_lettre(const std::string& score) {
   return s;
 }
 
+// A fencer's score as a full DISP gives it: a bout installed before its first touch has scored
+// 0 (an empty field would leave the apparatus and the piste displays on the previous bout's
+// score).
+std::string score_disp(Alo* match, const char* propriete) {
+  const std::string s = sans_lettre(prop(match, propriete));
+  return s.empty() ? "0" : s;
+}
+
 void envoyer_trame(FichePiste& f, const std::string& trame) {
   Alo* m = f.entite;
   const std::string ip = trim_espaces(prop(m, "Ip"));
@@ -255,7 +263,7 @@ std::string trame_disp(FichePiste& f, bool avec_scores, const std::string& chron
     x.id = prop(m, ("tireur" + n).c_str());
     x.nom = vingt(prop(m, ((tl ? "nom" + n + "_TL" : "nom" + n)).c_str()));
     x.nation = nom_de(get_prop(m, sym((tl ? "nat" + n + "_TL" : "nat" + n).c_str())));
-    x.score = sans_lettre(prop(m, ("score" + n).c_str()));
+    x.score = score_disp(m, ("score" + n).c_str());
     x.statut = "U";
     Alo* cartons = get_prop(m, sym(("carton" + n).c_str()));
     x.jaune = std::to_string(entier_trame(AloToTexte(nieme(cartons, 0))));
@@ -278,8 +286,8 @@ void envoyer_disp(FichePiste& f, bool avec_scores, const std::string& chrono) {
   const std::string club1 = nom_de(get_prop(e1, sym("club1"))),
                     club2 = nom_de(get_prop(e2, sym("club1")));
   envoyer_a_afficheurs_piste(f, trame, f.inverse ? club2 : club1, f.inverse ? club1 : club2,
-                             sans_lettre(prop(m, f.inverse ? "score2" : "score1")),
-                             sans_lettre(prop(m, f.inverse ? "score1" : "score2")));
+                             score_disp(m, f.inverse ? "score2" : "score1"),
+                             score_disp(m, f.inverse ? "score1" : "score2"));
   infos_piste_texte(f, false, chrono);
 }
 

@@ -103,7 +103,10 @@ TEST_F(ManagerVersLumora, TheDisplayFollowsTheBoutsOfItsPiste) {
   EXPECT_NE(disp2, disp);
   EXPECT_LT(ecran_suit(), 0.005) << "the next bout";
   EXPECT_TRUE(etat_.droite.nom != droite || etat_.gauche.nom != gauche);
-  // The call of a bout carries no scores: its first report brings them.
+  // The next bout is called at 0-0, never under the scores of the bout before.
+  EXPECT_EQ(etat_.droite.score, "0");
+  EXPECT_EQ(etat_.gauche.score, "0");
+  // Its first report.
   envoyer_info(info(disp2, 0, 0, "F"));
   EXPECT_LT(ecran_suit(), 0.005) << "the next bout's first report";
   EXPECT_EQ(etat_.droite.score, "0");
