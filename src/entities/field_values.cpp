@@ -129,9 +129,14 @@ bool dans(Alo* v, std::initializer_list<Symbole*> l) {
 // ---------------------------------------------------------------------------------------
 // Field values
 
+Alo* regle_decrite(Alo* description) { return prop(description, cles().si_besoin); }
+
 Alo* valeur_decrite(Alo* description, Alo* entite, Symbole* champ) {
+  return valeur_selon_regle(regle_decrite(description), entite, champ);
+}
+
+Alo* valeur_selon_regle(Alo* regle, Alo* entite, Symbole* champ) {
   const Cles& k = cles();
-  Alo* regle = prop(description, k.si_besoin);
   if (regle == k.calcul_categorie)
     return categorie_de(prop(competition_courante(), k.date), prop(entite, k.date_nais));
   if (regle == k.calcul_nomprenom) return nom_prenom(entite);
