@@ -214,17 +214,12 @@ void del_props(Alo* objet, const std::vector<Symbole*>& cles) {
   if (cles.size() > 64) erreur_alo("del_props, plus de 64 cl\xE9s", objet);
   Objet* o = objet_de(objet, "put_prop");
   if (!o) return;
-  uint64_t otees = 0;  // the keys whose first property is gone
-  // A filter of the keys by their address, so that most properties are passed over at once.
-  auto marque = [](const Alo* cle) {
-    return uint64_t{1} << ((reinterpret_cast<uintptr_t>(cle) >> 4) & 63u);
-  };
-  uint64_t filtre = 0;
-  for (const Symbole* c : cles) filtre |= marque(c);
+  uint64_t otees = 0;             // the keys whose first property is gone
+  const FiltreCles filtre(cles);  // most properties are passed over at once
   Propriete* prec = nullptr;
   for (Propriete* p = o->premiere; p;) {
     Propriete* suivante = p->suivant;
-    size_t k = (filtre & marque(p->cle)) ? 0 : cles.size();
+    size_t k = filtre.peut_etre(p->cle) ? 0 : cles.size();
     while (k < cles.size() && (cles[k] != p->cle || (otees >> k & 1u))) ++k;
     if (k == cles.size()) {
       prec = p;
