@@ -4,6 +4,7 @@
 #include "platform/os.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace valdore {
@@ -74,6 +77,43 @@ int synchroniser_fichier(const std::string& chemin) {
   if (::fdatasync(fd) != 0) code = errno;
   ::close(fd);
   return code;
+}
+
+// Runs the work on several threads at once, this one among them (fewer when the system gives
+// no more): each call of travail takes the next index until none is left.
+template <class Travail>
+void en_parallele(size_t nombre, Travail travail) {
+  std::atomic<size_t> suivant{0};
+  auto ouvrier = [&] {
+    for (size_t i; (i = suivant.fetch_add(1)) < nombre;) travail(i);
+  };
+  std::vector<std::thread> autres;
+  const size_t combien = std::min<size_t>(nombre, 8);
+  for (size_t k = 1; k < combien; ++k) {
+    try {
+      autres.emplace_back(ouvrier);
+    } catch (const std::system_error&) {
+      break;  // no more threads: those running (this one at least) do the rest
+    }
+  }
+  ouvrier();
+  for (std::thread& t : autres) t.join();
+}
+
+// Flushes the written files to disk, several at once: the file system commits them together
+// and the disk's cache is flushed for many files at a time, where one flush after another
+// waits on the disk for each. The first failure's error number and file, 0 when all are on disk.
+template <class Ecritures>
+int synchroniser_fichiers(const Ecritures& ecritures, std::string& fautif) {
+  std::vector<int> codes(ecritures.size(), 0);
+  en_parallele(ecritures.size(),
+               [&](size_t i) { codes[i] = synchroniser_fichier(ecritures[i].temporaire); });
+  for (size_t i = 0; i < codes.size(); ++i)
+    if (codes[i] != 0) {
+      fautif = ecritures[i].cible;
+      return codes[i];
+    }
+  return 0;
 }
 
 // The taker installed in the platform's safe write.
@@ -143,7 +183,9 @@ void installer_preneur() {
   std::call_once(fait, [] { installer_preneur_ecritures(&prendre); });
 }
 
-// Writes the whole text to the path, flushed to disk. The error number, 0 on success.
+// Writes the whole text to the path, flushed to disk with its name in the folder (the two
+// flushes at once: neither needs the other first, both are done before this returns). The
+// error number, 0 on success.
 int ecrire_journal(const std::string& chemin, const std::string& texte) {
   const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
@@ -158,7 +200,16 @@ int ecrire_journal(const std::string& chemin, const std::string& texte) {
     }
     fait += static_cast<size_t>(n);
   }
-  if (code == 0 && ::fsync(fd) != 0) code = errno;
+  if (code == 0) {
+    std::atomic<int> retour{0};
+    en_parallele(2, [&](size_t i) {
+      if (i == 1)
+        synchroniser_dossier(parent(chemin));
+      else if (::fsync(fd) != 0)
+        retour = errno;
+    });
+    code = retour;
+  }
   if (::close(fd) != 0 && code == 0) code = errno;
   if (code != 0) ::unlink(chemin.c_str());
   return code;
@@ -184,11 +235,11 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
   if (a_faire.empty() && a_oter.empty()) return true;
   // The files on disk before the journal names them (their writeback started as each was
   // written, so that these flushes mostly wait on one commit of the file system).
-  for (const Ecriture& w : a_faire)
-    if (const int code = synchroniser_fichier(w.temporaire); code != 0) {
-      erreur = "cannot write file " + w.cible + ": " + std::strerror(code);
-      return false;
-    }
+  std::string fautif;
+  if (const int code = synchroniser_fichiers(a_faire, fautif); code != 0) {
+    erreur = "cannot write file " + fautif + ": " + std::strerror(code);
+    return false;
+  }
   const std::string journal = dossier + "/" + FICHIER_JOURNAL_ENSEMBLE;
   std::string texte = "ensemble 1\n";
   for (const Ecriture& w : a_faire) texte += nom(w.temporaire) + "\t" + nom(w.cible) + "\n";
@@ -199,7 +250,6 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
     erreur = "cannot write file " + journal + ": " + std::strerror(code);
     return false;
   }
-  synchroniser_dossier(dossier);
   // From here the set is decided: a stop is finished by the next opening.
   for (const Ecriture& w : a_faire) {
     if (::rename(w.temporaire.c_str(), w.cible.c_str()) != 0) {

@@ -875,7 +875,11 @@ std::string enregistrer_tout() {
     if (!rapport.empty()) {
       erreur_console("ERROR save all: the main file keeps the last complete state" + rapport);
       rapport += "\rTHE MAIN FILE IS NOT SAVED";
-    } else if (!avec_reprise([] { return sauver_fichier_principal(); })) {
+    } else if (!avec_reprise([] {
+                 // Every piece was written just now: the main file goes without them again.
+                 Drapeau en_ecriture(principal_en_ecriture);
+                 return sauver_fichier_principal();
+               })) {
       rapport += "\rTHE MAIN FILE IS NOT SAVED";
     } else if (std::string erreur; !ensemble.valider(erreur)) {
       // The set could not be put in place (its journal not written): the folder keeps the

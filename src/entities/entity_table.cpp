@@ -331,7 +331,9 @@ void TFicheEntites::afficher_un(int ligne, int col) {
   Alo* e = entite(ligne);
   Symbole* champ = champ_colonne(col);
   if (!e || !champ) return;
-  Alo* v = valeur_calculee(classe_table, e, champ);
+  Alo* v = regles_colonnes_ && col < static_cast<int>(regles_colonnes_->size())
+               ? valeur_selon_regle((*regles_colonnes_)[static_cast<size_t>(col)], e, champ)
+               : valeur_calculee(classe_table, e, champ);
   std::string t;
   const InfoChamp& info = info_champ(champ);
   if (!v) {
@@ -384,7 +386,21 @@ void TFicheEntites::afficher_ligne_de(Alo* e) {
 
 void TFicheEntites::afficher_tout() {
   StringGrid1.debut_maj();
-  for (int r = 1; r < StringGrid1.nb_lignes(); ++r) afficher_ligne(r);
+  std::vector<Alo*> regles;
+  for (int c = 0; c < StringGrid1.nb_colonnes(); ++c) {
+    Symbole* champ = champ_colonne(c);
+    regles.push_back(champ ? regle_du_champ(classe_table, champ) : nullptr);
+  }
+  {
+    // Given back whatever happens, so that no later row reads the rules of this pass.
+    struct Remise {
+      const std::vector<Alo*>*& regles;
+      const std::vector<Alo*>* avant;
+      ~Remise() { regles = avant; }
+    } remise{regles_colonnes_, regles_colonnes_};
+    regles_colonnes_ = &regles;
+    for (int r = 1; r < StringGrid1.nb_lignes(); ++r) afficher_ligne(r);
+  }
   ++interne_;
   StringGrid1.fin_maj();
   --interne_;

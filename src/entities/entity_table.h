@@ -171,6 +171,8 @@ class TFicheEntites : public Fiche, public Etranger, private Observateur {
   };
   const InfoChamp& info_champ(Symbole* champ);
   std::unordered_map<Symbole*, InfoChamp> info_champs_;
+  // While afficher_tout writes every row: each column's computing rule, read once for all rows.
+  const std::vector<Alo*>* regles_colonnes_ = nullptr;
 
   struct Index {
     bool valide = false;

@@ -129,9 +129,16 @@ bool dans(Alo* v, std::initializer_list<Symbole*> l) {
 // ---------------------------------------------------------------------------------------
 // Field values
 
+Alo* regle_decrite(Alo* description) { return prop(description, cles().si_besoin); }
+
+Alo* regle_du_champ(Alo* classe, Symbole* champ) { return regle_decrite(prop(classe, champ)); }
+
 Alo* valeur_decrite(Alo* description, Alo* entite, Symbole* champ) {
+  return valeur_selon_regle(regle_decrite(description), entite, champ);
+}
+
+Alo* valeur_selon_regle(Alo* regle, Alo* entite, Symbole* champ) {
   const Cles& k = cles();
-  Alo* regle = prop(description, k.si_besoin);
   if (regle == k.calcul_categorie)
     return categorie_de(prop(competition_courante(), k.date), prop(entite, k.date_nais));
   if (regle == k.calcul_nomprenom) return nom_prenom(entite);
@@ -154,7 +161,7 @@ Alo* valeur_decrite(Alo* description, Alo* entite, Symbole* champ) {
 Alo* valeur_calculee(Alo* classe, Alo* entite, Alo* champ) {
   if (!est_symbole(champ)) return nullptr;
   Symbole* s = static_cast<Symbole*>(champ);
-  return valeur_decrite(prop(classe, s), entite, s);
+  return valeur_selon_regle(regle_du_champ(classe, s), entite, s);
 }
 
 Alo* valeur_champ_calculee(Alo* entite, Alo* champ) {

@@ -28,6 +28,12 @@ Alo* valeur_champ_calculee(Alo* entite, Alo* champ);
 // valeur_calculee once the field's description has been looked up in the class (the
 // class's property of the field's name), for a writer of many rows of one class.
 Alo* valeur_decrite(Alo* description, Alo* entite, Symbole* champ);
+// The computing rule of a field's description (its si_besoin), read once for a column, and
+// valeur_decrite with that rule already read.
+Alo* regle_decrite(Alo* description);
+// The rule of the field as valeur_calculee finds it in the class.
+Alo* regle_du_champ(Alo* classe, Symbole* champ);
+Alo* valeur_selon_regle(Alo* regle, Alo* entite, Symbole* champ);
 // The text of the field for documents: empty without value; series, group marks and
 // reasons by their own texts; enumerated values (and exempte) agreed with the entity's
 // gender; otherwise the value's display text.

@@ -214,11 +214,12 @@ void del_props(Alo* objet, const std::vector<Symbole*>& cles) {
   if (cles.size() > 64) erreur_alo("del_props, plus de 64 cl\xE9s", objet);
   Objet* o = objet_de(objet, "put_prop");
   if (!o) return;
-  uint64_t otees = 0;  // the keys whose first property is gone
+  uint64_t otees = 0;             // the keys whose first property is gone
+  const FiltreCles filtre(cles);  // most properties are passed over at once
   Propriete* prec = nullptr;
   for (Propriete* p = o->premiere; p;) {
     Propriete* suivante = p->suivant;
-    size_t k = 0;
+    size_t k = filtre.peut_etre(p->cle) ? 0 : cles.size();
     while (k < cles.size() && (cles[k] != p->cle || (otees >> k & 1u))) ++k;
     if (k == cles.size()) {
       prec = p;

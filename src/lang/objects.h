@@ -13,6 +13,7 @@
 #include "lang/values.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,21 @@ void del_prop_sans_liberer(Alo* objet, Alo* cle);
 // object's properties: the first property of each key is unlinked and its value
 // dereferenced. Nothing for a nil object or a symbol without object.
 void del_props(Alo* objet, const std::vector<Symbole*>& cles);
+// A filter of a few keys by their addresses, for a walk of many properties that looks for
+// them: a key outside the filter is none of them (one inside may be one).
+class FiltreCles {
+ public:
+  explicit FiltreCles(const std::vector<Symbole*>& cles) {
+    for (const Symbole* c : cles) bits_ |= marque(c);
+  }
+  bool peut_etre(const Alo* cle) const { return (bits_ & marque(cle)) != 0; }
+
+ private:
+  static uint64_t marque(const void* cle) {
+    return uint64_t{1} << ((reinterpret_cast<uintptr_t>(cle) >> 4) & 63u);
+  }
+  uint64_t bits_ = 0;
+};
 // put_prop unless the current value is egal_alo to the new one; sets `change` to true when
 // it stores (never to false).
 void put_prop_si_change(Alo* objet, Alo* valeur, Alo* cle, bool& change);

@@ -850,10 +850,12 @@ void installer_manuels(TFicheAppli& f) {
 }
 
 void installer_parametres(TFicheAppli& f) {
+  // The window is made on its first opening (the first screen does not wait for it).
   static std::unique_ptr<TFicheParamApp> parametres;
-  if (!parametres) parametres = std::make_unique<TFicheParamApp>();
-  ElementMenu& p = item(*f.Fichier1, "Applicationparameters1", "Application parameters",
-                        [] { parametres->montrer_parametres(); });
+  ElementMenu& p = item(*f.Fichier1, "Applicationparameters1", "Application parameters", [] {
+    if (!parametres) parametres = std::make_unique<TFicheParamApp>();
+    parametres->montrer_parametres();
+  });
   (void)p;
   item(*f.Fichier1, "InfoRep1", texte_maj("InfoRep"), [] { InfoRep1Click(); });
   item(*f.Fichier1, "CopiePerm1", texte_maj("CopiePerm"), [] { CopiePerm1Click(); });

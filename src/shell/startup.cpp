@@ -531,20 +531,26 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     contexte_station().restaurer = [&fiche] { fiche.minimiser(false); };
     // The loading window of an auxiliary or display station, over the main window; the
     // display selector learns whether the main window is minimised.
+    // Both windows are made when first shown: the first screen does not wait for them.
     {
-      static TFicheUDPdata chargement;
       ServicesReseauStation& reseau = services_station_programme();
-      brancher_fenetre_chargement(reseau.client_donnees(), chargement, [&fiche] {
-        return std::pair<int, int>(fiche.gauche_fenetres(), fiche.haut_fenetres());
-      });
+      brancher_fenetre_chargement(
+          reseau.client_donnees(),
+          []() -> TFicheUDPdata& {
+            static TFicheUDPdata chargement;
+            return chargement;
+          },
+          [&fiche] { return std::pair<int, int>(fiche.gauche_fenetres(), fiche.haut_fenetres()); });
       reseau.decouverte().minimise = [&fiche] { return fiche.minimisee(); };
       // What the station shows, for the selector's list: the document window's type.
       reseau.decouverte().document_visible = [] {
         Tfiche_imp* f = fenetre_documents();
         return f && f->visible() ? f->moteur().typedoc : std::string();
       };
-      static TFicheChoixCompeUDP offres(reseau.decouverte());
-      reseau.montrer_offres = [] { offres.choisir(); };
+      reseau.montrer_offres = [&reseau] {
+        static TFicheChoixCompeUDP offres(reseau.decouverte());
+        offres.choisir();
+      };
       installer_fenetres_resultats(reseau);
     }
     // The data received from the main computer moves the main window's tabs: the pools or

@@ -372,6 +372,7 @@ void convertir_attribut(Alo* entites, Alo* cle_propriete) {
 
 void convertir_attributs(Alo* entites, const std::vector<Symbole*>& cles) {
   if (cles.size() > 64) erreur_alo("convertir_attributs, plus de 64 cl\xE9s", entites);
+  const FiltreCles filtre(cles);
   for (Alo* c = entites; consp(c); c = cdr(c)) {
     if (!est_objet(car(c))) continue;
     // The first property of each key only, as get_prop finds it.
@@ -379,6 +380,7 @@ void convertir_attributs(Alo* entites, const std::vector<Symbole*>& cles) {
     // The next property is held first: a normal status drops the property itself.
     for (Propriete *p = static_cast<Objet*>(car(c))->premiere, *suivante; p; p = suivante) {
       suivante = p->suivant;
+      if (!filtre.peut_etre(p->cle)) continue;
       size_t k = 0;
       while (k < cles.size() && cles[k] != p->cle) ++k;
       if (k == cles.size() || (vues >> k & 1u)) continue;

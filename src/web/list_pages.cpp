@@ -129,31 +129,23 @@ struct CouleursLignes {
   bool medailles, groupe, groupe_g;
 };
 
-// The text escaped for the page: a text of plain printable ASCII without a character that
-// escaping changes is taken as it stands (most cells), any other goes through echapper_html.
-std::string echapper_cellule(std::string t) {
-  for (char ch : t) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c > 0x7E || ch == '"' || ch == '&' || ch == '\'' || ch == '<' || ch == '>' ||
-        ch == '\\')
-      return echapper_html(t);
-  }
-  return t;
-}
-
 // What the rows of a table need of one column, found once for the table.
 struct ColonneHtml {
   Alo* champ = nullptr;
   Alo* description = nullptr;  // the field's description in the table's class
+  Alo* regle = nullptr;        // its computing rule
   bool affiliation = false, enumere = false, groupe_g = false, statut = false, nom = false;
 };
 
-// The text of one cell (escaped but for the affiliation), from the field's value `v`; the
+// One cell's text, escaped, written on at the end of the page, from the field's value `v`; the
 // affiliation by the pages' kind `genre`.
-std::string texte_cellule(Alo* e, const ColonneHtml& c, Alo* v, bool web,
-                          const std::string& genre) {
+void ecrire_cellule(std::string& r, Alo* e, const ColonneHtml& c, Alo* v, bool web,
+                    const std::string& genre) {
   static Symbole* const exempte1 = sym("exempte1");
-  if (c.affiliation) return texte_affiliation_html(e, web, true, genre);
+  if (c.affiliation) {
+    ajouter_affiliation_html(r, e, web, genre);
+    return;
+  }
   std::string t;
   if (c.groupe_g) {
     if (est_entier(v))
@@ -168,7 +160,7 @@ std::string texte_cellule(Alo* e, const ColonneHtml& c, Alo* v, bool web,
   } else if (v) {
     t = AloToTexte(v);
   }
-  return echapper_cellule(std::move(t));
+  ajouter_echappe_html(r, t);
 }
 
 // The members of a team, each on a line of its own under its name.
@@ -195,6 +187,7 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
       k.champ = car(c);
       k.affiliation = est_affiliation(k.champ);
       k.description = description_champ(classe, k.champ);
+      k.regle = regle_decrite(k.description);
       const DescriptionChamp* dc = d ? d->champ(k.champ) : nullptr;
       k.enumere = dc && est_type_enumere(dc->type());
       k.groupe_g = k.champ == sym("groupeG");
@@ -236,12 +229,11 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
     const bool de_la_classe = est_objet(e) && get_prop(e, sym_classe()) == classe;
     auto valeur = [&](const ColonneHtml& c) {
       return de_la_classe && est_symbole(c.champ)
-                 ? valeur_decrite(c.description, e, static_cast<Symbole*>(c.champ))
+                 ? valeur_selon_regle(c.regle, e, static_cast<Symbole*>(c.champ))
                  : valeur_champ_calculee(e, c.champ);
     };
     for (const ColonneHtml& c : colonnes) {
       Alo* v = c.affiliation ? nullptr : valeur(c);
-      const std::string t = texte_cellule(e, c, v, web, genre);
       r += premier ? "  <td class=\"GBD\"" : "  <td class=\"BD\"";
       premier = false;
       if (c.groupe_g)
@@ -249,8 +241,9 @@ void tableau_liste(std::string& r, Alo* champs, Alo* entites, Alo* classe, bool 
       else if (est_entier(c.affiliation ? valeur(c) : v))
         r += " align=\"right\"";
       r += ">&nbsp;";
-      r += t;
-      if (membres_equipe && c.nom && !t.empty()) lignes_membres(e, r);
+      const size_t debut = r.size();
+      ecrire_cellule(r, e, c, v, web, genre);
+      if (membres_equipe && c.nom && r.size() > debut) lignes_membres(e, r);
       r += "&nbsp;</td>";
       r += CRLF;
     }

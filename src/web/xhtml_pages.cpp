@@ -67,6 +67,18 @@ std::string titre_h(const char* balise, const std::string& texte, const std::str
 
 std::string echapper_html(const std::string& texte) { return echapper_balisage(texte, "us-ascii"); }
 
+void ajouter_echappe_html(std::string& page, std::string_view texte) {
+  for (char ch : texte) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c > 0x7E || ch == '"' || ch == '&' || ch == '\'' || ch == '<' || ch == '>' ||
+        ch == '\\') {
+      page += echapper_balisage(texte, "us-ascii");
+      return;
+    }
+  }
+  page += texte;
+}
+
 std::string texte_version_pages() {
   return contexte_logs().nom_version_programme + " " + VERSION_PROGRAMME + " - " + DATE_VERSION;
 }
@@ -247,30 +259,47 @@ std::string texte_affiliation_html(Alo* entite, bool web, bool seul) {
   return texte_affiliation_html(entite, web, seul, genre_affiliation_html());
 }
 
+namespace {
+
+// The affiliation's text by the kind, as it stands (not escaped, not trimmed).
+std::string affiliation_brute(Alo* entite, const std::string& genre) {
+  if (genre == "club") return nom_club(entite);
+  if (genre == "ligue") return get_prop_texte(ligue_de(entite), sym_nom());
+  if (genre == "cid") return AloToTexte(cid_ffe(entite));
+  if (genre == "region") return AloToTexte(region_ffe(entite));
+  return code_nation(entite);
+}
+
+// trim_espaces without a copy.
+std::string_view sans_espaces_autour(std::string_view t) {
+  if (!alphabet_latin()) return t;
+  const size_t d = t.find_first_not_of(' ');
+  if (d == std::string_view::npos) return {};
+  return t.substr(d, t.find_last_not_of(' ') - d + 1);
+}
+
+}  // namespace
+
+void ajouter_affiliation_html(std::string& page, Alo* entite, bool web, const std::string& genre) {
+  if (genre == "drapeau") {
+    page += image_drapeau(echapper_html(trim_espaces(code_nation(entite))), web);
+    return;
+  }
+  const std::string t = affiliation_brute(entite, genre);
+  page += "&nbsp;";
+  ajouter_echappe_html(page, sans_espaces_autour(t));
+  page += "&nbsp;";
+}
+
 std::string texte_affiliation_html(Alo* entite, bool web, bool seul, const std::string& genre) {
-  if (genre == "drapeau" && seul)
-    return image_drapeau(echapper_html(trim_espaces(code_nation(entite))), web);
-  std::string t;
-  if (genre == "club")
-    t = nom_club(entite);
-  else if (genre == "ligue")
-    t = get_prop_texte(ligue_de(entite), sym_nom());
-  else if (genre == "cid")
-    t = AloToTexte(cid_ffe(entite));
-  else if (genre == "region")
-    t = AloToTexte(region_ffe(entite));
-  else
-    t = code_nation(entite);
-  t = echapper_html(trim_espaces(t));
+  std::string r;
   if (seul) {
-    std::string r;
-    r.reserve(t.size() + 12);
-    r += "&nbsp;";
-    r += t;
-    r += "&nbsp;";
+    ajouter_affiliation_html(r, entite, web, genre);
     return r;
   }
-  return echapper_html(nom_prenom_texte(entite)) + "&nbsp;" + t;
+  r = echapper_html(nom_prenom_texte(entite)) + "&nbsp;";
+  ajouter_echappe_html(r, sans_espaces_autour(affiliation_brute(entite, genre)));
+  return r;
 }
 
 std::string classes_case(const std::string& style) {

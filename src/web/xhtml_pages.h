@@ -23,6 +23,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace valdore {
@@ -34,6 +35,9 @@ inline constexpr const char* CRLF = "\r\n";
 // The text made safe for a page, in ASCII: every character kept, & < > " ' as entities and
 // every character outside ASCII as "&#N;" (echapper_balisage, base/character_sets.h).
 std::string echapper_html(const std::string& texte);
+// echapper_html written on at the end of the page: a text of plain printable ASCII without a
+// character that escaping changes goes in as it stands (most texts), any other is escaped.
+void ajouter_echappe_html(std::string& page, std::string_view texte);
 // The version text of the pages' Generator meta element and closing comment: the program's
 // name, " " + VERSION_PROGRAMME + " - " + DATE_VERSION.
 std::string texte_version_pages();
@@ -123,6 +127,8 @@ std::string genre_affiliation_html();
 std::string texte_affiliation_html(Alo* entite, bool web, bool seul);
 // The same for a kind already read (genre_affiliation_html), for a writer of many rows.
 std::string texte_affiliation_html(Alo* entite, bool web, bool seul, const std::string& genre);
+// The affiliation alone (texte_affiliation_html with seul) written on at the end of the page.
+void ajouter_affiliation_html(std::string& page, Alo* entite, bool web, const std::string& genre);
 // The class attribute of a grid cell from its style text (border words haut, bas, gauche,
 // droite run together, and class words "class=" name ";"): " class=\"HBD fencer\"", or empty.
 std::string classes_case(const std::string& style);

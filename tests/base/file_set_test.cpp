@@ -123,6 +123,41 @@ TEST_F(EnsembleTest, ASetThatFailsKeepsItsFilesForTheNextSetAndANewerWriteWins) 
   EXPECT_EQ(contenu(d.chemin()), "a.txt=a2;b.txt=b3;c.txt=c4;");
 }
 
+// A set of many files (more than are flushed at once) reaches its names whole; when one of
+// its temporary files cannot be flushed (gone before the commit), the set fails naming that
+// file and no file of it takes its name.
+TEST_F(EnsembleTest, ManyFilesAreFlushedTogetherAndOneThatCannotBeFailsTheWholeSet) {
+  const int n = 40;
+  auto nom = [](int i) { return "f" + std::to_string(100 + i) + ".txt"; };
+  std::string attendu;
+  for (int i = 0; i < n; ++i) {
+    ASSERT_TRUE(ecrire(d / nom(i), "v1"));
+    attendu += nom(i) + "=v2;";
+  }
+  {
+    EnsembleFichiers e({d.chemin()});
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(ecrire(d / nom(i), "v2"));
+    std::string erreur;
+    EXPECT_TRUE(e.valider(&erreur)) << erreur;
+  }
+  EXPECT_EQ(contenu(d.chemin()), attendu);
+  {
+    EnsembleFichiers e({d.chemin()});
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(ecrire(d / nom(i), "v3"));
+    // The temporary file of the 31st file removed behind the set's back.
+    bool ote = false;
+    for (const auto& f : fs::directory_iterator(d.chemin()))
+      if (f.path().filename().string().rfind("." + nom(30) + ".tmp-", 0) == 0)
+        ote = fs::remove(f.path());
+    ASSERT_TRUE(ote);
+    std::string erreur;
+    EXPECT_FALSE(e.valider(&erreur));
+    EXPECT_NE(erreur.find(nom(30)), std::string::npos) << erreur;
+  }
+  EXPECT_EQ(contenu(d.chemin()), attendu);
+  EXPECT_FALSE(fs::exists(d / FICHIER_JOURNAL_ENSEMBLE));
+}
+
 // A journal as a stop leaves it, beside the temporary files it names.
 struct Arret {
   std::string journal;

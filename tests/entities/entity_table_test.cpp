@@ -2,6 +2,7 @@
 // lookups (with their indexes kept right across changes of the grid), the display of
 // cells, the insertion of a row, and the lifetime of entities when tables are emptied.
 #include "entities/entity_fixture.h"
+#include "entities/field_values.h"
 #include "lang/symbol_lookup.h"
 #include "lang/values.h"
 #include "services/pool_services.h"
@@ -161,6 +162,29 @@ TEST_F(TableEntites, CellsShowDisplayTexts) {
   EXPECT_EQ(AloToTexte(get_prop(t.entite(2), sym_nom())), "Durand");
   t.afficher_tout();
   EXPECT_EQ(t.StringGrid1.cellule(0, 2), "DURAND");
+}
+
+// The whole table written at once (as an opening does) shows every cell as a row written
+// alone does, the computed columns (a rule of the field's description) among them.
+TEST_F(TableEntites, TheWholeTableShowsWhatEachRowShowsComputedColumnsToo) {
+  TFicheEntites& t = table("tireur");
+  t.inserer_ligne(entite("tireur", "[nom \"Martin\"] [prenom \"Luc\"] [date_nais ~3/4/2001]"));
+  t.inserer_ligne(entite("tireur", "[nom \"Petit\"] [prenom \"Eve\"] [presence present]"));
+  int calculees = 0;
+  std::vector<std::string> avant;
+  for (int l = 1; l <= 2; ++l)
+    for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c) {
+      if (l == 1 && t.champ_colonne(c) && regle_du_champ(sym("tireur"), t.champ_colonne(c)))
+        ++calculees;
+      avant.push_back(t.StringGrid1.cellule(c, l));
+      t.StringGrid1.fixer_cellule(c, l, "?");
+    }
+  ASSERT_GT(calculees, 0) << "no computed column in the fencers' table";
+  t.afficher_tout();
+  size_t i = 0;
+  for (int l = 1; l <= 2; ++l)
+    for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c, ++i)
+      EXPECT_EQ(t.StringGrid1.cellule(c, l), avant[i]) << l << " " << c;
 }
 
 TEST_F(TableEntites, ListsCountsAndDistinctValues) {

@@ -58,6 +58,18 @@ TEST_F(PiecesPage, TheCompetitionsTitlesMakeTheH1WithTheLaterOnesSmall) {
   EXPECT_EQ(page_entiere(false).find("<h1>"), std::string::npos);
 }
 
+// The in-place escape writes what echapper_html gives, after what the page already holds,
+// whether the text goes in as it stands or needs escaping (markup, backslash, Latin-1, controls).
+TEST(EchappementEnPlace, WritesWhatEchapperHtmlGivesAfterThePage) {
+  for (const std::string t : {std::string(), std::string("NOM12 Prenom"), std::string("A & B"),
+                              std::string("<b>\"x\"</b>'"), std::string("C:\\dossier"),
+                              std::string("Andr\xE9 M\xFCller"), std::string("tab\there")}) {
+    std::string page = "<td>";
+    ajouter_echappe_html(page, t);
+    EXPECT_EQ(page, "<td>" + echapper_html(t)) << t;
+  }
+}
+
 TEST_F(PiecesPage, TheHeadCarriesTheMarkerAndTheStyleSheetsOrThePlaceholder) {
   put_prop(competition_, StrToChaine("Coupe d'\xc9t\xe9 & co"), StrToSym("titre_ligne"));
   const std::string local = debut_html('F', "", false), web = debut_html('E', "", true);

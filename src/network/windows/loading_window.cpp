@@ -49,14 +49,20 @@ void TFicheUDPdata::classe_en_chargement(const std::string& classe) {
 
 void brancher_fenetre_chargement(ClientDonnees& client, TFicheUDPdata& fenetre,
                                  std::function<std::pair<int, int>()> origine) {
-  client.debut_chargement = [&fenetre, origine] {
-    fenetre.montrer_chargement(origine ? origine() : std::pair<int, int>());
+  brancher_fenetre_chargement(
+      client, [&fenetre]() -> TFicheUDPdata& { return fenetre; }, std::move(origine));
+}
+
+void brancher_fenetre_chargement(ClientDonnees& client, std::function<TFicheUDPdata&()> fenetre,
+                                 std::function<std::pair<int, int>()> origine) {
+  client.debut_chargement = [fenetre, origine] {
+    fenetre().montrer_chargement(origine ? origine() : std::pair<int, int>());
   };
-  client.progression = [&fenetre](int p) { fenetre.fixer_progression(p); };
-  client.classe_en_chargement = [&fenetre](const std::string& c) {
-    fenetre.classe_en_chargement(c);
+  client.progression = [fenetre](int p) { fenetre().fixer_progression(p); };
+  client.classe_en_chargement = [fenetre](const std::string& c) {
+    fenetre().classe_en_chargement(c);
   };
-  client.chargement_termine = [&fenetre] { fenetre.cacher(); };
+  client.chargement_termine = [fenetre] { fenetre().cacher(); };
 }
 
 }  // namespace valdore

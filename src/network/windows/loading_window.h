@@ -36,5 +36,9 @@ class TFicheUDPdata : public Fiche {
 // The client's loading hooks wired to the window; `origine` gives the main window's top left.
 void brancher_fenetre_chargement(ClientDonnees& client, TFicheUDPdata& fenetre,
                                  std::function<std::pair<int, int>()> origine);
+// The same with the window given by `fenetre` when a hook first needs it (a start-up that
+// makes no window it does not show yet).
+void brancher_fenetre_chargement(ClientDonnees& client, std::function<TFicheUDPdata&()> fenetre,
+                                 std::function<std::pair<int, int>()> origine);
 
 }  // namespace valdore
