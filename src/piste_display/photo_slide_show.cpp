@@ -42,6 +42,36 @@ TFicheDiapoPhotos::TFicheDiapoPhotos(ReglagesPiste& reglages)
     y += 28;
   }
 
+  construire_outils();
+
+  Image1.fixer_alignement(Alignement::client);
+  Image1.sur_dessin = [this](Canevas& c) { dessiner(c); };
+  Image1.fixer_suivi_souris(true);
+  Image1.sur_souris_deplacee = [this](int, int) { bouger_souris(); };
+  Image1.sur_double_clic = [this] { demande_outils_ = true; };
+  ajouter(Image1);
+  // The help lines lie over the picture area until a folder is listed.
+  for (Etiquette* l : {&Label8, &Label9, &Label6, &Label5, &Label4}) ajouter(*l);
+
+  sur_redimension = [this] { redessiner(); };
+  sur_fermeture = [this] {
+    TimerPhoto.arreter();
+    mettre_en_pause(true);
+    montrer_outils_diapo_2(true);
+  };
+  sur_touche_bas = [this](int code, bool) {
+    if (code != touches_fiche::echap) return false;
+    if (reglages_.plein_ecran)
+      PleinEcranF111Click();
+    else
+      fermer();
+    return true;
+  };
+  TimerPhoto.sur_minuterie = [this] { TimerPhotoTimer(); };
+  mettre_en_pause(true);
+}
+
+void TFicheDiapoPhotos::construire_outils() {
   PanelToolsPhotos.fixer_alignement(Alignement::haut);
   PanelToolsPhotos.fixer_hauteur(57);
   PanelToolsPhotos.fixer_visible(false);
@@ -141,32 +171,6 @@ TFicheDiapoPhotos::TFicheDiapoPhotos(ReglagesPiste& reglages)
   bouton(PanelTools2, BtnPetiteFenetre, 4, 44, "Window", "Not full screen");
   BtnPetiteFenetre.sur_clic = [this] { PleinEcranF111Click(); };
   BtnPetiteFenetre.fixer_visible(false);
-
-  Image1.fixer_alignement(Alignement::client);
-  Image1.sur_dessin = [this](Canevas& c) { dessiner(c); };
-  Image1.fixer_suivi_souris(true);
-  Image1.sur_souris_deplacee = [this](int, int) { bouger_souris(); };
-  Image1.sur_double_clic = [this] { demande_outils_ = true; };
-  ajouter(Image1);
-  // The help lines lie over the picture area until a folder is listed.
-  for (Etiquette* l : {&Label8, &Label9, &Label6, &Label5, &Label4}) ajouter(*l);
-
-  sur_redimension = [this] { redessiner(); };
-  sur_fermeture = [this] {
-    TimerPhoto.arreter();
-    mettre_en_pause(true);
-    montrer_outils_diapo_2(true);
-  };
-  sur_touche_bas = [this](int code, bool) {
-    if (code != touches_fiche::echap) return false;
-    if (reglages_.plein_ecran)
-      PleinEcranF111Click();
-    else
-      fermer();
-    return true;
-  };
-  TimerPhoto.sur_minuterie = [this] { TimerPhotoTimer(); };
-  mettre_en_pause(true);
 }
 
 void TFicheDiapoPhotos::Initialiser(const std::string& dossier_cache) {

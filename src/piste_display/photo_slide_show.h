@@ -65,6 +65,7 @@ class TFicheDiapoPhotos : public Fiche {
   Minuterie TimerPhoto{1000};
 
  private:
+  void construire_outils();
   void montrer_outils_diapo_2(bool montrer);
   void charger_dossier_photos_2(bool cache_seul);
   void mettre_en_pause(bool pause);

@@ -39,60 +39,7 @@ TFicheEcranPiste::TFicheEcranPiste()
   fixer_limites(40, 40, 800, 450);
   fixer_couleur(couleurs::noir);
 
-  PanelTools.fixer_hauteur(32);
-  PanelTools.fixer_alignement(Alignement::haut);
-  PanelTools.fixer_couleur(couleurs::face_bouton);
-  ajouter(PanelTools);
-  BtnMenu.fixer_limites(4, 4, 60, 24);
-  BtnMenu.fixer_legende("Menu");
-  BtnMenu.fixer_indice("Menu");
-  BtnMenu.sur_clic = [this] { BtnMenuClick(); };
-  PanelTools.ajouter(BtnMenu);
-  BtnClear.fixer_limites(68, 4, 60, 24);
-  BtnClear.fixer_legende("Clear");
-  BtnClear.fixer_indice("Clear");
-  BtnClear.sur_clic = [this] { BtnEffacerClick(); };
-  PanelTools.ajouter(BtnClear);
-  BtnDiapoPhotos.fixer_limites(132, 4, 60, 24);
-  BtnDiapoPhotos.fixer_legende("Photos");
-  BtnDiapoPhotos.fixer_indice("Diapo Photos");
-  BtnDiapoPhotos.sur_clic = [this] { Picturesofadirectory1Click(); };
-  PanelTools.ajouter(BtnDiapoPhotos);
-  BtnPiste.fixer_limites(196, 4, 90, 24);
-  BtnPiste.fixer_legende("Piste = *");
-  PanelTools.ajouter(BtnPiste);
-  CBAvecLampesBlanches.fixer_limites(294, 8, 100, 18);
-  CBAvecLampesBlanches.fixer_legende("White lamps");
-  CBAvecLampesBlanches.fixer_coche(true);
-  CBAvecLampesBlanches.sur_clic = [this] {
-    reglages.lampes_blanches = CBAvecLampesBlanches.coche();
-    redessiner();
-  };
-  PanelTools.ajouter(CBAvecLampesBlanches);
-  LabelErrors.fixer_limites(400, 8, 120, 18);
-  Police rouge;
-  rouge.couleur = couleurs::rouge;
-  LabelErrors.fixer_police(rouge);
-  PanelTools.ajouter(LabelErrors);
-  BtnFermerOutils.fixer_limites(740, 4, 50, 24);
-  BtnFermerOutils.fixer_legende("Hide");
-  BtnFermerOutils.fixer_indice("Hide tools");
-  BtnFermerOutils.sur_clic = [this] {
-    MontrerOutils(false);
-    FormResize();
-  };
-  PanelTools.ajouter(BtnFermerOutils);
-  BtnGrandDiaporama.fixer_limites(680, 4, 56, 24);
-  BtnGrandDiaporama.fixer_legende("Full");
-  BtnGrandDiaporama.fixer_indice("Full sceen");
-  BtnGrandDiaporama.sur_clic = [this] { PleinEcranOuPas(); };
-  PanelTools.ajouter(BtnGrandDiaporama);
-  BtnPetiteFenetre.fixer_limites(680, 4, 56, 24);
-  BtnPetiteFenetre.fixer_legende("Window");
-  BtnPetiteFenetre.fixer_indice("Not full screen");
-  BtnPetiteFenetre.fixer_visible(false);
-  BtnPetiteFenetre.sur_clic = [this] { PleinEcranOuPas(); };
-  PanelTools.ajouter(BtnPetiteFenetre);
+  construire_outils();
 
   ImageEcran.fixer_alignement(Alignement::client);
   ImageEcran.sur_dessin = [this](Canevas& c) { rejouer(ecran.traces(), c); };
@@ -187,6 +134,63 @@ TFicheEcranPiste::TFicheEcranPiste()
 }
 
 TFicheEcranPiste::~TFicheEcranPiste() = default;
+
+void TFicheEcranPiste::construire_outils() {
+  PanelTools.fixer_hauteur(32);
+  PanelTools.fixer_alignement(Alignement::haut);
+  PanelTools.fixer_couleur(couleurs::face_bouton);
+  ajouter(PanelTools);
+  BtnMenu.fixer_limites(4, 4, 60, 24);
+  BtnMenu.fixer_legende("Menu");
+  BtnMenu.fixer_indice("Menu");
+  BtnMenu.sur_clic = [this] { BtnMenuClick(); };
+  PanelTools.ajouter(BtnMenu);
+  BtnClear.fixer_limites(68, 4, 60, 24);
+  BtnClear.fixer_legende("Clear");
+  BtnClear.fixer_indice("Clear");
+  BtnClear.sur_clic = [this] { BtnEffacerClick(); };
+  PanelTools.ajouter(BtnClear);
+  BtnDiapoPhotos.fixer_limites(132, 4, 60, 24);
+  BtnDiapoPhotos.fixer_legende("Photos");
+  BtnDiapoPhotos.fixer_indice("Diapo Photos");
+  BtnDiapoPhotos.sur_clic = [this] { Picturesofadirectory1Click(); };
+  PanelTools.ajouter(BtnDiapoPhotos);
+  BtnPiste.fixer_limites(196, 4, 90, 24);
+  BtnPiste.fixer_legende("Piste = *");
+  PanelTools.ajouter(BtnPiste);
+  CBAvecLampesBlanches.fixer_limites(294, 8, 100, 18);
+  CBAvecLampesBlanches.fixer_legende("White lamps");
+  CBAvecLampesBlanches.fixer_coche(true);
+  CBAvecLampesBlanches.sur_clic = [this] {
+    reglages.lampes_blanches = CBAvecLampesBlanches.coche();
+    redessiner();
+  };
+  PanelTools.ajouter(CBAvecLampesBlanches);
+  LabelErrors.fixer_limites(400, 8, 120, 18);
+  Police rouge;
+  rouge.couleur = couleurs::rouge;
+  LabelErrors.fixer_police(rouge);
+  PanelTools.ajouter(LabelErrors);
+  BtnFermerOutils.fixer_limites(740, 4, 50, 24);
+  BtnFermerOutils.fixer_legende("Hide");
+  BtnFermerOutils.fixer_indice("Hide tools");
+  BtnFermerOutils.sur_clic = [this] {
+    MontrerOutils(false);
+    FormResize();
+  };
+  PanelTools.ajouter(BtnFermerOutils);
+  BtnGrandDiaporama.fixer_limites(680, 4, 56, 24);
+  BtnGrandDiaporama.fixer_legende("Full");
+  BtnGrandDiaporama.fixer_indice("Full sceen");
+  BtnGrandDiaporama.sur_clic = [this] { PleinEcranOuPas(); };
+  PanelTools.ajouter(BtnGrandDiaporama);
+  BtnPetiteFenetre.fixer_limites(680, 4, 56, 24);
+  BtnPetiteFenetre.fixer_legende("Window");
+  BtnPetiteFenetre.fixer_indice("Not full screen");
+  BtnPetiteFenetre.fixer_visible(false);
+  BtnPetiteFenetre.sur_clic = [this] { PleinEcranOuPas(); };
+  PanelTools.ajouter(BtnPetiteFenetre);
+}
 
 std::string TFicheEcranPiste::titre_programme() { return "Lumora 1.4 - 8/3/2022"; }
 

@@ -132,6 +132,8 @@ class TFicheEcranPiste : public Fiche {
   void gerer_curseur();
   void lire_expediteurs_autorises();
   void construire_menu();
+  // The tool panel's buttons along the top.
+  void construire_outils();
   std::string dossier_programme_, dossier_base_;
   std::unique_ptr<SocketUdp> socket_;
   ActionsSelecteur actions_selecteur_;

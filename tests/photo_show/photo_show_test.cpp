@@ -253,9 +253,9 @@ TEST(ImagePlacee, KeepsTheAspectAndCentres) {
     int w, h, W, H;
     PlaceImage attendu;
   };
-  for (const Cas& c : {Cas{400, 300, 800, 300, {200, 0, 400, 300}},
-                       Cas{400, 300, 400, 900, {0, 300, 400, 300}},
-                       Cas{100, 100, 300, 300, {0, 0, 300, 300}}, Cas{0, 10, 300, 300, {}}}) {
+  for (const Cas& c :
+       {Cas{400, 300, 800, 300, {200, 0, 400, 300}}, Cas{400, 300, 400, 900, {0, 300, 400, 300}},
+        Cas{100, 100, 300, 300, {0, 0, 300, 300}}, Cas{0, 10, 300, 300, {}}}) {
     const PlaceImage p = placer_image(c.w, c.h, c.W, c.H);
     EXPECT_EQ(std::tie(p.gauche, p.haut, p.largeur, p.hauteur),
               std::tie(c.attendu.gauche, c.attendu.haut, c.attendu.largeur, c.attendu.hauteur))
@@ -269,11 +269,10 @@ TEST(Placement, PercentagesOnTheChosenMonitor) {
     const char* texte;
     RectEcran attendu;
   };
-  for (const Cas& c : {Cas{"", {0, 0, 1920, 1080}}, Cas{"top=50", {0, 540, 1920, 1080}},
-                       Cas{"top=90;height=50", {0, 864, 1920, 216}},
-                       Cas{"left=50 width=50", {960, 0, 960, 1080}},
-                       Cas{"left= 10;width=-5", {192, 0, 384, 1080}},
-                       Cas{"width=33", {0, 0, 634, 1080}}}) {
+  for (const Cas& c :
+       {Cas{"", {0, 0, 1920, 1080}}, Cas{"top=50", {0, 540, 1920, 1080}},
+        Cas{"top=90;height=50", {0, 864, 1920, 216}}, Cas{"left=50 width=50", {960, 0, 960, 1080}},
+        Cas{"left= 10;width=-5", {192, 0, 384, 1080}}, Cas{"width=33", {0, 0, 634, 1080}}}) {
     const RectEcran r = placer_par_pourcentages(m, c.texte);
     EXPECT_EQ(std::tie(r.gauche, r.haut, r.largeur, r.hauteur),
               std::tie(c.attendu.gauche, c.attendu.haut, c.attendu.largeur, c.attendu.hauteur))
