@@ -15,7 +15,9 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
+#include "platform/qt/qt_udp.h"
 #include "platform/screen.h"
+#include "platform/udp.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
@@ -24,8 +26,10 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QNetworkDatagram>
 #include <QTest>
 #include <QTimer>
+#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +68,7 @@ class DiaporamaLumora : public ::testing::Test {
     std::ofstream(photos_ + "/d.png") << "not shown";
   }
   void TearDown() override {
+    installer_pilote_udp(nullptr);
     fixer_moniteurs({});
     installer_horloge(nullptr);
     installer_lecteur_images(nullptr);
@@ -183,6 +188,7 @@ TEST_F(DiaporamaLumora, ToolButtonOpensAFolderTurnsAndGoesFullScreenOnItsMonitor
 }
 
 TEST_F(DiaporamaLumora, FramesAndSelectorShowTheCacheWithoutTools) {
+  installer_pilote_udp_qt();
   TFicheEcranPiste f;
   f_ = &f;
   f.Initialiser(prog_);
@@ -224,6 +230,25 @@ TEST_F(DiaporamaLumora, FramesAndSelectorShowTheCacheWithoutTools) {
   EXPECT_TRUE(s.visible());
   EXPECT_FALSE(s.PanelToolsPhotos.visible());
   EXPECT_EQ(s.bordure(), Bordure::aucune);
+  // The selector hears that photos are shown.
+  QUdpSocket selecteur;
+  ASSERT_TRUE(selecteur.bind(QHostAddress::LocalHost, 0));
+  f_->recevoir(DatagrammeUdp{"127.0.0.1", selecteur.localPort(),
+                             coder_VLD1_2("|VLD1|SW|" + std::to_string(selecteur.localPort()) +
+                                          "|ValdoreSwitch|DemandeAppliLancee|")});
+  for (int i = 0; i < 100 && !selecteur.hasPendingDatagrams(); ++i) {
+    QApplication::processEvents();
+    selecteur.waitForReadyRead(20);
+  }
+  ASSERT_TRUE(selecteur.hasPendingDatagrams());
+  const QByteArray r = selecteur.receiveDatagram().data();
+  EXPECT_NE(decoder_VLD1_2(r.toStdString()).find("&mode_etendu=Photos&mode=photos&"),
+            std::string::npos);
+  // The piste window's timer keeps the show on its rectangle.
+  f.fixer_limites(120, 80, 640, 360);
+  avancer(1000);
+  EXPECT_EQ(std::make_tuple(s.gauche(), s.haut(), s.largeur(), s.hauteur()),
+            std::make_tuple(120, 80, 640, 360));
   // A double click on the picture brings the tools at the next tick.
   QWidget* image = fs->findChild<QWidget*>("Image1");
   ASSERT_NE(image, nullptr);
