@@ -233,7 +233,15 @@ bool Diaporama::essayer_suivante() {
   if (!au_hasard && index >= liste.taille()) index = 0;
   if (index < 0) index = 0;
   if (index >= liste.taille()) return false;
-  if (index == 0) liste.trier();
+  if (index == 0) {
+    // A drawn picture stays the one drawn: sorting the list may move another to index 0
+    // (one listed by a rescan), which could be a picture shown more often.
+    const std::string choisi = liste.photos()[0].chemin;
+    liste.trier();
+    if (au_hasard)
+      for (int i = 0; i < liste.taille(); ++i)
+        if (liste.photos()[i].chemin == choisi) index = i;
+  }
   const std::string chemin = liste.photos()[index].chemin;
   const std::string copie = cache_source ? chemin : cache.chemin_copie(chemin);
   const bool avec_cache = cache_source || (utiliser_cache && cache.existe() && !copie.empty());

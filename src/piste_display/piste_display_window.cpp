@@ -93,8 +93,8 @@ TFicheEcranPiste::TFicheEcranPiste()
       FormResize();
     }
     gerer_curseur();
-    // The slide show lies on the piste window's rectangle.
-    if (FicheDiapo.visible() &&
+    // The slide show lies on the piste window's rectangle (unless it covers its monitor).
+    if (FicheDiapo.visible() && !reglages.plein_ecran &&
         (FicheDiapo.gauche() != gauche() || FicheDiapo.haut() != haut() ||
          FicheDiapo.largeur() != largeur() || FicheDiapo.hauteur() != hauteur()))
       FicheDiapo.fixer_limites(gauche(), haut(), largeur(), hauteur());

@@ -145,6 +145,24 @@ TEST_F(Diapo, RescanAddsNewPicturesAmongTheLeastShown) {
   EXPECT_FALSE(d_.rescanner_si_du());
 }
 
+// The first turn's sort once ran after the random draw of index 0: a picture that a rescan
+// listed before the others took the drawn one's place, however often it had been shown.
+TEST_F(Diapo, RandomDrawSurvivesTheSort) {
+  photo("b.jpg");
+  photo("c.jpg");
+  d_.liste.lister(photos_);
+  photo("a.jpg");
+  d_.liste.rescanner();
+  auto& p = d_.liste.photos();
+  ASSERT_EQ(nom_de(p[0].chemin), "b.jpg");
+  p[1].vues = p[2].vues = 5;  // c and a shown; b, at index 0, the least shown
+  d_.listee = true;
+  d_.au_hasard = true;
+  ASSERT_TRUE(d_.montrer_suivante());
+  EXPECT_EQ(nom_montre(), "b.jpg");
+  EXPECT_EQ(nom_de(d_.liste.photos()[0].chemin), "a.jpg") << "sorted all the same";
+}
+
 TEST_F(Diapo, UnreadablePictureLeavesTheListWithItsCopy) {
   photo("a.jpg");
   const std::string b = photo("b.jpg", "bad");

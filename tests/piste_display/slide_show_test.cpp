@@ -175,6 +175,8 @@ TEST_F(DiaporamaLumora, ToolButtonOpensAFolderTurnsAndGoesFullScreenOnItsMonitor
   EXPECT_FALSE(s.PanelToolsPhotos.visible());
   EXPECT_EQ(s.bordure(), Bordure::aucune);
   EXPECT_TRUE(s.diaporama.en_pause);
+  avancer(2000);
+  EXPECT_EQ(s.largeur(), 1920) << "the piste window's timer leaves the full screen alone";
   essai::capturer(*fs, "lumora_slide_show_full_screen_second_monitor");
   QTest::keyClick(fs, Qt::Key_Escape);
   QApplication::processEvents();
