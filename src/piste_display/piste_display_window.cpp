@@ -28,9 +28,9 @@ TFicheEcranPiste::TFicheEcranPiste()
                   [this](const std::string&, const std::string&) {
                     LabelErrors.fixer_legende("ERRORS: " + std::to_string(etat.compteur_erreurs));
                   },
-              .diaporama_visible = [] { return false; },
-              .arreter_diaporama = nullptr,
-              .demarrer_diaporama = nullptr,
+              .diaporama_visible = [this] { return diaporama_visible(); },
+              .arreter_diaporama = [this] { FicheDiapo.Arreter(); },
+              .demarrer_diaporama = [this] { FicheDiapo.Demarrer(false, *this); },
               .redessiner = [this] { redessiner(); },
               .changer_mode = [this](const std::string& m) { ChangerMode(m); },
               .maintenant_ms = maintenant_ms,
@@ -39,55 +39,7 @@ TFicheEcranPiste::TFicheEcranPiste()
   fixer_limites(40, 40, 800, 450);
   fixer_couleur(couleurs::noir);
 
-  PanelTools.fixer_hauteur(32);
-  PanelTools.fixer_alignement(Alignement::haut);
-  PanelTools.fixer_couleur(couleurs::face_bouton);
-  ajouter(PanelTools);
-  BtnMenu.fixer_limites(4, 4, 60, 24);
-  BtnMenu.fixer_legende("Menu");
-  BtnMenu.fixer_indice("Menu");
-  BtnMenu.sur_clic = [this] { BtnMenuClick(); };
-  PanelTools.ajouter(BtnMenu);
-  BtnClear.fixer_limites(68, 4, 60, 24);
-  BtnClear.fixer_legende("Clear");
-  BtnClear.fixer_indice("Clear");
-  BtnClear.sur_clic = [this] { BtnEffacerClick(); };
-  PanelTools.ajouter(BtnClear);
-  BtnPiste.fixer_limites(132, 4, 90, 24);
-  BtnPiste.fixer_legende("Piste = *");
-  PanelTools.ajouter(BtnPiste);
-  CBAvecLampesBlanches.fixer_limites(230, 8, 100, 18);
-  CBAvecLampesBlanches.fixer_legende("White lamps");
-  CBAvecLampesBlanches.fixer_coche(true);
-  CBAvecLampesBlanches.sur_clic = [this] {
-    reglages.lampes_blanches = CBAvecLampesBlanches.coche();
-    redessiner();
-  };
-  PanelTools.ajouter(CBAvecLampesBlanches);
-  LabelErrors.fixer_limites(350, 8, 120, 18);
-  Police rouge;
-  rouge.couleur = couleurs::rouge;
-  LabelErrors.fixer_police(rouge);
-  PanelTools.ajouter(LabelErrors);
-  BtnFermerOutils.fixer_limites(740, 4, 50, 24);
-  BtnFermerOutils.fixer_legende("Hide");
-  BtnFermerOutils.fixer_indice("Hide tools");
-  BtnFermerOutils.sur_clic = [this] {
-    MontrerOutils(false);
-    FormResize();
-  };
-  PanelTools.ajouter(BtnFermerOutils);
-  BtnGrandDiaporama.fixer_limites(680, 4, 56, 24);
-  BtnGrandDiaporama.fixer_legende("Full");
-  BtnGrandDiaporama.fixer_indice("Full sceen");
-  BtnGrandDiaporama.sur_clic = [this] { PleinEcranOuPas(); };
-  PanelTools.ajouter(BtnGrandDiaporama);
-  BtnPetiteFenetre.fixer_limites(680, 4, 56, 24);
-  BtnPetiteFenetre.fixer_legende("Window");
-  BtnPetiteFenetre.fixer_indice("Not full screen");
-  BtnPetiteFenetre.fixer_visible(false);
-  BtnPetiteFenetre.sur_clic = [this] { PleinEcranOuPas(); };
-  PanelTools.ajouter(BtnPetiteFenetre);
+  construire_outils();
 
   ImageEcran.fixer_alignement(Alignement::client);
   ImageEcran.sur_dessin = [this](Canevas& c) { rejouer(ecran.traces(), c); };
@@ -141,6 +93,11 @@ TFicheEcranPiste::TFicheEcranPiste()
       FormResize();
     }
     gerer_curseur();
+    // The slide show lies on the piste window's rectangle (unless it covers its monitor).
+    if (FicheDiapo.visible() && !reglages.plein_ecran &&
+        (FicheDiapo.gauche() != gauche() || FicheDiapo.haut() != haut() ||
+         FicheDiapo.largeur() != largeur() || FicheDiapo.hauteur() != hauteur()))
+      FicheDiapo.fixer_limites(gauche(), haut(), largeur(), hauteur());
   };
 
   actions_selecteur_.envoyer = [this](const std::string& a, int p, const std::string& t) {
@@ -159,7 +116,13 @@ TFicheEcranPiste::TFicheEcranPiste()
     MontrerOutils(false);
     FormResize();
   };
-  actions_selecteur_.diaporama_visible = [] { return false; };
+  actions_selecteur_.diaporama_visible = [this] { return diaporama_visible(); };
+  actions_selecteur_.montrer_diaporama = [this] {
+    FicheDiapo.Demarrer(false, *this);
+    FicheDiapo.BtnFermerOutilsClick();
+  };
+  actions_selecteur_.cacher_diaporama = [this] { FicheDiapo.Arreter(); };
+  FicheDiapo.explication_montree = &explication_montree_;
   actions_selecteur_.console = [this](const std::string& t) { Console.Ajouter(t); };
   actions_selecteur_.nom_ordinateur = [] { return nom_ordinateur().substr(0, 15); };
   affichage.changer_mode = [this](const std::string& m) { ChangerMode(m); };
@@ -171,6 +134,63 @@ TFicheEcranPiste::TFicheEcranPiste()
 }
 
 TFicheEcranPiste::~TFicheEcranPiste() = default;
+
+void TFicheEcranPiste::construire_outils() {
+  PanelTools.fixer_hauteur(32);
+  PanelTools.fixer_alignement(Alignement::haut);
+  PanelTools.fixer_couleur(couleurs::face_bouton);
+  ajouter(PanelTools);
+  BtnMenu.fixer_limites(4, 4, 60, 24);
+  BtnMenu.fixer_legende("Menu");
+  BtnMenu.fixer_indice("Menu");
+  BtnMenu.sur_clic = [this] { BtnMenuClick(); };
+  PanelTools.ajouter(BtnMenu);
+  BtnClear.fixer_limites(68, 4, 60, 24);
+  BtnClear.fixer_legende("Clear");
+  BtnClear.fixer_indice("Clear");
+  BtnClear.sur_clic = [this] { BtnEffacerClick(); };
+  PanelTools.ajouter(BtnClear);
+  BtnDiapoPhotos.fixer_limites(132, 4, 60, 24);
+  BtnDiapoPhotos.fixer_legende("Photos");
+  BtnDiapoPhotos.fixer_indice("Diapo Photos");
+  BtnDiapoPhotos.sur_clic = [this] { Picturesofadirectory1Click(); };
+  PanelTools.ajouter(BtnDiapoPhotos);
+  BtnPiste.fixer_limites(196, 4, 90, 24);
+  BtnPiste.fixer_legende("Piste = *");
+  PanelTools.ajouter(BtnPiste);
+  CBAvecLampesBlanches.fixer_limites(294, 8, 100, 18);
+  CBAvecLampesBlanches.fixer_legende("White lamps");
+  CBAvecLampesBlanches.fixer_coche(true);
+  CBAvecLampesBlanches.sur_clic = [this] {
+    reglages.lampes_blanches = CBAvecLampesBlanches.coche();
+    redessiner();
+  };
+  PanelTools.ajouter(CBAvecLampesBlanches);
+  LabelErrors.fixer_limites(400, 8, 120, 18);
+  Police rouge;
+  rouge.couleur = couleurs::rouge;
+  LabelErrors.fixer_police(rouge);
+  PanelTools.ajouter(LabelErrors);
+  BtnFermerOutils.fixer_limites(740, 4, 50, 24);
+  BtnFermerOutils.fixer_legende("Hide");
+  BtnFermerOutils.fixer_indice("Hide tools");
+  BtnFermerOutils.sur_clic = [this] {
+    MontrerOutils(false);
+    FormResize();
+  };
+  PanelTools.ajouter(BtnFermerOutils);
+  BtnGrandDiaporama.fixer_limites(680, 4, 56, 24);
+  BtnGrandDiaporama.fixer_legende("Full");
+  BtnGrandDiaporama.fixer_indice("Full sceen");
+  BtnGrandDiaporama.sur_clic = [this] { PleinEcranOuPas(); };
+  PanelTools.ajouter(BtnGrandDiaporama);
+  BtnPetiteFenetre.fixer_limites(680, 4, 56, 24);
+  BtnPetiteFenetre.fixer_legende("Window");
+  BtnPetiteFenetre.fixer_indice("Not full screen");
+  BtnPetiteFenetre.fixer_visible(false);
+  BtnPetiteFenetre.sur_clic = [this] { PleinEcranOuPas(); };
+  PanelTools.ajouter(BtnPetiteFenetre);
+}
 
 std::string TFicheEcranPiste::titre_programme() { return "Lumora 1.4 - 8/3/2022"; }
 
@@ -186,6 +206,7 @@ void TFicheEcranPiste::Initialiser(const std::string& dossier_programme) {
   reglages.dossier_photos = joindre_chemin(r1, "Photos") + "/";
   reglages.dossier_images = joindre_chemin(r1, "Images") + "/";
   if (!dossier_existe(reglages.dossier_photos)) creer_dossier(reglages.dossier_photos);
+  FicheDiapo.Initialiser(joindre_chemin(r1, "cacheDiapoPhotos"));
   reglages.fichier_logo =
       joindre_chemin(joindre_chemin(dossier_programme_, "Ressources2"), "logo.bmp");
   installer_attention_2(attention_dialogue_2);
@@ -279,6 +300,11 @@ void TFicheEcranPiste::redessiner() {
   affichage.Afficher();
   ImageEcran.redessiner();
   if (apres_dessin) apres_dessin(ecran);
+}
+
+void TFicheEcranPiste::Picturesofadirectory1Click() {
+  etat.commande_photo.clear();
+  FicheDiapo.Demarrer(true, *this);
 }
 
 void TFicheEcranPiste::BtnEffacerClick() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "piste_display/photo_copy.h"
+#include "piste_display/photo_slide_show.h"
 #include "piste_display/piste_display_forms.h"
 #include "piste_display/piste_screen.h"
 #include "piste_display/piste_state.h"
@@ -66,6 +67,7 @@ class TFicheEcranPiste : public Fiche {
   Panneau PanelTools{"PanelTools"};
   Bouton BtnMenu{"BtnMenu"};
   Bouton BtnClear{"BtnClear"};
+  Bouton BtnDiapoPhotos{"BtnDiapoPhotos"};
   Bouton BtnPiste{"BtnPiste"};
   CaseACocher CBAvecLampesBlanches{"CBAvecLampesBlanches"};
   Etiquette LabelErrors{"LabelErrors"};
@@ -103,6 +105,10 @@ class TFicheEcranPiste : public Fiche {
   TFicheInfoWeb FicheInfoWeb;
   TFicheConfig FicheConfig;
   TFicheCopie FicheCopie;
+  TFicheDiapoPhotos FicheDiapo{reglages};
+  // The tool button: the slide show starts with its tools.
+  void Picturesofadirectory1Click();
+  bool diaporama_visible() const { return FicheDiapo.visible(); }
   // The photo source (depotPhotos.opt) and the photo items.
   void LireDepotPhotos();
   void EcrireDepotPhotos();
@@ -126,6 +132,8 @@ class TFicheEcranPiste : public Fiche {
   void gerer_curseur();
   void lire_expediteurs_autorises();
   void construire_menu();
+  // The tool panel's buttons along the top.
+  void construire_outils();
   std::string dossier_programme_, dossier_base_;
   std::unique_ptr<SocketUdp> socket_;
   ActionsSelecteur actions_selecteur_;

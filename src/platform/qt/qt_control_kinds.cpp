@@ -74,6 +74,12 @@ void installer_ecran_qt() {
     const QRect r = s->geometry();
     fixer_taille_ecran(r.width(), r.height());
   }
+  std::vector<Moniteur> m;
+  for (QScreen* s : QGuiApplication::screens()) {
+    const QRect r = s->geometry();
+    m.push_back({r.left(), r.top(), r.width(), r.height()});
+  }
+  fixer_moniteurs(std::move(m));
 }
 
 }  // namespace valdore

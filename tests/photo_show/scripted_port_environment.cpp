@@ -1,0 +1,2 @@
+// The scripted port answers the questions of this executable's tests.
+#include "support/scripted_port.h"
