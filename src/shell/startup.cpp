@@ -483,6 +483,54 @@ void installer_fenetres_resultats(ServicesReseauStation& reseau) {
   };
 }
 
+// What a station shows over its main window and answers the display selector with: the
+// minimise and restore of a display station, the loading and offers windows of an auxiliary
+// or display station, the results windows, and the main window's tabs moved by the data
+// received from the main computer.
+void installer_fenetres_station(TFicheAppli& fiche) {
+  // A display station obeys the display selector's minimise and restore on its main window.
+  contexte_station().minimiser = [&fiche] { fiche.minimiser(true); };
+  contexte_station().restaurer = [&fiche] { fiche.minimiser(false); };
+  // The loading window of an auxiliary or display station, over the main window; the
+  // display selector learns whether the main window is minimised.
+  // Both windows are made when first shown: the first screen does not wait for them.
+  {
+    ServicesReseauStation& reseau = services_station_programme();
+    brancher_fenetre_chargement(
+        reseau.client_donnees(),
+        []() -> TFicheUDPdata& {
+          static TFicheUDPdata chargement;
+          return chargement;
+        },
+        [&fiche] { return std::pair<int, int>(fiche.gauche_fenetres(), fiche.haut_fenetres()); });
+    reseau.decouverte().minimise = [&fiche] { return fiche.minimisee(); };
+    // What the station shows, for the selector's list: the document window's type.
+    reseau.decouverte().document_visible = [] {
+      Tfiche_imp* f = fenetre_documents();
+      return f && f->visible() ? f->moteur().typedoc : std::string();
+    };
+    reseau.montrer_offres = [&reseau] {
+      static TFicheChoixCompeUDP offres(reseau.decouverte());
+      offres.choisir();
+    };
+    installer_fenetres_resultats(reseau);
+  }
+  // The data received from the main computer moves the main window's tabs: the pools or
+  // tables tab opened as the phase starts, the tab shown refreshed.
+  {
+    PortAffichageDonnees a;
+    a.onglet_affiche = [&fiche] { return fiche.donnee_courante(); };
+    a.montrer_onglet = [&fiche](const std::string& donnee) {
+      if (Onglet* o = fiche.onglet(donnee)) {
+        fiche.marquer_onglet(*o, true);
+        fiche.clic_onglet(*o);
+      }
+    };
+    a.rafraichir_accueil = [&fiche] { fiche.page_accueil().afficher_accueil(); };
+    installer_affichage_donnees_recues(std::move(a));
+  }
+}
+
 }  // namespace
 
 void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarrage& demarrage) {
@@ -526,47 +574,7 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     }
     if (!recuperation_memoire()) console("ATTENTION : PAS DE RECUPERATION MEMOIRE (pour tester)");
     fiche.port_udp = services_reseau().ouvrir_port_udp();
-    // A display station obeys the display selector's minimise and restore on its main window.
-    contexte_station().minimiser = [&fiche] { fiche.minimiser(true); };
-    contexte_station().restaurer = [&fiche] { fiche.minimiser(false); };
-    // The loading window of an auxiliary or display station, over the main window; the
-    // display selector learns whether the main window is minimised.
-    // Both windows are made when first shown: the first screen does not wait for them.
-    {
-      ServicesReseauStation& reseau = services_station_programme();
-      brancher_fenetre_chargement(
-          reseau.client_donnees(),
-          []() -> TFicheUDPdata& {
-            static TFicheUDPdata chargement;
-            return chargement;
-          },
-          [&fiche] { return std::pair<int, int>(fiche.gauche_fenetres(), fiche.haut_fenetres()); });
-      reseau.decouverte().minimise = [&fiche] { return fiche.minimisee(); };
-      // What the station shows, for the selector's list: the document window's type.
-      reseau.decouverte().document_visible = [] {
-        Tfiche_imp* f = fenetre_documents();
-        return f && f->visible() ? f->moteur().typedoc : std::string();
-      };
-      reseau.montrer_offres = [&reseau] {
-        static TFicheChoixCompeUDP offres(reseau.decouverte());
-        offres.choisir();
-      };
-      installer_fenetres_resultats(reseau);
-    }
-    // The data received from the main computer moves the main window's tabs: the pools or
-    // tables tab opened as the phase starts, the tab shown refreshed.
-    {
-      PortAffichageDonnees a;
-      a.onglet_affiche = [&fiche] { return fiche.donnee_courante(); };
-      a.montrer_onglet = [&fiche](const std::string& donnee) {
-        if (Onglet* o = fiche.onglet(donnee)) {
-          fiche.marquer_onglet(*o, true);
-          fiche.clic_onglet(*o);
-        }
-      };
-      a.rafraichir_accueil = [&fiche] { fiche.page_accueil().afficher_accueil(); };
-      installer_affichage_donnees_recues(std::move(a));
-    }
+    installer_fenetres_station(fiche);
     installer_commandes(fiche);
     // The formula window of the run, reached by the pools services through its seam.
     installer_fenetre_formule();
