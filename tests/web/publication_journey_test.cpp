@@ -1,11 +1,12 @@
 // A competition published on the stand-in web service from its entries to its final ranking,
 // at the level of the services: a refused connection told in words, then the accepted one;
 // at the entries, the full republication sends the redirect page, the competitors' page and
-// the menu; once the pools are drawn, the round's pools page;
-// a bout stored while the round is fenced sends the pools page again once the delay between
-// uploads has passed on the program's clock, not before; at the end, the full republication
-// sends every page again with the round's ranking and the general ranking, and the navigation
-// menu on the service lists every page, in page-number order.
+// the menu; once the pools are drawn, the round's pools page; a bout stored while the round
+// is fenced sends the pools page again once the delay between uploads has passed on the
+// program's clock, not before; the bracket's page as its matches are stored; at the end, the
+// full republication sends every page again (the bracket's too, though its tables did not
+// change since) with the round's ranking and the general ranking, and the navigation menu on
+// the service lists every page, in page-number order.
 //
 // The shell's own publishers (competitors, general ranking) are stand-ins that publish the
 // list writers' pages as the shell does.
@@ -15,6 +16,12 @@
 #include "pools/formula.h"
 #include "pools/pool_pages.h"
 #include "support/shown_dialogs.h"
+#include "tables/constitution.h"
+#include "tables/propagation.h"
+#include "tables/table_fixture.h"
+#include "tables/table_model.h"
+#include "tables/table_store.h"
+#include "tables/table_web_files.h"
 #include "web/list_pages.h"
 #include "web_fixture.h"
 
@@ -48,6 +55,7 @@ class ParcoursPublication : public essai::PublicationEssai {
     };
   }
   void TearDown() override {
+    vider_cache_tableaux();
     crochets_publication() = CrochetsPublication{};
     PublicationEssai::TearDown();
   }
@@ -56,6 +64,47 @@ class ParcoursPublication : public essai::PublicationEssai {
     services().pages().publier_fichier_http(fichier, texte);
     services().pages().enregistrer_page_publiee(fichier, numero, titre);
   }
+  // The tables after the round: an A4 of its four fencers in their order, every match won
+  // by the better seed.
+  void tableaux_a4() {
+    crochets_tableaux_.dossier = dossier_.chemin();
+    installer_crochets_tableaux(&crochets_tableaux_);
+    installer_services_tableaux_moteur();
+    table("Fichier_web");  // the web files of the tables, one a series by default
+    Alo* a = StrToSym("a");
+    Alo* s = entite("suite_tableaux", 1,
+                    "[nom a] [nomSy a] [critere_constitution classement_initial] "
+                    "[origines ((classement_initial 1 4))]");
+    put_prop(s, liste2(nom_tableau(a, 4), nom_tableau(a, 2)), StrToSym("LesTableaux"));
+    for (int t : {4, 2}) {
+      Alo* d = entite("description_tableau", t, "[suite a] [taille " + std::to_string(t) + "]");
+      put_prop(d, nom_tableau(a, t), sym_nom());
+      if (t == 4) put_prop(d, nom_tableau(a, 2), StrToSym("destination_vainqueurs"));
+    }
+    Alo* l = nullptr;
+    for (size_t i = t_.size(); i-- > 0;)
+      l = cons(liste3(StrToSym("q"), IntToEnt(static_cast<int>(i) + 1), t_[i]), l);
+    stocker_classement("clas_fin_poules", 100, l);
+    // The constitution asks to confirm the number of fencers.
+    dialogues_.ajouter_reponse(repondre(resultats::oui));
+    ASSERT_TRUE(constituer());
+    for (int passe = 0; passe < 3; ++passe)
+      for (Alo* nom : tableaux_actifs()) {
+        Alo* tableau = get_tableau(nom);
+        int n = 0;
+        for (Alo* c = matches_tableau(tableau); consp(c); c = cdr(c)) {
+          ++n;
+          Alo* m = liste_match(car(c));
+          if (!match_a_deux_tireurs(m) || nieme(m, M_VAINQUEUR)) continue;
+          poser(m, M_RESULTAT1, IntToEnt(15));
+          poser(m, M_RESULTAT2, IntToEnt(8));
+          poser(m, M_VAINQUEUR, nieme(m, M_TIREUR1));
+          propage_resultat(tableau, n, false);
+        }
+        calcul_etat_tableau(tableau, true);
+      }
+  }
+  essai::CrochetsEssai crochets_tableaux_;
   // The pages of the menu on the service, in its order.
   std::vector<std::string> menu() {
     std::vector<std::string> r;
@@ -111,18 +160,25 @@ TEST_F(ParcoursPublication, FromTheEntriesToTheFinalRankingEveryPageReachesTheSe
   EXPECT_EQ(secondes, 10) << "the stored bout's page went after " << secondes << " s";
   EXPECT_EQ(get_prop(tour_de_poules_no(1), StrToSym("ModifWeb")), nullptr);
 
-  // Every bout fenced, the round closed, the competition over: everything again.
+  // Every bout fenced, the round closed, the tables fenced, the competition over: everything
+  // again, the table pages written anew though none of their tables changed since.
   remplir(p, 1, 1);
   fermer_tour();
+  tableaux_a4();
+  // The main timer publishes the tables' pages as their matches are stored.
+  faire_fichiers_web_tableaux(true, false);
+  vider_file();
+  EXPECT_FALSE(page("tableaua.htm").empty());
   ranger_general(t_);
   etat("termine", nullptr, 1);
   services().pages().publier_tout_html();
   vider_file();
   const std::vector<std::string> attendu = {"tireurs.htm", "poules1.htm", "claspoules1.htm",
-                                            "clasfinal.htm"};
+                                            "tableaua.htm", "clasfinal.htm"};
   EXPECT_EQ(menu(), attendu);
   for (const std::string& f : attendu) EXPECT_FALSE(page(f).empty()) << f;
   EXPECT_NE(page("clasfinal.htm").find(get_prop_texte(t_[0], sym_nom())), std::string::npos);
+  EXPECT_NE(page("tableaua.htm").find(get_prop_texte(t_[3], sym_nom())), std::string::npos);
   EXPECT_NE(page("claspoules1.htm").find(get_prop_texte(t_[0], sym_nom())), std::string::npos);
 }
 
