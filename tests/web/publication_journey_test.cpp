@@ -11,6 +11,7 @@
 // The shell's own publishers (competitors, general ranking) are stand-ins that publish the
 // list writers' pages as the shell does.
 #include "base/texts.h"
+#include "bracket_play.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "pools/formula.h"
@@ -88,21 +89,7 @@ class ParcoursPublication : public essai::PublicationEssai {
     // The constitution asks to confirm the number of fencers.
     dialogues_.ajouter_reponse(repondre(resultats::oui));
     ASSERT_TRUE(constituer());
-    for (int passe = 0; passe < 3; ++passe)
-      for (Alo* nom : tableaux_actifs()) {
-        Alo* tableau = get_tableau(nom);
-        int n = 0;
-        for (Alo* c = matches_tableau(tableau); consp(c); c = cdr(c)) {
-          ++n;
-          Alo* m = liste_match(car(c));
-          if (!match_a_deux_tireurs(m) || nieme(m, M_VAINQUEUR)) continue;
-          poser(m, M_RESULTAT1, IntToEnt(15));
-          poser(m, M_RESULTAT2, IntToEnt(8));
-          poser(m, M_VAINQUEUR, nieme(m, M_TIREUR1));
-          propage_resultat(tableau, n, false);
-        }
-        calcul_etat_tableau(tableau, true);
-      }
+    essai::jouer_tableaux(15, 8, 3);
   }
   essai::CrochetsEssai crochets_tableaux_;
   // The pages of the menu on the service, in its order.

@@ -2,6 +2,7 @@
 // (names, seeds, the winners carried to the next column, the third-place table below the
 // final), every name escaped, and the same page rendered by headless Chromium; and a team
 // A8 with its third place, whose matches carry relay-by-relay sheets after the brackets.
+#include "bracket_play.h"
 #include "browser_check.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -37,21 +38,7 @@ class PagesTableaux : public essai::TableauxEssai {
     put_prop(description("a4"), StrToSym("c2"), StrToSym("destination_battus"));
     classement_poules(t);
     ASSERT_TRUE(constituer());
-    for (int passe = 0; passe < 10; ++passe)
-      for (Alo* nom : tableaux_actifs()) {
-        Alo* tableau = get_tableau(nom);
-        int n = 0;
-        for (Alo* c = matches_tableau(tableau); consp(c); c = cdr(c)) {
-          ++n;
-          Alo* l = liste_match(car(c));
-          if (!match_a_deux_tireurs(l) || nieme(l, M_VAINQUEUR)) continue;
-          poser(l, M_RESULTAT1, IntToEnt(15));
-          poser(l, M_RESULTAT2, IntToEnt(9));
-          poser(l, M_VAINQUEUR, nieme(l, M_TIREUR1));
-          propage_resultat(tableau, n, false);
-        }
-        calcul_etat_tableau(tableau, true);
-      }
+    essai::jouer_tableaux(15, 9, 10);
   }
   std::string page_a256(bool ecrire, const std::string& chemin) {
     std::string texte;
@@ -116,22 +103,10 @@ class PagesRelais : public essai::TableauxEssai {
     put_prop(description("a4"), StrToSym("c2"), StrToSym("destination_battus"));
     classement_poules(equipes_);
     ASSERT_TRUE(constituer());
-    for (int passe = 0; passe < 5; ++passe)
-      for (Alo* nom : tableaux_actifs()) {
-        Alo* tableau = get_tableau(nom);
-        int n = 0;
-        for (Alo* c = matches_tableau(tableau); consp(c); c = cdr(c)) {
-          ++n;
-          Alo* l = liste_match(car(c));
-          if (!match_a_deux_tireurs(l) || nieme(l, M_VAINQUEUR)) continue;
-          rencontre(car(c), nieme(l, M_TIREUR1), nieme(l, M_TIREUR2));
-          poser(l, M_RESULTAT1, IntToEnt(45));
-          poser(l, M_RESULTAT2, IntToEnt(27));
-          poser(l, M_VAINQUEUR, nieme(l, M_TIREUR1));
-          propage_resultat(tableau, n, false);
-        }
-        calcul_etat_tableau(tableau, true);
-      }
+    essai::jouer_tableaux(45, 27, 5, [this](Alo* match) {
+      Alo* l = liste_match(match);
+      rencontre(match, nieme(l, M_TIREUR1), nieme(l, M_TIREUR2));
+    });
   }
   Alo* composition(Alo* equipe) {
     for (size_t i = 0; i < equipes_.size(); ++i)
