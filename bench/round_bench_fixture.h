@@ -36,6 +36,7 @@ constexpr int TIREURS_TOUR = 400, POULES_TOUR = 58, GRANDES_POULES = 52;
 struct TourDePoules : CompetitionBanc {
   std::vector<Alo*> poules;
   Alo* ligne_tour = nullptr;
+  Alo* suite = nullptr;  // the formula's series "A"
   int nombre_poules = POULES_TOUR;
 };
 
@@ -52,12 +53,13 @@ inline void resultat_bout(Alo* poule, int p, int i, int j) {
 
 // The round; with `part` of every pool's bouts fenced (1 for all), the first bouts of the
 // pool's pairs in order. The qualification goes through the ranking alone, three quarters of
-// the places (300 for 400 fencers). One round a process: the first call makes it.
-inline TourDePoules& tour_de_poules(const std::string& nom, double part,
-                                    int tireurs = TIREURS_TOUR) {
+// the places (300 for 400 fencers). The pools are as many as pools of 7 and 6 need, or the
+// number given. One round a process: the first call makes it.
+inline TourDePoules& tour_de_poules(const std::string& nom, double part, int tireurs = TIREURS_TOUR,
+                                    int poules = 0) {
   static TourDePoules t = [&] {
     TourDePoules t;
-    const int nombre = (tireurs + 6) / 7, grandes = tireurs - 6 * nombre;
+    const int nombre = poules > 0 ? poules : (tireurs + 6) / 7, grandes = tireurs - 6 * nombre;
     t.nombre_poules = nombre;
     Alo* formule = preparer_competition_banc(t, nom);
     for (int i = 1; i <= tireurs; ++i)
@@ -69,7 +71,7 @@ inline TourDePoules& tour_de_poules(const std::string& nom, double part,
                                    std::to_string(tireurs) + "] [entites_par_poule 7]");
     entite_banc(t, "tour_de_poules", 2,
                 "[nombre_poules " + std::to_string(std::max(1, nombre * 2 / 3)) + "]");
-    entite_banc(t, "suite_tableaux", 1, "[nom \"A\"]");
+    t.suite = entite_banc(t, "suite_tableaux", 1, "[nom \"A\"]");
     put_prop(formule, StrToSym("poules"), StrToSym("etat"));
     put_prop(formule, StrToSym("en_cours"), StrToSym("etatTour"));
     put_prop(formule, IntToEnt(1), StrToSym("nutour"));

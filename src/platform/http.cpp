@@ -78,13 +78,15 @@ std::unique_ptr<Curl> charger_curl(const std::string& nom, std::string& erreur) 
 // nothing when it cannot be loaded, with why in erreur.
 const Curl* curl(std::string* erreur = nullptr) {
   static std::string echec;
-  static const std::unique_ptr<Curl> charge = [] {
+  // Kept to the end of the process: a session held by an object of static lifetime can be
+  // destroyed after this function's statics, and its cleanup still calls the library.
+  static const Curl* const charge = [] {
     std::unique_ptr<Curl> c = charger_curl(BIBLIOTHEQUE_CURL, echec);
     if (c) c->curl_global_init(CURL_GLOBAL_DEFAULT);
-    return c;
+    return c.release();
   }();
   if (!charge && erreur) *erreur = echec;
-  return charge.get();
+  return charge;
 }
 
 struct Reception {

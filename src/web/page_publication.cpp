@@ -168,6 +168,8 @@ void PublicationPages::publier_tout_html() {
     html_exemptes(t);
     html_classement_poules(t);
   }
+  // Every table page is written anew, whether or not its tables changed since the last one.
+  demander_publication_tableaux();
   faire_fichiers_web_tableaux(true, true);
   const bool debut = !phase || phase == sym("debut") ||
                      (phase == sym("poules") && tour <= 1 && sous == sym("constitution"));
