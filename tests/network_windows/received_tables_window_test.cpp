@@ -1,12 +1,17 @@
 // The tables window of an auxiliary station follows what its main computer sends: a table
 // match received in a tables answer is applied, its series waits for the next timer step,
 // which draws the match again on the bracket (the box of a played match) without the user
-// refreshing the window; an offscreen screenshot of the window after following.
+// refreshing the window; an offscreen screenshot of the window after following. A match fed
+// by a result this station still waits to see acknowledged is not taken from the main
+// computer's older data.
 #include "competition/current_competition.h"
 #include "network/competition_data.h"
 #include "network/data_client.h"
 #include "network/data_packets.h"
+#include "network/network_services.h"
+#include "network/result_sender.h"
 #include "platform/qt/qt_form.h"
+#include "pools/formula.h"
 #include "support/screenshots.h"
 #include "tables/constitution.h"
 #include "tables/match_codes.h"
@@ -109,6 +114,28 @@ TEST_F(TableauxSuivis, AReceivedMatchIsDrawnOnTheBracketAtTheNextTickWithoutARef
   const std::string png = capturer(q, "auxiliary_tables_window_following");
   EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
   f.cacher();
+}
+
+// A match of the next table fed by a match whose result this station sent and the main
+// computer has not acknowledged yet: the main computer's data for it is older and skipped.
+TEST_F(TableauxSuivis, AMatchFedByAResultStillWaitingForItsAcknowledgementIsSkipped) {
+  ASSERT_NE(tableau_en_cache(StrToSym("a16")), nullptr);
+  Alo* a8 = get_tableau(StrToSym("a8"));
+  ASSERT_NE(a8, nullptr);
+  ASSERT_EQ(tableau_actif_precedent(StrToSym("a8")), StrToSym("a16"));
+  struct Vide {
+    ~Vide() { envoi_resultats().termines_sans_ak.clear(); }
+  } vide;
+  // Match 6 of the table of 16 feeds match 3 of the table of 8.
+  envoi_resultats().termines_sans_ak = {"<Match PoulTab=\"a16\" Numero=\"6\"/>"};
+  const std::string match =
+      "{[matches ({[PoulTab a8] [numero 3] [statutMatch 1] [score1 15] "
+      "[score2 4] [date_OED \"901\"]})]} ";
+  appliquer_texte_classe(match, "tableaux", client_);
+  EXPECT_EQ(AloToTexte(nieme(liste_match(match_no(a8, 3)), 2)), "") << "skipped";
+  envoi_resultats().termines_sans_ak.clear();
+  appliquer_texte_classe(match, "tableaux", client_);
+  EXPECT_EQ(AloToTexte(nieme(liste_match(match_no(a8, 3)), 2)), "15") << "taken once acknowledged";
 }
 
 }  // namespace
