@@ -1,8 +1,10 @@
 // The open competition served and received: the answers a main computer builds from its
 // competition (a competition whose stamp is 0 served to a first request, password fields left
 // out), an empty auxiliary that applies them and ends with the same fencers and pools, the
-// key-list update that keeps entities created here, and the received bouts with their
-// refusal codes.
+// key-list update that keeps entities created here, the received bouts with their refusal
+// codes, the bouts kept while this station's own result waits for its acknowledgement, and
+// the team matches received (relay orders, order of bouts, substitutions, an order already
+// entered on the main computer refused).
 #include "base/console.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
