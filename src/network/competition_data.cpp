@@ -17,6 +17,8 @@
 #include "lang/value_diagnostics.h"
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"
+#include "network/network_services.h"
+#include "network/result_sender.h"
 #include "pools/formula.h"
 #include "pools/phase_summary.h"
 #include "pools/pool_results.h"
@@ -707,6 +709,12 @@ bool maj_match_poule_avec_data(Alo* m, const ContexteMatchs& c, MatchsAppliques&
   if (principal && (phase != c.tour_courant || phase == 0))
     return refuser(r, "##EP1##", "Wrong round: " + std::to_string(phase)), false;
   if (!chiffres(poul_tab)) return refuser(r, "##EP2##", "Not a poule: " + poul_tab), false;
+  // A result of this bout entered here waits for the main computer: what it sends meanwhile
+  // is older and must not replace it.
+  if (estAuxiliaireOuDiapo() &&
+      envoi_resultats().attend_places(poul_tab, std::to_string(get_prop_entier(m, sym("place1"))),
+                                      std::to_string(get_prop_entier(m, sym("place2")))))
+    return false;
   const int n = std::stoi(poul_tab.substr(0, 9));
   if (n == 0) return refuser(r, "##EP2##", "Wrong poule: 0"), false;
   Alo* p = poule_en_cache(phase, n);
@@ -777,6 +785,17 @@ bool maj_match_poule_avec_data(Alo* m, const ContexteMatchs& c, MatchsAppliques&
   return true;
 }
 
+// A received relay order (fencers' keys) and the one held (fencers): the same fencers in the
+// same order, each key resolved. The lists are compared element by element, since a list of
+// keys is never equal as a whole to the list of the fencers it names.
+bool meme_ordre(Alo* recu, Alo* tenu) {
+  Alo* classe = sym("tireur");
+  if (!consp(recu) || !consp(tenu)) return memes_valeurs(classe, recu, tenu);
+  for (; consp(recu) && consp(tenu); recu = cdr(recu), tenu = cdr(tenu))
+    if (!memes_valeurs(classe, car(recu), car(tenu))) return false;
+  return !consp(recu) && !consp(tenu);
+}
+
 // The relay orders received for a team table match (7 of the table's rules): an order not
 // yet entered is taken, one already entered on the main computer is refused. True when one
 // was refused; `equipe` tells which side changed (1, 2, or 0 for none).
@@ -793,10 +812,9 @@ bool ordres_relais_recus(Alo* m, Alo* h, bool principal, int& equipe) {
     put_prop(h, liste2(nullptr, nullptr), sym("tireur"));
     l = get_prop(h, sym("tireur"));
   }
-  Alo* classe = sym("tireur");
   bool refuse = false;
   auto suivre = [&](Alo* recu, int k) {
-    if (!recu || memes_valeurs(classe, recu, nieme(l, k))) return;
+    if (!recu || meme_ordre(recu, nieme(l, k))) return;
     equipe = k + 1;
     if (principal && nieme(l, k)) {
       refuse = true;
@@ -817,6 +835,18 @@ void remplacement_sur_piste(FichePiste* w) {
                            "maj_match_tableau, remplacant different, envoi de DISP sans scores");
 }
 
+// A result entered here and not yet acknowledged by the main computer, for this table match
+// or for one of the two matches that feed it (of the previous active table of the series,
+// or of the table whose losers come here): the main computer's older data is skipped.
+bool attend_accuse_local(Alo* t, int numero) {
+  Alo* nom = get_prop(t, sym_nom());
+  if (resultat_tableau_en_attente(nom, numero)) return true;
+  for (Alo* source : {tableau_actif_precedent(nom), tableau_source_battus(nom)})
+    for (int k : {2 * numero - 1, 2 * numero})
+      if (resultat_tableau_en_attente(source, k)) return true;
+  return false;
+}
+
 bool maj_match_tab(Alo* m, const ContexteMatchs& c, MatchsAppliques& r) {
   Alo* nom = get_prop(m, sym("PoulTab"));
   const std::string texte_nom = AloToTexte(nom);
@@ -834,6 +864,7 @@ bool maj_match_tab(Alo* m, const ContexteMatchs& c, MatchsAppliques& r) {
   Alo* h = numero >= 1 ? nieme(get_prop(t, sym("les_matches")), numero - 1) : nullptr;
   if (!est_objet(h)) return refuser(r, "##ET4##", "Cannot find match: " + libelle), false;
   put_prop(h, IntToEnt(numero), sym("numero"));
+  if (attend_accuse_local(t, numero)) return false;
   Alo* res = get_prop(h, sym("match"));
   if (!consp(res)) {
     put_prop(h, TListToListe(std::vector<Alo*>(15, nullptr)), sym("match"));

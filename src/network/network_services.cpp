@@ -102,6 +102,13 @@ EnvoiResultats& envoi_resultats() {
   static EnvoiResultats e;
   return e;
 }
+
+bool resultat_tableau_en_attente(Alo* nom_tableau, int numero) {
+  if (!nom_tableau || !estAuxiliaireOuDiapo()) return false;
+  const EnvoiResultats& e = envoi_resultats();
+  return e.nb_non_acquittes() > 0 &&
+         e.attend_numero(AloToTexte(nom_tableau), std::to_string(numero));
+}
 ReceptionResultats& reception_resultats() {
   static ReceptionResultats r;
   return r;

@@ -108,6 +108,9 @@ class ServicesReseauStation : public ServicesReseau {
 // The run's result sender (auxiliary side) and result intake (main side).
 EnvoiResultats& envoi_resultats();
 ReceptionResultats& reception_resultats();
+// On an auxiliary station: a result of that table match entered here is still waiting for
+// the main computer's acknowledgement (the table by its name).
+bool resultat_tableau_en_attente(Alo* nom_tableau, int numero);
 // The recovery file of the waiting results of the open competition (empty when none
 // applies: not an auxiliary that opened it from the network, or not in UDP mode), named by
 // the competition's network identifier made fit for a file name.

@@ -76,29 +76,50 @@ void EnvoiResultats::envoyer_resultat(const std::string& document) {
   envoyer();
 }
 
-bool EnvoiResultats::oter(const std::string& poul_tab, const std::string& numero) {
-  for (std::string& e : termines_sans_ak)
+long EnvoiResultats::entree_numero(const std::string& poul_tab, const std::string& numero) const {
+  for (size_t i = 0; i < termines_sans_ak.size(); ++i) {
+    const std::string& e = termines_sans_ak[i];
     if (!e.empty() && attribut_document(e, "PoulTab") == poul_tab &&
-        attribut_document(e, "Numero") == numero) {
-      e.clear();
-      modifie = true;
-      return true;
-    }
-  return false;
+        attribut_document(e, "Numero") == numero)
+      return static_cast<long>(i);
+  }
+  return -1;
+}
+
+long EnvoiResultats::entree_places(const std::string& poul_tab, const std::string& p1,
+                                   const std::string& p2) const {
+  for (size_t i = 0; i < termines_sans_ak.size(); ++i) {
+    const std::string& e = termines_sans_ak[i];
+    if (e.empty() || attribut_document(e, "PoulTab") != poul_tab) continue;
+    const std::string a = attribut_document(e, "Place1"), b = attribut_document(e, "Place2");
+    if ((a == p1 && b == p2) || (a == p2 && b == p1)) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+bool EnvoiResultats::vider_entree(long i) {
+  if (i < 0) return false;
+  termines_sans_ak[static_cast<size_t>(i)].clear();
+  modifie = true;
+  return true;
+}
+
+bool EnvoiResultats::oter(const std::string& poul_tab, const std::string& numero) {
+  return vider_entree(entree_numero(poul_tab, numero));
 }
 
 bool EnvoiResultats::oter_places(const std::string& poul_tab, const std::string& p1,
                                  const std::string& p2) {
-  for (std::string& e : termines_sans_ak) {
-    if (e.empty() || attribut_document(e, "PoulTab") != poul_tab) continue;
-    const std::string a = attribut_document(e, "Place1"), b = attribut_document(e, "Place2");
-    if ((a == p1 && b == p2) || (a == p2 && b == p1)) {
-      e.clear();
-      modifie = true;
-      return true;
-    }
-  }
-  return false;
+  return vider_entree(entree_places(poul_tab, p1, p2));
+}
+
+bool EnvoiResultats::attend_places(const std::string& poul_tab, const std::string& p1,
+                                   const std::string& p2) const {
+  return entree_places(poul_tab, p1, p2) >= 0;
+}
+
+bool EnvoiResultats::attend_numero(const std::string& poul_tab, const std::string& numero) const {
+  return entree_numero(poul_tab, numero) >= 0;
 }
 
 size_t EnvoiResultats::nb_non_acquittes() const {

@@ -69,6 +69,12 @@ struct EnvoiResultats {
   bool oter_places(const std::string& poul_tab, const std::string& p1, const std::string& p2);
   void enregistrer(const std::string& document);
   size_t nb_non_acquittes() const;
+  // Whether the register holds a result of that bout, still waiting for the main computer:
+  // the pool bout between the two places (in either order), or the table match of that
+  // number. Data the main computer sends meanwhile is older than it and must not replace it.
+  bool attend_places(const std::string& poul_tab, const std::string& p1,
+                     const std::string& p2) const;
+  bool attend_numero(const std::string& poul_tab, const std::string& numero) const;
 
   // ---- the recovery file of the waiting results ----
   // Writes the saving time and every waiting document (temporary file, then renamed); the
@@ -90,6 +96,11 @@ struct EnvoiResultats {
   bool deposer_fichier(const std::string& texte);
   void envoyer_datagramme();
   void noter_erreur(const std::string& e);
+  // The index of the bout's waiting entry in the register (-1 when none).
+  long entree_numero(const std::string& poul_tab, const std::string& numero) const;
+  long entree_places(const std::string& poul_tab, const std::string& p1,
+                     const std::string& p2) const;
+  bool vider_entree(long i);
 
   std::mutex etat_;
   bool occupe_ = false;

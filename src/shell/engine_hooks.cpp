@@ -13,6 +13,7 @@
 #include "entities/team_checks.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "network/network_services.h"
 #include "network/windows/reception_window.h"
 #include "platform/os.h"
 #include "pools/barrage.h"
@@ -72,6 +73,10 @@ void CrochetsProgramme::actualiser_etat_tableaux() { actualiser_etat(); }
 
 void CrochetsProgramme::demander_effacement_clastab_prov() {
   effacement_clastab_prov_demande() = true;
+}
+
+bool CrochetsProgramme::match_en_attente_accuse(Alo* nom_tableau, int numero) {
+  return resultat_tableau_en_attente(nom_tableau, numero);
 }
 
 void CrochetsProgramme::sauvegarde_immediate(const std::string& trace) {

@@ -44,6 +44,7 @@ class CrochetsProgramme : public CrochetsTableaux {
   // Every piste window ends its match (tables constituted again).
   void reinitialiser_pistes() override;
   void demander_effacement_clastab_prov() override;
+  bool match_en_attente_accuse(Alo* nom_tableau, int numero) override;
 };
 
 // liberer_matchs: the cached pools, rankings and tables released (their stores read them

@@ -3,6 +3,7 @@
 #include "platform/code_page.h"
 #include "platform/http.h"
 #include "platform/settings.h"
+#include "services/web_requests.h"
 
 #include <algorithm>
 #include <cctype>
@@ -65,7 +66,9 @@ int comparer_versions(const std::string& a, const std::string& b) {
   return ma == mb ? 0 : (ma < mb ? -1 : 1);
 }
 
-std::string adresse_version(Reglages& reglages) { return reglages.lire("Web/adresse_version", ""); }
+std::string adresse_version(Reglages& reglages) {
+  return joindre_adresse(hote_mise_a_jour(reglages), requetes_web::version);
+}
 
 VerificationVersion::~VerificationVersion() {
   abandon_ = true;

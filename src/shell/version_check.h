@@ -1,7 +1,8 @@
 // The query of the latest program version (lancer_info_maj): started once at start-up, it
-// runs in a worker thread of its own and asks the version address, a per-installation
-// setting with no built-in value ("Web/adresse_version"); with no address set nothing is
-// fetched and the query ends as not obtained. The answer's first line is the latest version
+// runs in a worker thread of its own and asks the update site's version request; the site's
+// host is a per-installation setting with no built-in value ("Web/adresse_version"); with no
+// host set nothing is fetched and the query ends as not obtained. The answer's first line is the
+// latest version
 // ("10.26.1A"); anything else (an error page, a long text) is refused and the query ends as
 // not obtained. Nothing downloaded is ever run or stored: only that line is kept.
 //
@@ -31,7 +32,8 @@ bool lire_version(const std::string& reponse, std::string& version);
 // older than b, 0 when equal, > 0 when newer.
 int comparer_versions(const std::string& a, const std::string& b);
 
-// The address of the query: the setting "Web/adresse_version", none by default.
+// The address of the query: the update site's host (the setting "Web/adresse_version", none
+// by default) and its version request; empty when the host is unset.
 std::string adresse_version(Reglages& reglages);
 
 class VerificationVersion {

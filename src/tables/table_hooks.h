@@ -52,9 +52,9 @@ class CrochetsTableaux {
   virtual void demander_effacement_clastab_prov() {}
   // The pistes are reset before the first table is constituted.
   virtual void reinitialiser_pistes() {}
-  // A match whose result this station entered and sent, still waiting for the main
-  // computer's acknowledgement.
-  virtual bool match_en_attente_accuse(Alo* match) { return false; }
+  // The match of that number of the named table holds a result this station entered and
+  // sent, still waiting for the main computer's acknowledgement.
+  virtual bool match_en_attente_accuse(Alo* nom_tableau, int numero) { return false; }
   // A station that follows the main computer attaches the matches of a table it read to its
   // piste windows.
   virtual void matches_de_piste(Alo* tableau) {}

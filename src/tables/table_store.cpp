@@ -366,7 +366,7 @@ Alo* get_tableau_via_cache_suite(Alo* nom, int age_max, const std::string& appel
     for (Alo* c = matches_tableau(nouveau); c && ancien; c = cdr(c), ancien = cdr(ancien)) {
       ++n;
       Alo* m = car(ancien);
-      if (crochets_tableaux().match_en_attente_accuse(m) && vainqueur_match(liste_match(m))) {
+      if (crochets_tableaux().match_en_attente_accuse(nom, n) && vainqueur_match(liste_match(m))) {
         rplaca(c, m);
         a_propager.push_back(n);
       }

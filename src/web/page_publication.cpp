@@ -12,6 +12,7 @@
 #include "pools/pool_pages.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
+#include "services/web_requests.h"
 #include "tables/table_web_files.h"
 #include "web/xhtml_pages.h"
 
@@ -51,8 +52,9 @@ void PublicationPages::publier_fichier_http(const std::string& fichier,
     connexion_.journal_http().ajouter("ERROR sending " + fichier);
     return;
   }
-  file_.ajouter_requete_fichier(fichier, connexion_.url_prog_service() + "/storeFileValdoreV5.php",
-                                champs_fichier(fichier, contenu));
+  file_.ajouter_requete_fichier(
+      fichier, joindre_adresse(connexion_.url_prog_service(), requetes_web::stocker_page),
+      champs_fichier(fichier, contenu));
 }
 
 void PublicationPages::publier_chemins(const std::vector<std::string>& chemins) {

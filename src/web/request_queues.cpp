@@ -3,6 +3,7 @@
 #include "base/text_helpers.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
+#include "services/web_requests.h"
 
 #include <cstdlib>
 #include <utility>
@@ -46,11 +47,11 @@ std::string valeur_parametre(const std::vector<std::string>& lignes, const std::
 
 bool meme_nature(const std::string& url, const std::vector<std::string>& anciens,
                  const std::vector<std::string>& nouveaux, std::string* cas_non_traite) {
-  if (contient_texte(url, "Purge.php")) return true;
-  if (contient_texte(url, "installMatch.php"))
+  if (contient_texte(url, requetes_web::purger_matchs)) return true;
+  if (contient_texte(url, requetes_web::installer_match))
     return valeur_parametre(anciens, "PoulTab") == valeur_parametre(nouveaux, "PoulTab") &&
            valeur_parametre(anciens, "NoMatch") == valeur_parametre(nouveaux, "NoMatch");
-  if (contient_texte(url, "storeFileValdoreV5.php"))
+  if (contient_texte(url, requetes_web::stocker_page))
     return valeur_parametre(anciens, "file") == valeur_parametre(nouveaux, "file");
   if (cas_non_traite) *cas_non_traite = "messageMemeNature, cas non trait\xE9 : " + url;
   return false;

@@ -98,11 +98,7 @@ void ConnexionWeb::attendre() {
   if (requete_.joinable()) requete_.join();
 }
 
-std::string ConnexionWeb::url_defaut() const {
-  std::string u = trim_espaces(Reglages::utilisateur().lire("Web/adresse_service", ""));
-  while (!u.empty() && u.back() == '/') u.pop_back();
-  return u;
-}
+std::string ConnexionWeb::url_defaut() const { return hote_service_web(); }
 
 std::string ConnexionWeb::url_service_web() {
   if (etat_.url_defaut || etat_.url_base.empty()) etat_.url_base = url_defaut();

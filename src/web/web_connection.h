@@ -18,6 +18,7 @@
 #pragma once
 
 #include "lang/values.h"
+#include "services/web_requests.h"
 #include "web/http_helpers.h"
 
 #include <atomic>
@@ -97,8 +98,8 @@ class ConnexionWeb {
   // ---- addresses ----
   std::string url_defaut() const;
   std::string url_service_web();
-  std::string url_prog_service() { return url_service_web() + "/prog"; }
-  std::string url_hello() { return url_service_web() + "/prog/helloValdoreV4.php"; }
+  std::string url_prog_service() { return url_prog_de(url_service_web()); }
+  std::string url_hello() { return joindre_adresse(url_service_web(), requetes_web::hello); }
   // The query of the connect request (every value percent-encoded).
   std::string requete_hello();
   // The password digest of the password field, masked in texts shown.

@@ -1,6 +1,6 @@
 #include "web/web_pages_services.h"
 
-#include "platform/settings.h"
+#include "services/web_requests.h"
 #include "web/list_pages.h"
 #include "web/xhtml_pages.h"
 
@@ -32,9 +32,7 @@ bool ServicesWebPages::entete_html(bool ecrire, const std::string& chemin, const
   return !texte.empty();
 }
 
-std::string ServicesWebPages::adresse_service_web() {
-  return url_service_web(Reglages::utilisateur());
-}
+std::string ServicesWebPages::adresse_service_web() { return hote_service_web(); }
 
 void installer_services_web_pages() {
   static ServicesWebPages pages;

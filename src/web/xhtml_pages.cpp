@@ -18,6 +18,7 @@
 #include "platform/os.h"
 #include "platform/settings.h"
 #include "pools/pool_pages.h"
+#include "services/web_requests.h"
 
 #include <cstdio>
 
@@ -83,7 +84,7 @@ std::string texte_version_pages() {
   return contexte_logs().nom_version_programme + " " + VERSION_PROGRAMME + " - " + DATE_VERSION;
 }
 
-std::string url_service_web(Reglages& reglages) { return reglages.lire("Web/adresse_service", ""); }
+std::string url_service_web(Reglages& reglages) { return hote_service_web(reglages); }
 
 std::string url_sans_schema(const std::string& adresse) {
   for (const char* schema : {"https:", "http:"})
@@ -100,8 +101,8 @@ std::string paragraphe_liens(const LiensPublication& l) {
   std::string liens;
   if (l.live)
     liens += "&nbsp;&nbsp;&nbsp;<a class=\"link-competition\" href=\"" +
-             echapper_html(url_service_sans_schema()) +
-             "/prog/encours.php?org=" + nom(l.organisation) + "&amp;event=" + nom(l.evenement) +
+             echapper_html(url_service_sans_schema()) + requetes_web::page_en_cours +
+             "?org=" + nom(l.organisation) + "&amp;event=" + nom(l.evenement) +
              "&amp;compe=" + nom(l.competition) + "&amp;lang=en\">Live scores</a>" + CRLF;
   if (l.brivo)
     liens += "&nbsp;&nbsp;-&nbsp;&nbsp;<a class=\"link-competition\"  href=\"app.php?id=" +

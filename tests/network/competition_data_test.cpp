@@ -1,14 +1,21 @@
 // The open competition served and received: the answers a main computer builds from its
 // competition (a competition whose stamp is 0 served to a first request, password fields left
 // out), an empty auxiliary that applies them and ends with the same fencers and pools, the
-// key-list update that keeps entities created here, and the received bouts with their
-// refusal codes.
+// key-list update that keeps entities created here, the received bouts with their refusal
+// codes, the bouts kept while this station's own result waits for its acknowledgement, and
+// the team matches received (relay orders, order of bouts, substitutions, an order already
+// entered on the main computer refused).
+#include "base/console.h"
+#include "base/texts.h"
 #include "competition/current_competition.h"
+#include "dictionary/data_dictionary.h"
 #include "entities/entity_table.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "network/competition_data.h"
 #include "network/frames_fixture.h"
+#include "network/network_services.h"
+#include "network/result_sender.h"
 #include "pools/pool_store.h"
 #include "tables/general_matches.h"
 #include "tables/table_model.h"
@@ -351,6 +358,188 @@ TEST_F(BoutsSurLePrincipal, ALockedTableMatchWithAWinnerIsRefused) {
   ASSERT_EQ(r.refus.size(), 1u) << "a pool bout in the tables phase is not passed on after it";
   EXPECT_EQ(r.refus[0], "##ET9## Match locked: a8 / 1");
   EXPECT_EQ(nieme(res, 4), nieme(feuille_, 0)) << "the winner stays";
+}
+
+}  // namespace
+}  // namespace valdore
+
+namespace valdore {
+namespace {
+
+// The result sender's register emptied when a test ends (it lives for the whole run).
+struct RegistreVide {
+  ~RegistreVide() { envoi_resultats().termines_sans_ak.clear(); }
+};
+
+// Data of the main computer that arrives while a result entered here still waits for its
+// acknowledgement is older than that result: the bout, or the table match (or one of the two
+// matches that feed it), is skipped until the register lets it go.
+TEST_F(DonneesCompetition, ABoutStillWaitingForItsAcknowledgementKeepsTheResultEnteredHere) {
+  inscrits_en_poules(16, 2);
+  fixer_mode_auxiliaire(true);
+  fixer_ouvert_client_udp(true);
+  RegistreVide registre;
+  Alo* p = poule_en_cache(1, 1);
+  ASSERT_NE(p, nullptr);
+  Alo* feuille = get_prop(p, StrToSym("les_tir_feuille"));
+  const std::string a = std::to_string(get_prop_entier(nieme(feuille, 0), sym_cle()));
+  const std::string b = std::to_string(get_prop_entier(nieme(feuille, 1), sym_cle()));
+  const std::string bout = "{[PoulTab \"1\"] [phase 1] [place1 1] [place2 2] [tireur1 " + a +
+                           "] [tireur2 " + b + "] [statut1 v] [score1 5] [statut2 d] [score2 3]}";
+  auto appliquer = [](const std::string& matchs, const char* phase) {
+    Alo* l = StrToAlo("(" + matchs + ")");
+    MatchsAppliques r;
+    maj_matches_avec_data(l, ContexteMatchs{1, phase}, r);
+    liberer(l);
+    return r;
+  };
+  // The places in the other order, as this station's sheet wrote them.
+  envoi_resultats().termines_sans_ak = {
+      "<Match PoulTab=\"1\" Place1=\"2\" Place2=\"1\" Numero=\"1\" StatutMatch=\"2\"/>"};
+  MatchsAppliques r = appliquer(bout, "poules");
+  EXPECT_TRUE(r.refus.empty()) << "skipped, not refused";
+  EXPECT_EQ(r.poules.count(1), 0u);
+  EXPECT_EQ(car(cellule_poule(p, 0, 1)), nullptr) << "the main computer's data is not taken";
+  // Another pool's bout between the same places is no reason to skip.
+  envoi_resultats().termines_sans_ak = {"<Match PoulTab=\"2\" Place1=\"1\" Place2=\"2\"/>"};
+  r = appliquer(bout, "poules");
+  EXPECT_EQ(AloToTexte(car(cellule_poule(p, 0, 1))), "v");
+
+  // A table: its own match waiting, then a match of the previous table that feeds it.
+  Alo* t = creer_objet();
+  put_prop(t, StrToSym("a8"), sym_nom());
+  put_prop(t, IntToEnt(8), StrToSym("taille"));
+  put_prop(t, matches_vides_tableau(8), StrToSym("les_matches"));
+  mettre_tableau_en_cache(t);
+  const std::string match = "{[PoulTab a8] [numero 2] [tireur1 " + a + "] [tireur2 " + b +
+                            "] [statutMatch 1] [score1 15] [score2 3]}";
+  auto vainqueur = [&] { return nieme(liste_match(nieme(matches_tableau(t), 1)), 4); };
+  envoi_resultats().termines_sans_ak = {"<Match PoulTab=\"a8\" Numero=\"2\"/>"};
+  r = appliquer(match, "tableaux");
+  EXPECT_TRUE(r.refus.empty());
+  EXPECT_EQ(vainqueur(), nullptr) << "the waiting match keeps what was entered here";
+  envoi_resultats().termines_sans_ak = {"<Match PoulTab=\"a8\" Numero=\"1\"/>"};
+  r = appliquer(match, "tableaux");
+  EXPECT_NE(vainqueur(), nullptr) << "another match of the table waiting skips nothing";
+}
+
+// A team competition of two teams of three on a table of two: relay orders, the order of the
+// bouts and the substitutions of a received team match.
+class MatchsEquipes : public DonneesCompetition {
+ protected:
+  void SetUp() override {
+    DonneesCompetition::SetUp();
+    dictionnaire_integre(SorteCompetition::par_equipes)->installer();
+    put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
+    TFicheEntites& te = table("equipe");
+    TFicheEntites& tt = table("tireur");
+    for (int e = 1; e <= 2; ++e) {
+      Alo* equipe = StrToAlo("{[nom \"EQUIPE " + std::to_string(e) + "\"] [presence present]}");
+      put_prop(equipe, StrToSym("equipe"), sym_classe());
+      put_prop(equipe, IntToEnt(e), sym_cle());
+      te.inserer_ligne(equipe);
+      equipes_.push_back(equipe);
+      for (int i = 1; i <= 3; ++i) {
+        Alo* t = StrToAlo("{[nom \"MEMBRE" + std::to_string(10 * e + i) +
+                          "\"] [prenom \"Ana\"] [presence present]}");
+        put_prop(t, StrToSym("tireur"), sym_classe());
+        put_prop(t, equipe, StrToSym("equipe"));
+        tt.inserer_ligne(t);
+        fixer_cle_entite(tt, t, 10 * e + i);  // the keys the orders below name
+        membres_[10 * e + i] = t;
+      }
+    }
+    fixer_etat_formule(StrToSym("tableaux"), StrToSym("en_cours"), 1);
+    t_ = creer_objet();
+    put_prop(t_, StrToSym("a2"), sym_nom());
+    put_prop(t_, IntToEnt(2), StrToSym("taille"));
+    put_prop(t_, matches_vides_tableau(2), StrToSym("les_matches"));
+    mettre_tableau_en_cache(t_);
+    h_ = nieme(get_prop(t_, StrToSym("les_matches")), 0);
+    Alo* res = get_prop(h_, StrToSym("match"));
+    if (!consp(res)) {
+      put_prop(h_, TListToListe(std::vector<Alo*>(15, nullptr)), StrToSym("match"));
+      res = get_prop(h_, StrToSym("match"));
+    }
+    rplaca(res, equipes_[0]);
+    rplaca(cdr(res), equipes_[1]);
+  }
+  // The team match as the other side sends it, with the given extra fields.
+  MatchsAppliques recevoir(const std::string& champs) {
+    Alo* l = StrToAlo("({[PoulTab a2] [numero 1] [equipe1 1] [equipe2 2] " + champs + "})");
+    MatchsAppliques r;
+    maj_matches_avec_data(l, ContexteMatchs{1, "tableaux"}, r);
+    liberer(l);
+    return r;
+  }
+  // The relay order of a side as the fencers' keys ("11 12 13"; "-" when none).
+  std::string ordre(int k) {
+    Alo* o = nieme(get_prop(h_, StrToSym("tireur")), k);
+    if (!consp(o)) return "-";
+    std::string s;
+    for (; consp(o); o = cdr(o))
+      s += (s.empty() ? "" : " ") + std::to_string(get_prop_entier(car(o), sym_cle()));
+    return s;
+  }
+  std::vector<Alo*> equipes_;
+  std::map<int, Alo*> membres_;
+  Alo* t_ = nullptr;
+  Alo* h_ = nullptr;
+};
+
+TEST_F(MatchsEquipes, AnAuxiliaryTakesTheRelayOrdersTheOrderOfBoutsAndTheSubstitutions) {
+  fixer_mode_auxiliaire(true);
+  fixer_ouvert_client_udp(true);
+  MatchsAppliques r = recevoir(
+      "[tireur1 (11 12 13)] [tireur2 (23 21 22)] [ordre_des_matches (3 1 2)] "
+      "[remplacement ((2 23 99))] [statutMatch 1] [score1 45] [score2 38]");
+  ASSERT_TRUE(r.refus.empty()) << r.refus[0];
+  EXPECT_EQ(ordre(0), "11 12 13");
+  EXPECT_EQ(ordre(1), "23 21 22");
+  EXPECT_EQ(nieme(get_prop(h_, StrToSym("tireur")), 0) != nullptr &&
+                car(nieme(get_prop(h_, StrToSym("tireur")), 0)) == membres_[11],
+            true)
+      << "the keys are replaced by the fencers themselves";
+  EXPECT_EQ(AloToTexte(get_prop(h_, StrToSym("ordre_des_matches"))), "(3 1 2)");
+  EXPECT_EQ(AloToTexte(get_prop(h_, StrToSym("remplacement"))), "((2 23 99))");
+  Alo* res = get_prop(h_, StrToSym("match"));
+  EXPECT_EQ(nieme(res, 4), equipes_[0]) << "the winner";
+  EXPECT_EQ(EntToInt(nieme(res, 2)), 45);
+  // The main computer changes an order already held here: an auxiliary follows it.
+  r = recevoir("[tireur1 (12 11 13)] [tireur2 (23 21 22)] [remplacement ()]");
+  EXPECT_TRUE(r.refus.empty());
+  EXPECT_EQ(ordre(0), "12 11 13");
+  EXPECT_EQ(get_prop(h_, StrToSym("remplacement")), nullptr) << "the substitution taken back";
+  // No order at all: the orders are removed.
+  recevoir("");
+  EXPECT_EQ(get_prop(h_, StrToSym("tireur")), nullptr);
+}
+
+TEST_F(MatchsEquipes, TheMainComputerRefusesARelayOrderAlreadyEnteredWithItsConsoleWarning) {
+  // The order of team 1 arrives first (typed on the web service): taken.
+  MatchsAppliques r = recevoir("[tireur1 (11 12 13)]");
+  EXPECT_EQ(ordre(0), "11 12 13");
+  ASSERT_EQ(r.journal.size(), 1u);
+  EXPECT_EQ(r.journal[0], "OK Tableau: a2 / 1 %CHANGE: fencers order EQUIPE 1 % ");
+  // Team 2's order, then another order for team 1 which is already entered.
+  r = recevoir("[tireur1 (11 12 13)] [tireur2 (21 22 23)]");
+  EXPECT_EQ(ordre(1), "21 22 23");
+  EXPECT_EQ(r.journal,
+            std::vector<std::string>{"OK Tableau: a2 / 1 %CHANGE: fencers order EQUIPE 2 % "});
+  vider_lignes_console();
+  r = recevoir("[tireur1 (13 12 11)] [tireur2 (21 22 23)]");
+  EXPECT_EQ(ordre(0), "11 12 13") << "the order entered on the main computer stays";
+  EXPECT_EQ(r.journal, std::vector<std::string>{"REFUSED Tableau: a2 / 1 %CHANGE: fencers order "
+                                                "EQUIPE 1 REFUSED (already done) % "});
+  const std::string attendu =
+      "WARN: EQUIPE 1 " + texte("refuse") + " : " + texte_maj("ordre_saisi1");
+  bool vu = false;
+  std::string lignes;
+  for (const std::string& l : lignes_console()) {
+    vu = vu || l.find(attendu) != std::string::npos;
+    lignes += l + "\n";
+  }
+  EXPECT_TRUE(vu) << attendu << "\n" << lignes;
 }
 
 }  // namespace

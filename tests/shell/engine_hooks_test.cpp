@@ -1,10 +1,13 @@
 // What the program answers the engine beyond the journey: which files are table files, the
 // table files deleted when the formula changes (and only they), the open competition's folder
-// given to the tables, the line-up of a team counted by the entity code.
+// given to the tables, the line-up of a team counted by the entity code, the matches waiting
+// for the main computer's acknowledgement.
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "network/network_services.h"
+#include "network/result_sender.h"
 #include "platform/dialogs.h"
 #include "platform/os.h"
 #include "pools/barrage.h"
@@ -61,6 +64,22 @@ TEST(CrochetsProgramme, TheTableFilesOfTheOpenFolderAreDeletedAndNothingElse) {
 
 // A tie at a table's cut is settled in the barrage dialog of the pools, as the program
 // installs it.
+// The tables read again on an auxiliary keep a match whose result this station sent and still
+// waits to see acknowledged: the program's hook answers from the result sender's register.
+TEST(CrochetsProgramme, AMatchWaitsForItsAcknowledgementWhileTheRegisterHoldsIt) {
+  raz_etat_poste();
+  CrochetsProgramme c;
+  envoi_resultats().termines_sans_ak = {"<Match PoulTab=\"a16\" Numero=\"2\"/>"};
+  EXPECT_FALSE(c.match_en_attente_accuse(StrToSym("a16"), 2)) << "a main computer waits for none";
+  fixer_mode_auxiliaire(true);
+  EXPECT_TRUE(c.match_en_attente_accuse(StrToSym("a16"), 2));
+  EXPECT_FALSE(c.match_en_attente_accuse(StrToSym("a16"), 3));
+  EXPECT_FALSE(c.match_en_attente_accuse(StrToSym("a8"), 2));
+  envoi_resultats().termines_sans_ak.clear();
+  EXPECT_FALSE(c.match_en_attente_accuse(StrToSym("a16"), 2));
+  raz_etat_poste();
+}
+
 TEST(CrochetsProgramme, ATieAtATablesCutOpensTheBarrageDialog) {
   essai::ProgrammeDemarre programme;
   DialoguesEnregistres dialogues;

@@ -193,7 +193,7 @@ TEST_F(Web, StartUpAsksTheLatestVersionOnlyWhenItsAddressIsSetAndProposesItOnce)
     EXPECT_EQ(web.n("etude_maj"), 0);
     EXPECT_EQ(http_get(serveur.adresse("/log")).corps, "");
   }
-  Reglages::utilisateur().ecrire("Web/adresse_version", serveur.adresse("/text?b=10.26.1A"));
+  Reglages::utilisateur().ecrire("Web/adresse_version", serveur.adresse("/version/10.26.1A"));
   {
     TFicheAppli f(false);
     init_appli(f, dossiers, demarrage);
@@ -202,11 +202,13 @@ TEST_F(Web, StartUpAsksTheLatestVersionOnlyWhenItsAddressIsSetAndProposesItOnce)
     EXPECT_EQ(web.version, "10.26.1A");
     EXPECT_EQ(web.n("montrer_a_propos"), 1);
     EXPECT_EQ(web.n("etude_maj"), 1);
+    // The update site's version request, on the host of the setting.
+    EXPECT_EQ(http_get(serveur.adresse("/log")).corps, "/version/10.26.1A/prog/VersionV10.php\n");
   }
   // This very version: studied, not proposed.
   web.appels.clear();
   Reglages::utilisateur().ecrire("Web/adresse_version",
-                                 serveur.adresse(std::string("/text?b=") + VERSION_PROGRAMME));
+                                 serveur.adresse(std::string("/version/") + VERSION_PROGRAMME));
   {
     TFicheAppli f(false);
     init_appli(f, dossiers, demarrage);

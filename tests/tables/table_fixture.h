@@ -129,9 +129,11 @@ class CrochetsEssai : public CrochetsTableaux {
   std::string dossier_copie() override { return copie; }
   std::vector<std::pair<std::string, int>> signalements;
   int changements = 0;
-  std::function<bool(Alo*)> en_attente;  // matches waiting for an acknowledgement
+  std::function<bool(Alo*, int)> en_attente;  // matches waiting for an acknowledgement
   std::string dossier_competition() override { return dossier; }
-  bool match_en_attente_accuse(Alo* m) override { return en_attente && en_attente(m); }
+  bool match_en_attente_accuse(Alo* nom, int n) override {
+    return en_attente && en_attente(nom, n);
+  }
   void tableau_change(Alo*) override { ++changements; }
   int effacements_clastab_prov = 0;  // the tables' provisional ranking asked removed
   void demander_effacement_clastab_prov() override { ++effacements_clastab_prov; }

@@ -200,7 +200,7 @@ TEST_F(FichiersTableaux, AStationOnTheMainFilesReadsAgainWhenItsCopyIsOld) {
   // This station entered the result of match 2, not yet acknowledged: it survives the read.
   Alo* m2 = match_no(en_cours, 2);
   resultat(en_cours, 2, 1);
-  crochets_.en_attente = [m2](Alo* m) { return m == m2; };
+  crochets_.en_attente = [](Alo* nom, int n) { return nom == StrToSym("a4") && n == 2; };
   horloge_.avancer(7000);
   Alo* relu = get_tableau(StrToSym("a4"));
   EXPECT_NE(relu, en_cours);

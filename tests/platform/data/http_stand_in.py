@@ -13,6 +13,8 @@ killed. Paths:
   /big/<n>           n bytes of "x"
   /trickle           sends one byte every 100 ms for a minute
   /text?b=<t>        answers the text t (bytes of Latin-1)
+  /version/<t>/...   answers the text t whatever follows (an update site whose every request,
+                     its version request included, names version t)
   /log               the paths asked so far, one a line (then forgets them)
   /model/<a>/...     the web service's model upload: the request recorded, and answered
                      "true insert" (a = insert), "true update" (update), "false, refused by
@@ -65,6 +67,8 @@ class Handler(BaseHTTPRequestHandler):
                 text = "".join(p + "\n" for p in ASKED)
                 ASKED.clear()
             self.answer(200, text)
+        elif parts[0] == "version":
+            self.answer(200, parts[1] if len(parts) > 1 else "")
         elif parts[0] == "text":
             self.answer(200, parse_qs(url.query, encoding="latin-1").get("b", [""])[0])
         elif parts[0] == "model":
