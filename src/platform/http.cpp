@@ -75,16 +75,18 @@ std::unique_ptr<Curl> charger_curl(const std::string& nom, std::string& erreur) 
 
 // The program's libcurl, loaded and set up on the first call (libcurl's global set-up is
 // not thread-safe: it is done once, before the first handle; the library stays loaded);
-// nothing when it cannot be loaded, with why in erreur.
+// nothing when it cannot be loaded, with why in erreur. Its entry points are never released:
+// a session held by a static of the program is closed at exit, after this function's own
+// statics would have gone.
 const Curl* curl(std::string* erreur = nullptr) {
-  static std::string echec;
-  static const std::unique_ptr<Curl> charge = [] {
-    std::unique_ptr<Curl> c = charger_curl(BIBLIOTHEQUE_CURL, echec);
+  static std::string* const echec = new std::string;
+  static const Curl* const charge = [] {
+    std::unique_ptr<Curl> c = charger_curl(BIBLIOTHEQUE_CURL, *echec);
     if (c) c->curl_global_init(CURL_GLOBAL_DEFAULT);
-    return c;
+    return c.release();
   }();
-  if (!charge && erreur) *erreur = echec;
-  return charge.get();
+  if (!charge && erreur) *erreur = *echec;
+  return charge;
 }
 
 struct Reception {
