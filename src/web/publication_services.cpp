@@ -37,6 +37,10 @@ void ServicesPublicationWeb::montrer_a_propos(bool ouvert_par_utilisateur) {
   if (ouvert_par_utilisateur) information(texte("partie_pas_encore_disponible"));
 }
 
+void ServicesPublicationWeb::journaliser_temps_reponse() {
+  information(texte("partie_pas_encore_disponible"));
+}
+
 void ServicesPublicationWeb::competition_fermee() {
   if (fermer_fenetre) fermer_fenetre();
   connexion().deconnecter();

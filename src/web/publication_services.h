@@ -31,6 +31,8 @@ class ServicesPublicationWeb : public ServicesWebPages {
   void montrer_fiche_ftp() override;
   void montrer_fiche_oris() override;
   void montrer_a_propos(bool ouvert_par_utilisateur) override;
+  // The response-time statistics are still to come: the user is told so.
+  void journaliser_temps_reponse() override;
   void republier_formule_si_publiee() override { pages_.republier_formule_si_publiee(); }
   std::string repertoire_web() override;
   void publier_fichiers(const std::vector<std::string>& chemins) override;
