@@ -55,7 +55,10 @@ std::string legende_passe_arbitres() {
 }
 
 std::string legende_qui_envoie() {
-  return texte_maj("envoyees_par") + " : " + ListeToStr(option("qui_saisit_brivo"));
+  std::string l;
+  for (Alo* c = option("qui_saisit_brivo"); consp(c); c = cdr(c))
+    l += (l.empty() ? "" : " ") + AloToTexte(car(c));
+  return texte_maj("envoyees_par") + " : (" + l + ")";
 }
 
 std::string legende_quelles_donnees() {

@@ -10,6 +10,7 @@
 #include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "web/pool_web_pages.h"
+#include "web/web_entry_options.h"
 #include "web/web_fixture.h"
 #include "web/windows/publication_window.h"
 
@@ -148,6 +149,30 @@ TEST_F(FenetrePublication, TheRefereesWebPasswordIsNamedByAPlaceholderOnly) {
   EXPECT_EQ(legende.find("Arb1tre9"), std::string::npos) << legende;
   EXPECT_NE(legende.find(texte("mot_de_passe_masque")), std::string::npos) << legende;
   EXPECT_NE(legende.find(texte_maj("passwd_initial")), std::string::npos) << legende;
+}
+
+TEST_F(FenetrePublication, SwitchingTheWebReceptionOnAsksWhoSendsAndTheRefereesPassword) {
+  connecter_par_la_fenetre();
+  ASSERT_TRUE(connexion().etat().id_brivo_present);
+  f_->maj_boutons();
+  // Referees send; their password is asked since none is set; the reception stays on.
+  dialogues_.ajouter_reponse(repondre_choix(2));
+  dialogues_.ajouter_reponse(repondre_champs({"Arb1tre9"}));
+  cliquer_menu(*f_->MenuBrivo, *f_->titre_reception1);
+  Alo* c = competition_courante();
+  EXPECT_EQ(get_prop(c, StrToSym("httpbrivoreception")), sym_vrai());
+  EXPECT_EQ(AloToTexte(get_prop(c, StrToSym("pass_arbitre"))), "Arb1tre9");
+  EXPECT_TRUE(option_liste_contient("qui_saisit_brivo", "arbitre"));
+  EXPECT_FALSE(option_liste_contient("qui_saisit_brivo", "assistant"));
+  EXPECT_EQ(legende_qui_envoie(), texte_maj("envoyees_par") + " : (arbitre)");
+  EXPECT_TRUE(f_->BtnSiteWebAssistant.visible());
+  EXPECT_FALSE(f_->Label_pas_de_reception.visible());
+  // Nobody sends any more: switched on again, the reception goes off.
+  put_prop(c, nullptr, StrToSym("httpbrivoreception"));
+  dialogues_.ajouter_reponse(repondre_choix(1));
+  cliquer_menu(*f_->MenuBrivo, *f_->titre_reception1);
+  EXPECT_EQ(get_prop(c, StrToSym("httpbrivoreception")), nullptr);
+  EXPECT_TRUE(f_->Label_pas_de_reception.visible());
 }
 
 TEST_F(FenetrePublication, AnotherServerMustBeAWebAddressAndCancellingGoesBackToTheDefault) {
