@@ -1047,6 +1047,9 @@ bool fermer_compe(bool sauver, bool garder_mode, bool quitter) {
   const int statut = enregistrer_tout_et_liberer(sauver);
   if (statut < 4) return false;
   try {
+    // Saved: the web connection is cut and its published-pages list dropped (the saved
+    // competition keeps HTTPactif, so that opening it again shows the publication window).
+    services_web().competition_fermee();
     if (!quitter) {
       services_poules().formule_fermer_grilles();
       liberer_tables();

@@ -75,7 +75,9 @@ std::unique_ptr<Curl> charger_curl(const std::string& nom, std::string& erreur) 
 
 // The program's libcurl, loaded and set up on the first call (libcurl's global set-up is
 // not thread-safe: it is done once, before the first handle; the library stays loaded);
-// nothing when it cannot be loaded, with why in erreur.
+// nothing when it cannot be loaded, with why in erreur. Its entry points are never released:
+// a session held by a static of the program is closed at exit, after this function's own
+// statics would have gone.
 const Curl* curl(std::string* erreur = nullptr) {
   static std::string echec;
   // Kept to the end of the process: a session held by an object of static lifetime can be

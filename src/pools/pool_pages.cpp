@@ -311,11 +311,12 @@ bool html_poules(int a, bool force) {
   bool nouvelle = false;
   std::vector<std::string> ecrits;
   for (int n = premier; n <= dernier; ++n) {
-    const PageHtml p = poules_en_html(n);
-    const std::string chemin = ecrire_page_web(dossier, nom_page("poules", n), p);
-    if (!chemin.empty()) {
+    // The page of the round is made by the web pages' writer (web mode, written in place).
+    const std::string chemin = joindre_chemin(dossier, nom_page("poules", n));
+    std::string titre, texte;
+    if (w.poules_en_html(true, chemin, n, titre, texte, true, true)) {
       ecrits.push_back(chemin);
-      nouvelle |= w.enregistrer_page_publiee(nom_page("poules", n), 5 * n + 101, p.titre);
+      nouvelle |= w.enregistrer_page_publiee(nom_page("poules", n), 5 * n + 101, titre);
     }
     if (n == tour_courant() && tour_courant_en_cours()) {
       const PageHtml c = classement_poules_en_html(n, 'P');

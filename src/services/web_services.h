@@ -72,6 +72,25 @@ class ServicesWeb {
                                         const std::string& titre) {
     return false;
   }
+  // The page of a round of pools (the writer of the web pages): with faire false only the
+  // title; with ecrire the page is written to chemin and the title given when it was;
+  // without, the title and the page text. web: the page is for the web service. False (and
+  // no page) when the page could not be made, or in the do-nothing default.
+  virtual bool poules_en_html(bool ecrire, const std::string& chemin, int tour, std::string& titre,
+                              std::string& texte, bool faire, bool web) {
+    return false;
+  }
+  // The bracket page of the suites of tables from each start table to the end table of the
+  // same rank; with ecrire written to chemin, else the page in texte. The first table laid
+  // out, nil when none was, the file could not be written, or in the do-nothing default.
+  virtual Alo* tableau_en_html(bool ecrire, const std::string& chemin,
+                               const std::vector<Alo*>& debuts, std::string& texte, bool web,
+                               bool arbitres, const std::vector<Alo*>& fins) {
+    return nullptr;
+  }
+  // The competition is closing: the connection to the web service is cut, the publication
+  // window forgets its fields, and the working list of published pages is dropped.
+  virtual void competition_fermee() {}
   // 20 or more publication requests wait (the caller then sends nothing); the word names
   // what was not sent in the log.
   virtual bool trop_de_fichiers_en_attente(const std::string& quoi) { return false; }

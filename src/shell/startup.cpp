@@ -95,6 +95,7 @@
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "web/publication_services.h"
+#include "web/windows/publication_window.h"
 
 #include <map>
 #include <unistd.h>
@@ -240,6 +241,8 @@ void installer_services_programme() {
   // pages, over the HTML page writers (lists, rankings, simple pages); the shell's own pages
   // and the competition's web folder reach it through its hooks.
   installer_services_publication_web();
+  // The publication window: the web commands of the menus open it.
+  installer_fenetre_http();
   {
     CrochetsPublication& h = crochets_publication();
     h.publier_competiteurs = [](bool avec_formule) { publier_competiteurs(avec_formule); };

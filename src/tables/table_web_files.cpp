@@ -300,14 +300,15 @@ bool faire_fichiers_web_tableaux(bool publier, bool force) {
         premiers.push_back(l.depuis);
         derniers.push_back(l.jusqua);
       }
-    Alo* premier = nullptr;
-    const PageHtml p = tableau_en_html(premiers, derniers, false, &premier);
-    if (p.titre.empty()) {
+    // The bracket page is made by the web pages' writer (web mode when published), written
+    // in place; nil when no table of the runs is laid out or the file could not be written.
+    const std::string chemin = joindre_chemin(dossier, f);
+    std::string texte_page;
+    Alo* premier = w.tableau_en_html(true, chemin, premiers, texte_page, publier, false, derniers);
+    if (!premier) {
       if (publier && demande) w.journal_http(f + " : " + texte("pasTableau"));
       continue;
     }
-    const std::string chemin = joindre_chemin(dossier, f);
-    if (!ecrire_page(chemin, page_xhtml(p.titre, p.contenu))) continue;
     ecrits.push_back(chemin);
     premiers_dessines.emplace_back(f, premier);
   }

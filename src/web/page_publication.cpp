@@ -14,15 +14,10 @@
 #include "services/table_services.h"
 #include "services/web_requests.h"
 #include "tables/table_web_files.h"
+#include "web/published_pages.h"
 #include "web/xhtml_pages.h"
 
 namespace valdore {
-
-namespace {
-
-Alo* liste_publiee() { return get_prop(competition_courante(), sym("listeFichiersWeb")); }
-
-}  // namespace
 
 CrochetsPublication& crochets_publication() {
   static CrochetsPublication c;
@@ -62,56 +57,8 @@ void PublicationPages::publier_chemins(const std::vector<std::string>& chemins) 
     publier_fichier_http(nom_de(c), lire_fichier(c).value_or(std::string()));
 }
 
-bool PublicationPages::enregistrer_page_publiee(const std::string& chemin, int numero,
-                                                const std::string& titre) {
-  Alo* c = competition_courante();
-  if (!c) return false;
-  const std::string fichier = nom_de(chemin);
-  Alo* tete = nullptr;
-  Alo* queue = nullptr;
-  bool nouvelle = true;
-  bool place = false;
-  // The list is made again in order (its entries are few), the new entry at its place.
-  const auto ajouter = [&](Alo* e) {
-    Alo* cellule = cons(e, nullptr);
-    if (queue)
-      rplacd(queue, cellule);
-    else
-      tete = cellule;
-    queue = cellule;
-  };
-  const auto entree = [&] {
-    return liste3(IntToEnt(numero), StrToChaine(fichier), StrToChaine(titre));
-  };
-  for (Alo* l = liste_publiee(); l; l = cdr(l)) {
-    Alo* e = car(l);
-    const int n = EntToInt(car(e));
-    if (!place && n == numero) {
-      ajouter(entree());
-      nouvelle = false;
-      place = true;
-      continue;
-    }
-    if (!place && n > numero) {
-      ajouter(entree());
-      place = true;
-    }
-    ajouter(e);
-  }
-  if (!place) ajouter(entree());
-  put_prop(c, tete, sym("listeFichiersWeb"));
-  return nouvelle;
-}
-
-bool PublicationPages::page_publiee(int numero) {
-  for (Alo* l = liste_publiee(); l; l = cdr(l))
-    if (EntToInt(car(car(l))) == numero) return true;
-  return false;
-}
-
-bool PublicationPages::liste_vide() { return liste_publiee() == nullptr; }
-
 void PublicationPages::oublier_pages_publiees() {
+  valdore::oublier_pages_publiees();
   if (mode_envoi_aux()) return;
   Alo* c = competition_courante();
   if (c && get_prop(c, sym("listeFichiersWeb"))) {
@@ -122,19 +69,8 @@ void PublicationPages::oublier_pages_publiees() {
 
 std::string PublicationPages::menu_html() {
   const EtatConnexionWeb& e = connexion_.etat();
-  const std::string requete = "index.php?Organisme=" + encoder_url(e.organisation) +
-                              "&amp;Event=" + encoder_url(e.evenement) +
-                              "&amp;Compe=" + encoder_url(e.competition) + "&amp;Page=";
-  std::string t = " <ul class=\"nav navbar-nav\">" + std::string(CRLF) +
-                  "   <li><a class=\"link-competition\" href=\"..\">" +
-                  echapper_html(texte_maj("tournoi")) + "</a></li>";
-  for (Alo* l = liste_publiee(); l; l = cdr(l)) {
-    Alo* entree = car(l);
-    t += std::string(CRLF) + "   <li><a class=\"link-competition\" href=\"" + requete +
-         encoder_url(AloToStr(car(cdr(entree)))) + "\">" +
-         echapper_html(AloToStr(car(cdr(cdr(entree))))) + "</a></li>";
-  }
-  return t + CRLF + " </ul>" + CRLF;
+  return valdore::menu_html(trim_espaces(e.organisation), trim_espaces(e.evenement),
+                            trim_espaces(e.competition));
 }
 
 void PublicationPages::publier_menu_html() {
@@ -149,11 +85,13 @@ void PublicationPages::publier_menu_html() {
 void PublicationPages::publier_index_redirection() {
   if (!connexion_.etat().fichiers_permis) return;
   const EtatConnexionWeb& e = connexion_.etat();
-  publier_fichier_http(
-      "index.php",
-      "<html><head><meta http-equiv=\"refresh\" content=\"0; URL=/index.php?Organisme=" +
-          encoder_url(e.organisation) + "&amp;Event=" + encoder_url(e.evenement) +
-          "&amp;Compe=" + encoder_url(e.competition) + "\"></head></html>");
+  try {
+    publier_fichier_http(
+        "index.php", page_index_redirection(trim_espaces(e.organisation), trim_espaces(e.evenement),
+                                            trim_espaces(e.competition)));
+  } catch (const std::exception& ex) {
+    noter_exception_avalee(std::string("publier_index_redirection: ") + ex.what());
+  }
 }
 
 void PublicationPages::publier_tout_html() {
@@ -179,7 +117,7 @@ void PublicationPages::publier_tout_html() {
 }
 
 void PublicationPages::publier_tireurs_si_besoin() {
-  if (!connexion_.HTTPhtmlEnvoi_actif() || liste_vide()) return;
+  if (!connexion_.HTTPhtmlEnvoi_actif() || !liste_pages_publiees()) return;
   Alo *phase = nullptr, *sous = nullptr;
   int tour = 0;
   services_poules().etat_formule(phase, sous, tour);
@@ -203,7 +141,7 @@ void PublicationPages::publier_tireurs_si_besoin() {
 }
 
 void PublicationPages::republier_formule_si_publiee() {
-  if (!connexion_.HTTPhtmlEnvoi_actif() || liste_vide() || !page_publiee(8)) return;
+  if (!connexion_.HTTPhtmlEnvoi_actif() || !page_publiee(8)) return;
   if (crochets_publication().publier_formule) crochets_publication().publier_formule();
 }
 

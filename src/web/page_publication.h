@@ -1,6 +1,7 @@
 // The publication of the competition's HTML pages on the web service: one upload request per
 // page (to "storeFileValdoreV5.php", through the page queue), the published-pages list kept in
-// the competition ("listeFichiersWeb"), the navigation menu and the redirect page, and the
+// the competition ("listeFichiersWeb", kept by web/published_pages.h), the uploads of the
+// navigation menu and of the redirect page, and the
 // three operations that publish pages as a whole: everything at once, the competitors and
 // formula (and a round's exempted fencers) when missing, and the formula after a change.
 //
@@ -41,13 +42,15 @@ class PublicationPages {
   // Every path's file read and published under its last part.
   void publier_chemins(const std::vector<std::string>& chemins);
 
-  // The published-pages list (number, file, title), in ascending numbers.
-  bool enregistrer_page_publiee(const std::string& chemin, int numero, const std::string& titre);
-  bool page_publiee(int numero);
-  bool liste_vide();
+  // The published-pages list (web/published_pages.h) forgotten, in the competition too
+  // unless this station sends its results to a main computer (the competition marked
+  // changed when it lost its list).
   void oublier_pages_publiees();
+  // The navigation menu for the connection's organisation, event and competition.
   std::string menu_html();
+  // Uploads the menu ("menu.html") while HTML publication is on; raises nothing.
   void publier_menu_html();
+  // Uploads the redirect page ("index.php") when the connection allows pages.
   void publier_index_redirection();
 
   void publier_tout_html();

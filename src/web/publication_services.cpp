@@ -1,5 +1,6 @@
 #include "web/publication_services.h"
 
+#include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
@@ -24,6 +25,26 @@ ServicesPublicationWeb::ServicesPublicationWeb() : pages_(connexion_web(), file_
 
 void ServicesPublicationWeb::montrer_fiche_http(bool permis) {
   if (permis && montrer_fenetre) montrer_fenetre();
+}
+
+void ServicesPublicationWeb::montrer_fiche_ftp() {
+  information(texte("partie_pas_encore_disponible"));
+}
+void ServicesPublicationWeb::montrer_fiche_oris() {
+  information(texte("partie_pas_encore_disponible"));
+}
+void ServicesPublicationWeb::montrer_a_propos(bool ouvert_par_utilisateur) {
+  if (ouvert_par_utilisateur) information(texte("partie_pas_encore_disponible"));
+}
+
+void ServicesPublicationWeb::journaliser_temps_reponse() {
+  information(texte("partie_pas_encore_disponible"));
+}
+
+void ServicesPublicationWeb::competition_fermee() {
+  if (fermer_fenetre) fermer_fenetre();
+  connexion().deconnecter();
+  oublier_pages_publiees();
 }
 
 std::string ServicesPublicationWeb::repertoire_web() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "web/page_publication.h"
+#include "web/published_pages.h"
 #include "web/request_queues.h"
 #include "web/web_connection.h"
 #include "web/web_pages_services.h"
@@ -23,16 +24,21 @@ class ServicesPublicationWeb : public ServicesWebPages {
   FileEnvoiHttp& file() { return file_; }
   PublicationPages& pages() { return pages_; }
 
-  // The windows of publishing (the publication window, FTP, ORIS) are not there yet: the
-  // menu commands that open them keep telling the user so.
-  bool disponible() const override { return false; }
+  // Publishing is there once the publication window has registered itself.
+  bool disponible() const override { return static_cast<bool>(montrer_fenetre); }
   void montrer_fiche_http(bool permis) override;
+  // The FTP and ORIS windows and the about box are still to come: the user is told so.
+  void montrer_fiche_ftp() override;
+  void montrer_fiche_oris() override;
+  void montrer_a_propos(bool ouvert_par_utilisateur) override;
+  // The response-time statistics are still to come: the user is told so.
+  void journaliser_temps_reponse() override;
   void republier_formule_si_publiee() override { pages_.republier_formule_si_publiee(); }
   std::string repertoire_web() override;
   void publier_fichiers(const std::vector<std::string>& chemins) override;
   bool enregistrer_page_publiee(const std::string& fichier, int numero,
                                 const std::string& titre) override {
-    return pages_.enregistrer_page_publiee(fichier, numero, titre);
+    return valdore::enregistrer_page_publiee(numero, fichier, titre);
   }
   bool trop_de_fichiers_en_attente(const std::string& quoi) override;
   int delai_min_html_s() override { return delai_entre_envois_s; }
@@ -56,14 +62,15 @@ class ServicesPublicationWeb : public ServicesWebPages {
   void publier_menu_html() override { pages_.publier_menu_html(); }
   void publier_tireurs_si_besoin() override { pages_.publier_tireurs_si_besoin(); }
   std::string id_compe_web() override { return connexion().etat().id_brivo; }
+  void competition_fermee() override;
 
-  // The window's memos take the log lines (set by the window).
+  // The window's memos take the log lines, the window is shown, the window closes with the
+  // competition and reloads its fields at its next showing (set by the window).
   std::function<void(std::vector<std::string>&, std::vector<std::string>&)> memos;
   std::function<void()> montrer_fenetre;
+  std::function<void()> fermer_fenetre;
   // The window's setting "Delay between HTML uploads", seconds.
   int delai_entre_envois_s = 10;
-  // The referees shown on the pool and table pages always, or once started.
-  bool arbitre_toujours = false;
 
  private:
   FileEnvoiHttp file_;

@@ -7,7 +7,6 @@
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "platform/http.h"
-#include "pools/pool_folders.h"
 #include "web/xhtml_pages.h"
 
 namespace valdore {
@@ -34,8 +33,9 @@ std::string requete_competition(const std::string& organisation, const std::stri
 }  // namespace
 
 bool enregistrer_page_publiee(int numero, const std::string& chemin, const std::string& titre) {
-  const bool relais = est_client_envoi_web();
+  const bool relais = mode_envoi_aux();
   Alo* c = competition_courante();
+  if (!relais && !c) return false;
   Alo*& liste = copie_de_travail();
   if (!relais) liste = get_prop(c, sym("listeFichiersWeb"));
   const std::string fichier = dernier_nom(chemin);
@@ -64,12 +64,22 @@ Alo* fichiers_web_publies() { return copie_de_travail(); }
 
 void oublier_pages_publiees() { copie_de_travail() = nullptr; }
 
+Alo* liste_pages_publiees() {
+  if (mode_envoi_aux()) return copie_de_travail();
+  Alo* c = competition_courante();
+  return c ? get_prop(c, sym("listeFichiersWeb")) : nullptr;
+}
+
 bool page_publiee(const std::string& fichier) {
   const std::string voulu = minuscule_trim(fichier);
-  Alo* liste = est_client_envoi_web() ? copie_de_travail()
-                                      : get_prop(competition_courante(), sym("listeFichiersWeb"));
-  for (Alo* l = liste; consp(l); l = cdr(l))
+  for (Alo* l = liste_pages_publiees(); consp(l); l = cdr(l))
     if (minuscule_trim(nieme_texte(car(l), 1)) == voulu) return true;
+  return false;
+}
+
+bool page_publiee(int numero) {
+  for (Alo* l = liste_pages_publiees(); consp(l); l = cdr(l))
+    if (nieme_entier(car(l), 0) == numero) return true;
   return false;
 }
 

@@ -8,8 +8,9 @@
 // after the pools (199), the tables series by series from the largest (1000 + ...), and the
 // general ranking (3000) last.
 //
-// A working copy of the list is kept between calls: it is what the menu lists. A station
-// that only relays the competition to the web keeps the list in the working copy alone.
+// A working copy of the list is kept between calls: it is what the menu lists. An auxiliary
+// station that sends its results to the main computer keeps the list in the working copy
+// alone (the competition it holds is the main computer's).
 //
 // The menu and the redirect page are texts: the publisher uploads them ("menu.html",
 // "index.php"). Every name placed in an address is percent-encoded and every text of an
@@ -31,8 +32,12 @@ bool enregistrer_page_publiee(int numero, const std::string& chemin, const std::
 Alo* fichiers_web_publies();
 // Forgets the working copy (the competition closed, the pages to be published again).
 void oublier_pages_publiees();
-// Whether a page of that file name (case ignored) is in the competition's list.
+// The list of the open competition: the competition's own, or the working copy alone on a
+// station that sends its results to a main computer.
+Alo* liste_pages_publiees();
+// Whether a page of that file name (case ignored) / of that number is in that list.
 bool page_publiee(const std::string& fichier);
+bool page_publiee(int numero);
 
 // The navigation menu: the competition's link, then one link a recorded page, in order.
 std::string menu_html(const std::string& organisation, const std::string& evenement,

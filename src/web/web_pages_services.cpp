@@ -2,6 +2,8 @@
 
 #include "services/web_requests.h"
 #include "web/list_pages.h"
+#include "web/pool_web_pages.h"
+#include "web/table_web_pages.h"
 #include "web/xhtml_pages.h"
 
 namespace valdore {
@@ -30,6 +32,18 @@ bool ServicesWebPages::entete_html(bool ecrire, const std::string& chemin, const
                                    const std::vector<std::string>& lignes, const std::string& h3) {
   texte = valdore::entete_html(ecrire, chemin, h1, web, lignes, h3);
   return !texte.empty();
+}
+
+bool ServicesWebPages::poules_en_html(bool ecrire, const std::string& chemin, int tour,
+                                      std::string& titre, std::string& texte, bool faire,
+                                      bool web) {
+  return valdore::poules_en_html(ecrire, chemin, tour, titre, texte, faire, web);
+}
+
+Alo* ServicesWebPages::tableau_en_html(bool ecrire, const std::string& chemin,
+                                       const std::vector<Alo*>& debuts, std::string& texte,
+                                       bool web, bool arbitres, const std::vector<Alo*>& fins) {
+  return valdore::tableau_en_html(ecrire, chemin, debuts, texte, web, arbitres, fins);
 }
 
 std::string ServicesWebPages::adresse_service_web() { return hote_service_web(); }

@@ -1,7 +1,6 @@
-// The web services of the HTML page writers: the list and ranking pages and the simple page
-// that the main window's HTML menu and the referees' activity ask through the web seam. Web
-// publishing itself (the publication window, the upload queues, FTP) is not there yet:
-// disponible() stays false and every other service keeps its do-nothing default.
+// The web services of the HTML page writers: the list and ranking pages, the simple page, and
+// the pool and table pages that the pools and tables (below this library) ask through the web
+// seam. Publishing itself is added by the publication services (web/publication_services.h).
 #pragma once
 
 #include "services/web_services.h"
@@ -22,6 +21,11 @@ class ServicesWebPages : public ServicesWeb {
   bool entete_html(bool ecrire, const std::string& chemin, const std::string& h1,
                    std::string& texte, bool web, const std::vector<std::string>& lignes,
                    const std::string& h3) override;
+  bool poules_en_html(bool ecrire, const std::string& chemin, int tour, std::string& titre,
+                      std::string& texte, bool faire, bool web) override;
+  Alo* tableau_en_html(bool ecrire, const std::string& chemin, const std::vector<Alo*>& debuts,
+                       std::string& texte, bool web, bool arbitres,
+                       const std::vector<Alo*>& fins) override;
   // The setting "Web/adresse_service" of the user's settings.
   std::string adresse_service_web() override;
 };

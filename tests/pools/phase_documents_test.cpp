@@ -240,10 +240,8 @@ TEST_F(DocumentsPoules, TheAuthorisedRefereeEntryHoldsALocalPermissionAndLeavesT
   EXPECT_FALSE(permis_pendant);
 }
 
-TEST_F(DocumentsPoules, ThePoolsPageIsWellFormedWithTheNamesEscapedAndItsPageNumber) {
-  Alo* p = une_poule(4);
-  Alo* premier = car(get_prop(p, sym("les_tir_feuille")));
-  put_prop(premier, StrToChaine("O'Hara & <Fils> \"Jr\"\x01"), sym_nom());
+TEST_F(DocumentsPoules, ThePoolsPageIsMadeByTheWebWriterInTheWebFolderUnderItsPageNumber) {
+  une_poule(4);
   essai::PagesPubliees web;
   web.dossier = dossier_.chemin();
   installer_services_web(&web);
@@ -253,10 +251,9 @@ TEST_F(DocumentsPoules, ThePoolsPageIsWellFormedWithTheNamesEscapedAndItsPageNum
   const std::string page = dossier_ / "poules1.htm";
   EXPECT_EQ(web.publies[0], page);
   EXPECT_EQ(web.pages[0], std::make_pair(std::string("poules1.htm"), 106));
-  EXPECT_EQ(std::system(("xmllint --noout '" + page + "' 2>/dev/null").c_str()), 0);
-  const std::string t = *lire_fichier(page);
-  EXPECT_NE(t.find("O&apos;Hara &amp; &lt;Fils&gt; &quot;Jr&quot;"), std::string::npos);
-  EXPECT_EQ(t.find('\x01'), std::string::npos);
+  ASSERT_FALSE(web.demandes.empty());
+  EXPECT_EQ(web.demandes[0], "poules 1 web");
+  EXPECT_EQ(*lire_fichier(page), "<html>Poules 1</html>");
 }
 
 TEST_F(DocumentsPoules, TheOrisSendItemsSayTheyAreNotAvailable) {

@@ -48,6 +48,7 @@
 #include "ui/help_window.h"
 #include "ui/typed_edit_fields.h"
 #include "user_folders.h"
+#include "web/windows/publication_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,7 +129,9 @@ class Commandes : public ::testing::Test {
     fen_->synchroniser();
   }
   void TearDown() override {
-    // A test's stand-in publisher is gone with the test body; closing must not reach it.
+    // A test's stand-in publisher is gone with the test body; closing must not reach it (the
+    // closing tells the web services).
+    installer_services_web(nullptr);
     if (competition_ouverte()) fermer_compe(false, false, false);
     fen_.reset();
     f_.reset();
@@ -964,11 +967,18 @@ TEST_F(Commandes, ThePublishingCommandsWriteRecordAndPublishTheirPages) {
   cliquer_menu(*f_->Fichier1, "FichierKabcom1");
   ASSERT_EQ(u_.messages.size(), 1u);
   EXPECT_NE(u_.messages.back().find(texte("pas_encore_tab")), std::string::npos);
-  // The windows of web publishing: the user told while it is not there, then shown.
+  // The windows of web publishing: the publication window shown; the user told while the
+  // FTP and ORIS windows are not there, then shown.
+  u_.messages.clear();
+  cliquer_menu(*f_->MenuWeb, "ParametresHTTP1");
+  EXPECT_TRUE(u_.messages.empty());
+  EXPECT_TRUE(fenetre_http_programme().visible());
+  fenetre_http_programme().fermer();
   const std::pair<ElementMenu*, const char*> fenetres[] = {{f_->MenuWeb, "parametresFTP1"},
                                                            {f_->MenuWeb, "ParametresHTTP1"},
                                                            {f_->MenuORIS, "ORISpanel1"}};
   for (const auto& [menu, nom] : fenetres) {
+    if (std::string(nom) == "ParametresHTTP1") continue;
     u_.messages.clear();
     cliquer_menu(*menu, nom);
     ASSERT_EQ(u_.messages.size(), 1u) << nom;

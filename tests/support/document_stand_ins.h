@@ -7,6 +7,7 @@
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/menu.h"
+#include "platform/os.h"
 #include "services/document_services.h"
 #include "services/web_services.h"
 
@@ -90,6 +91,25 @@ class PagesPubliees : public ServicesWeb {
   bool enregistrer_page_publiee(const std::string& f, int n, const std::string&) override {
     pages.emplace_back(f, n);
     return true;
+  }
+  // The page writers of the web library stand in as a marker page naming what was asked.
+  std::vector<std::string> demandes;
+  bool poules_en_html(bool ecrire, const std::string& chemin, int tour, std::string& titre,
+                      std::string& texte, bool faire, bool web) override {
+    demandes.push_back("poules " + std::to_string(tour) + (web ? " web" : " local"));
+    titre = "Poules " + std::to_string(tour);
+    texte = "<html>" + titre + "</html>";
+    return !faire || !ecrire || ecrire_fichier_sur(chemin, texte);
+  }
+  Alo* tableau_en_html(bool ecrire, const std::string& chemin, const std::vector<Alo*>& debuts,
+                       std::string& texte, bool web, bool arbitres,
+                       const std::vector<Alo*>& fins) override {
+    if (debuts.empty() || fins.empty()) return nullptr;
+    demandes.push_back("tableau " + AloToStr(debuts.front()) + "-" + AloToStr(fins.front()) +
+                       (web ? " web" : " local"));
+    texte = "<html>" + AloToStr(debuts.front()) + "</html>";
+    if (ecrire && !ecrire_fichier_sur(chemin, texte)) return nullptr;
+    return debuts.front();
   }
 };
 

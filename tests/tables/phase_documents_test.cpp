@@ -190,7 +190,7 @@ TEST_F(DocumentsDesTableaux, PageNamesThatWouldLeaveTheWebFolderAreInvalidRows) 
         (l.find("evil") != std::string::npos || l.find("dossier") != std::string::npos))
       ++avertis;
   EXPECT_EQ(avertis, 2);
-  // The published page is well-formed XHTML with the names escaped, under its page number.
+  // The page is made by the web writer in the web folder and published under its number.
   essai::PagesPubliees web;
   web.dossier = dossier_.chemin();
   installer_services_web(&web);
@@ -198,8 +198,7 @@ TEST_F(DocumentsDesTableaux, PageNamesThatWouldLeaveTheWebFolderAreInvalidRows) 
   EXPECT_TRUE(nouvelle);
   ASSERT_EQ(web.publies.size(), 1u);
   EXPECT_EQ(web.publies[0], dossier_ / "tableau.htm");
-  EXPECT_TRUE(essai::xmllint_accepte(web.publies[0]));
-  EXPECT_NE(lire_fichier(web.publies[0])->find("DUPONT|&lt;&amp;&gt;"), std::string::npos);
+  EXPECT_EQ(web.demandes, std::vector<std::string>{"tableau a8-a2 web"});
   ASSERT_EQ(web.pages.size(), 1u);
   EXPECT_EQ(web.pages[0].second, 1147);  // A8: 100 x 11 + 50 - 3
   EXPECT_FALSE(fichier_existe(dossier_ / "evil.htm"));

@@ -63,7 +63,7 @@ class ParcoursPublication : public essai::PublicationEssai {
   void publier(const std::string& fichier, int numero, const std::string& titre,
                const std::string& texte) {
     services().pages().publier_fichier_http(fichier, texte);
-    services().pages().enregistrer_page_publiee(fichier, numero, titre);
+    services().enregistrer_page_publiee(fichier, numero, titre);
   }
   // The tables after the round: an A4 of its four fencers in their order, every match won
   // by the better seed.

@@ -10,6 +10,7 @@
 #include "support/shown_dialogs.h"
 #include "support/stand_in_server.h"
 #include "web/publication_services.h"
+#include "web/published_pages.h"
 #include "web_fixture.h"
 
 #include <gtest/gtest.h>
@@ -142,11 +143,14 @@ TEST_F(PublicationEssai, NamesWithAHashAndAnAmpersandReachTheServiceWhole) {
 
 TEST_F(PublicationEssai, APublishedPageListOrdersTheMenuAndEscapesItsTitles) {
   connecter_et_confirmer();
+  // The pages are recorded through the web seam, as the pools and tables record theirs.
+  ServicesWeb& w = services();
   PublicationPages& p = services().pages();
-  EXPECT_TRUE(p.enregistrer_page_publiee("/w/clasfinal.htm", 3000, "Final"));
-  EXPECT_TRUE(p.enregistrer_page_publiee("/w/tireurs.htm", 2, "Fencers <&>"));
-  EXPECT_TRUE(p.enregistrer_page_publiee("/w/formule.htm", 8, "Formula"));
-  EXPECT_FALSE(p.enregistrer_page_publiee("/w/tireurs.htm", 2, "Fencers & <co>"));
+  EXPECT_TRUE(w.enregistrer_page_publiee("/w/clasfinal.htm", 3000, "Final"));
+  EXPECT_TRUE(w.enregistrer_page_publiee("/w/tireurs.htm", 2, "Fencers <&>"));
+  EXPECT_TRUE(w.enregistrer_page_publiee("/w/formule.htm", 8, "Formula"));
+  EXPECT_FALSE(w.enregistrer_page_publiee("/w/tireurs.htm", 2, "Fencers & <co>"));
+  EXPECT_EQ(fichiers_web_publies(), get_prop(competition_courante(), StrToSym("listeFichiersWeb")));
   const std::string m = p.menu_html();
   EXPECT_LT(m.find("tireurs.htm"), m.find("formule.htm"));
   EXPECT_LT(m.find("formule.htm"), m.find("clasfinal.htm"));
@@ -155,6 +159,41 @@ TEST_F(PublicationEssai, APublishedPageListOrdersTheMenuAndEscapesItsTitles) {
   p.publier_menu_html();
   vider_file();
   EXPECT_NE(page("menu.html").find("clasfinal.htm"), std::string::npos);
+}
+
+TEST_F(PublicationEssai, ForgettingThePublishedPagesEmptiesTheMenuAndTheCompetitionsList) {
+  connecter_et_confirmer();
+  ServicesWeb& w = services();
+  w.enregistrer_page_publiee("tireurs.htm", 2, "Fencers");
+  w.enregistrer_page_publiee("formule.htm", 8, "Formula");
+  // Publishing the whole competition starts the list afresh: the old entries are gone from
+  // the competition and from the menu; the redirect page goes first.
+  services().pages().oublier_pages_publiees();
+  EXPECT_EQ(get_prop(competition_courante(), StrToSym("listeFichiersWeb")), nullptr);
+  EXPECT_EQ(services().pages().menu_html().find("Page="), std::string::npos);
+  // An auxiliary station that sends to the main computer keeps the competition's list.
+  w.enregistrer_page_publiee("tireurs.htm", 2, "Fencers");
+  fixer_mode_envoi_aux(true);
+  services().pages().oublier_pages_publiees();
+  fixer_mode_envoi_aux(false);
+  EXPECT_NE(get_prop(competition_courante(), StrToSym("listeFichiersWeb")), nullptr);
+  EXPECT_EQ(fichiers_web_publies(), nullptr);
+}
+
+TEST_F(PublicationEssai, ClosingTheCompetitionDisconnectsAndDropsTheWorkingList) {
+  connecter_et_confirmer();
+  ASSERT_TRUE(connexion().etat().connecte);
+  services().enregistrer_page_publiee("tireurs.htm", 2, "Fencers");
+  ASSERT_NE(fichiers_web_publies(), nullptr);
+  int fermee = 0;
+  services().fermer_fenetre = [&] { ++fermee; };
+  services().competition_fermee();
+  services().fermer_fenetre = nullptr;
+  EXPECT_EQ(fermee, 1);
+  EXPECT_FALSE(connexion().etat().connecte);
+  EXPECT_EQ(fichiers_web_publies(), nullptr);
+  EXPECT_TRUE(connexion().etat().organisation.empty());
+  EXPECT_TRUE(connexion().etat().mot_de_passe.empty());
 }
 
 TEST_F(PublicationEssai, AnUploadWithoutTheDigestIsRefusedByTheService) {

@@ -7,10 +7,12 @@
 #include "lang/objects.h"
 #include "page_fixture.h"
 #include "platform/os.h"
+#include "pools/pool_pages.h"
 #include "web/list_pages.h"
 #include "web/pool_web_pages.h"
 #include "web/published_pages.h"
 #include "web/table_web_pages.h"
+#include "web/web_pages_services.h"
 #include "web/xhtml_pages.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,57 @@ TEST_F(PagesPoules, ThePageWrittenToAFileGivesItsTitleAndAFailedWriteNone) {
   creer_dossier(page("bloque.htm"));
   EXPECT_FALSE(poules_en_html(true, page("bloque.htm"), 1, titre, texte, true, false));
   EXPECT_TRUE(titre.empty());
+}
+
+// The pools phase publishes its rounds through the web seam: the page writers are the web
+// library's, the web folder and the publisher stand in.
+class PublieurPages : public ServicesWebPages {
+ public:
+  std::string dossier;
+  std::vector<std::string> publies;
+  std::vector<std::pair<int, std::string>> pages;
+  std::string repertoire_web() override { return dossier; }
+  bool HTTPhtmlEnvoi_actif() override { return true; }
+  void publier_fichiers(const std::vector<std::string>& c) override {
+    publies.insert(publies.end(), c.begin(), c.end());
+  }
+  bool enregistrer_page_publiee(const std::string& f, int n, const std::string& t) override {
+    pages.emplace_back(n, t);
+    return true;
+  }
+};
+
+TEST_F(PagesPoules, ThePoolsPhasePublishesTheRoundWithTheWebWriterEscapedAndWellFormed) {
+  round(2);
+  PublieurPages w;
+  w.dossier = page("");
+  creer_dossier(w.dossier);
+  installer_services_web(&w);
+  demander_publication_poules();
+  ASSERT_TRUE(html_poules(1, true));
+  ASSERT_FALSE(w.publies.empty());
+  EXPECT_EQ(w.publies[0], page("poules1.htm"));
+  ASSERT_FALSE(w.pages.empty());
+  EXPECT_EQ(w.pages[0], std::make_pair(106, std::string("Poules")));
+  const std::string t = essai::lire(page("poules1.htm"));
+  EXPECT_TRUE(bien_forme(t));
+  EXPECT_EQ(compter(t, "<table class=\"poule\""), 2u);
+  EXPECT_NE(t.find("O&apos;Brien &amp; &lt;Co&gt;"), std::string::npos);
+  EXPECT_EQ(t.find("<Co>"), std::string::npos);
+}
+
+TEST_F(PagesPoules, ARefereeIsShownBeforeThePoolStartsOnlyWithTheAlwaysOption) {
+  round(1);
+  Alo* arbitre = entite("arbitre", 1, "[nom \"Juge\"]");
+  put_prop(poules_[0], liste1(arbitre), StrToSym("arbitre"));
+  std::string titre, texte;
+  ASSERT_TRUE(poules_en_html(false, page("poules1.htm"), 1, titre, texte, true, true));
+  EXPECT_EQ(texte.find("Juge"), std::string::npos);
+  options_pages_web().arbitres_toujours = true;
+  const bool fait = poules_en_html(false, page("poules1.htm"), 1, titre, texte, true, true);
+  options_pages_web().arbitres_toujours = false;
+  ASSERT_TRUE(fait);
+  EXPECT_NE(texte.find("Juge"), std::string::npos);
 }
 
 TEST_F(PagesPoules, PagesAreRecordedInNumberOrderAndTheMenuListsThem) {

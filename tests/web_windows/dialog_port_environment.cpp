@@ -1,0 +1,2 @@
+// The dialog window answers the questions of this executable's tests.
+#include "support/window_port.h"
