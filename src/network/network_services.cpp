@@ -509,6 +509,14 @@ bool ServicesReseauStation::init_classes_udp(bool client_web) {
 void ServicesReseauStation::fixer_principal(const std::string& adresse, int port) {
   client_.adresse_principal = adresse;
   client_.port_principal = port;
+  // A competition opened as the main computer's UDP client sends its results to that
+  // computer by datagram: without this, an auxiliary joined over the network would deposit
+  // them into a results folder it cannot reach.
+  if (mode_diapo()) return;
+  EnvoiResultats& e = envoi_resultats();
+  e.mode_udp = true;
+  e.ip_principal = adresse;
+  e.port_principal = port;
 }
 
 void ServicesReseauStation::servir_demandes_udp() { service_.servir_demandes_udp(); }

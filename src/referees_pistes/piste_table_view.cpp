@@ -5,9 +5,11 @@
 namespace valdore {
 
 namespace {
+// Never destroyed: the tables that detach their view at the program's end may outlive any
+// static made after them, and a map destroyed first would be used after its end.
 std::map<const TFicheEntites*, VueTablePistes*>& vues() {
-  static std::map<const TFicheEntites*, VueTablePistes*> v;
-  return v;
+  static auto* const v = new std::map<const TFicheEntites*, VueTablePistes*>;
+  return *v;
 }
 }  // namespace
 

@@ -63,7 +63,8 @@ class ServicesReseau {
   // open competition; true on success.
   virtual bool init_classes_udp(bool client_web) { return true; }
   // The main computer this station joins as an auxiliary or display station (its address and
-  // station port): the data answers are taken from it alone.
+  // station port): the data answers are taken from it alone, and an auxiliary sends its
+  // results to it by datagram.
   virtual void fixer_principal(const std::string& adresse, int port) {}
   // The class list used by the data exchange with the main computer.
   virtual void fixer_classes_udp(Alo* classe) {}

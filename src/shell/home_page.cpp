@@ -171,9 +171,11 @@ bool annonce_valide(const EntreeCompetition& e) {
   if (e.id_reseau.empty() || e.id_reseau.size() > 40) return false;
   for (char c : e.id_reseau)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
-  for (const std::string* t : {&e.date, &e.arme, &e.sexe, &e.type_compe, &e.etat})
+  for (const std::string* t : {&e.date, &e.arme, &e.sexe, &e.type_compe})
     if (!texte_sur(*t, 40)) return false;
-  return texte_sur(e.titre, 200);
+  // The state is a line of text like the title: a round of pools being fenced reads "Poules -
+  // Affectation(pistes heures) - Saisie des poules - Tour 1", well over 40 characters.
+  return texte_sur(e.etat, 200) && texte_sur(e.titre, 200);
 }
 
 PageAccueil::PageAccueil() {

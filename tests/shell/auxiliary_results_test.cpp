@@ -93,6 +93,16 @@ TEST_F(ResultatsAuxiliaire, OpeningAsAuxiliaryShowsTheSendingModeDialog) {
   EXPECT_EQ(option("envois_valdore_ppal_par_UDP"), nullptr);
 }
 
+// Joined over the network as the main computer's UDP client, an auxiliary sends its results
+// to that computer by datagram, with no dialog asked.
+TEST_F(ResultatsAuxiliaire, TheUdpClientOpeningSendsResultsByDatagramToTheMainComputer) {
+  programme_.fiche->ouvrir_client_udp("PRINCIPAL", "127.0.0.1", 9, "paris23");
+  ASSERT_TRUE(mode_auxiliaire());
+  EXPECT_TRUE(envoi_resultats().mode_udp);
+  EXPECT_EQ(envoi_resultats().ip_principal, "127.0.0.1");
+  EXPECT_EQ(envoi_resultats().port_principal, 9);
+}
+
 // An auxiliary cannot follow the pools of a team competition: the main timer closes the
 // competition, and the dialog with it.
 TEST_F(ResultatsAuxiliaire, TheDialogEndsWhenTheTeamPoolsCloseTheCompetition) {

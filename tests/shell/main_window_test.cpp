@@ -306,7 +306,15 @@ TEST_F(Accueil, AnnouncedCompetitionsAreCheckedBeforeTheyAreListed) {
     l = cons(ReseauAnnonces::annonce(ordi, ip, 50100, "ok1"), l);
   l = cons(ReseauAnnonces::annonce("poste", "10.0.0.2", 0, "ok1"), l);
   l = cons(ReseauAnnonces::annonce("poste", "10.0.0.2", 50100, "../x"), l);
-  l = cons(ReseauAnnonces::annonce("TABLE-2", "192.168.1.20", 50101, "paris23"), l);
+  Alo* longue = ReseauAnnonces::annonce("poste", "10.0.0.2", 50100, "ok1");
+  put_prop(longue, StrToChaine(std::string(201, 'x')), StrToSym("etat"));
+  l = cons(longue, l);
+  // A main computer in its round of pools says so in a state line of more than 40 characters.
+  Alo* en_poules = ReseauAnnonces::annonce("TABLE-2", "192.168.1.20", 50101, "paris23");
+  put_prop(en_poules,
+           StrToChaine("Poules - Affectation(pistes heures) - Saisie des poules - Tour 1"),
+           StrToSym("etat"));
+  l = cons(en_poules, l);
   reseau.liste = l;
   installer_services_reseau(&reseau);
   TFicheAppli f(false);
@@ -314,6 +322,8 @@ TEST_F(Accueil, AnnouncedCompetitionsAreCheckedBeforeTheyAreListed) {
   PageAccueil& p = f.page_accueil();
   ASSERT_EQ(p.entrees().size(), 1u);
   EXPECT_EQ(p.entrees()[0].ordinateur, "TABLE-2");
+  EXPECT_EQ(p.entrees()[0].etat,
+            "Poules - Affectation(pistes heures) - Saisie des poules - Tour 1");
   EXPECT_EQ(p.entrees()[0].port, 50101);
   EntreeCompetition ouverte;
   p.ouvrir_client_udp = [&](const EntreeCompetition& e) { ouverte = e; };

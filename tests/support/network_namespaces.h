@@ -81,12 +81,15 @@ class ReseauEspaces {
   }
 
   // Computer i drops `pour_cent` % of the UDP datagrams it receives and of those it sends (an
-  // nftables table of its own namespace); 0 removes the rule. False when nft refuses.
+  // nftables table of its own namespace); 0 removes the rule, 100 drops every one. False when nft
+  // refuses.
   bool perte(int i, int pour_cent) const {
     sh(dans(i, "nft delete table inet perte_essai"));
     if (pour_cent <= 0) return true;
-    const std::string regle = " meta l4proto udp numgen random mod 100 \\< " +
-                              std::to_string(pour_cent) + " counter drop";
+    // 100 % is the cable pulled: every datagram (nft refuses a random test always true).
+    const std::string regle = pour_cent >= 100 ? std::string(" meta l4proto udp counter drop")
+                                               : " meta l4proto udp numgen random mod 100 \\< " +
+                                                     std::to_string(pour_cent) + " counter drop";
     return sh(dans(i, "nft add table inet perte_essai")) == 0 &&
            sh(dans(i,
                    "nft add chain inet perte_essai entree "
