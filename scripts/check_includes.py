@@ -88,9 +88,6 @@ PLATFORM_WINDOWS = {f"platform/{n}.h" for n in (
 STILL_IN_MODEL = {
     "src/entities/entity_table.h": {"platform/form.h", "platform/simple_controls.h",
                                     "platform/string_grid.h"},
-    "src/entities/field_tools.cpp": {"platform/menu.h"},
-    "src/entities/reserve.cpp": {"platform/menu.h"},
-    "src/entities/team_tools.cpp": {"platform/menu.h"},
     "src/documents/model_files.cpp": {"platform/menu.h"},
 }
 
