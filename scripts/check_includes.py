@@ -88,7 +88,6 @@ PLATFORM_WINDOWS = {f"platform/{n}.h" for n in (
 STILL_IN_MODEL = {
     "src/entities/entity_table.h": {"platform/form.h", "platform/simple_controls.h",
                                     "platform/string_grid.h"},
-    "src/documents/model_files.cpp": {"platform/menu.h"},
 }
 
 # The model chain, and the common levels it stands on (base to services), which the rule of the
