@@ -88,11 +88,6 @@ PLATFORM_WINDOWS = {f"platform/{n}.h" for n in (
 STILL_IN_MODEL = {
     "src/entities/entity_table.h": {"platform/form.h", "platform/simple_controls.h",
                                     "platform/string_grid.h"},
-    "src/entities/table_windows.h": {"platform/menu.h", "platform/simple_controls.h"},
-    "src/entities/field_tools.cpp": {"platform/menu.h"},
-    "src/entities/reserve.cpp": {"platform/menu.h"},
-    "src/entities/team_tools.cpp": {"platform/menu.h"},
-    "src/documents/model_files.cpp": {"platform/menu.h"},
 }
 
 # The model chain, and the common levels it stands on (base to services), which the rule of the
@@ -356,20 +351,20 @@ def self_test():
         # still holding its window; a listed file that no longer needs it is reported.
         with open(os.path.join(d, "src/platform/form.h"), "w") as f:
             f.write("")
-        with open(os.path.join(d, "src/entities/table_windows.h"), "w") as f:
+        with open(os.path.join(d, "src/entities/planted_window.h"), "w") as f:
             f.write('#include "platform/form.h"\n')
         slips = check(libs, d, {})
         if len(slips) != 1 or "platform's window header" not in slips[0]:
             print("self-test: a model file including the platform's form was not refused:", slips)
             return 1
-        if check(libs, d, {"src/entities/table_windows.h": {"platform/form.h"}}):
+        if check(libs, d, {"src/entities/planted_window.h": {"platform/form.h"}}):
             print("self-test: a file listed as still holding its window was refused")
             return 1
-        slips = check(libs, d, {"src/entities/table_windows.h": {"platform/form.h", "platform/menu.h"}})
+        slips = check(libs, d, {"src/entities/planted_window.h": {"platform/form.h", "platform/menu.h"}})
         if len(slips) != 1 or "no longer includes" not in slips[0]:
             print("self-test: a listed header no longer included was not reported:", slips)
             return 1
-        os.remove(os.path.join(d, "src/entities/table_windows.h"))
+        os.remove(os.path.join(d, "src/entities/planted_window.h"))
         # The levels below the model are held to the same rule: a base file with the form.
         with open(os.path.join(d, "src/base/prompts.cpp"), "w") as f:
             f.write('#include "platform/form.h"\n')

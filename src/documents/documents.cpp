@@ -102,7 +102,7 @@ Alo* ServicesDocumentsReels::charger_fichier_modele(const std::string& dossier,
 }
 
 Alo* ServicesDocumentsReels::charger_modele_menu(ElementMenu& element, Alo* type) {
-  return valdore::charger_modele_menu(element, AloToTexte(type));
+  return modele_de_menu ? modele_de_menu(element, AloToTexte(type)) : nullptr;
 }
 
 Alo* ServicesDocumentsReels::choisir_modele(Alo* type, const std::string& fichier_retenu) {
@@ -113,9 +113,10 @@ Alo* ServicesDocumentsReels::choisir_modele(Alo* type, const std::string& fichie
 
 void ServicesDocumentsReels::maj_menu_modeles(Fiche& fenetre, ElementMenu& element, Alo* type,
                                               const std::string& fichier_retenu) {
+  if (!remplir_menu_modeles) return;
   const std::string t = AloToTexte(type);
-  valdore::maj_menu_modeles(fenetre, element, t,
-                            fichier_retenu.empty() ? sous_dossier_modele(t) : fichier_retenu);
+  remplir_menu_modeles(fenetre, element, t,
+                       fichier_retenu.empty() ? sous_dossier_modele(t) : fichier_retenu);
 }
 
 std::string ServicesDocumentsReels::texte_ordre(Alo* cle_ordre) {

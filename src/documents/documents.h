@@ -4,8 +4,9 @@
 //
 // installer_documents() installs these services in place of the do-nothing default; start-up
 // calls it once, before installer_fenetre_documents() (documents/windows) binds the window.
-// The model files of each document type and the model part of the document menus are here
-// (documents/model_files.h), and the built-in default models (documents/default_models.h).
+// The model files of each document type are here (documents/model_files.h), and the built-in
+// default models (documents/default_models.h); the model part of the document menus is built
+// by the windows layer, which installs it here (until then the menus list no model).
 // The dialogs of the list options, the match-sheet selection and the composite document
 // belong to the windows layer, which installs them here (until then lire_info_liste
 // confirms at once and the match-sheet selection takes the model as it is).
@@ -24,9 +25,12 @@ class ServicesDocumentsReels : public ServicesDocuments {
   bool disponible() const override { return true; }
   bool modeles_disponibles() const override { return true; }
   Alo* charger_fichier_modele(const std::string& dossier, const std::string& fichier) override;
+  // Through modele_de_menu (nil without it).
   Alo* charger_modele_menu(ElementMenu& element, Alo* type) override;
   // The remembered sub-folder of the type is used when the caller gives none, and updated.
   Alo* choisir_modele(Alo* type, const std::string& fichier_retenu) override;
+  // Through remplir_menu_modeles, with the remembered sub-folder when the caller gives none
+  // (nothing without it).
   void maj_menu_modeles(Fiche& fenetre, ElementMenu& element, Alo* type,
                         const std::string& fichier_retenu) override;
   void document(Alo* modele, Alo* parametres) override;
@@ -75,6 +79,12 @@ class ServicesDocumentsReels : public ServicesDocuments {
   // The dialogs of the windows layer: list options, match-sheet selection, composite window.
   std::function<bool(Alo*)> dialogue_info_liste, dialogue_feuilles_match;
   std::function<void()> fenetre_document_global;
+  // The model part of the document menus (the windows layer): the items of the model files of
+  // a type's sub-folder put again after the menu's fixed items, and the model an item names.
+  std::function<void(Fiche& fenetre, ElementMenu& menu, const std::string& type,
+                     const std::string& sous_dossier)>
+      remplir_menu_modeles;
+  std::function<Alo*(ElementMenu& element, const std::string& type)> modele_de_menu;
 };
 
 // The real services installed by installer_documents (nullptr before).

@@ -8,7 +8,6 @@
 #include "entities/table_setup.h"
 #include "lang/interpreter.h"
 #include "lang/objects.h"
-#include "platform/menu.h"
 #include "platform/os.h"
 
 #include <algorithm>
@@ -119,13 +118,12 @@ Alo* choisir_modele(const std::string& type, std::string& sous_dossier) {
   return nullptr;
 }
 
-void ajouter_menu_modeles(Fiche&, ElementMenu& menu, const std::string& type,
-                          const std::string& sous_dossier) {
+std::vector<std::string> fichiers_modeles(const std::string& type,
+                                          const std::string& sous_dossier) {
   const std::string dossier = joindre(joindre(racine_modeles(), type), sous_dossier);
   std::vector<std::string> entrees;
   for (const std::string& f : lister_fichiers(dossier))
     if (finit_par_txt(f)) entrees.push_back(sous_dossier.empty() ? f : sous_dossier + "\\" + f);
-  if (entrees.empty()) return;
   // Ascending in the value order of texts.
   std::stable_sort(entrees.begin(), entrees.end(), [](const std::string& x, const std::string& y) {
     Alo* a = StrToChaine(x);
@@ -135,40 +133,14 @@ void ajouter_menu_modeles(Fiche&, ElementMenu& menu, const std::string& type,
     liberer(b);
     return r;
   });
-  std::function<void()> gestionnaire = menu.nombre() > 0 ? menu.element(0).sur_clic : nullptr;
-  menu.ajouter_separateur(menu.nom() + "_modeles");
-  int i = 0;
-  for (const std::string& e : entrees) {
-    ElementMenu& item = menu.ajouter(menu.nom() + "_modele" + std::to_string(++i), e);
-    // The shared handler reads the caption of the item clicked: it is told which one.
-    if (gestionnaire) {
-      ElementMenu* cible = &item;
-      ElementMenu* premier = &menu.element(0);
-      item.sur_clic = [premier, cible, gestionnaire] {
-        const std::string legende = premier->legende();
-        premier->fixer_legende(cible->legende());
-        gestionnaire();
-        premier->fixer_legende(legende);
-      };
-    }
-  }
+  return entrees;
 }
 
-void maj_menu_modeles(Fiche& fenetre, ElementMenu& menu, const std::string& type,
-                      const std::string& sous_dossier) {
-  size_t separateur = 0;
-  for (size_t i = menu.nombre(); i >= 3; --i)
-    if (menu.element(i - 1).est_separateur()) separateur = i;
-  if (separateur > 0)
-    while (menu.nombre() >= separateur) menu.retirer(menu.element(menu.nombre() - 1));
-  ajouter_menu_modeles(fenetre, menu, type, sous_dossier);
-}
-
-Alo* charger_modele_menu(ElementMenu& element, const std::string& type) {
-  std::string nom = element.legende();
-  nom.erase(std::remove(nom.begin(), nom.end(), '&'), nom.end());
+Alo* charger_modele_nomme(const std::string& nom, const std::string& type) {
+  std::string n = nom;
+  n.erase(std::remove(n.begin(), n.end(), '&'), n.end());
   int resultat = 0;
-  return charger_modele(type, nom, true, resultat);
+  return charger_modele(type, n, true, resultat);
 }
 
 }  // namespace valdore

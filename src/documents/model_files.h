@@ -1,4 +1,4 @@
-// Document model files and the model part of the document menus. A model is a text file
+// Document model files, and what the document menus list of them. A model is a text file
 // holding one object of the value syntax whose type (as text, any case) is its folder's:
 // the folder "models" of the first resource folder ("diapomodels" on a display station),
 // then one folder per document type (list, poule, tableau, match_sheets ...) with any
@@ -15,11 +15,9 @@
 #include "lang/values.h"
 
 #include <string>
+#include <vector>
 
 namespace valdore {
-
-class ElementMenu;
-class Fiche;
 
 // The model root (the first resource folder + "/models" or "/diapomodels"); tests may set
 // their own root (empty: back to the resource folder's).
@@ -43,16 +41,10 @@ Alo* charger_fichier_modele(const std::string& dossier, const std::string& nom);
 // the model chosen, or nil when cancelled or of another type ("mauvais_modele"). The
 // sub-folder is updated from the folder of the chosen file.
 Alo* choisir_modele(const std::string& type, std::string& sous_dossier);
-// Appends a separator and one item per ".txt" file of the folder (ascending text order, the
-// sub-folder as a prefix), each with the click handler of the menu's first item; nothing
-// without files.
-void ajouter_menu_modeles(Fiche& fenetre, ElementMenu& menu, const std::string& type,
-                          const std::string& sous_dossier);
-// Removes the model part (from the first separator at position 3 or later) and appends the
-// current one.
-void maj_menu_modeles(Fiche& fenetre, ElementMenu& menu, const std::string& type,
-                      const std::string& sous_dossier);
-// The model named by the clicked item's caption (its "&" marks removed), or nil.
-Alo* charger_modele_menu(ElementMenu& element, const std::string& type);
+// The ".txt" files of the type folder's sub-folder, the sub-folder as a prefix ("sub\a.txt"),
+// ascending in the value order of texts; empty when there are none.
+std::vector<std::string> fichiers_modeles(const std::string& type, const std::string& sous_dossier);
+// The model of that name (its "&" marks, from a menu caption, removed), or nil.
+Alo* charger_modele_nomme(const std::string& nom, const std::string& type);
 
 }  // namespace valdore

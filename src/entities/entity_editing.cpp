@@ -152,7 +152,7 @@ Alo* nouvel_objet(Alo* classe) {
 Alo* ajouterEntite(TFicheEntites* t, Alo* e, bool tester) {
   if (!t || !est_objet(e)) return nullptr;
   Alo* classe = t->classe_table;
-  int r = t->StringGrid1.ligne();
+  int r = t->grille.ligne();
   bool accepte = true;
   if (get_prop(classe, voc().verif_ajout_item)) {
     accepte = verifier_ajout_item(classe, e);
@@ -170,8 +170,7 @@ Alo* ajouterEntite(TFicheEntites* t, Alo* e, bool tester) {
     t->inserer_ligne(e);
     return e;
   }
-  if (r > 0 && r < t->nb_lignes())
-    t->StringGrid1.selectionner(std::max(0, t->StringGrid1.colonne()), r);
+  if (r > 0 && r < t->nb_lignes()) t->grille.selectionner(std::max(0, t->grille.colonne()), r);
   return t->entite(r);
 }
 
@@ -179,7 +178,7 @@ bool modifierEntite(TFicheEntites* t, Alo* e) {
   if (!t || !est_objet(e)) return false;
   Alo* classe = t->classe_table;
   if (get_prop(e, s().modifie)) marquer_modification_fiche(t, e);
-  const int courante = t->StringGrid1.ligne();
+  const int courante = t->grille.ligne();
   if (get_prop(classe, voc().verif_item)) {
     verifier_item(classe, e);
   } else if (a_champ_affiche(t, sym_nom())) {
@@ -351,7 +350,7 @@ Alo* saisir_entite(Alo* classe, Alo* e, bool nouveau, int sans_navigation) {
 
 Alo* modifier_ici(TFicheEntites* t) {
   if (!t) return nullptr;
-  return creer_et_lancer_saisie(t, t->entite(t->StringGrid1.ligne()), false, 0);
+  return creer_et_lancer_saisie(t, t->entite(t->grille.ligne()), false, 0);
 }
 
 void envoyer_entite_au_principal(Alo* e) {
@@ -376,7 +375,7 @@ Alo* entite_qui_utilise(Alo* e, Alo* classe) {
   if (!u || !est_objet(e)) return nullptr;
   Alo* c = classe_de(e);
   std::vector<int> colonnes;
-  for (int col = 0; col < u->StringGrid1.nb_colonnes(); ++col)
+  for (int col = 0; col < u->grille.nb_colonnes(); ++col)
     if (type_champ(classe, u->champ_colonne(col)) == c) colonnes.push_back(col);
   Alo* trouvee = nullptr;
   for (int r = 1; r < u->nb_lignes(); ++r)
@@ -454,7 +453,7 @@ void modifier1Click(TFicheEntites& t) {
   Alo* classe = t.classe_table;
   if (mode_diapo()) return;
   if (classe == voc().suite_tableaux && services_poules().avec_tableaux_par_niveau()) return;
-  const int r = t.StringGrid1.ligne();
+  const int r = t.grille.ligne();
   Alo* e = t.entite(r);
   if (r <= 0 || !e) return;
   if (est_piste(classe)) {
@@ -478,14 +477,14 @@ void modifier1Click(TFicheEntites& t) {
 void StringGrid1DblClick(TFicheEntites& t) {
   if (mode_envoi_aux() || est_table_formule(t.classe_table)) return;
   if (est_piste(t.classe_table)) {
-    if (Alo* e = t.entite(t.StringGrid1.ligne())) services_arbitres().montrer_fenetre_piste(e);
+    if (Alo* e = t.entite(t.grille.ligne())) services_arbitres().montrer_fenetre_piste(e);
     return;
   }
   modifier1Click(t);
 }
 
 void Supprimer1Click(TFicheEntites& t) {
-  const PlageGrille sel = t.StringGrid1.selection();
+  const PlageGrille sel = t.grille.selection();
   if (sel.haut <= 0 || t.nb_lignes() <= 1) return;
   const int haut = sel.haut, bas = std::min(sel.bas, t.nb_lignes() - 1);
   const int n = bas - haut + 1;

@@ -170,7 +170,8 @@ TFicheEntites::TFicheEntites(Symbole* classe) : Fiche("FicheEntites"), classe_ta
   index_noms_prenoms_.cle = &cle_nom_prenom;
   PanelToutEntites.fixer_alignement(Alignement::client);
   StringGrid1.fixer_alignement(Alignement::client);
-  StringGrid1.fixer_selection_plage(true);
+  grille.fixer_selection_plage(true);
+  StringGrid1.afficher(grille);
   PanelToutEntites.ajouter(StringGrid1);
   ajouter(PanelToutEntites);
 
@@ -186,30 +187,30 @@ TFicheEntites::TFicheEntites(Symbole* classe) : Fiche("FicheEntites"), classe_ta
 
   ++interne_;
   const int n = std::max(1, longueur(champs_affiches));
-  StringGrid1.fixer_nb_colonnes(n);
-  StringGrid1.fixer_nb_lignes(1);
-  StringGrid1.fixer_colonnes_fixes(0);
-  StringGrid1.fixer_lignes_fixes(1);
+  grille.fixer_nb_colonnes(n);
+  grille.fixer_nb_lignes(1);
+  grille.fixer_colonnes_fixes(0);
+  grille.fixer_lignes_fixes(1);
   auto description = classe_installee(classe);
   int c = 0;
   for (Alo* l = champs_affiches; l; l = cdr(l), ++c) {
     Alo* champ = car(l);
-    StringGrid1.fixer_objet(c, 0, champ);
+    grille.fixer_objet(c, 0, champ);
     std::string titre = texte_atome(champ);
     if (description)
       if (const DescriptionChamp* d = description->champ(champ)) titre = d->libelle();
-    StringGrid1.fixer_cellule(c, 0, majuscule_initiale(titre));
+    grille.fixer_cellule(c, 0, majuscule_initiale(titre));
   }
-  StringGrid1.selectionner(0, 1);  // the current cell starts in the first column
+  grille.selectionner(0, 1);  // the current cell starts in the first column
   --interne_;
-  StringGrid1.ajouter_observateur(this);
+  grille.ajouter_observateur(this);
   StringGrid1.sur_double_clic = [this] { StringGrid1DblClick(*this); };
   if (classe) put_prop(classe, static_cast<Etranger*>(this), s().fiche_table);
   tables_ouvertes().push_back(this);
 }
 
 TFicheEntites::~TFicheEntites() {
-  StringGrid1.retirer_observateur(this);
+  grille.retirer_observateur(this);
   std::erase(tables_ouvertes(), this);
   if (!ferme_) {
     try {
@@ -230,12 +231,12 @@ TFicheEntites::~TFicheEntites() {
 // Rows
 
 Alo* TFicheEntites::entite(int ligne) const {
-  if (ligne <= 0 || ligne >= StringGrid1.nb_lignes()) return nullptr;
-  return static_cast<Alo*>(StringGrid1.objet(0, ligne));
+  if (ligne <= 0 || ligne >= grille.nb_lignes()) return nullptr;
+  return static_cast<Alo*>(grille.objet(0, ligne));
 }
 
 Symbole* TFicheEntites::champ_colonne(int col) const {
-  Alo* c = static_cast<Alo*>(StringGrid1.objet(col, 0));
+  Alo* c = static_cast<Alo*>(grille.objet(col, 0));
   return est_symbole(c) ? static_cast<Symbole*>(c) : nullptr;
 }
 
@@ -258,14 +259,14 @@ void TFicheEntites::relacher(Alo* e) {
 void TFicheEntites::lacher_entite(Alo* e) { relacher(e); }
 
 void TFicheEntites::attacher_ligne(int ligne, Alo* e) {
-  for (int c = 0; c < StringGrid1.nb_colonnes(); ++c) StringGrid1.fixer_objet(c, ligne, e);
+  for (int c = 0; c < grille.nb_colonnes(); ++c) grille.fixer_objet(c, ligne, e);
 }
 
 int TFicheEntites::ajouter_ligne_chargee(Alo* e) {
   ++interne_;
-  const int r = StringGrid1.nb_lignes();
-  StringGrid1.fixer_nb_lignes(r + 1);
-  StringGrid1.fixer_lignes_fixes(1);
+  const int r = grille.nb_lignes();
+  grille.fixer_nb_lignes(r + 1);
+  grille.fixer_lignes_fixes(1);
   attacher_ligne(r, e);
   tenir(e);
   --interne_;
@@ -277,7 +278,7 @@ int TFicheEntites::ajouter_ligne_chargee(Alo* e) {
   }
   ajouter_a(index_noms_, r);
   ajouter_a(index_noms_prenoms_, r);
-  StringGrid1.selectionner(std::max(0, StringGrid1.colonne()), r);
+  grille.selectionner(std::max(0, grille.colonne()), r);
   if (affichage_differe)
     indexer_ligne(r);
   else
@@ -299,7 +300,7 @@ void TFicheEntites::remplacer_entite_ligne(int ligne, Alo* e) {
 void TFicheEntites::supprimer_ligne_entite(int ligne) {
   Alo* e = entite(ligne);
   if (!e) return;
-  StringGrid1.supprimer_ligne(ligne);  // the indexes are rebuilt (rows moved)
+  grille.supprimer_ligne(ligne);  // the indexes are rebuilt (rows moved)
   relacher(e);
 }
 
@@ -353,7 +354,7 @@ void TFicheEntites::afficher_un(int ligne, int col) {
   }
   if (info.majuscule) t = majuscules(t);
   ++interne_;
-  StringGrid1.fixer_cellule(col, ligne, t);
+  grille.fixer_cellule(col, ligne, t);
   --interne_;
 }
 
@@ -370,24 +371,24 @@ const TFicheEntites::InfoChamp& TFicheEntites::info_champ(Symbole* champ) {
 }
 
 void TFicheEntites::afficher_ligne(int ligne) {
-  if (ligne >= StringGrid1.nb_lignes() || ligne <= 0) return;
-  for (int c = 0; c < StringGrid1.nb_colonnes(); ++c) afficher_un(ligne, c);
+  if (ligne >= grille.nb_lignes() || ligne <= 0) return;
+  for (int c = 0; c < grille.nb_colonnes(); ++c) afficher_un(ligne, c);
   indexer_ligne(ligne);
 }
 
 void TFicheEntites::afficher_ligne_de(Alo* e) {
   if (!e) return;
-  for (int r = 1; r < StringGrid1.nb_lignes(); ++r)
+  for (int r = 1; r < grille.nb_lignes(); ++r)
     if (entite(r) == e) {
       afficher_ligne(r);
-      StringGrid1.selectionner(std::max(0, StringGrid1.colonne()), r);
+      grille.selectionner(std::max(0, grille.colonne()), r);
     }
 }
 
 void TFicheEntites::afficher_tout() {
-  StringGrid1.debut_maj();
+  grille.debut_maj();
   std::vector<Alo*> regles;
-  for (int c = 0; c < StringGrid1.nb_colonnes(); ++c) {
+  for (int c = 0; c < grille.nb_colonnes(); ++c) {
     Symbole* champ = champ_colonne(c);
     regles.push_back(champ ? regle_du_champ(classe_table, champ) : nullptr);
   }
@@ -399,10 +400,10 @@ void TFicheEntites::afficher_tout() {
       ~Remise() { regles = avant; }
     } remise{regles_colonnes_, regles_colonnes_};
     regles_colonnes_ = &regles;
-    for (int r = 1; r < StringGrid1.nb_lignes(); ++r) afficher_ligne(r);
+    for (int r = 1; r < grille.nb_lignes(); ++r) afficher_ligne(r);
   }
   ++interne_;
-  StringGrid1.fin_maj();
+  grille.fin_maj();
   --interne_;
 }
 
@@ -410,10 +411,10 @@ void TFicheEntites::afficher_entites_ligne(int ligne) {
   Alo* e = entite(ligne);
   if (!e) return;
   ++interne_;
-  for (int c = 0; c < StringGrid1.nb_colonnes(); ++c) {
+  for (int c = 0; c < grille.nb_colonnes(); ++c) {
     Symbole* champ = champ_colonne(c);
     if (!champ || !info_champ(champ).entite) continue;
-    StringGrid1.fixer_cellule(c, ligne, AloToTexte(get_prop(e, champ)));
+    grille.fixer_cellule(c, ligne, AloToTexte(get_prop(e, champ)));
   }
   --interne_;
 }
@@ -425,12 +426,12 @@ void TFicheEntites::vider() {
   testeMille();
   std::vector<Alo*> lachees;
   try {
-    for (int r = 1; r < StringGrid1.nb_lignes(); ++r) lachees.push_back(entite(r));
+    for (int r = 1; r < grille.nb_lignes(); ++r) lachees.push_back(entite(r));
   } catch (...) {
     noter_exception_avalee("TFicheEntites::vider: collecting the rows' entities");
   }
   ++interne_;
-  StringGrid1.fixer_nb_lignes(1);
+  grille.fixer_nb_lignes(1);
   --interne_;
   invalider_index();
   // Rows first, holds after: an entity freed here is no longer reachable from the grid.
@@ -474,7 +475,7 @@ void TFicheEntites::changement(Observable&, const Changement& ch) {
 
 void TFicheEntites::fin_maj() {
   ++interne_;
-  StringGrid1.fin_maj();
+  grille.fin_maj();
   --interne_;
 }
 
@@ -531,7 +532,7 @@ void TFicheEntites::indexer_ligne(int ligne) {
 
 void TFicheEntites::reconstruire_cles() {
   Index x;
-  const int n = StringGrid1.nb_lignes();
+  const int n = grille.nb_lignes();
   x.cle_de_ligne.assign(static_cast<size_t>(std::max(n, 1)), 0);
   x.lignes.reserve(static_cast<size_t>(n));
   for (int r = 1; r < n; ++r) {
@@ -544,7 +545,7 @@ void TFicheEntites::reconstruire_cles() {
 }
 
 void TFicheEntites::reconstruire(IndexTextes& x) {
-  const int n = StringGrid1.nb_lignes();
+  const int n = grille.nb_lignes();
   x.lignes.clear();
   x.de_ligne.clear();
   x.de_ligne.resize(static_cast<size_t>(std::max(n, 1)));

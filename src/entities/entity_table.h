@@ -1,5 +1,6 @@
 // The entity table window, TFicheEntites: at once the editor of one class's entities and
-// their only in-memory container. The rows of its grid StringGrid1 are the entities:
+// their only in-memory container. The rows of its data grid `grille` (which the window's grid
+// StringGrid1 shows) are the entities:
 //
 // - Row 0 is the header; the object attached to each header cell is the field symbol of its
 //   column, and column c shows field c of the displayed-field list.
@@ -27,6 +28,7 @@
 #include "lang/symbol_lookup.h"
 #include "lang/values.h"
 #include "platform/form.h"
+#include "platform/grid_data.h"
 #include "platform/simple_controls.h"
 #include "platform/string_grid.h"
 
@@ -55,7 +57,11 @@ class TFicheEntites : public Fiche, public Etranger, private Observateur {
   TFicheEntites(const TFicheEntites&) = delete;
   TFicheEntites& operator=(const TFicheEntites&) = delete;
 
-  // ---- controls ----
+  // ---- the rows: the data grid, and the window's grid that shows it ----
+  // Model code reads and changes the rows, the current cell and the selection here; the
+  // window's grid (declared after it, so destroyed first) shows them and takes the user's
+  // actions.
+  DonneesGrille grille{"StringGrid1"};
   Panneau PanelToutEntites{"PanelToutEntites"};
   GrilleTexte StringGrid1{"StringGrid1"};
 
@@ -92,7 +98,7 @@ class TFicheEntites : public Fiche, public Etranger, private Observateur {
 
   // ---- rows ----
 
-  int nb_lignes() const { return StringGrid1.nb_lignes(); }
+  int nb_lignes() const { return grille.nb_lignes(); }
   // The entity of a data row (nil outside 1 .. RowCount-1).
   Alo* entite(int ligne) const;
   // The field symbol of a column (the header cell's object).
@@ -154,7 +160,7 @@ class TFicheEntites : public Fiche, public Etranger, private Observateur {
   void invalider_index();
   // Batches the grid's change notifications (for loading); the indexes follow the rows
   // added in between.
-  void debut_maj() { StringGrid1.debut_maj(); }
+  void debut_maj() { grille.debut_maj(); }
   void fin_maj();
 
  private:

@@ -13,7 +13,6 @@
 #include "formats/message_arguments.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
-#include "platform/menu.h"
 
 #include <algorithm>
 #include <functional>
@@ -208,42 +207,6 @@ void Tailledesnomscourts1Click(TFicheEntites& t) {
   if (est_par_equipes())
     if (TFicheEntites* equipes = fiche_table(sym("equipe"))) calculer_noms_courts(*equipes, true);
   if (&t != tireurs && t.classe_table != sym("equipe")) t.afficher_tout();
-}
-
-// ---------------------------------------------------------------------------------------
-// The edit menu's items
-
-void remplir_menu_outils_champs(TFicheEntites& t, ElementMenu& menu) {
-  TFicheEntites* p = &t;
-  const bool tireurs = t.classe_table == sym("tireur");
-  struct Item {
-    const char* nom;
-    std::string legende;
-    std::function<void()> action;
-    bool visible;
-  };
-  const Item items[] = {
-      {"mettre1", texte_maj("menu_mettre_dossards"), [p] { mettre1Click(*p); }, tireurs},
-      {"effacer1", texte_maj("menu_effacer_dossards"), [p] { effacer1Click(*p); }, tireurs},
-      {"Rangauxnonclasses1", texte_maj("menu_rang_non_classes"),
-       [p] { Rangauxnonclasses1Click(*p); }, true},
-      {"Calculerlesnomscourtsmanquant1", texte_maj("menu_noms_courts_manquants"),
-       [p] { Calculerlesnomscourtsmanquant1Click(*p); }, true},
-      {"Recalculertouslesnomscourts1", texte_maj("menu_noms_courts_tous"),
-       [p] { Recalculertouslesnomscourts1Click(*p); }, true},
-      {"ChercherDoublonsCourts", texte_maj("menu_doublons_noms_courts"),
-       [p] { ChercherDoublonsCourtsClick(*p, true); }, true},
-      {"Tailledesnomscourts1", texte_maj("menu_taille_noms_courts"),
-       [p] { Tailledesnomscourts1Click(*p); }, true},
-      {"RechercheDoublons", texte_maj("menu_recherche_doublons"), [] { RechercheDoublonsClick(); },
-       true},
-      {"agglomrer1", texte_maj("menu_agglomerer"), [p] { agglomrer1Click(*p); }, true},
-  };
-  for (const Item& i : items) {
-    ElementMenu& e = menu.ajouter(i.nom, i.legende);
-    e.sur_clic = i.action;
-    e.fixer_visible(i.visible);
-  }
 }
 
 // ---------------------------------------------------------------------------------------

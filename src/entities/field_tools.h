@@ -10,13 +10,7 @@
 
 namespace valdore {
 
-class ElementMenu;
 class TFicheEntites;
-
-// The field-tool items of a table window's edit menu, with their handlers, under the menu
-// item given: bib numbers (the fencer table), the rank for the unranked, the short names;
-// and the duplicate search and the hand merge of the table.
-void remplir_menu_outils_champs(TFicheEntites& table, ElementMenu& menu);
 
 // "mettre": the first bib number asked (the competition's prem_dossard, else the
 // convention), then every entity's dossard = its key + first number - 1.

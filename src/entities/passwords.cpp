@@ -33,7 +33,7 @@ bool a_mot_de_passe(Alo* e) { return !mot_de_passe(e).empty(); }
 std::vector<int> lignes_choisies(TFicheEntites& t) {
   std::vector<int> r;
   if (t.nb_lignes() <= 1) return r;
-  const PlageGrille sel = t.StringGrid1.selection();
+  const PlageGrille sel = t.grille.selection();
   if (sel.haut < 1 || !t.entite(sel.haut)) return r;
   for (int l = sel.haut; l <= std::min(sel.bas, t.nb_lignes() - 1); ++l)
     if (t.entite(l)) r.push_back(l);
@@ -115,7 +115,7 @@ void voirunpass1Click(TFicheEntites& t) {
 
 void changerpass1Click(TFicheEntites& t) {
   const std::vector<int> lignes = lignes_choisies(t);
-  const PlageGrille sel = t.StringGrid1.selection();
+  const PlageGrille sel = t.grille.selection();
   if (lignes.size() != 1 || sel.haut != sel.bas) return;
   std::string mdp;
   bool ok = false;

@@ -18,7 +18,6 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
-#include "platform/menu.h"
 #include "platform/os.h"
 
 #include <algorithm>
@@ -58,35 +57,6 @@ void trier(TFicheEntites& t) {
 }
 
 }  // namespace
-
-void remplir_menu_reserve(TFicheEntites& t, ElementMenu& menu,
-                          std::function<std::string()> dossier_sortie) {
-  TFicheEntites* p = &t;
-  struct Item {
-    const char* nom;
-    std::string legende;
-    std::function<void()> action;
-  };
-  const Item items[] = {
-      {"Charger1", texte_maj("res_charger"), [p] { Charger1Click(*p); }},
-      {"Vider1", texte_maj("res_vider"), [p] { Vider1Click(*p); }},
-      {"effectif1", texte_maj("res_effectif"), [p] { effectif1Click(*p); }},
-      {"importer1", texte_maj("res_importer_un"), [p] { importer1Click(*p); }},
-      {"importercertains", texte_maj("res_importer_certains"), [p] { importercertainsClick(*p); }},
-      {"importertous1", texte_maj("res_importer_tous"), [p] { importertous1Click(*p); }},
-      {"Classementdesnationsdelarserve1", texte_maj("res_classement_nations"),
-       [p, dossier_sortie] {
-         Classementdesnationsdelarserve1Click(*p,
-                                              dossier_sortie ? dossier_sortie() : std::string());
-       }},
-      {"NoSerieReserve1", texte_maj("res_no_serie"), [p] { NoSerieReserve1Click(*p); }},
-  };
-  for (const Item& i : items) {
-    ElementMenu& e = menu.ajouter(i.nom, i.legende);
-    e.sur_clic = i.action;
-  }
-  menu.trouver("NoSerieReserve1")->fixer_visible(t.classe_table == sym("tireur"));
-}
 
 void installer_selection_multiple(SelectionMultiple s) {
   noter_couture("installer_selection_multiple", static_cast<bool>(s));

@@ -13,7 +13,6 @@
 
 namespace valdore {
 
-class ElementMenu;
 class TFicheEntites;
 
 // Imports one reserve entity into the table, as the entry form's import does without its
@@ -47,12 +46,6 @@ void importertous1Click(TFicheEntites& table);
 // name, two blanks and the sum of the points of its reserve entities, largest first.
 void Classementdesnationsdelarserve1Click(TFicheEntites& table, const std::string& dossier);
 void NoSerieReserve1Click(TFicheEntites& table);
-
-// The reserve menu of a table window (button "reserve"): its items, with their captions and
-// handlers, added under the menu item given. The nations ranking is written into the folder
-// that dossier_sortie gives when it runs.
-void remplir_menu_reserve(TFicheEntites& table, ElementMenu& menu,
-                          std::function<std::string()> dossier_sortie);
 
 // The choice of some reserve entities: the multi-selection dialog of the window layer; until
 // it is installed, a question whether to take them all. A new list; nil when nothing was

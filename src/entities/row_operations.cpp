@@ -77,7 +77,7 @@ void supprimer_lignes(TFicheEntites& t, int premiere, int derniere, bool rapport
     }
     if (!question(m, false)) return;
   }
-  const PlageGrille avant = t.StringGrid1.selection();
+  const PlageGrille avant = t.grille.selection();
   suppression_active = true;
   int n = 0;
   try {
@@ -116,7 +116,7 @@ void supprimer_lignes(TFicheEntites& t, int premiere, int derniere, bool rapport
       PlageGrille p = avant;
       p.bas = std::clamp(p.bas - n, 1, dernier);
       p.haut = std::clamp(p.haut, 1, p.bas);
-      t.StringGrid1.fixer_selection(p);
+      t.grille.fixer_selection(p);
     }
     if (memq(sym("numero"), get_prop(classe, voc().tous_les_champs))) {
       for (int r = 1; r < t.nb_lignes(); ++r) {
@@ -135,7 +135,7 @@ void supprimerlesabsents1Click(TFicheEntites& t) {
 }
 
 void BtnSupprClick(TFicheEntites& t) {
-  const PlageGrille sel = t.StringGrid1.selection();
+  const PlageGrille sel = t.grille.selection();
   if (sel.haut <= 0 || t.nb_lignes() <= 1) return;
   supprimer_lignes(t, sel.haut, sel.bas, true, true, true, true);
 }
@@ -147,13 +147,13 @@ void marquer_presence_lignes(TFicheEntites& t, bool toutes, Alo* valeur) {
   if (t.nb_lignes() <= 1) return;
   int haut = 1, bas = t.nb_lignes() - 1;
   if (!toutes) {
-    const PlageGrille sel = t.StringGrid1.selection();
+    const PlageGrille sel = t.grille.selection();
     if (!t.entite(sel.haut)) return;
     haut = sel.haut;
     bas = std::min(sel.bas, t.nb_lignes() - 1);
   }
   int col = -1;
-  for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c)
+  for (int c = 0; c < t.grille.nb_colonnes(); ++c)
     if (t.champ_colonne(c) == s_presence()) col = c;
   if (col >= 0) {
     for (int r = haut; r <= bas; ++r) {
@@ -316,7 +316,7 @@ void chercher1Click(TFicheEntites& t) {
 void selectionner_ligne(TFicheEntites& t, int ligne) {
   if (t.nb_lignes() <= 1) return;
   ligne = std::clamp(ligne, 1, t.nb_lignes() - 1);
-  t.StringGrid1.selectionner(std::max(0, t.StringGrid1.colonne()), ligne);
+  t.grille.selectionner(std::max(0, t.grille.colonne()), ligne);
 }
 
 Alo* dejaCeNom(TFicheEntites& t, const std::string& nom) {
@@ -388,7 +388,7 @@ void oublier_colonnes_session() { colonnes_session().clear(); }
 
 void StringGrid1ColumnMoved(TFicheEntites& t) {
   bool change = false;
-  for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c) {
+  for (int c = 0; c < t.grille.nb_colonnes(); ++c) {
     Alo* d = description_champ(t.classe_table, t.champ_colonne(c));
     if (!d || EntToInt(get_prop(d, voc().no_col)) == c) continue;
     put_prop(d, IntToEnt(c), voc().no_col);
@@ -404,11 +404,11 @@ void StringGrid1ColumnMoved(TFicheEntites& t) {
 
 void StringGrid1MouseUp(TFicheEntites& t) {
   if (ouvert_internet()) return;
-  for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c) {
+  for (int c = 0; c < t.grille.nb_colonnes(); ++c) {
     Symbole* champ = t.champ_colonne(c);
     Alo* d = description_champ(t.classe_table, champ);
     if (!d) continue;
-    const int l = t.StringGrid1.largeur_colonne(c);
+    const int l = t.grille.largeur_colonne(c);
     if (EntToInt(get_prop(d, voc().taille)) == l) continue;
     put_prop(d, IntToEnt(l), voc().taille);
     retenir_colonne_session(t.classe_table, champ, voc().taille, l);
@@ -418,13 +418,13 @@ void StringGrid1MouseUp(TFicheEntites& t) {
       Alo* e = t.entite(r);
       Alo* v = get_prop(e, champ);
       if (champ->nom == "categorie" && est_chaine(v)) continue;
-      if (v) t.StringGrid1.fixer_cellule(c, r, texte_court_ajuste(e, v, l));
+      if (v) t.grille.fixer_cellule(c, r, texte_court_ajuste(e, v, l));
     }
   }
 }
 
 void Colonne1fixe2Click(TFicheEntites& t) {
-  t.StringGrid1.fixer_colonnes_fixes(t.StringGrid1.colonnes_fixes() == 0 ? 1 : 0);
+  t.grille.fixer_colonnes_fixes(t.grille.colonnes_fixes() == 0 ? 1 : 0);
 }
 
 std::string texte_ajuste_largeur(Alo* description, int largeur) {

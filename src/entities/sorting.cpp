@@ -68,7 +68,7 @@ int trier_table(TFicheEntites& t) {
       t.extension->activer("chgtFormuTab", avant_tableaux);
     }
   if (!t.ordre || !a_trier(t)) return 0;
-  Alo* courante = t.entite(t.StringGrid1.ligne());
+  Alo* courante = t.entite(t.grille.ligne());
   Alo* l = nullptr;
   for (int r = t.nb_lignes() - 1; r >= 1; --r) l = cons(t.entite(r), l);
   l = trier(comparateur_de(t), t.ordre, l);
@@ -88,10 +88,10 @@ int trier_table(TFicheEntites& t) {
   }
   liberer_cellules(l);
   if (reecrites > 0) {
-    t.StringGrid1.ordonner_lignes(1, permutation);
+    t.grille.ordonner_lignes(1, permutation);
     t.invalider_index();
   }
-  if (nouvelle > 0) t.StringGrid1.selectionner(std::max(0, t.StringGrid1.colonne()), nouvelle);
+  if (nouvelle > 0) t.grille.selectionner(std::max(0, t.grille.colonne()), nouvelle);
   return reecrites;
 }
 

@@ -298,7 +298,7 @@ int charger2(TFicheEntites* t, const std::string& fichier, bool ajout, bool rapp
                                                {IntToEnt(t->nb_lignes() - 1), IntToEnt(annonce)}));
     noter_table_echouee(c);
   }
-  if (t->nb_lignes() > 1) t->StringGrid1.selectionner(std::max(0, t->StringGrid1.colonne()), 1);
+  if (t->nb_lignes() > 1) t->grille.selectionner(std::max(0, t->grille.colonne()), 1);
   if (t->nb_lignes() > 1 && c == voc().suite_tableaux)
     for (int n = 1; n <= 3; ++n)
       lire_libelle_suite(n, static_cast<int>(f->lignes.size()) >= n

@@ -367,12 +367,12 @@ void preparer_fiche_table(TFicheEntites& t, int haut, int gauche) {
 
   // Columns: widths and headers.
   t.fixer_position(gauche, haut);
-  for (int col = 0; col < t.StringGrid1.nb_colonnes(); ++col) {
+  for (int col = 0; col < t.grille.nb_colonnes(); ++col) {
     Symbole* champ = t.champ_colonne(col);
     Alo* d = description_champ(classe, champ);
     if (!champ || !d) continue;
     const int largeur = EntToInt(get_prop(d, v.taille));
-    t.StringGrid1.fixer_largeur_colonne(col, largeur);
+    t.grille.fixer_largeur_colonne(col, largeur);
     std::string titre;
     if (champ->nom == "ligue1")
       titre = libelle_classe(v.ligue, "1");
@@ -380,7 +380,7 @@ void preparer_fiche_table(TFicheEntites& t, int haut, int gauche) {
       titre = "ID";
     else
       titre = texte_ajuste_largeur(d, largeur);
-    t.StringGrid1.fixer_cellule(col, 0, majuscule_initiale(titre));
+    t.grille.fixer_cellule(col, 0, majuscule_initiale(titre));
   }
   majgenre(t);
   t.fixer_taille(900, 500);
@@ -440,7 +440,7 @@ bool recharger_lignes_reception(TFicheEntites& t, const std::string& dossier) {
   effacer_marques();
   // The current row's entity, held so that it is still the same object when it is looked
   // for again (its row may go meanwhile).
-  Alo* courante = t.entite(t.StringGrid1.ligne());
+  Alo* courante = t.entite(t.grille.ligne());
   if (courante) incr_compte(courante);
   const bool entier = charger2(&t, fichier, true, true) >= 0;
   if (entier) {

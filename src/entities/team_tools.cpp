@@ -15,7 +15,6 @@
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "platform/code_page.h"
-#include "platform/menu.h"
 #include "services/document_services.h"
 
 #include <string>
@@ -132,7 +131,7 @@ void Attribution1Click(TFicheEntites&) {
 }
 
 void FicheEquipe1Click(TFicheEntites& te) {
-  const PlageGrille sel = te.StringGrid1.selection();
+  const PlageGrille sel = te.grille.selection();
   if (sel.haut < 1) return;
   int indice = 1;
   bool ok = false;
@@ -299,47 +298,6 @@ void ouiCalculPointsClick() {
 void nonCalculPointsClick() {
   put_prop(competition_courante(), nullptr, sym("calcul_points_avec_tireurs"));
   marquer_modifiee();
-}
-
-// ---------------------------------------------------------------------------------------
-// The team menu
-
-void remplir_menu_equipes(TFicheEntites& t, ElementMenu& menu) {
-  TFicheEntites* p = &t;
-  ElementMenu& attribution = menu.ajouter("Attribution1", texte_maj("menu_attribution"));
-  attribution.sur_clic = [p] { Attribution1Click(*p); };
-  ElementMenu& fiche = menu.ajouter("FicheEquipe1", texte_maj("fiche_equipe"));
-  fiche.sur_clic = [p] { FicheEquipe1Click(*p); };
-  ElementMenu& series = menu.ajouter("calculerseries1", texte_maj("menu_calculer_series"));
-  ElementMenu& points = menu.ajouter("calculerpoints1", texte_maj("menu_calculer_points"));
-  ElementMenu* oui_s = &series.ajouter("ouiCalculSerie", texte("oui"));
-  ElementMenu* non_s = &series.ajouter("nonCalculSerie", texte("non"));
-  ElementMenu* oui_p = &points.ajouter("ouiCalculPoints", texte("oui"));
-  ElementMenu* non_p = &points.ajouter("nonCalculPoints", texte("non"));
-  auto marques = [oui_s, non_s, oui_p, non_p] {
-    const MarquesCalculEquipes m = marques_calcul_equipes();
-    oui_s->fixer_coche(m.series);
-    non_s->fixer_coche(!m.series);
-    oui_p->fixer_coche(m.points);
-    non_p->fixer_coche(!m.points);
-  };
-  oui_s->sur_clic = [marques] {
-    ouiCalculSerieClick();
-    marques();
-  };
-  non_s->sur_clic = [marques] {
-    nonCalculSerieClick();
-    marques();
-  };
-  oui_p->sur_clic = [marques] {
-    ouiCalculPointsClick();
-    marques();
-  };
-  non_p->sur_clic = [marques] {
-    nonCalculPointsClick();
-    marques();
-  };
-  marques();
 }
 
 // ---------------------------------------------------------------------------------------

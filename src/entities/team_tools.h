@@ -7,13 +7,7 @@
 
 namespace valdore {
 
-class ElementMenu;
 class TFicheEntites;
-
-// The team menu of a table window (button "equipe"): "Attribution", "Fiche d'équipe",
-// "calculer series" and "calculer points" with their "oui" / "non" items, under the menu
-// item given; the check marks follow the competition's switches.
-void remplir_menu_equipes(TFicheEntites& table, ElementMenu& menu);
 
 // "Attribution": the affiliation asked (club, league or nation); each fencer that has it
 // and no team joins the team of that affiliation, made when there is none. A team belongs

@@ -1,19 +1,16 @@
-// A string grid: rows and columns of texts, the first rows and columns fixed (headings), an
-// object attached to each cell and to each row, column widths, a current cell and a selected
-// range, handlers for selection, click, double click and editing, and the keyboard focus of
-// its form (the grid takes it as an edit box does).
+// A string grid: the control that shows the data of a grid (platform/grid_data.h) and lets
+// the user act on it: handlers for selection, click, double click, editing and keys, and the
+// keyboard focus of its form (the grid takes it as an edit box does).
 //
-// Texts are held column by column in flat vectors, with no object per cell, so that a table
-// of 10,000 rows stays cheap; cell and row objects take room only once one is set. Changes
-// made between debut_maj() and fin_maj() are told to the binding once, at the end.
-//
-// Coordinates are (column, row) as the desktop toolkit has them, both from 0, fixed ones
-// included. Reading outside the grid gives an empty text or no object; writing outside it
-// raises std::out_of_range.
+// The grid shows its own data, or another's given by afficher (a table of the model keeps its
+// rows without a window, and its window's grid shows them): every reading and writing below
+// goes to the data shown, and the grid tells its observers (the binding) what changed in it,
+// whoever changed it.
 #pragma once
 
 #include "platform/control.h"
 #include "platform/focus.h"
+#include "platform/grid_data.h"
 
 #include <functional>
 #include <string>
@@ -21,23 +18,22 @@
 
 namespace valdore {
 
-// A range of cells, bounds included.
-struct PlageGrille {
-  int gauche = 0, haut = 0, droite = 0, bas = 0;
-  bool contient(int col, int ligne) const {
-    return col >= gauche && col <= droite && ligne >= haut && ligne <= bas;
-  }
-  bool operator==(const PlageGrille&) const = default;
-};
-
 // The key codes of sur_touche_bas.
 namespace touches_grille {
 constexpr int suppr = 46;
 }  // namespace touches_grille
 
-class GrilleTexte : public Controle, public Focalisable {
+class GrilleTexte : public Controle, public Focalisable, private Observateur {
  public:
   explicit GrilleTexte(std::string nom);
+  ~GrilleTexte() override;
+
+  // The data shown: the grid's own until afficher gives another (not owned; the grid goes
+  // back to its own data when that one is destroyed). Showing new data tells the binding
+  // that everything changed.
+  DonneesGrille& donnees() { return *d_; }
+  const DonneesGrille& donnees() const { return *d_; }
+  void afficher(DonneesGrille& d);
 
   // Keyboard focus within its form (platform/focus.h): the keys typed go to the grid.
   void prendre_focus() { donner_focus(*this); }
@@ -45,67 +41,74 @@ class GrilleTexte : public Controle, public Focalisable {
   void perdre_focus() { retirer_focus(*this); }
   Fiche* fiche_focus() override { return fiche(); }
 
-  int nb_lignes() const { return nb_lignes_; }
-  int nb_colonnes() const { return static_cast<int>(colonnes_.size()); }
+  int nb_lignes() const { return d_->nb_lignes(); }
+  int nb_colonnes() const { return d_->nb_colonnes(); }
   // New rows and columns are empty; fixed counts are reduced so that they stay within.
-  void fixer_nb_lignes(int n);
-  void fixer_nb_colonnes(int n);
-  int lignes_fixes() const { return lignes_fixes_; }
-  int colonnes_fixes() const { return colonnes_fixes_; }
-  void fixer_lignes_fixes(int n);
-  void fixer_colonnes_fixes(int n);
+  void fixer_nb_lignes(int n) { d_->fixer_nb_lignes(n); }
+  void fixer_nb_colonnes(int n) { d_->fixer_nb_colonnes(n); }
+  int lignes_fixes() const { return d_->lignes_fixes(); }
+  int colonnes_fixes() const { return d_->colonnes_fixes(); }
+  void fixer_lignes_fixes(int n) { d_->fixer_lignes_fixes(n); }
+  void fixer_colonnes_fixes(int n) { d_->fixer_colonnes_fixes(n); }
 
-  const std::string& cellule(int col, int ligne) const;
-  void fixer_cellule(int col, int ligne, const std::string& texte);
-  std::vector<std::string> ligne(int ligne) const;
+  const std::string& cellule(int col, int ligne) const { return d_->cellule(col, ligne); }
+  void fixer_cellule(int col, int ligne, const std::string& texte) {
+    d_->fixer_cellule(col, ligne, texte);
+  }
+  std::vector<std::string> ligne(int ligne) const { return d_->ligne(ligne); }
   // Sets the first cells of a row from the texts (extra texts are ignored).
-  void fixer_ligne(int ligne, const std::vector<std::string>& textes);
-  void vider_ligne(int ligne);  // texts and objects of the row
-  void vider();                 // every text and object; counts stay
+  void fixer_ligne(int ligne, const std::vector<std::string>& textes) {
+    d_->fixer_ligne(ligne, textes);
+  }
+  void vider_ligne(int ligne) { d_->vider_ligne(ligne); }  // texts and objects of the row
+  void vider() { d_->vider(); }                            // every text and object; counts stay
 
-  void* objet(int col, int ligne) const;
-  void fixer_objet(int col, int ligne, void* objet);
-  void* objet_ligne(int ligne) const;
-  void fixer_objet_ligne(int ligne, void* objet);
+  void* objet(int col, int ligne) const { return d_->objet(col, ligne); }
+  void fixer_objet(int col, int ligne, void* objet) { d_->fixer_objet(col, ligne, objet); }
+  void* objet_ligne(int ligne) const { return d_->objet_ligne(ligne); }
+  void fixer_objet_ligne(int ligne, void* objet) { d_->fixer_objet_ligne(ligne, objet); }
   // First row (from the first non-fixed one) whose row object is that object, or -1.
-  int ligne_de_objet(const void* objet) const;
+  int ligne_de_objet(const void* objet) const { return d_->ligne_de_objet(objet); }
 
   // Row moves carry texts, cell objects and row objects.
-  void inserer_ligne(int index);  // an empty row at index (0..nb_lignes)
-  void supprimer_ligne(int index);
-  void deplacer_ligne(int de, int vers);
-  void echanger_lignes(int a, int b);
+  void inserer_ligne(int index) { d_->inserer_ligne(index); }  // an empty row (0..nb_lignes)
+  void supprimer_ligne(int index) { d_->supprimer_ligne(index); }
+  void deplacer_ligne(int de, int vers) { d_->deplacer_ligne(de, vers); }
+  void echanger_lignes(int a, int b) { d_->echanger_lignes(a, b); }
   // Rows premiere .. premiere + ordre.size() - 1 are rearranged: the row at premiere + i
   // becomes the former row premiere + ordre[i]. ordre must be a permutation of 0..n-1.
-  void ordonner_lignes(int premiere, const std::vector<int>& ordre);
+  void ordonner_lignes(int premiere, const std::vector<int>& ordre) {
+    d_->ordonner_lignes(premiere, ordre);
+  }
 
   // Moves a column (texts, cell objects and width) to another index, the columns between
   // shifting by one.
-  void deplacer_colonne(int de, int vers);
+  void deplacer_colonne(int de, int vers) { d_->deplacer_colonne(de, vers); }
 
-  int largeur_colonne(int col) const;
-  void fixer_largeur_colonne(int col, int largeur);
-  int largeur_colonne_defaut() const { return largeur_defaut_; }
-  void fixer_largeur_colonne_defaut(int l);  // also resets every column to it
-  int hauteur_ligne() const { return hauteur_ligne_; }
-  void fixer_hauteur_ligne(int h);
+  int largeur_colonne(int col) const { return d_->largeur_colonne(col); }
+  void fixer_largeur_colonne(int col, int largeur) { d_->fixer_largeur_colonne(col, largeur); }
+  int largeur_colonne_defaut() const { return d_->largeur_colonne_defaut(); }
+  // Also resets every column to it.
+  void fixer_largeur_colonne_defaut(int l) { d_->fixer_largeur_colonne_defaut(l); }
+  int hauteur_ligne() const { return d_->hauteur_ligne(); }
+  void fixer_hauteur_ligne(int h) { d_->fixer_hauteur_ligne(h); }
 
   // Current cell and selected range.
-  int colonne() const { return colonne_; }
-  int ligne() const { return ligne_; }
-  const PlageGrille& selection() const { return selection_; }
+  int colonne() const { return d_->colonne(); }
+  int ligne() const { return d_->ligne(); }
+  const PlageGrille& selection() const { return d_->selection(); }
   // Programmatic selection of one cell (no handler runs); clamped to the non-fixed cells.
-  void selectionner(int col, int ligne);
+  void selectionner(int col, int ligne) { d_->selectionner(col, ligne); }
   // Programmatic selection of a range; the current cell stays when it lies in it.
-  void fixer_selection(const PlageGrille& p);
+  void fixer_selection(const PlageGrille& p) { d_->fixer_selection(p); }
 
   // Options: the whole row is selected; ranges can be selected; cells can be edited.
-  bool selection_ligne() const { return selection_ligne_; }
-  void fixer_selection_ligne(bool s);
-  bool selection_plage() const { return selection_plage_; }
-  void fixer_selection_plage(bool s);
-  bool edition() const { return edition_; }
-  void fixer_edition(bool e);
+  bool selection_ligne() const { return d_->selection_ligne(); }
+  void fixer_selection_ligne(bool s) { d_->fixer_selection_ligne(s); }
+  bool selection_plage() const { return d_->selection_plage(); }
+  void fixer_selection_plage(bool s) { d_->fixer_selection_plage(s); }
+  bool edition() const { return d_->edition(); }
+  void fixer_edition(bool e) { d_->fixer_edition(e); }
 
   // Handlers. sur_selection may refuse the move by answering false.
   std::function<bool(int col, int ligne)> sur_selection;
@@ -133,34 +136,18 @@ class GrilleTexte : public Controle, public Focalisable {
   void taper_par_utilisateur(char touche);
   void touche_bas_par_utilisateur(int code);
 
-  void debut_maj() { ++maj_; }
-  void fin_maj();
+  void debut_maj() { d_->debut_maj(); }
+  void fin_maj() { d_->fin_maj(); }
 
  protected:
   void focus_perdu() override { signaler(Aspect::selection); }
   void focus_recu() override { signaler(Aspect::selection); }
 
  private:
-  void verifier(int col, int ligne) const;
-  void borner_selection(bool garder_plage);
-  void ajuster_selection();
-  void signaler_structure();
-  void signaler_contenu(int col, int ligne);
-  template <class F>
-  void pour_chaque_vecteur_de_ligne(F f);
+  void changement(Observable& source, const Changement& ch) override;
 
-  std::vector<std::vector<std::string>> colonnes_;
-  std::vector<std::vector<void*>> objets_;  // per column; empty until an object is set
-  std::vector<void*> objets_lignes_;        // empty until a row object is set
-  std::vector<int> largeurs_;
-  int nb_lignes_ = 0;
-  int lignes_fixes_ = 1, colonnes_fixes_ = 1;
-  int largeur_defaut_ = 64, hauteur_ligne_ = 24;
-  int colonne_ = 1, ligne_ = 1;
-  PlageGrille selection_{1, 1, 1, 1};
-  bool selection_ligne_ = false, selection_plage_ = false, edition_ = false;
-  int maj_ = 0;
-  bool structure_en_attente_ = false, contenu_en_attente_ = false;
+  DonneesGrille propres_;
+  DonneesGrille* d_ = &propres_;
 };
 
 }  // namespace valdore

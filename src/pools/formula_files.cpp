@@ -91,7 +91,7 @@ void remplacer_lignes(Symbole* classe, std::vector<Alo*>& objets) {
   }
   t->fin_maj();
   objets.clear();
-  if (t->nb_lignes() > 1) t->StringGrid1.selectionner(std::max(0, t->StringGrid1.colonne()), 1);
+  if (t->nb_lignes() > 1) t->grille.selectionner(std::max(0, t->grille.colonne()), 1);
 }
 
 void marquer_toutes_lignes(Alo* classe) {

@@ -73,7 +73,7 @@ Alo* nouvelle_piste(const std::string& nom, const std::string& ip, int port) {
 std::pair<int, int> lignes_choisies(TFicheEntites& t, bool tous) {
   const int n = t.nb_lignes();
   if (n <= 1) return {0, -1};
-  const PlageGrille& s = t.StringGrid1.selection();
+  const PlageGrille& s = t.grille.selection();
   if (!tous && s.haut >= 1 && s.haut < n) return {s.haut, std::min(s.bas, n - 1)};
   return {1, n - 1};
 }

@@ -164,7 +164,7 @@ void afficher_etat_pistes(TFicheEntites& t, int ligne) {
   if (!c) return;
   selection() = {};
   if (ligne < 0) {
-    const PlageGrille& s = t.StringGrid1.selection();
+    const PlageGrille& s = t.grille.selection();
     ligne = s.haut == s.bas && s.haut >= 1 ? s.haut : 0;
   }
   try {

@@ -290,7 +290,7 @@ bool commande_panneau_pistes(TFicheEntites& t, const std::string& nom) {
   } else if (nom == "BtnLeftTo" || nom == "BtnLeft" || nom == "BtnRight" || nom == "BtnRightTo") {
     const int n = t.nb_lignes() - 1;
     if (n < 1) return true;
-    const int ici = t.StringGrid1.selection().haut;
+    const int ici = t.grille.selection().haut;
     const int ligne = nom == "BtnLeftTo"  ? 1
                       : nom == "BtnLeft"  ? ici - 1
                       : nom == "BtnRight" ? ici + 1

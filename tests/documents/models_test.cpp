@@ -4,6 +4,7 @@
 #include "document_fixture.h"
 #include "documents/default_models.h"
 #include "documents/model_files.h"
+#include "documents/windows/model_file_menus.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/menu.h"
@@ -22,6 +23,7 @@ class ModelesEssai : public DocumentsEssai {
  protected:
   void SetUp() override {
     DocumentsEssai::SetUp();
+    installer_menus_modeles();
     installer_dialogues(&dialogues_);
     fixer_racine_modeles(dossier_.chemin());
     sous_dossier_modele("tableau").clear();

@@ -8,6 +8,7 @@
 #include "entities/entity_import.h"
 #include "entities/entity_merge.h"
 #include "entities/reserve.h"
+#include "entities/windows/table_menus.h"
 #include "platform/menu.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"

@@ -5,6 +5,7 @@
 #include "entities/entity_fixture.h"
 #include "entities/field_tools.h"
 #include "entities/team_tools.h"
+#include "entities/windows/table_menus.h"
 #include "platform/menu.h"
 #include "support/shown_dialogs.h"
 

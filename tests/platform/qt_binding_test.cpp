@@ -205,6 +205,29 @@ TEST(FenetreQt, MenuActionsReachTheirHandlersAndMirrorTheItemState) {
   EXPECT_EQ(fen.menu_de(*f.fichier)->actions().size(), 1);
 }
 
+// A grid showing data kept apart (a table of the model): the view follows what the model
+// changes in the data, and the user's move lands in the data.
+TEST(FenetreQt, AGridShowingDataKeptApartFollowsItOnScreen) {
+  DonneesGrille donnees("tireurs");
+  donnees.fixer_nb_colonnes(2);
+  donnees.fixer_nb_lignes(3);
+  donnees.fixer_cellule(1, 1, "DUPONT");
+  FenetreEssai f;
+  f.grille.afficher(donnees);
+  FenetreQt fen(f);
+  f.montrer();
+  auto* vue = qobject_cast<QTableView*>(fen.widget_de(f.grille));
+  QAbstractItemModel* m = vue->model();
+  EXPECT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(m->data(m->index(0, 0)).toString(), "DUPONT");
+  donnees.inserer_ligne(3);
+  donnees.fixer_cellule(1, 3, "MARTIN");
+  EXPECT_EQ(m->rowCount(), 3);
+  EXPECT_EQ(m->data(m->index(2, 0)).toString(), "MARTIN");
+  vue->setCurrentIndex(m->index(2, 0));
+  EXPECT_EQ(donnees.ligne(), 3);
+}
+
 TEST(FenetreQt, GridFollowsTheStateAndUserActionsReachTheGrid) {
   FenetreEssai f;
   FenetreQt fen(f);

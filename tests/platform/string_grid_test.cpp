@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace valdore {
@@ -256,6 +257,74 @@ TEST(GrilleTexte, AColumnDraggedByTheUserCarriesItsCellsObjectsAndWidth) {
   g.fixer_largeur_colonne_par_utilisateur(2, 44);
   EXPECT_EQ(largeur, 2);
   EXPECT_THROW(g.deplacer_colonne(0, 9), std::out_of_range);
+}
+
+// A grid showing the data of a table kept without a window: every change, whoever makes it,
+// reaches the grid's observers (the binding) once, and the user's actions change the data.
+TEST(GrilleTexte, ShowsDataKeptApartAndTheUsersActionsChangeIt) {
+  auto donnees = std::make_unique<DonneesGrille>("tireurs");
+  donnees->fixer_nb_colonnes(3);
+  donnees->fixer_nb_lignes(4);
+  donnees->fixer_colonnes_fixes(0);
+  donnees->fixer_cellule(1, 2, "DUPONT");
+  GrilleTexte g("g");
+  essai::ObservateurEnregistreur vu(g);
+  g.afficher(*donnees);
+  EXPECT_EQ(vu.compter(Aspect::structure), 1);
+  EXPECT_EQ(g.nb_lignes(), 4);
+  EXPECT_EQ(g.colonnes_fixes(), 0);
+  EXPECT_EQ(g.cellule(1, 2), "DUPONT");
+
+  // Changed by the model: told to the grid's observers, batches included.
+  vu.changements.clear();
+  donnees->fixer_cellule(2, 3, "Paris");
+  ASSERT_EQ(vu.changements.size(), 1u);
+  EXPECT_EQ(vu.changements[0].aspect, Aspect::cellule);
+  EXPECT_EQ(vu.changements[0].ligne, 3);
+  EXPECT_EQ(vu.changements[0].colonne, 2);
+  donnees->debut_maj();
+  donnees->inserer_ligne(4);
+  donnees->fixer_cellule(0, 4, "MARTIN");
+  EXPECT_EQ(vu.changements.size(), 1u);
+  donnees->fin_maj();
+  EXPECT_EQ(vu.compter(Aspect::structure), 1);
+  EXPECT_EQ(g.cellule(0, 4), "MARTIN");
+
+  // Changed by the user through the grid: the data holds it, a refusal changes nothing.
+  g.sur_selection = [](int, int l) { return l != 3; };
+  EXPECT_TRUE(g.selectionner_par_utilisateur(1, 4));
+  EXPECT_EQ(donnees->ligne(), 4);
+  EXPECT_FALSE(g.selectionner_par_utilisateur(1, 3));
+  EXPECT_EQ(donnees->ligne(), 4);
+  g.fixer_largeur_colonne_par_utilisateur(2, 91);
+  EXPECT_EQ(donnees->largeur_colonne(2), 91);
+  g.deplacer_colonne_par_utilisateur(1, 2);
+  EXPECT_EQ(donnees->cellule(2, 2), "DUPONT");
+
+  // The data goes first: the grid shows its own again and is no longer told.
+  donnees.reset();
+  EXPECT_EQ(g.nb_lignes(), 5);
+  EXPECT_EQ(g.cellule(1, 2), "");
+  g.fixer_cellule(1, 1, "x");
+  EXPECT_EQ(g.cellule(1, 1), "x");
+}
+
+// Two grids showing one data: both follow it; the grid destroyed first leaves the data whole.
+TEST(GrilleTexte, TwoGridsShowOneDataAndOneGoesFirst) {
+  DonneesGrille donnees("d");
+  donnees.fixer_nb_lignes(3);
+  auto a = std::make_unique<GrilleTexte>("a");
+  GrilleTexte b("b");
+  a->afficher(donnees);
+  b.afficher(donnees);
+  essai::ObservateurEnregistreur vu_b(b);
+  a->fixer_cellule(1, 1, "A");
+  EXPECT_EQ(b.cellule(1, 1), "A");
+  EXPECT_EQ(vu_b.compter(Aspect::cellule), 1);
+  a.reset();
+  donnees.fixer_cellule(1, 2, "B");
+  EXPECT_EQ(b.cellule(1, 2), "B");
+  EXPECT_EQ(donnees.cellule(1, 1), "A");
 }
 
 }  // namespace valdore

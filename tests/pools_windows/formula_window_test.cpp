@@ -312,7 +312,7 @@ TEST_F(FenetreFormuleEssai, TheModifyButtonsOpenTheRowWithOnlyTheFieldsOfTheirKi
       for (const auto& [c, f] : champs) pendant.push_back(verrou(c, f));
     }));
   };
-  fiche_table(sym("suite_tableaux"))->StringGrid1.selectionner(0, 1);
+  fiche_table(sym("suite_tableaux"))->grille.selectionner(0, 1);
   relever({{"suite_tableaux", "nom"},
            {"suite_tableaux", "origine1"},
            {"suite_tableaux", "nom_etendu"}});
@@ -321,7 +321,7 @@ TEST_F(FenetreFormuleEssai, TheModifyButtonsOpenTheRowWithOnlyTheFieldsOfTheirKi
   EXPECT_EQ(verrou("suite_tableaux", "nom"), nullptr);
 
   pendant.clear();
-  fiche_table(sym("description_tableau"))->StringGrid1.selectionner(0, 1);
+  fiche_table(sym("description_tableau"))->grille.selectionner(0, 1);
   relever(
       {{"description_tableau", "nom_etendu"}, {"description_tableau", "destination_vainqueurs"}});
   cliquer("BtnModifieTab");
@@ -340,7 +340,7 @@ TEST_F(FenetreFormuleEssai, TheModifyButtonsOpenTheRowWithOnlyTheFieldsOfTheirKi
   tableaux_pour_formule().charger_suites_tableaux = [&actifs](int n) { actifs.push_back(n); };
   port_.ajouter_reponse(ReponseScriptee::choisir(2));
   port_.ajouter_reponse(ReponseScriptee::oui());
-  fiche_table(sym("suite_tableaux"))->StringGrid1.selectionner(0, 1);
+  fiche_table(sym("suite_tableaux"))->grille.selectionner(0, 1);
   cliquer("BtnModificationForteSuiteTab");
   EXPECT_EQ(nb_suites_tableaux(), 0);
   EXPECT_NE(fenetre_->LabelForSuiteTab.legende().find(": 0"), std::string::npos);
@@ -351,7 +351,7 @@ TEST_F(FenetreFormuleEssai, TheModifyButtonsOpenTheRowWithOnlyTheFieldsOfTheirKi
   bool garde = false;
   dialogues_.ajouter_reponse(
       ReponseDialogue::fiche([&garde](Fiche&) { garde = controle_suites_et_tours(); }));
-  fiche_table(sym("tour_de_poules"))->StringGrid1.selectionner(0, 1);
+  fiche_table(sym("tour_de_poules"))->grille.selectionner(0, 1);
   cliquer("BtnModifTourPoules");
   EXPECT_TRUE(garde);
   EXPECT_FALSE(controle_suites_et_tours());

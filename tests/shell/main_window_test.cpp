@@ -669,9 +669,8 @@ TEST_F(Accueil, AfterAReceptionTheAuxiliaryReadsTheChangedTablesAgainOverItsRows
   // The same object, with the file's fields, its club an object again; the current row kept.
   EXPECT_EQ(indice_entite(tireurs, martin) > 0 ? nom(martin) : "", "MARTINEZ");
   EXPECT_TRUE(est_objet(get_prop(martin, StrToSym("club1"))));
-  EXPECT_EQ(tireurs.entite(tireurs.StringGrid1.ligne()), courante);
-  const std::vector<std::string> cellules =
-      tireurs.StringGrid1.ligne(indice_entite(tireurs, martin));
+  EXPECT_EQ(tireurs.entite(tireurs.grille.ligne()), courante);
+  const std::vector<std::string> cellules = tireurs.grille.ligne(indice_entite(tireurs, martin));
   EXPECT_NE(std::find(cellules.begin(), cellules.end(), "MARTINEZ"), cellules.end());
   // A file cut midway, or gone: every row stays and the number is not taken, so that the
   // next reading tries again.
@@ -686,7 +685,7 @@ TEST_F(Accueil, AfterAReceptionTheAuxiliaryReadsTheChangedTablesAgainOverItsRows
     EXPECT_TRUE(r.tables_rechargees.empty()) << coupe;
     EXPECT_EQ(no_der_modif("tireur"), 9) << coupe;
     EXPECT_EQ(tireurs.nb_lignes(), lignes) << coupe;
-    EXPECT_EQ(tireurs.entite(tireurs.StringGrid1.ligne()), courante) << coupe;
+    EXPECT_EQ(tireurs.entite(tireurs.grille.ligne()), courante) << coupe;
   }
   for (auto& t : tables) t->fermer();
   suivi_auxiliaire() = SuiviAuxiliaire{};

@@ -17,6 +17,7 @@
 #include "documents/windows/floating_tool_bar.h"
 #include "documents/windows/header_editor.h"
 #include "documents/windows/message_window.h"
+#include "documents/windows/model_file_menus.h"
 #include "documents/windows/settings_window.h"
 #include "entities/table_setup.h"
 #include "lang/objects.h"
@@ -947,6 +948,7 @@ void installer_fenetre_documents() {
     s->message_en_attente = [] { return message_diapo().a_montrer; };
     s->ouvrir_message = [] { ouvrir_message_diapo(); };
   }
+  installer_menus_modeles();
   m.sur_montrer = [f, &m](bool modal) {
     f->rafraichir();
     if (!modal) {

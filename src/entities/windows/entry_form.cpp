@@ -718,7 +718,7 @@ void TFicheSaisie::licence_sil_faut() {
 
 void TFicheSaisie::navigue(bool possible, const std::string& cle, int ligne, bool nouveau) {
   if (possible && table) {
-    table->StringGrid1.selectionner(std::max(0, table->StringGrid1.colonne()), ligne);
+    table->grille.selectionner(std::max(0, table->grille.colonne()), ligne);
     initSaisie(table->entite(ligne), nouveau, 0);
   } else if (!cle.empty()) {
     information(texte(cle));
@@ -728,7 +728,7 @@ void TFicheSaisie::navigue(bool possible, const std::string& cle, int ligne, boo
 }
 
 namespace {
-int ligne_courante(TFicheEntites* t) { return t ? t->StringGrid1.ligne() : 0; }
+int ligne_courante(TFicheEntites* t) { return t ? t->grille.ligne() : 0; }
 int derniere_ligne(TFicheEntites* t) { return t ? t->nb_lignes() - 1 : 0; }
 }  // namespace
 
@@ -886,7 +886,7 @@ Alo* TFicheSaisie::importer(bool remplir) {
   Alo* e = chercher_entite("chercher_res", classe, table->liste_reserve);
   // The same import as the reserve menu's: every property, affiliations into their tables.
   Alo* r = importer_de_reserve(table, e);
-  if (r && remplir) initSaisie(table->entite(table->StringGrid1.ligne()), false, 0);
+  if (r && remplir) initSaisie(table->entite(table->grille.ligne()), false, 0);
   return r;
 }
 

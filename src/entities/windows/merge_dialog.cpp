@@ -42,9 +42,7 @@ void TAgglo::preparer(TFicheEntites* t) {
   fixer_legende(majuscule_initiale(message("agglo_x", {IntToEnt(2), classe})));
   Button3.fixer_legende(majuscules(texte("ok")));
   Button4.fixer_legende(texte("annuler"));
-  ligne1 = t->StringGrid1.ligne() > 0 && t->StringGrid1.ligne() < t->nb_lignes()
-               ? t->StringGrid1.ligne()
-               : 0;
+  ligne1 = t->grille.ligne() > 0 && t->grille.ligne() < t->nb_lignes() ? t->grille.ligne() : 0;
   ligne2 = 0;
   Label1.fixer_legende(ligne1 ? texte_affichage(t->entite(ligne1)) : std::string());
   Label2.fixer_legende("");

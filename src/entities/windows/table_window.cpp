@@ -20,6 +20,7 @@
 #include "entities/table_files.h"
 #include "entities/team_tools.h"
 #include "entities/web_rows.h"
+#include "entities/windows/table_menus.h"
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"

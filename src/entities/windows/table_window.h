@@ -1,5 +1,5 @@
 // The table windows of a competition as the user sees them: the controls made around the
-// grid of a TFicheEntites (entities/table_windows.h), which of them the class and the
+// grid of a TFicheEntites (entities/windows/table_controls.h), which of them the class and the
 // station's role allow (entities/table_setup.h), their captions and actions, the docking of a
 // table into its page of the main window or its showing as a separate window, the document
 // and order menus. installer_vues_tables_fenetres puts them behind the model's seam (start-up,
@@ -7,7 +7,7 @@
 #pragma once
 
 #include "entities/table_setup.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_controls.h"
 
 #include <functional>
 #include <string>

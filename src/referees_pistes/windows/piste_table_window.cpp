@@ -4,7 +4,7 @@
 #include "base/texts.h"
 #include "competition/options.h"
 #include "entities/field_tools.h"
-#include "entities/table_windows.h"
+#include "entities/windows/table_controls.h"
 #include "platform/screen.h"
 #include "referees_pistes/piste_status.h"
 #include "services/network_services.h"

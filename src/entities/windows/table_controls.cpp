@@ -1,4 +1,4 @@
-#include "entities/table_windows.h"
+#include "entities/windows/table_controls.h"
 
 namespace valdore {
 
