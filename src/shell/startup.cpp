@@ -483,6 +483,21 @@ void installer_fenetres_resultats(ServicesReseauStation& reseau) {
   };
 }
 
+// The data received from the main computer moves the main window's tabs: the pools or
+// tables tab opened as the phase starts, the tab shown refreshed.
+void installer_affichage_onglets(TFicheAppli& fiche) {
+  PortAffichageDonnees a;
+  a.onglet_affiche = [&fiche] { return fiche.donnee_courante(); };
+  a.montrer_onglet = [&fiche](const std::string& donnee) {
+    if (Onglet* o = fiche.onglet(donnee)) {
+      fiche.marquer_onglet(*o, true);
+      fiche.clic_onglet(*o);
+    }
+  };
+  a.rafraichir_accueil = [&fiche] { fiche.page_accueil().afficher_accueil(); };
+  installer_affichage_donnees_recues(std::move(a));
+}
+
 }  // namespace
 
 void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarrage& demarrage) {
@@ -553,20 +568,7 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
       };
       installer_fenetres_resultats(reseau);
     }
-    // The data received from the main computer moves the main window's tabs: the pools or
-    // tables tab opened as the phase starts, the tab shown refreshed.
-    {
-      PortAffichageDonnees a;
-      a.onglet_affiche = [&fiche] { return fiche.donnee_courante(); };
-      a.montrer_onglet = [&fiche](const std::string& donnee) {
-        if (Onglet* o = fiche.onglet(donnee)) {
-          fiche.marquer_onglet(*o, true);
-          fiche.clic_onglet(*o);
-        }
-      };
-      a.rafraichir_accueil = [&fiche] { fiche.page_accueil().afficher_accueil(); };
-      installer_affichage_donnees_recues(std::move(a));
-    }
+    installer_affichage_onglets(fiche);
     installer_commandes(fiche);
     // The formula window of the run, reached by the pools services through its seam.
     installer_fenetre_formule();
