@@ -805,9 +805,14 @@ void installer_codages(TFicheAppli& f) {
   }
   menu->fixer_legende("Encoding - Encodage");
   std::string lettres = " ";
+  // Each item's number looked up once: every lookup reads the table of encodings anew.
+  constexpr size_t n_items = sizeof ITEMS_CODAGE / sizeof ITEMS_CODAGE[0];
+  int numeros[n_items];
+  for (size_t k = 0; k < n_items; ++k) numeros[k] = numero_item(ITEMS_CODAGE[k]);
   for (const Codage& c : codages_connus()) {
-    for (const ItemCodage& i : ITEMS_CODAGE) {
-      const int numero = numero_item(i);
+    for (size_t k = 0; k < n_items; ++k) {
+      const ItemCodage& i = ITEMS_CODAGE[k];
+      const int numero = numeros[k];
       if (numero != c.numero) continue;
       const std::string codage = i.codage;
       item(*menu, i.nom_element,
