@@ -28,8 +28,10 @@
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_state.h"
 #include "services/document_services.h"
+#include "tables/cards.h"
 #include "tables/general_matches.h"
 #include "tables/received_results.h"
+#include "tables/result_xml.h"
 #include "tables/table_store.h"
 
 #include <cctype>
@@ -240,6 +242,37 @@ void ServicesReseauStation::oter_non_acquitte(const std::string& poul_tab, int n
 void ServicesReseauStation::oter_non_acquitte_places(int, int numero, int place1, int place2) {
   envoi_resultats().oter_places(std::to_string(numero), std::to_string(place1),
                                 std::to_string(place2));
+}
+
+std::string ServicesReseauStation::match_en_xml(Alo* poule, int numero_match, int place1,
+                                                int place2, Alo* cellule1, Alo* cellule2,
+                                                const std::string& statut1,
+                                                const std::string& statut2,
+                                                const std::string& code) {
+  // The pool carries the referees (arbitre, arbitreVideo) the element lists; a typed pool
+  // bout has no match list, so no lamps, priority nor side.
+  Alo* feuille = get_prop(poule, StrToSym("les_tir_feuille"));
+  BoutXml b;
+  b.poule = get_prop_entier(poule, StrToSym("numero"));
+  b.match = poule;
+  b.numero = numero_match;
+  b.place1 = place1;
+  b.place2 = place2;
+  b.tireur1 = nieme(feuille, place1 - 1);
+  b.tireur2 = nieme(feuille, place2 - 1);
+  b.resultat1 = nieme(cellule1, 1);
+  b.resultat2 = nieme(cellule2, 1);
+  b.statut1 = statut1;
+  b.statut2 = statut2;
+  b.cartons1 = nieme(cellule1, POS_CARTONS_CELLULE);
+  b.cartons2 = nieme(cellule2, POS_CARTONS_CELLULE);
+  return ::valdore::match_en_xml(b, code);
+}
+std::string ServicesReseauStation::entete_xml_rivirer(const std::string& nom_document) {
+  return ::valdore::entete_xml_rivirer(nom_document);
+}
+std::string ServicesReseauStation::fin_xml_rivirer(const std::string& nom_document) {
+  return ::valdore::fin_xml_rivirer(nom_document);
 }
 
 Alo* ServicesReseauStation::matchs_non_acquittes_poule(int, int numero) {

@@ -94,6 +94,12 @@ class ServicesReseauStation : public ServicesReseau {
   void oter_non_acquitte_places(int tour, int numero, int place1, int place2) override;
   Alo* matchs_non_acquittes_poule(int tour, int numero) override;
   void sauver_matchs_sans_ak() override;
+  // A pool bout as the results element of the tables' writer, and the document's frame.
+  std::string match_en_xml(Alo* poule, int numero_match, int place1, int place2, Alo* cellule1,
+                           Alo* cellule2, const std::string& statut1, const std::string& statut2,
+                           const std::string& code) override;
+  std::string entete_xml_rivirer(const std::string& nom_document) override;
+  std::string fin_xml_rivirer(const std::string& nom_document) override;
   void traiter_flot_udp() override;
   void lire_fichier_resultat(const std::string& dossier) override;
   void lire_fichiers_resultats(const std::string& dossier) override;

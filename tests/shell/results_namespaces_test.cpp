@@ -96,9 +96,13 @@ std::vector<Bout> bouts_du_tour() {
 }
 
 // What the open competition holds of the round: one line per bout with a result ("pool high
-// low cell cell"), and their number.
+// low (symbol touches) (symbol touches)"), and their number. The cards slot that a typed bout
+// leaves in each cell after its touches is not compared.
 std::vector<std::string> resultats_tenus() {
   std::vector<std::string> r;
+  auto resultat = [](Alo* cellule) {
+    return "(" + AloToTexte(car(cellule)) + " " + AloToTexte(cadr(cellule)) + ")";
+  };
   for (const Bout& b : bouts_du_tour()) {
     Alo* p = get_poule(1, b.poule, "essai");
     Alo* c1 = car(cellule_poule(p, b.haute - 1, b.basse - 1));
@@ -106,8 +110,8 @@ std::vector<std::string> resultats_tenus() {
     if (!c1 && !c2) continue;
     r.push_back(std::to_string(b.poule) + " " + std::to_string(b.haute) + " " +
                 std::to_string(b.basse) + " " +
-                AloToTexte(cellule_poule(p, b.haute - 1, b.basse - 1)) + " " +
-                AloToTexte(cellule_poule(p, b.basse - 1, b.haute - 1)));
+                resultat(cellule_poule(p, b.haute - 1, b.basse - 1)) + " " +
+                resultat(cellule_poule(p, b.basse - 1, b.haute - 1)));
   }
   return r;
 }
@@ -276,10 +280,13 @@ int documents_gardes(const std::string& chemin) {
   return n;
 }
 
-// Not run yet: a pool bout typed on an auxiliary makes no results document so far (the
-// station's network services give no pool bout element, `match_en_xml`, nor its frame), so
-// nothing reaches the register or the main computer. Run it with
-// --gtest_also_run_disabled_tests once they do.
+// Not run yet: every bout now leaves the auxiliary and the restarted auxiliary's register ends
+// empty, but the main computer's files, read again, hold 58 of the 65 bouts. The 7 missing
+// are the 5 typed while the cable was out (kept in the recovery file, offered and taken back
+// after the kill) and 2 of the first half (pool 3, places 3-1 and 4-1). Whether they are
+// acknowledged without being applied, or applied but not yet saved when the main computer is
+// stopped 2 s after the auxiliary, is still to be found. Run it with
+// --gtest_also_run_disabled_tests once they are held.
 TEST(ResultatsEspaces,
      DISABLED_APoolRoundTypedOnAnAuxiliaryReachesTheMainComputerThroughLossAndAKill) {
   essai::ReseauEspaces reseau;
