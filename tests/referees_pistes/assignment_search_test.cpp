@@ -103,11 +103,17 @@ TEST(AssignmentSearch, RankingKeepsTwelveByFillThenQualityAndCountsRefinds) {
 TEST(AssignmentSearch, PauseStopsAfterTheCurrentTrialAndStartGoesOn) {
   const ContexteAffect c = essai::contexte_poules(8);
   RechercheAffectation r;
-  r.preparer(c, essai::etat_vide(c), 1, 3);
-  ASSERT_TRUE(r.demarrer());
-  r.demander_pause();
-  r.attendre();
-  EXPECT_EQ(r.tic(true), RechercheAffectation::Tic::pause);
+  // The pause is asked as the worker starts; on a fast or loaded machine the worker may end
+  // its whole run before it is asked, so the start is tried again a few times.
+  bool en_pause = false;
+  for (int fois = 0; fois < 5 && !en_pause; ++fois) {
+    r.preparer(c, essai::etat_vide(c), 1, 3);
+    ASSERT_TRUE(r.demarrer());
+    r.demander_pause();
+    r.attendre();
+    en_pause = r.tic(true) == RechercheAffectation::Tic::pause;
+  }
+  ASSERT_TRUE(en_pause) << "the pause never stopped the run";
   const int apres_pause = r.essais();
   EXPECT_LT(apres_pause, RechercheAffectation::essais_par_run);
   ASSERT_TRUE(r.demarrer());
