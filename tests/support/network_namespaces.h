@@ -14,6 +14,7 @@
 // `creer` says why and the test skips.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -86,10 +87,13 @@ class ReseauEspaces {
   bool perte(int i, int pour_cent) const {
     sh(dans(i, "nft delete table inet perte_essai"));
     if (pour_cent <= 0) return true;
-    // 100 % is the cable pulled: every datagram (nft refuses a random test always true).
+    // 100 % is the cable pulled: every datagram. Below, one datagram in every 100/p is dropped,
+    // the first one included, each way: the rate asked, and a loss that a short exchange (a
+    // load is a few dozen large datagrams) always meets, where a random draw could miss it.
+    const int pas = std::max(1, (100 + pour_cent / 2) / pour_cent);
     const std::string regle = pour_cent >= 100 ? std::string(" meta l4proto udp counter drop")
-                                               : " meta l4proto udp numgen random mod 100 \\< " +
-                                                     std::to_string(pour_cent) + " counter drop";
+                                               : " meta l4proto udp numgen inc mod " +
+                                                     std::to_string(pas) + " == 0 counter drop";
     return sh(dans(i, "nft add table inet perte_essai")) == 0 &&
            sh(dans(i,
                    "nft add chain inet perte_essai entree "
