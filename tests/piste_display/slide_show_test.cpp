@@ -23,7 +23,6 @@
 #include "support/temp_folder.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QNetworkDatagram>
@@ -46,6 +45,20 @@ void image_unie(const std::string& chemin, int l, int h, Qt::GlobalColor c) {
   i.fill(c);
   ASSERT_TRUE(i.save(QString::fromStdString(chemin)));
 }
+
+// The toolkit's own dialogs, but for the file chooser, which gives the file the test chose:
+// Qt's file dialog reads its folder on a thread of its own, and an answer typed into it
+// while that runs can be taken for a move into the folder, leaving the dialog open.
+class DialoguesFichierChoisi : public DialoguesQt {
+ public:
+  std::string choisi;
+  int demandes = 0;
+  std::optional<std::string> fichier(const DemandeFichier&) override {
+    ++demandes;
+    if (choisi.empty()) return std::nullopt;
+    return choisi;
+  }
+};
 
 class DiaporamaLumora : public ::testing::Test {
  protected:
@@ -80,16 +93,14 @@ class DiaporamaLumora : public ::testing::Test {
     QApplication::processEvents();
   }
   // Answers the modal windows that `agir` opens: the explanation by its ok button, the file
-  // dialog by the chosen file.
+  // chooser by the chosen file.
   void en_repondant(const std::string& fichier, const std::function<void()>& agir) {
+    dialogues_qt_.choisi = fichier;
     QTimer t;
     t.setInterval(20);
     QObject::connect(&t, &QTimer::timeout, [&] {
       QWidget* w = QApplication::activeModalWidget();
-      if (auto* f = qobject_cast<QFileDialog*>(w)) {
-        f->selectFile(QString::fromStdString(fichier));
-        QMetaObject::invokeMethod(f, "accept");
-      } else if (auto* d = dynamic_cast<DialogueFicheQt*>(w)) {
+      if (auto* d = dynamic_cast<DialogueFicheQt*>(w)) {
         if (auto* q = dynamic_cast<TFicheDialogue*>(d->fiche())) {
           ++explications_;
           essai::cliquer_bouton(*d, q->btnOk);
@@ -99,6 +110,7 @@ class DiaporamaLumora : public ::testing::Test {
     t.start();
     agir();
     t.stop();
+    dialogues_qt_.choisi.clear();
   }
   void recevoir(const std::string& texte) { f_->recevoir(DatagrammeUdp{"10.0.0.9", 50100, texte}); }
 
@@ -106,7 +118,7 @@ class DiaporamaLumora : public ::testing::Test {
   const std::string prog_ = d_ / "Lumora";
   const std::string photos_ = d_ / "photos";
   ServiceDialogues* avant_ = &dialogues();
-  DialoguesQt dialogues_qt_;
+  DialoguesFichierChoisi dialogues_qt_;
   LecteurImagesQt lecteur_;
   HorlogeManuelle horloge_;
   int explications_ = 0;
