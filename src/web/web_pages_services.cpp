@@ -48,9 +48,4 @@ Alo* ServicesWebPages::tableau_en_html(bool ecrire, const std::string& chemin,
 
 std::string ServicesWebPages::adresse_service_web() { return hote_service_web(); }
 
-void installer_services_web_pages() {
-  static ServicesWebPages pages;
-  installer_services_web(&pages);
-}
-
 }  // namespace valdore

@@ -30,7 +30,7 @@ class ServicesWebPages : public ServicesWeb {
   std::string adresse_service_web() override;
 };
 
-// Installs the page writers as the web services of the run (one instance for the program).
-void installer_services_web_pages();
+// The page writers are the base of the run's web services: start-up installs them with the
+// publication (installer_services_publication_web of web/publication_services.h).
 
 }  // namespace valdore

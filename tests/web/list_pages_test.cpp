@@ -13,6 +13,7 @@
 #include "pools/provisional_ranking.h"
 #include "services/web_services.h"
 #include "web/list_pages.h"
+#include "web/publication_services.h"
 #include "web/web_pages_services.h"
 #include "web/xhtml_pages.h"
 
@@ -251,7 +252,7 @@ TEST_F(PagesListes, TheWebModeReturnsThePageAndNamesNoLocalFile) {
 
 TEST_F(PagesListes, TheWebSeamAnswersWithThePageWriters) {
   EXPECT_FALSE(services_web().pages_html_disponibles());
-  installer_services_web_pages();
+  installer_services_publication_web();
   EXPECT_TRUE(services_web().pages_html_disponibles());
   EXPECT_FALSE(services_web().disponible());
   std::string titre, texte;
