@@ -13,6 +13,7 @@
 #include "support/temp_folder.h"
 
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QThread>
 #include <QUdpSocket>
@@ -79,6 +80,9 @@ class ProgrammeLumora {
     for (int i = 0; i < 100 && premiere_reponse.empty(); ++i)
       premiere_reponse = demander("DemandeAppliLancee", 100);
     ASSERT_NE(premiere_reponse.find("|Lumora|AppliLancee|"), std::string::npos) << premiere_reponse;
+    // A slow start leaves several of those requests queued at the program: their answers,
+    // which come late, are not the answers of the next questions.
+    while (selecteur_.waitForReadyRead(500)) vider();
   }
   // The other ports of the range let go.
   void liberer_ports() { bouchons_.clear(); }
@@ -88,6 +92,7 @@ class ProgrammeLumora {
   std::string demander(const std::string& commande, int attente_ms) {
     const std::string m = coder_VLD1_2("|VLD1|essai|" + std::to_string(selecteur_.localPort()) +
                                        "|ValdoreSwitch|" + commande + "|");
+    vider();
     selecteur_.writeDatagram(m.data(), qint64(m.size()), QHostAddress::LocalHost, quint16(port_));
     if (!selecteur_.waitForReadyRead(attente_ms)) return "";
     QByteArray b(int(selecteur_.pendingDatagramSize()), 0);
@@ -117,6 +122,11 @@ class ProgrammeLumora {
         QThread::msleep(100);
     }
     return ecart;
+  }
+
+  // Drops the answers already received.
+  void vider() {
+    while (selecteur_.hasPendingDatagrams()) selecteur_.receiveDatagram();
   }
 
   ReglagesPiste reglages;  // the program's folders, the other settings at their start values
