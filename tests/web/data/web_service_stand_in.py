@@ -12,7 +12,13 @@ account's digest, is refused.
   GET  /pages                     the stored file names, one a line, in the order first stored
   GET  /page?file=NAME            the content last stored under that name
   GET  /log                       one line per request: method, path, and "refused" or "ok"
+Further requests are served by the modules "stand_in_*.py" beside this file: each defines
+ROUTES, a dict from ("GET" or "POST", path) to a function(handler, url, body) that answers
+through handler.answer() and notes its verdict through handler.note(); body is the POST's
+decoded body (None for a GET). They share this module's ACCOUNT, DIGEST, LOCK and form().
 """
+import glob
+import importlib.util
 import os
 import sys
 import threading
@@ -25,6 +31,7 @@ PAGES = {}
 ORDER = []
 LOG = []
 LOCK = threading.Lock()
+ROUTES = {}
 
 
 def form(text):
@@ -86,12 +93,16 @@ class Handler(BaseHTTPRequestHandler):
         if url.path == "/log":
             with LOCK:
                 return self.answer("\n".join(LOG))
+        if ("GET", url.path) in ROUTES:
+            return ROUTES[("GET", url.path)](self, url, None)
         self.answer("not found", 404)
 
     def do_POST(self):
         url = urlparse(self.path)
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length).decode("latin-1")
+        if ("POST", url.path) in ROUTES:
+            return ROUTES[("POST", url.path)](self, url, body)
         if url.path != "/prog/storeFileValdoreV5.php":
             return self.answer("not found", 404)
         f = form(body)
@@ -110,7 +121,19 @@ class Handler(BaseHTTPRequestHandler):
         self.answer("true num_connect=1")
 
 
+def load_routes():
+    """The routes of the modules stand_in_*.py beside this file."""
+    sys.modules.setdefault("web_service_stand_in", sys.modules[__name__])
+    here = os.path.dirname(os.path.abspath(__file__))
+    for path in sorted(glob.glob(os.path.join(here, "stand_in_*.py"))):
+        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        ROUTES.update(module.ROUTES)
+
+
 def main():
+    load_routes()
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
