@@ -11,7 +11,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev
   fonts-liberation fontconfig
-  socat python3 python3-pyftpdlib
+  socat python3 python3-pyftpdlib lftp
   iproute2 nftables util-linux
   xvfb xauth imagemagick
   libxml2-utils poppler-utils qpdf

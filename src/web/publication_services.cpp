@@ -21,6 +21,8 @@ ServicesPublicationWeb::ServicesPublicationWeb() : pages_(connexion_web(), file_
     connexion_web().etat().interrupteur_html = true;
     marquer_modifiee();
   };
+  ftp_.repertoire_web = [this] { return repertoire_web(); };
+  ftp_.journal = [](const std::string& l) { connexion_web().journal_http().ajouter(l); };
 }
 
 void ServicesPublicationWeb::montrer_fiche_http(bool permis) {
@@ -28,13 +30,22 @@ void ServicesPublicationWeb::montrer_fiche_http(bool permis) {
 }
 
 void ServicesPublicationWeb::montrer_fiche_ftp() {
-  information(texte("partie_pas_encore_disponible"));
+  if (montrer_ftp)
+    montrer_ftp();
+  else
+    information(texte("partie_pas_encore_disponible"));
 }
 void ServicesPublicationWeb::montrer_fiche_oris() {
-  information(texte("partie_pas_encore_disponible"));
+  if (montrer_oris)
+    montrer_oris();
+  else
+    information(texte("partie_pas_encore_disponible"));
 }
 void ServicesPublicationWeb::montrer_a_propos(bool ouvert_par_utilisateur) {
-  if (ouvert_par_utilisateur) information(texte("partie_pas_encore_disponible"));
+  if (a_propos)
+    a_propos(ouvert_par_utilisateur);
+  else if (ouvert_par_utilisateur)
+    information(texte("partie_pas_encore_disponible"));
 }
 
 void ServicesPublicationWeb::journaliser_temps_reponse() {
@@ -43,6 +54,7 @@ void ServicesPublicationWeb::journaliser_temps_reponse() {
 
 void ServicesPublicationWeb::competition_fermee() {
   if (fermer_fenetre) fermer_fenetre();
+  ftp_.reinitialiser();
   connexion().deconnecter();
   oublier_pages_publiees();
 }
@@ -53,12 +65,27 @@ std::string ServicesPublicationWeb::repertoire_web() {
 }
 
 void ServicesPublicationWeb::publier_fichiers(const std::vector<std::string>& chemins) {
-  if (connexion().HTTPhtmlEnvoi_actif()) pages_.publier_chemins(chemins);
+  if (ftp_.actif()) {
+    // The files already stand in the web folder: the client is given their names there.
+    const std::string dossier = repertoire_web();
+    std::vector<std::string> noms;
+    for (const std::string& c : chemins) {
+      std::string n = c;
+      if (!dossier.empty() && n.size() > dossier.size() &&
+          n.compare(0, dossier.size(), dossier) == 0)
+        n = n.substr(dossier.size());
+      while (!n.empty() && (n[0] == '/' || n[0] == '\\')) n.erase(0, 1);
+      noms.push_back(n);
+    }
+    ftp_.publier(noms);
+  } else if (connexion().HTTPhtmlEnvoi_actif()) {
+    pages_.publier_chemins(chemins);
+  }
 }
 
 bool ServicesPublicationWeb::trop_de_fichiers_en_attente(const std::string& quoi) {
-  if (!connexion().HTTPhtmlEnvoi_actif()) return true;
-  const size_t n = file_.nombre();
+  if (!ftp_.actif() && !connexion().HTTPhtmlEnvoi_actif()) return true;
+  const size_t n = ftp_.actif() ? ftp_.nombre_en_attente() : file_.nombre();
   if (n < FileEnvoiHttp::LIMITE_FICHIERS) return false;
   connexion().journal_http().ajouter("### " + quoi + " : " + texte("refaire_demande") + " " +
                                      std::to_string(n));

@@ -6,6 +6,7 @@
 // windows does it); without a window, montrer_fiche_http does nothing.
 #pragma once
 
+#include "web/ftp_publication.h"
 #include "web/page_publication.h"
 #include "web/published_pages.h"
 #include "web/request_queues.h"
@@ -23,11 +24,13 @@ class ServicesPublicationWeb : public ServicesWebPages {
   ConnexionWeb& connexion() { return connexion_web(); }
   FileEnvoiHttp& file() { return file_; }
   PublicationPages& pages() { return pages_; }
+  PublicationFtp& ftp() { return ftp_; }
 
   // Publishing is there once the publication window has registered itself.
   bool disponible() const override { return static_cast<bool>(montrer_fenetre); }
   void montrer_fiche_http(bool permis) override;
-  // The FTP and ORIS windows and the about box are still to come: the user is told so.
+  // The FTP window (through montrer_ftp, set by the window); the ORIS window and the about
+  // box through their own seams.
   void montrer_fiche_ftp() override;
   void montrer_fiche_oris() override;
   void montrer_a_propos(bool ouvert_par_utilisateur) override;
@@ -47,6 +50,12 @@ class ServicesPublicationWeb : public ServicesWebPages {
   }
 
   bool HTTPhtmlEnvoi_actif() override { return connexion().HTTPhtmlEnvoi_actif(); }
+  bool ftp_actif() override { return ftp_.actif(); }
+  // Files wait, or a finished run of the client waits to be collected.
+  bool fichiers_ftp_en_attente() override {
+    return ftp_.actif() && (ftp_.nombre_en_attente() > 0 || ftp_.travail_en_cours());
+  }
+  void ftp_envoyer_en_attente() override { ftp_.envoyer_en_attente(); }
   void pomper_fichiers_http() override { file_.pomper(); }
   bool demande_hello_en_cours() override { return connexion().etat().requete_en_cours; }
   bool reponse_hello_en_attente() override { return connexion().etat().reponse_prete; }
@@ -68,6 +77,8 @@ class ServicesPublicationWeb : public ServicesWebPages {
   // competition and reloads its fields at its next showing (set by the window).
   std::function<void(std::vector<std::string>&, std::vector<std::string>&)> memos;
   std::function<void()> montrer_fenetre;
+  std::function<void()> montrer_ftp, montrer_oris;
+  std::function<void(bool)> a_propos;
   std::function<void()> fermer_fenetre;
   // The window's setting "Delay between HTML uploads", seconds.
   int delai_entre_envois_s = 10;
@@ -75,6 +86,7 @@ class ServicesPublicationWeb : public ServicesWebPages {
  private:
   FileEnvoiHttp file_;
   PublicationPages pages_;
+  PublicationFtp ftp_;
   bool republication_demandee_ = false;
 };
 
