@@ -95,7 +95,11 @@
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "web/publication_services.h"
+#include "web/windows/about_box.h"
+#include "web/windows/ftp_window.h"
+#include "web/windows/oris_window.h"
 #include "web/windows/publication_window.h"
+#include "web/windows/update_window.h"
 
 #include <map>
 #include <unistd.h>
@@ -624,6 +628,15 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     installer_fenetres_pistes();
     // The referee assignment window, opened by the referees subsystem through its seam.
     installer_fenetre_affectation_arbitres();
+    // The FTP, ORIS and about windows of web publishing; the update of the program's files
+    // from the update site, its texts loaded again into the main window's captions.
+    installer_fenetre_ftp();
+    installer_fenetre_oris([] { maj_menu_envoi_auto(); });
+    installer_fenetre_a_propos();
+    installer_mise_a_jour({d.base, d.executable, d.ressources1, d.ressources2}, [&fiche] {
+      fiche.init_captions();
+      fiche.aller_a_la_table("accueil", true);
+    });
     fixer_dossier_drapeaux(d.drapeaux);
     fiche.init_captions();
     preparer_fenetres();

@@ -23,6 +23,13 @@ ServicesPublicationWeb::ServicesPublicationWeb() : pages_(connexion_web(), file_
   };
   ftp_.repertoire_web = [this] { return repertoire_web(); };
   ftp_.journal = [](const std::string& l) { connexion_web().journal_http().ajouter(l); };
+  // FTP and HTTP publication exclude each other.
+  c.connexion_ouverte = [this] { arreter_ftp(); };
+}
+
+void ServicesPublicationWeb::arreter_ftp() {
+  ftp_.arreter();
+  if (ftp_arrete) ftp_arrete();
 }
 
 void ServicesPublicationWeb::montrer_fiche_http(bool permis) {
@@ -54,6 +61,7 @@ void ServicesPublicationWeb::journaliser_temps_reponse() {
 
 void ServicesPublicationWeb::competition_fermee() {
   if (fermer_fenetre) fermer_fenetre();
+  if (fermer_ftp) fermer_ftp();
   ftp_.reinitialiser();
   connexion().deconnecter();
   oublier_pages_publiees();

@@ -6,7 +6,9 @@
 // windows does it); without a window, montrer_fiche_http does nothing.
 #pragma once
 
+#include "web/about_info.h"
 #include "web/ftp_publication.h"
+#include "web/oris_settings.h"
 #include "web/page_publication.h"
 #include "web/published_pages.h"
 #include "web/request_queues.h"
@@ -25,6 +27,8 @@ class ServicesPublicationWeb : public ServicesWebPages {
   FileEnvoiHttp& file() { return file_; }
   PublicationPages& pages() { return pages_; }
   PublicationFtp& ftp() { return ftp_; }
+  // Switches FTP publication off (a button, an HTTP connection opened).
+  void arreter_ftp();
 
   // Publishing is there once the publication window has registered itself.
   bool disponible() const override { return static_cast<bool>(montrer_fenetre); }
@@ -34,6 +38,18 @@ class ServicesPublicationWeb : public ServicesWebPages {
   void montrer_fiche_ftp() override;
   void montrer_fiche_oris() override;
   void montrer_a_propos(bool ouvert_par_utilisateur) override;
+  // The latest version known (the about box compares it); the update of the program's
+  // files, stepped through maj (set by the update's installer).
+  void fixer_derniere_version(const std::string& version) override {
+    info_derniere_version() = version;
+  }
+  void etude_maj() override {
+    if (maj) maj();
+  }
+  // The ORIS settings (web/oris_settings.h).
+  bool oris_actif() override { return reglages_oris().actif(); }
+  bool envoi_auto_oris() override { return reglages_oris().envoi_auto; }
+  void fixer_envoi_auto_oris(bool actif) override { reglages_oris().envoi_auto = actif; }
   // The response-time statistics are still to come: the user is told so.
   void journaliser_temps_reponse() override;
   void republier_formule_si_publiee() override { pages_.republier_formule_si_publiee(); }
@@ -78,7 +94,11 @@ class ServicesPublicationWeb : public ServicesWebPages {
   std::function<void(std::vector<std::string>&, std::vector<std::string>&)> memos;
   std::function<void()> montrer_fenetre;
   std::function<void()> montrer_ftp, montrer_oris;
+  // FTP was switched off (the FTP window follows); the competition closed (the FTP window
+  // closes and loads its fields again at its next showing).
+  std::function<void()> ftp_arrete, fermer_ftp;
   std::function<void(bool)> a_propos;
+  std::function<void()> maj;
   std::function<void()> fermer_fenetre;
   // The window's setting "Delay between HTML uploads", seconds.
   int delai_entre_envois_s = 10;

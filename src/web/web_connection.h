@@ -94,6 +94,9 @@ class ConnexionWeb {
   // an accepted connection (set by the publisher).
   std::function<void()> vider_files;
   std::function<void()> publier_index_redirection;
+  // An accepted connection opened (FTP publication is switched off then; set by the
+  // publisher).
+  std::function<void()> connexion_ouverte;
 
   // ---- addresses ----
   std::string url_defaut() const;

@@ -9,6 +9,7 @@
 #include "build_paths.h"
 #include "lang/objects.h"
 #include "page_fixture.h"
+#include "support/config_folder.h"
 #include "support/stand_in_server.h"
 #include "support/temp_folder.h"
 #include "web/publication_services.h"
@@ -32,9 +33,7 @@ class PublicationFtpEssai : public essai::PagesEssai {
  protected:
   void SetUp() override {
     PagesEssai::SetUp();
-    const char* ancien = std::getenv("XDG_CONFIG_HOME");
-    ancien_xdg_ = ancien ? ancien : "";
-    setenv("XDG_CONFIG_HOME", reglages_.chemin().c_str(), 1);
+    reglages_.activer();
     installer_services_publication_web();
     web_ = dossier_ / "Web";
     creer_dossier(web_);
@@ -47,10 +46,7 @@ class PublicationFtpEssai : public essai::PagesEssai {
     ftp().executer = nullptr;
     crochets_publication() = CrochetsPublication{};
     serveur_.reset();
-    if (ancien_xdg_.empty())
-      unsetenv("XDG_CONFIG_HOME");
-    else
-      setenv("XDG_CONFIG_HOME", ancien_xdg_.c_str(), 1);
+    reglages_.retablir();
     PagesEssai::TearDown();
   }
 
@@ -105,8 +101,9 @@ class PublicationFtpEssai : public essai::PagesEssai {
     }
   }
 
-  essai::DossierTemporaire reglages_, serveur_dossier_;
-  std::string ancien_xdg_, web_, racine_;
+  essai::ConfigurationEssai reglages_;
+  essai::DossierTemporaire serveur_dossier_;
+  std::string web_, racine_;
   std::unique_ptr<essai::ServeurEssai> serveur_;
 };
 

@@ -11,46 +11,16 @@
 #include "support/stand_in_server.h"
 #include "support/temp_folder.h"
 #include "web/update_files.h"
+#include "web/update_site.h"
 
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace valdore {
 namespace {
-
-std::string hex(const std::string& o) {
-  std::string r;
-  char b[3];
-  for (unsigned char c : o) {
-    std::snprintf(b, sizeof b, "%02x", c);
-    r += b;
-  }
-  return r;
-}
-
-// The signature of the message with the tests' private key.
-std::string signer(const std::string& message) {
-  const std::string pem =
-      essai::lire(std::string(VALDORE_TEST_DATA_DIR) + "/web/data/update/test_private_key.pem");
-  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  EVP_PKEY* cle = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  unsigned char sig[64];
-  size_t n = sizeof sig;
-  EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, cle);
-  EVP_DigestSign(ctx, sig, &n, reinterpret_cast<const unsigned char*>(message.data()),
-                 message.size());
-  EVP_MD_CTX_free(ctx);
-  EVP_PKEY_free(cle);
-  BIO_free(bio);
-  return std::string(reinterpret_cast<char*>(sig), n);
-}
 
 class MiseAJourEssai : public ::testing::Test {
  protected:
@@ -67,8 +37,7 @@ class MiseAJourEssai : public ::testing::Test {
     m_.nom_dossier_systeme = "Systeme";
     m_.fichier_textes = "textes_fra.txt";
     m_.liste_locale = appli_ / "update.txt";
-    m_.cle_publique =
-        essai::lire(std::string(VALDORE_TEST_DATA_DIR) + "/web/data/update/test_public_key.pem");
+    m_.cle_publique = essai::cle_publique_essai();
   }
   void TearDown() override {
     fixer_defaillance_ecriture(0);
@@ -79,22 +48,7 @@ class MiseAJourEssai : public ::testing::Test {
   // from the signed ones: `servis`).
   void publier(const std::map<std::string, std::string>& fichiers,
                const std::map<std::string, std::string>& servis = {}, bool signe = true) {
-    std::string liste = "(", sommes;
-    for (const auto& [chemin, corps] : fichiers) {
-      liste += "{[chemin \"" + chemin + "\"] [date 10/11/2022] [type texte]}";
-      sommes += sha256_hex(corps) + " " + chemin + "\n";
-      // The site serves the file under its name with the blank ("%20" in the address).
-      if (!chemin_maj_sur(chemin)) continue;
-      std::string nom = chemin;
-      for (size_t i = nom.find("%20"); i != std::string::npos; i = nom.find("%20"))
-        nom.replace(i, 3, " ");
-      const std::string local = site_ / nom;
-      creer_dossier(dossier_de(local));
-      essai::poser(local, servis.count(chemin) ? servis.at(chemin) : corps);
-    }
-    essai::poser(site_ / "update.txt", liste + ")");
-    essai::poser(site_ / "update.sha256", sommes);
-    essai::poser(site_ / "update.sha256.sig", hex(signe ? signer(sommes) : std::string(64, 'x')));
+    essai::publier_site_maj(site_.chemin(), fichiers, servis, signe);
   }
   void executer() {
     for (int i = 0; i < 20 && !m_.fini(); ++i) m_.etape();

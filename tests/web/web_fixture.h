@@ -10,6 +10,7 @@
 #include "lang/objects.h"
 #include "page_fixture.h"
 #include "platform/settings.h"
+#include "support/config_folder.h"
 #include "support/stand_in_server.h"
 #include "ui/dialog_window.h"
 #include "web/publication_services.h"
@@ -27,9 +28,7 @@ class PublicationEssai : public PagesEssai {
 
   void SetUp() override {
     PagesEssai::SetUp();
-    const char* ancien = std::getenv("XDG_CONFIG_HOME");
-    ancien_xdg_ = ancien ? ancien : "";
-    setenv("XDG_CONFIG_HOME", reglages_.chemin().c_str(), 1);
+    reglages_.activer();
     Reglages::utilisateur().ecrire("Web/cle_digest", CLE);
     digest_ = digest_mot_de_passe("secret", CLE);
     setenv("VALDORE_STANDIN_DIGEST", digest_.c_str(), 1);
@@ -53,10 +52,7 @@ class PublicationEssai : public PagesEssai {
     connexion().journal_http().prendre();
     connexion().journal_brivo().prendre();
     serveur_.reset();
-    if (ancien_xdg_.empty())
-      unsetenv("XDG_CONFIG_HOME");
-    else
-      setenv("XDG_CONFIG_HOME", ancien_xdg_.c_str(), 1);
+    reglages_.retablir();
     PagesEssai::TearDown();
   }
 
@@ -87,8 +83,8 @@ class PublicationEssai : public PagesEssai {
   }
   std::vector<std::string> console_texte() { return prendre_console_attente(); }
 
-  DossierTemporaire reglages_;
-  std::string ancien_xdg_, digest_;
+  ConfigurationEssai reglages_;
+  std::string digest_;
   std::unique_ptr<ServeurEssai> serveur_;
 };
 
