@@ -216,6 +216,8 @@ class ServicesWeb {
   virtual void fixer_derniere_version(const std::string& version) {}
   // Fills and shows the about box, comparing the version with the latest one known.
   virtual void montrer_a_propos(bool ouvert_par_utilisateur) {}
+  // Opens the maker's web site, or its demonstrations page, in the user's language.
+  virtual void ouvrir_site_editeur(bool demonstrations) {}
   // Studies the update list (whether a newer version can be installed); once per run.
   virtual void etude_maj() {}
 

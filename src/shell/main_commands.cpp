@@ -1100,6 +1100,8 @@ void installer_reseau_web(TFicheAppli& f) {
     maj_menu_envoi_auto();
   });
   sur(f, "Apropos1", [] { par_web([](ServicesWeb& w) { w.montrer_a_propos(true); }); });
+  sur(f, "SitewebdValdore1", [] { par_web([](ServicesWeb& w) { w.ouvrir_site_editeur(false); }); });
+  sur(f, "demonstrations", [] { par_web([](ServicesWeb& w) { w.ouvrir_site_editeur(true); }); });
 }
 
 void installer_chronometrage(TFicheAppli& f) {

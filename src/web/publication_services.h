@@ -38,6 +38,9 @@ class ServicesPublicationWeb : public ServicesWebPages {
   void montrer_fiche_ftp() override;
   void montrer_fiche_oris() override;
   void montrer_a_propos(bool ouvert_par_utilisateur) override;
+  void ouvrir_site_editeur(bool demonstrations) override {
+    if (site_editeur) site_editeur(demonstrations);
+  }
   // The latest version known (the about box compares it); the update of the program's
   // files, stepped through maj (set by the update's installer).
   void fixer_derniere_version(const std::string& version) override {
@@ -99,6 +102,7 @@ class ServicesPublicationWeb : public ServicesWebPages {
   std::function<void()> ftp_arrete, fermer_ftp;
   std::function<void(bool)> a_propos;
   std::function<void()> maj;
+  std::function<void(bool)> site_editeur;
   std::function<void()> fermer_fenetre;
   // The window's setting "Delay between HTML uploads", seconds.
   int delai_entre_envois_s = 10;

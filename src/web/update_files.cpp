@@ -11,11 +11,11 @@
 #include "lang/value_reader.h"
 #include "platform/os.h"
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 
 namespace valdore {
 
@@ -160,16 +160,24 @@ ReponseHttp MiseAJour::get(const std::string& url) {
   return http_get(url, o);
 }
 
+// The path as the lines show it: without the update base, or else without the program folder.
+std::string MiseAJour::court(const std::string& chemin) const {
+  if (!base.empty() && chemin.rfind(base, 0) == 0) return chemin.substr(base.size());
+  const std::string dossier = dossier_appli + "/";
+  if (!dossier_appli.empty() && chemin.rfind(dossier, 0) == 0) return chemin.substr(dossier.size());
+  return chemin;
+}
+
 void MiseAJour::echec(const std::string& message, const std::string& chemin) {
   if (succes_.empty() && echecs_.empty() && ouvrir_fenetre) ouvrir_fenetre(titres_[0]);
-  echecs_ += "\n" + message + " " + chemin;
-  if (ligne) ligne(message + " " + chemin);
+  echecs_ += "\n" + message + " " + court(chemin);
+  if (ligne) ligne(message + " " + court(chemin));
 }
 
 void MiseAJour::reussite(const std::string& chemin) {
   if (succes_.empty() && echecs_.empty() && ouvrir_fenetre) ouvrir_fenetre(titres_[0]);
-  succes_ += "\n " + chemin;
-  if (ligne) ligne(" " + chemin);
+  succes_ += "\n " + court(chemin);
+  if (ligne) ligne(" " + court(chemin));
 }
 
 bool MiseAJour::demarrer() {

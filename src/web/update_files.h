@@ -90,6 +90,7 @@ class MiseAJour {
   Alo* entree_locale(const std::string& chemin);
   void echec(const std::string& message, const std::string& chemin);
   void reussite(const std::string& chemin);
+  std::string court(const std::string& chemin) const;
   ReponseHttp get(const std::string& url);
 
   bool demarre_ = false, occupe_ = false, arrete_ = false, fini_ = false, textes_ = false;

@@ -43,11 +43,15 @@
 #include "shell/web_open.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
+#include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
 #include "ui/typed_edit_fields.h"
 #include "user_folders.h"
+#include "web/windows/about_box.h"
+#include "web/windows/ftp_window.h"
+#include "web/windows/oris_window.h"
 #include "web/windows/publication_window.h"
 
 #include <QAction>
@@ -967,8 +971,7 @@ TEST_F(Commandes, ThePublishingCommandsWriteRecordAndPublishTheirPages) {
   cliquer_menu(*f_->Fichier1, "FichierKabcom1");
   ASSERT_EQ(u_.messages.size(), 1u);
   EXPECT_NE(u_.messages.back().find(texte("pas_encore_tab")), std::string::npos);
-  // The windows of web publishing: the publication window shown; the user told while the
-  // FTP and ORIS windows are not there, then shown.
+  // The windows of web publishing: the publication, FTP and ORIS windows shown, nothing told.
   u_.messages.clear();
   cliquer_menu(*f_->MenuWeb, "ParametresHTTP1");
   EXPECT_TRUE(u_.messages.empty());
@@ -981,10 +984,12 @@ TEST_F(Commandes, ThePublishingCommandsWriteRecordAndPublishTheirPages) {
     if (std::string(nom) == "ParametresHTTP1") continue;
     u_.messages.clear();
     cliquer_menu(*menu, nom);
-    ASSERT_EQ(u_.messages.size(), 1u) << nom;
-    EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos)
-        << nom;
+    EXPECT_TRUE(u_.messages.empty()) << nom;
   }
+  EXPECT_TRUE(fenetre_ftp_programme().visible());
+  EXPECT_TRUE(fenetre_oris_programme().visible());
+  fenetre_ftp_programme().cacher();
+  fenetre_oris_programme().cacher();
   PagesEnregistrees web;
   web.dossier_web = d_ / "web";
   fs::create_directories(web.dossier_web);
@@ -1188,6 +1193,28 @@ TEST_F(Commandes, ReleasingThePoolsForAFormulaChangeSavesThemWithTheMainFileAsOn
     EXPECT_EQ(lire_fichier(joindre_chemin(poules.dossier, f)).value_or(""), "nouveau\r\n") << f;
   EXPECT_EQ(ecritures_en_attente(), 0);
   EXPECT_FALSE(fichier_existe(joindre_chemin(poules.dossier, FICHIER_JOURNAL_ENSEMBLE)));
+}
+
+// ---- the FTP, ORIS and about windows of the web and ORIS menus ----
+
+TEST_F(Commandes, TheFtpOrisAndAboutWindowsOpenFromTheirMenuItems) {
+  ouvrir();
+  cliquer_menu(*f_->MenuWeb, "parametresFTP1");
+  TFicheFTP& ftp = fenetre_ftp_programme();
+  EXPECT_EQ(ftp.legende(), texte_maj("parametresFTP"));
+  EXPECT_EQ(ftp.LabelPasseEnClair.legende(), texte_maj("ftp_passe_en_clair"));
+  ftp.cacher();
+  cliquer_menu(*f_->MenuORIS, "ORISpanel1");
+  EXPECT_EQ(fenetre_oris_programme().legende(), "ORIS Parameters");
+  fenetre_oris_programme().cacher();
+  cliquer_menu(*f_->Aide1, "Apropos1");
+  TFicheInfoWeb& a_propos = fenetre_a_propos_programme();
+  EXPECT_TRUE(a_propos.visible());
+  EXPECT_EQ(a_propos.legende(), texte_maj("apropos"));
+  a_propos.cacher();
+  // Without the address of the maker's site, its item says so rather than opening nothing.
+  cliquer_menu(*f_->Aide1, "SitewebdValdore1");
+  EXPECT_EQ(essai::message_dernier_dialogue(), texte_maj("adresse_site_absente"));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ void couleur_etiquette(Etiquette& e, Couleur c) {
 }  // namespace
 
 TFicheInfoWeb::TFicheInfoWeb() : Fiche("FicheInfoWeb") {
-  fixer_taille(520, 300);
+  fixer_taille(560, 300);
   fixer_bordure(Bordure::fixe);
   for (Panneau* p : {&PanelHaut, &PanelVersion, &PanelBas}) {
     ajouter(*p);
@@ -60,8 +60,8 @@ TFicheInfoWeb::TFicheInfoWeb() : Fiche("FicheInfoWeb") {
   int x = 16;
   for (BoutonCommande* b : {&BtnInfoVersions, &BtnSiteWeb, &BtnMAJappli}) {
     PanelBas.ajouter(*b);
-    b->fixer_limites(x, 16, 150, 30);
-    x += 164;
+    b->fixer_limites(x, 16, 170, 30);
+    x += 180;
   }
   BtnSiteWeb.sur_clic = [] { BtnSiteWebClick(); };
   BtnMAJappli.sur_clic = [] { BtnMAJappliClick(); };
@@ -122,6 +122,13 @@ TFicheInfoWeb& fenetre_a_propos_programme() {
 void installer_fenetre_a_propos() {
   services_publication_web().a_propos = [](bool toujours) {
     fenetre_a_propos_programme().montrer_a_propos(toujours);
+  };
+  // The main window's web-site and demonstrations items, without showing the box.
+  services_publication_web().site_editeur = [](bool demos) {
+    if (demos)
+      TFicheInfoWeb::BtnDemosClick();
+    else
+      TFicheInfoWeb::BtnSiteWebClick();
   };
 }
 
