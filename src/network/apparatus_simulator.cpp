@@ -40,9 +40,7 @@ std::string deux(int n) {
 
 std::string lampe(bool allumee) { return allumee ? "1" : "0"; }
 
-std::string priorite_lettre(int priorite) {
-  return priorite == 1 ? "R" : priorite == 2 ? "L" : "";
-}
+std::string priorite_lettre(int priorite) { return priorite == 1 ? "R" : priorite == 2 ? "L" : ""; }
 
 void tireur(const FichePiste& f, int k, TireurCyrano& x) {
   Alo* m = f.entite;
@@ -192,6 +190,11 @@ std::string texte_cadence(long compte, int64_t dixiemes) {
 
 SimulationAppareils& simulation_appareils() {
   static SimulationAppareils s;
+  return s;
+}
+
+SimulateursPistes& simulateurs_pistes() {
+  static SimulateursPistes s;
   return s;
 }
 

@@ -12,6 +12,7 @@
 #include "referees_pistes/piste_state.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace valdore {
@@ -85,5 +86,14 @@ struct SimulationAppareils {
   long trames = 0;
 };
 SimulationAppareils& simulation_appareils();
+
+// The simulator windows of the pistes, which start-up installs: a piste's window made on
+// first use, its period set (tenths of a second, 0 keeps it) and shown when asked (false
+// when the piste has none or no window can be made); its timer started or stopped.
+struct SimulateursPistes {
+  std::function<bool(const std::string& piste, int periode, bool montrer)> panneau;
+  std::function<void(const std::string& piste, bool marche)> marche;
+};
+SimulateursPistes& simulateurs_pistes();
 
 }  // namespace valdore

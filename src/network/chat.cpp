@@ -133,9 +133,10 @@ void brancher_chat(PointReseau& point, std::function<PosteChat()> poste,
                                             const std::string& adresse, int port,
                                             const std::string& texte) {
     if (!poste || !expediteur_chat_connu(poste(), adresse, port)) {
-      console_log("Chat refus\xE9 (exp\xE9"
-                  "diteur " +
-                  adresse + ":" + std::to_string(port) + ")");
+      console_log(
+          "Chat refus\xE9 (exp\xE9"
+          "diteur " +
+          adresse + ":" + std::to_string(port) + ")");
       return;
     }
     if (montrer) montrer(texte, true);

@@ -15,6 +15,7 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "network/apparatus_simulator.h"
 #include "network/chat.h"
 #include "network/competition_data.h"
 #include "network/cyrano_frames.h"
@@ -35,6 +36,7 @@
 #include "tables/result_xml.h"
 #include "tables/table_store.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <filesystem>
@@ -573,6 +575,34 @@ void LiaisonStation::envoyer_disp(Alo* piste, const std::string& chrono) {
   // A bout just installed has no relay ended yet.
   fin_de_relais(*f) = false;
   renvoyer_disp(*f, chrono);
+}
+
+bool LiaisonStation::panneau_simulation(const std::string& piste, int periode, bool montrer) {
+  const auto& panneau = simulateurs_pistes().panneau;
+  return panneau && panneau(piste, periode, montrer);
+}
+
+void LiaisonStation::fixer_pourcentage_simulation(int pourcentage) {
+  simulation_appareils().pourcentage = std::clamp(pourcentage, 1, 100);
+}
+
+void LiaisonStation::lancer_simulation_piste(const std::string& piste, const std::string&, int,
+                                             int tempo, int) {
+  simulation_appareils().toutes_pistes = true;
+  if (panneau_simulation(piste, tempo, false) && simulateurs_pistes().marche)
+    simulateurs_pistes().marche(piste, true);
+}
+
+void LiaisonStation::arreter_simulation_piste(const std::string& piste) {
+  simulation_appareils().toutes_pistes = false;
+  if (simulateurs_pistes().marche) simulateurs_pistes().marche(piste, false);
+}
+
+long LiaisonStation::messages_simules() { return simulation_appareils().trames; }
+
+void LiaisonStation::raz_compteurs_simulation() {
+  SimulationAppareils& s = simulation_appareils();
+  s.trames = s.tics_touche = s.tics_sans_touche = 0;
 }
 
 void brancher_point_reseau(PointReseau& point) {

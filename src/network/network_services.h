@@ -168,6 +168,14 @@ class LiaisonStation : public LiaisonAppareils {
     return reception_resultats().auxiliaires_connus;
   }
   bool montrer_mode_envoi() override;
+  // The apparatus simulation, through the pistes' simulator windows (start-up's).
+  bool panneau_simulation(const std::string& piste, int periode, bool montrer) override;
+  void fixer_pourcentage_simulation(int pourcentage) override;
+  void lancer_simulation_piste(const std::string& piste, const std::string& ip, int port, int tempo,
+                               int base_aleatoire) override;
+  void arreter_simulation_piste(const std::string& piste) override;
+  long messages_simules() override;
+  void raz_compteurs_simulation() override;
   void fermer_mode_envoi() override {
     if (fermeture_mode_envoi()) fermeture_mode_envoi()();
   }

@@ -35,10 +35,11 @@
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "lang/values.h"
+#include "network/chat.h"
 #include "network/competition_data.h"
 #include "network/network_services.h"
 #include "network/station_messages.h"
-#include "network/chat.h"
+#include "network/windows/apparatus_simulator_window.h"
 #include "network/windows/chat_window.h"
 #include "network/windows/config_window.h"
 #include "network/windows/loading_window.h"
@@ -543,6 +544,9 @@ void installer_fenetres_station(TFicheAppli& fiche) {
     };
     installer_fenetres_resultats(reseau);
     installer_fenetre_configuration(reseau, fiche);
+    // The apparatus simulator of each piste, behind the piste windows' "Simulation" and the
+    // piste table's simulation on all pistes.
+    installer_simulateurs_pistes();
   }
   // The data received from the main computer moves the main window's tabs: the pools or
   // tables tab opened as the phase starts, the tab shown refreshed.

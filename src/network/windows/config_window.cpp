@@ -20,7 +20,8 @@ TFicheConfig::TFicheConfig(PointReseau& point) : Fiche("FicheConfig"), point_(po
   fixer_centree(true);
   fixer_taille(520, 430);
   poser_controles();
-  sur_activation = [this] { FormActivate(); };
+  // The data is read when the window is shown, not at each activation: the edit stays as
+  // it is when a message over it closes.
   sur_fermeture = [this] { FormClose(); };
   Button1.sur_clic = [this] { Button1Click(); };
   Button2.sur_clic = [this] {
@@ -36,15 +37,37 @@ TFicheConfig::TFicheConfig(PointReseau& point) : Fiche("FicheConfig"), point_(po
   };
 }
 
+namespace {
+
+// A hidden redirection panel: two lines that explain it, its check box, and the inner panel
+// of its settings (hidden until the box is checked).
+void poser_panneau_redirection(Panneau& panneau, int hauteur, Etiquette& ligne1, const char* texte1,
+                               Etiquette& ligne2, const char* texte2, CaseACocher& boite,
+                               Panneau& interieur, int hauteur_interieur) {
+  panneau.fixer_hauteur(hauteur);
+  panneau.fixer_visible(false);
+  for (Controle* c : std::initializer_list<Controle*>{&ligne1, &ligne2, &boite, &interieur})
+    panneau.ajouter(*c);
+  ligne1.fixer_position(12, 6);
+  ligne1.fixer_legende(texte1);
+  ligne2.fixer_position(12, 24);
+  ligne2.fixer_legende(texte2);
+  boite.fixer_limites(12, 44, 200, 17);
+  interieur.fixer_limites(12, 66, 480, hauteur_interieur);
+  interieur.fixer_visible(false);
+}
+
+}  // namespace
+
 void TFicheConfig::poser_controles() {
   for (Panneau* p : {&PanelInfoGene, &Panel2, &Panel5}) {
     ajouter(*p);
     p->fixer_alignement(Alignement::haut);
   }
   PanelInfoGene.fixer_hauteur(150);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelNom, &LabelIP, &LabelPort, &EditPort,
-                                                      &Button1, &LabelEnvoiUDP, &LabelEnvoiUDP2,
-                                                      &Button2, &BtnOK})
+  for (Controle* c :
+       std::initializer_list<Controle*>{&LabelNom, &LabelIP, &LabelPort, &EditPort, &Button1,
+                                        &LabelEnvoiUDP, &LabelEnvoiUDP2, &Button2, &BtnOK})
     PanelInfoGene.ajouter(*c);
   LabelNom.fixer_position(12, 10);
   LabelIP.fixer_position(12, 32);
@@ -62,18 +85,10 @@ void TFicheConfig::poser_controles() {
   EditPort.fixer_couleur(couleurs::argent);
 
   // The incoming redirection: frames of other competitions handed on to their copy.
-  Panel2.fixer_hauteur(160);
-  Panel2.fixer_visible(false);
-  for (Controle* c : std::initializer_list<Controle*>{&Label1, &Label2, &CheckBox1, &Panel3})
-    Panel2.ajouter(*c);
-  Label1.fixer_position(12, 6);
-  Label1.fixer_legende(
-      "Redirection des messages des appareils de piste vers une autre copie du programme");
-  Label2.fixer_position(12, 24);
-  Label2.fixer_legende("sur le m\xEAme ordinateur, pour certaines comp\xE9titions");
-  CheckBox1.fixer_limites(12, 44, 200, 17);
-  Panel3.fixer_limites(12, 64, 480, 92);
-  Panel3.fixer_visible(false);
+  poser_panneau_redirection(
+      Panel2, 160, Label1,
+      "Redirection des messages des appareils de piste vers une autre copie du programme", Label2,
+      "sur le m\xEAme ordinateur, pour certaines comp\xE9titions", CheckBox1, Panel3, 92);
   LabelCompe.fixer_legende("Comp\xE9tition");
   LabelId.fixer_legende("Identifiant r\xE9seau");
   LabelPortRedir.fixer_legende("Port");
@@ -94,18 +109,10 @@ void TFicheConfig::poser_controles() {
   }
 
   // The outgoing relay: the frames to the apparatus sent through another copy.
-  Panel5.fixer_hauteur(110);
-  Panel5.fixer_visible(false);
-  for (Controle* c : std::initializer_list<Controle*>{&Label5, &Label6, &CheckBox2, &Panel7})
-    Panel5.ajouter(*c);
-  Label5.fixer_position(12, 6);
-  Label5.fixer_legende(
-      "Passage des messages de la comp\xE9tition vers les appareils de piste par une autre");
-  Label6.fixer_position(12, 24);
-  Label6.fixer_legende("copie du programme sur le m\xEAme ordinateur, qui sert de relais");
-  CheckBox2.fixer_limites(12, 44, 200, 17);
-  Panel7.fixer_limites(12, 66, 300, 30);
-  Panel7.fixer_visible(false);
+  poser_panneau_redirection(
+      Panel5, 110, Label5,
+      "Passage des messages de la comp\xE9tition vers les appareils de piste par une autre", Label6,
+      "copie du programme sur le m\xEAme ordinateur, qui sert de relais", CheckBox2, Panel7, 30);
   Panel7.ajouter(LabelPortSortie);
   Panel7.ajouter(EditPortSortie);
   LabelPortSortie.fixer_legende("Port");
