@@ -164,6 +164,26 @@ TEST_F(Simulateur, ManualControlsComposeWhatTheApparatusSends) {
   }
 }
 
+// The simulation on all pistes of the piste table runs each piste's simulator hidden, and
+// stops it; the frames it sent are counted.
+TEST_F(Simulateur, TheSimulationOnAllPistesRunsTheHiddenSimulators) {
+  inscrits_en_poules(8, 1);
+  LiaisonAppareils& l = liaison_appareils();
+  l.fixer_pourcentage_simulation(100);
+  l.raz_compteurs_simulation();
+  l.lancer_simulation_piste("1", "127.0.0.1", appareil_.port(), 1, 0);
+  TFicheSimuAppPiste* w = simulateur_de_piste("1", false);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->visible());
+  EXPECT_TRUE(w->en_marche());
+  ASSERT_EQ(appareil_.attendre_texte("|ACK|", 8000), "|EFP1|ACK|1|cip01|%|");
+  l.arreter_simulation_piste("1");
+  EXPECT_FALSE(w->en_marche());
+  EXPECT_GE(l.messages_simules(), 6);
+  // A piste the table does not have gets no simulator.
+  EXPECT_FALSE(l.panneau_simulation("9", 0, true));
+}
+
 TEST(SimulateurSerie, TheFramesOfASerialApparatus) {
   EtatSimulateur e;
   e.score_d = 12;
