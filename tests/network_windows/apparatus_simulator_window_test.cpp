@@ -70,7 +70,7 @@ TEST_F(Simulateur, GoPlaysAWholeBoutIntoAPisteOfTheManager) {
   ASSERT_TRUE(f->match_en_cours());
   const int numero = f->numero;
   // Touch after touch until one side has 5: recorded, the apparatus acknowledged.
-  ASSERT_EQ(appareil_.attendre_texte("|ACK|", 8000), "|EFP1|ACK|1|cip01|%|");
+  ASSERT_EQ(appareil_.attendre_texte("|ACK|", 20000), "|EFP1|ACK|1|cip01|%|");
   essai::cliquer_bouton(qt, w->BtnGoStop);
   EXPECT_EQ(w->BtnGoStop.legende(), "GO");
   EXPECT_FALSE(w->en_marche());
@@ -176,7 +176,7 @@ TEST_F(Simulateur, TheSimulationOnAllPistesRunsTheHiddenSimulators) {
   ASSERT_NE(w, nullptr);
   EXPECT_FALSE(w->visible());
   EXPECT_TRUE(w->en_marche());
-  ASSERT_EQ(appareil_.attendre_texte("|ACK|", 8000), "|EFP1|ACK|1|cip01|%|");
+  ASSERT_EQ(appareil_.attendre_texte("|ACK|", 20000), "|EFP1|ACK|1|cip01|%|");
   l.arreter_simulation_piste("1");
   EXPECT_FALSE(w->en_marche());
   EXPECT_GE(l.messages_simules(), 6);

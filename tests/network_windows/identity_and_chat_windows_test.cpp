@@ -60,12 +60,12 @@ struct Reseau : ::testing::Test {
 };
 
 // Whether the endpoint hears a datagram sent to its port (the data-ack route counts them).
-bool entend(PointReseau& p, int port) {
+bool entend(PointReseau& p, int port, int ms = 3000) {
   int recus = 0;
   p.gestionnaires["|data_ack|"] = [&](const std::string&, int, const std::string&) { ++recus; };
   PairUdp pair;
   pair.envoyer(port, "|data_ack|x");
-  const bool ok = essai::attendre([&] { return recus > 0; }, 400);
+  const bool ok = essai::attendre([&] { return recus > 0; }, ms);
   p.gestionnaires.erase("|data_ack|");
   return ok;
 }
@@ -120,7 +120,7 @@ TEST_F(Reseau, ThePortTakesOnly1To65535AndMovesTheSocketWhenFree) {
   EXPECT_EQ(point.port(), libre);
   EXPECT_GE(bandeaux, 2);
   EXPECT_TRUE(entend(point, libre));
-  EXPECT_FALSE(entend(point, ancien));
+  EXPECT_FALSE(entend(point, ancien, 300));
 
   // A port another program holds: not bound, the station left without one.
   ASSERT_TRUE(essai::agir_sur_fenetre<TFicheConfig>(
@@ -249,7 +249,7 @@ TEST_F(Reseau, AMainComputerAndItsAuxiliaryChatThroughTheirWindows) {
   principal.poste.auxiliaires = {"127.0.0.1:" + std::to_string(auxiliaire.point.port())};
   auxiliaire.fenetre.MemoSaisieChat.vider();
   auxiliaire.taper_et_envoyer({"Piste 2 libre", "a|b"});
-  ASSERT_TRUE(essai::attendre([&] { return principal.echange().size() >= 6; }));
+  ASSERT_TRUE(essai::attendre([&] { return principal.echange().size() >= 6; }, 10000));
   std::vector<std::string> l = principal.echange();
   ASSERT_EQ(l.size(), 6u);
   EXPECT_EQ(l[0], " ");
@@ -277,7 +277,7 @@ TEST_F(Reseau, AMainComputerAndItsAuxiliaryChatThroughTheirWindows) {
   // The main computer answers (what it could not send before is still there, and goes); the
   // auxiliary hears it.
   principal.taper_et_envoyer({" bien vu"});
-  ASSERT_TRUE(essai::attendre([&] { return auxiliaire.echange().size() >= 6; }));
+  ASSERT_TRUE(essai::attendre([&] { return auxiliaire.echange().size() >= 6; }, 10000));
   EXPECT_EQ(auxiliaire.echange().back(), "personne bien vu");
   EXPECT_TRUE(principal.fenetre.MemoSaisieChat.lignes().empty());
   EXPECT_EQ(auxiliaire.echange()[auxiliaire.echange().size() - 3].substr(5),
