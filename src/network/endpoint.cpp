@@ -11,6 +11,7 @@
 #include "platform/os.h"
 #include "referees_pistes/apparatus_frames.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -27,6 +28,16 @@ std::string deux(int n) {
   return b;
 }
 }  // namespace
+
+int lire_port_udp(const std::string& texte) {
+  const std::string t = trim_espaces(texte);
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos) return -1;
+  // Leading zeros aside, more than five digits is past the last port: no overflow.
+  const size_t debut = std::min(t.find_first_not_of('0'), t.size());
+  if (t.size() - debut > 5) return -1;
+  const int p = debut == t.size() ? 0 : std::stoi(t.substr(debut));
+  return p >= 1 && p <= 65535 ? p : -1;
+}
 
 bool couper_routage(const std::string& r, std::string& adresse, int& port, std::string& texte) {
   const size_t a = r.find('$');
@@ -204,12 +215,12 @@ void PointReseau::relayer(const std::string& adresse, const std::string& texte) 
   const size_t dp = cible.find(':');
   if (dp == std::string::npos) return;
   const std::string a = cible.substr(0, dp);
-  const std::string p = cible.substr(dp + 1);
-  if (p.empty() || p.size() > 5 || p.find_first_not_of("0123456789") != std::string::npos) {
+  const int p = lire_port_udp(cible.substr(dp + 1));
+  if (p < 0) {
     console("Erreur redirection sortie vers " + cible);
     return;
   }
-  envoyer_udp(a, std::stoi(p), charge);
+  envoyer_udp(a, p, charge);
 }
 
 void PointReseau::router_cyrano(const std::string& texte, const std::string& adresse) {

@@ -123,6 +123,11 @@ class PointReseau {
   int64_t vidage_log_ = 0;
 };
 
+// The UDP port a person typed or a peer named: its number when the text, without surrounding
+// blanks, is digits only and names a port from 1 to 65535; otherwise -1 (empty, a sign, a
+// blank inside, 0, or a number past the last port however many digits it has).
+int lire_port_udp(const std::string& texte);
+
 // The text less its first n characters "address$port$" parts; used by tests.
 bool couper_routage(const std::string& routage, std::string& adresse, int& port,
                     std::string& texte);

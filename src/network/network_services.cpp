@@ -15,6 +15,8 @@
 #include "lang/lists.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
+#include "network/apparatus_simulator.h"
+#include "network/chat.h"
 #include "network/competition_data.h"
 #include "network/cyrano_frames.h"
 #include "network/cyrano_link.h"
@@ -34,6 +36,7 @@
 #include "tables/result_xml.h"
 #include "tables/table_store.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <filesystem>
@@ -62,7 +65,10 @@ bool diffuser_demande_applis_lancees(PointReseau& point, int numero) {
 }
 
 void ServicesReseauStation::montrer_configuration() {
-  information(texte("partie_pas_encore_disponible"));
+  if (montrer_fenetre_configuration)
+    montrer_fenetre_configuration();
+  else
+    information(texte("partie_pas_encore_disponible"));
 }
 void ServicesReseauStation::montrer_reception() {
   if (montrer_fenetre_reception)
@@ -157,10 +163,9 @@ std::string choisir_mode_envoi(bool udp, std::string ip, std::string port) {
   ip = sans_blancs(ip);
   port = sans_blancs(port);
   if (!ipv4_valide(ip)) return "IP_incorrect";
-  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
-    return "port_incorrect";
+  const int p = lire_port_udp(port);
+  if (p < 0) return "port_incorrect";
   PointReseau& point = point_reseau_programme();
-  const int p = std::stoi(port);
   if (ip == point.premiere_ip_locale() && p == point.port()) return "erreur";
   e.mode_udp = true;
   e.ip_principal = ip;
@@ -572,9 +577,40 @@ void LiaisonStation::envoyer_disp(Alo* piste, const std::string& chrono) {
   renvoyer_disp(*f, chrono);
 }
 
+bool LiaisonStation::panneau_simulation(const std::string& piste, int periode, bool montrer) {
+  const auto& panneau = simulateurs_pistes().panneau;
+  return panneau && panneau(piste, periode, montrer);
+}
+
+void LiaisonStation::fixer_pourcentage_simulation(int pourcentage) {
+  simulation_appareils().pourcentage = std::clamp(pourcentage, 1, 100);
+}
+
+void LiaisonStation::lancer_simulation_piste(const std::string& piste, const std::string&, int,
+                                             int tempo, int) {
+  simulation_appareils().toutes_pistes = true;
+  if (panneau_simulation(piste, tempo, false) && simulateurs_pistes().marche)
+    simulateurs_pistes().marche(piste, true);
+}
+
+void LiaisonStation::arreter_simulation_piste(const std::string& piste) {
+  simulation_appareils().toutes_pistes = false;
+  if (simulateurs_pistes().marche) simulateurs_pistes().marche(piste, false);
+}
+
+long LiaisonStation::messages_simules() { return simulation_appareils().trames; }
+
+void LiaisonStation::raz_compteurs_simulation() {
+  SimulationAppareils& s = simulation_appareils();
+  s.trames = s.tics_touche = s.tics_sans_touche = 0;
+}
+
 void brancher_point_reseau(PointReseau& point) {
   installer_point_cyrano(&point);
   brancher_resultats(point);
+  brancher_chat(point, poste_chat_programme, [](const std::string& texte, bool recu) {
+    if (montrer_chat()) montrer_chat()(texte, recu);
+  });
   point.cyrano = [](const std::string& trame, const std::string& adresse) {
     recevoir_message_cyrano(trame, adresse);
   };

@@ -33,8 +33,8 @@ class ServicesReseauStation : public ServicesReseau {
   std::string premiere_ip_locale() override { return point_.premiere_ip_locale(); }
   void relire_ips_locales() override { point_.relire_ips_locales(); }
   std::string ips_locales() override { return point_.ips_locales(); }
-  // The network configuration window is still to come: the user is told so. The reception
-  // window is start-up's (the hooks below); without it the user is told so too.
+  // The network configuration window and the reception window are start-up's (the hooks
+  // below); without them the user is told they are not there yet.
   void demander_applis_lancees() override { decouverte_.demander_applis_lancees(); }
   void demander_competitions() override { decouverte_.demander_competitions(); }
   Alo* competitions_annoncees() override { return decouverte_.offres(); }
@@ -45,6 +45,7 @@ class ServicesReseauStation : public ServicesReseau {
   }
   std::function<void()> montrer_offres;
   void montrer_configuration() override;
+  std::function<void()> montrer_fenetre_configuration;
   void montrer_reception() override;
   void init_textes_reception() override;
   // The window's counters refreshed, and on a main computer with a competition open the
@@ -167,6 +168,14 @@ class LiaisonStation : public LiaisonAppareils {
     return reception_resultats().auxiliaires_connus;
   }
   bool montrer_mode_envoi() override;
+  // The apparatus simulation, through the pistes' simulator windows (start-up's).
+  bool panneau_simulation(const std::string& piste, int periode, bool montrer) override;
+  void fixer_pourcentage_simulation(int pourcentage) override;
+  void lancer_simulation_piste(const std::string& piste, const std::string& ip, int port, int tempo,
+                               int base_aleatoire) override;
+  void arreter_simulation_piste(const std::string& piste) override;
+  long messages_simules() override;
+  void raz_compteurs_simulation() override;
   void fermer_mode_envoi() override {
     if (fermeture_mode_envoi()) fermeture_mode_envoi()();
   }

@@ -35,9 +35,13 @@
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "lang/values.h"
+#include "network/chat.h"
 #include "network/competition_data.h"
 #include "network/network_services.h"
 #include "network/station_messages.h"
+#include "network/windows/apparatus_simulator_window.h"
+#include "network/windows/chat_window.h"
+#include "network/windows/config_window.h"
 #include "network/windows/loading_window.h"
 #include "network/windows/offers_window.h"
 #include "network/windows/reception_window.h"
@@ -476,6 +480,11 @@ void installer_fenetres_resultats(ServicesReseauStation& reseau) {
   };
   static TFicheModeEnvoi mode_envoi;
   fenetre_mode_envoi() = [] { mode_envoi.choisir(); };
+  // The chat: the reception window's button, and every message received, show it.
+  reception.montrer_chat = [] { fenetre_chat_programme().montrer(); };
+  montrer_chat() = [](const std::string& texte, bool recu) {
+    fenetre_chat_programme().afficher_message_chat(texte, recu);
+  };
   fermeture_mode_envoi() = [] { mode_envoi.abandonner(); };
   // Once an auxiliary has loaded the competition, the results it could not deliver when
   // it last closed it are offered again.
@@ -487,6 +496,23 @@ void installer_fenetres_resultats(ServicesReseauStation& reseau) {
     } catch (...) {
       noter_exception_avalee("recuperer_matchs_sans_ak");
     }
+  };
+}
+
+// The configuration window of the station's network identity, from the main window's
+// "Configuration": a port changed there shows in the main window's banner, and an auxiliary
+// reaches its sending-mode dialog from it.
+void installer_fenetre_configuration(ServicesReseauStation& reseau, TFicheAppli& fiche) {
+  TFicheConfig& config = fenetre_configuration_programme();
+  config.rafraichir_bandeau = [&fiche] {
+    fiche.port_udp = services_reseau().port_udp();
+    fiche.maj_badeau();
+  };
+  config.montrer_mode_envoi = [] {
+    if (fenetre_mode_envoi()) fenetre_mode_envoi()();
+  };
+  reseau.montrer_fenetre_configuration = [] {
+    fenetre_configuration_programme().montrer_configuration();
   };
 }
 
@@ -521,6 +547,10 @@ void installer_fenetres_station(TFicheAppli& fiche) {
       offres.choisir();
     };
     installer_fenetres_resultats(reseau);
+    installer_fenetre_configuration(reseau, fiche);
+    // The apparatus simulator of each piste, behind the piste windows' "Simulation" and the
+    // piste table's simulation on all pistes.
+    installer_simulateurs_pistes();
   }
   // The data received from the main computer moves the main window's tabs: the pools or
   // tables tab opened as the phase starts, the tab shown refreshed.

@@ -1,0 +1,232 @@
+// The apparatus simulator window of a piste of the manager, by clicks: "GO" plays a whole bout
+// of the pool into the piste (NEXT, touches, the end with V/D statuses, the next NEXT), the
+// piste records it and its apparatus gets the ACK; the manual controls compose what an
+// apparatus sends (scores, P-cards one kind at a time, the end of a tie without priority,
+// the period of the timer). What a serial apparatus sends. An offscreen screenshot.
+#include "network/apparatus_simulator.h"
+#include "network/cyrano_frames.h"
+#include "network/frames_fixture.h"
+#include "network/windows/apparatus_simulator_window.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_form.h"
+#include "services/apparatus_link.h"
+#include "support/modal_window.h"
+#include "support/screenshots.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace valdore {
+namespace {
+
+class Simulateur : public essai::PisteParTrames {
+ protected:
+  void SetUp() override {
+    PisteParTrames::SetUp();
+    // The simulator's timer runs on the event loop.
+    installer_horloge(&horloge_qt_);
+    installer_simulateurs_pistes();
+  }
+  void TearDown() override {
+    fermer_simulateurs();
+    simulateurs_pistes() = SimulateursPistes();
+    simulation_appareils() = SimulationAppareils();
+    installer_horloge(nullptr);
+    PisteParTrames::TearDown();
+  }
+  HorlogeQt horloge_qt_;
+  // The piste's simulator as its "Simulation" item shows it.
+  TFicheSimuAppPiste* ouvrir(const std::string& piste, int periode) {
+    if (!liaison_appareils().panneau_simulation(piste, periode, true)) return nullptr;
+    return simulateur_de_piste(piste, false);
+  }
+  static TrameCyrano trame(const TFicheSimuAppPiste& w) {
+    TrameCyrano t;
+    EXPECT_TRUE(lire_trame(w.EditMessage.saisie(), t)) << w.EditMessage.saisie();
+    return t;
+  }
+};
+
+TEST_F(Simulateur, GoPlaysAWholeBoutIntoAPisteOfTheManager) {
+  inscrits_en_poules(8, 1);
+  simulation_appareils().pourcentage = 100;
+  TFicheSimuAppPiste* w = ouvrir("1", 1);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->TimerSimu.intervalle(), 100);
+  FenetreQt qt(*w);
+  qt.show();
+  qt.synchroniser();
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  ASSERT_FALSE(f->match_en_cours());
+  essai::cliquer_bouton(qt, w->BtnGoStop);
+  EXPECT_EQ(w->BtnGoStop.legende(), "STOP");
+  // GO asks for the bout (NEXT): the piste installs it and tells its apparatus.
+  ASSERT_FALSE(appareil_.attendre_texte("|DISP|1|").empty());
+  ASSERT_TRUE(f->match_en_cours());
+  const int numero = f->numero;
+  // Touch after touch until one side has 5: recorded, the apparatus acknowledged.
+  ASSERT_EQ(appareil_.attendre_texte("|ACK|", 20000), "|EFP1|ACK|1|cip01|%|");
+  essai::cliquer_bouton(qt, w->BtnGoStop);
+  EXPECT_EQ(w->BtnGoStop.legende(), "GO");
+  EXPECT_FALSE(w->en_marche());
+  const TrameCyrano fin = trame(*w);
+  EXPECT_EQ(fin.g.etat, "E");
+  EXPECT_EQ(std::max(std::stoi(fin.droite.score), std::stoi(fin.gauche.score)), 5);
+  EXPECT_EQ(fin.droite.statut + fin.gauche.statut, fin.droite.score == "5" ? "VD" : "DV");
+  EXPECT_EQ(fin.g.match, std::to_string(numero));
+  EXPECT_EQ(f->precedent.numero, numero);
+  // The bout is in its pool, and it alone: a winner with 5, a loser below.
+  const std::string poules = image_poules(1);
+  std::vector<std::string> cellules;
+  for (size_t p = poules.find(':') + 1; p < poules.size();) {
+    const size_t debut = poules.find_first_not_of(" \n", p);
+    if (debut == std::string::npos) break;
+    p = poules.find_first_of(" \n", debut);
+    cellules.push_back(poules.substr(debut, p - debut));
+  }
+  ASSERT_EQ(cellules.size(), 2u) << poules;
+  EXPECT_TRUE((cellules[0] == "v5") != (cellules[1] == "v5")) << poules;
+  EXPECT_EQ((cellules[0] == "v5" ? cellules[1] : cellules[0])[0], 'd') << poules;
+  // NEXT followed the end: the piste runs its next bout.
+  EXPECT_FALSE(appareil_.attendre_texte("|DISP|1|", 1500).empty());
+  EXPECT_TRUE(f->match_en_cours());
+  EXPECT_NE(f->numero, numero);
+  qt.synchroniser();
+  EXPECT_FALSE(essai::capturer(qt, "apparatus_simulator").empty());
+}
+
+TEST_F(Simulateur, ManualControlsComposeWhatTheApparatusSends) {
+  inscrits_en_poules(8, 1);
+  TFicheSimuAppPiste* w = ouvrir("1", 0);
+  ASSERT_NE(w, nullptr);
+  FenetreQt qt(*w);
+  qt.show();
+  qt.synchroniser();
+  essai::cliquer_bouton(qt, w->BtnNext);
+  ASSERT_FALSE(appareil_.attendre_texte("|DISP|1|").empty());
+  // Scores by their buttons: the frame carries them, the right block competitor 1.
+  for (int k = 0; k < 3; ++k) essai::cliquer_bouton(qt, w->Button6);
+  essai::cliquer_bouton(qt, w->Button4);
+  essai::cliquer_bouton(qt, w->Button5);
+  essai::cliquer_bouton(qt, w->Button5);  // never below 0
+  FichePiste* f = fiche_de_piste(pistes_[0]);
+  TrameCyrano t = trame(*w);
+  EXPECT_EQ(t.droite.score, "3");
+  EXPECT_EQ(t.gauche.score, "0");
+  EXPECT_EQ(t.g.etat, "F");
+  EXPECT_EQ(t.droite.statut + t.gauche.statut, "UU");
+  EXPECT_EQ(t.droite.id, get_prop_texte(f->entite, StrToSym("tireur1")));
+  EXPECT_EQ(t.g.type, "I");
+  EXPECT_TRUE(essai::attendre([&] { return f->score_droite == 3; }, 1000));
+  // The right red P-card by double clicks: 1, 2, then 0; each resets the side's other
+  // P-cards.
+  qt.synchroniser();
+  auto* jaune = qobject_cast<QLineEdit*>(qt.widget_de(w->PanelPDJ));
+  auto* rouge = qobject_cast<QLineEdit*>(qt.widget_de(w->PanelPDR));
+  ASSERT_TRUE(jaune && rouge);
+  QTest::mouseDClick(jaune, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(w->PanelPDJ.saisie(), "1");
+  for (const char* attendu : {"1", "2", "0"}) {
+    QTest::mouseDClick(rouge, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(w->PanelPDR.saisie(), attendu);
+    EXPECT_EQ(w->PanelPDJ.saisie(), "0");
+    EXPECT_EQ(w->PanelPDN.saisie(), "0");
+  }
+  // Equal scores without priority at "Fin de match": state E, both statuses empty.
+  essai::cliquer_bouton(qt, w->Button4);
+  essai::cliquer_bouton(qt, w->Button4);
+  essai::cliquer_bouton(qt, w->Button4);
+  essai::cliquer_bouton(qt, w->BtnFinMatch);
+  t = trame(*w);
+  EXPECT_EQ(t.g.etat, "E");
+  EXPECT_EQ(t.droite.statut + t.gauche.statut, "");
+  EXPECT_TRUE(f->match_en_cours());
+  // "Inverser" writes the left block first.
+  essai::cliquer_bouton(qt, w->BtnInverser);
+  t = trame(*w);
+  EXPECT_EQ(t.droite.id, get_prop_texte(f->entite, StrToSym("tireur2")));
+  // The period typed: 3 ticks every 300 ms, 0 or text every second.
+  auto* periode = qobject_cast<QLineEdit*>(qt.widget_de(w->EditPeriod));
+  ASSERT_NE(periode, nullptr);
+  for (const auto& [texte, ms] :
+       {std::pair<const char*, int>{"3", 300}, {"0", 1000}, {"x", 1000}, {"25", 2500}}) {
+    periode->setFocus();
+    periode->selectAll();
+    essai::taper_touches(periode, texte);
+    EXPECT_EQ(w->TimerSimu.intervalle(), ms) << texte;
+  }
+}
+
+// The simulation on all pistes of the piste table runs each piste's simulator hidden, and
+// stops it; the frames it sent are counted.
+TEST_F(Simulateur, TheSimulationOnAllPistesRunsTheHiddenSimulators) {
+  inscrits_en_poules(8, 1);
+  LiaisonAppareils& l = liaison_appareils();
+  l.fixer_pourcentage_simulation(100);
+  l.raz_compteurs_simulation();
+  l.lancer_simulation_piste("1", "127.0.0.1", appareil_.port(), 1, 0);
+  TFicheSimuAppPiste* w = simulateur_de_piste("1", false);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->visible());
+  EXPECT_TRUE(w->en_marche());
+  ASSERT_EQ(appareil_.attendre_texte("|ACK|", 20000), "|EFP1|ACK|1|cip01|%|");
+  l.arreter_simulation_piste("1");
+  EXPECT_FALSE(w->en_marche());
+  EXPECT_GE(l.messages_simules(), 6);
+  // A piste the table does not have gets no simulator.
+  EXPECT_FALSE(l.panneau_simulation("9", 0, true));
+}
+
+TEST(SimulateurSerie, TheFramesOfASerialApparatus) {
+  EtatSimulateur e;
+  e.score_d = 12;
+  e.score_g = 7;
+  e.priorite = 1;
+  e.round = 2;
+  e.carte_d[0] = "1";
+  e.carte_g[1] = "2";
+  EXPECT_EQ(trame_serie_scores(e),
+            "\x01\x13ST\x02"
+            "012:007\x02"
+            "0100\x02"
+            "0002\x02"
+            "1\x02"
+            "02\x04");
+  e.score_d = 1234;
+  EXPECT_EQ(trame_serie_scores(e).substr(5, 7), "234:007");
+  e.rouge = e.blanche_d = true;
+  EXPECT_EQ(trame_serie_lampes(e), "\x01\x14R1V0W0w1\x04");
+  EXPECT_EQ(trame_serie_chrono("2:5"),
+            "\x01\x13R F$\x02\x10"
+            "0006   02:05    \x04");
+  // The chrono counted down, and back to the default at 0.
+  EXPECT_EQ(chrono_moins_une_seconde("01:00", "03:00"), "00:59");
+  EXPECT_EQ(chrono_moins_une_seconde("00:00", "03:00"), "03:00");
+  EXPECT_EQ(secondes_chrono("75:80"), 59 * 60 + 59);
+  EXPECT_EQ(score_serie_suivant(4), 1);
+  EXPECT_EQ(score_serie_suivant(2), 3);
+  // The rate as shown.
+  EXPECT_EQ(texte_cadence(5, 100), "0.5/s");
+  EXPECT_EQ(texte_cadence(120, 50), "24.0/s");
+  EXPECT_EQ(texte_cadence(3, 0), "*");
+  // The touch decision and the end of an automatic bout.
+  EXPECT_TRUE(touche_simulee(5, 205, 99));
+  EXPECT_FALSE(touche_simulee(5, 206, 0));
+  EXPECT_TRUE(touche_simulee(50, 0, 50));
+  EXPECT_FALSE(touche_simulee(50, 0, 51));
+  EXPECT_TRUE(fin_bout_simule(true, true, 5, 1));
+  EXPECT_FALSE(fin_bout_simule(true, false, 14, 1));
+  EXPECT_TRUE(fin_bout_simule(false, false, 10, 2));  // the third relay's score: relay 2 ends
+  EXPECT_FALSE(fin_bout_simule(false, false, 9, 2));
+  EXPECT_TRUE(fin_bout_simule(false, false, 45, 9));
+}
+
+}  // namespace
+}  // namespace valdore
