@@ -2,6 +2,7 @@
 
 #include "base/seams.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <climits>
@@ -127,6 +128,34 @@ double lire_decimal(const std::string& texte, int& position) {
     if (r2.ec != std::errc() || r2.ptr != t.data() + t.size()) return 0.0;
   }
   return valeur;
+}
+
+int lire_port(const std::string& texte) {
+  if (texte.empty() || texte.find_first_not_of("0123456789") != std::string::npos) return -1;
+  // Leading zeros aside, more than five digits is past the last port: no overflow.
+  const size_t debut = std::min(texte.find_first_not_of('0'), texte.size());
+  if (texte.size() - debut > 5) return -1;
+  const int p = debut == texte.size() ? 0 : std::stoi(texte.substr(debut));
+  return p >= 1 && p <= 65535 ? p : -1;
+}
+
+bool adresse_ipv4_valide(const std::string& texte) {
+  int parts = 0, n = -1, chiffres = 0;
+  for (size_t k = 0; k <= texte.size(); ++k) {
+    const char c = k < texte.size() ? texte[k] : '.';
+    if (c == '.') {
+      if (n < 0 || n > 255) return false;
+      ++parts;
+      n = -1;
+      chiffres = 0;
+    } else if (c >= '0' && c <= '9') {
+      if (++chiffres > 3) return false;
+      n = (n < 0 ? 0 : n) * 10 + (c - '0');
+    } else {
+      return false;
+    }
+  }
+  return parts == 4;
 }
 
 bool est_lettre(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -24,6 +24,12 @@ int32_t entier_de_texte(const std::string& texte, int debut);
 // was read or the text is no number (two points). Never depends on the locale.
 double lire_decimal(const std::string& texte, int& position);
 
+// A port number of UDP or TCP: digits only, 1 to 65535 (leading zeros allowed); -1 for
+// anything else, never overflowing on a long run of digits.
+int lire_port(const std::string& texte);
+// A dotted IPv4 address: four numbers of at most three digits, each 0 to 255.
+bool adresse_ipv4_valide(const std::string& texte);
+
 bool est_lettre(char c);   // ASCII letter
 bool est_chiffre(char c);  // 0..9
 // Every character a digit (true for an empty text).

@@ -2,6 +2,7 @@
 
 #include "base/console.h"
 #include "base/errors.h"
+#include "base/number_helpers.h"
 #include "base/run_log.h"
 #include "base/scrambler.h"
 #include "base/text_helpers.h"
@@ -29,15 +30,7 @@ std::string deux(int n) {
 }
 }  // namespace
 
-int lire_port_udp(const std::string& texte) {
-  const std::string t = trim_espaces(texte);
-  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos) return -1;
-  // Leading zeros aside, more than five digits is past the last port: no overflow.
-  const size_t debut = std::min(t.find_first_not_of('0'), t.size());
-  if (t.size() - debut > 5) return -1;
-  const int p = debut == t.size() ? 0 : std::stoi(t.substr(debut));
-  return p >= 1 && p <= 65535 ? p : -1;
-}
+int lire_port_udp(const std::string& texte) { return lire_port(trim_espaces(texte)); }
 
 bool couper_routage(const std::string& r, std::string& adresse, int& port, std::string& texte) {
   const size_t a = r.find('$');

@@ -1,6 +1,7 @@
 #include "referees_pistes/piste_setup.h"
 
 #include "base/interaction.h"
+#include "base/number_helpers.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "entities/entity_table.h"
@@ -26,31 +27,9 @@ DialogueParametresPiste& dialogue() {
 
 }  // namespace
 
-bool ip_valide(const std::string& ip) {
-  int parts = 0, n = -1, chiffres = 0;
-  for (size_t k = 0; k <= ip.size(); ++k) {
-    const char c = k < ip.size() ? ip[k] : '.';
-    if (c == '.') {
-      if (n < 0 || n > 255) return false;
-      ++parts;
-      n = -1;
-      chiffres = 0;
-    } else if (c >= '0' && c <= '9') {
-      if (++chiffres > 3) return false;
-      n = (n < 0 ? 0 : n) * 10 + (c - '0');
-    } else {
-      return false;
-    }
-  }
-  return parts == 4;
-}
+bool ip_valide(const std::string& ip) { return adresse_ipv4_valide(ip); }
 
-bool port_valide(const std::string& port) {
-  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  const int n = std::stoi(port);
-  return n >= 1 && n <= 65535;
-}
+bool port_valide(const std::string& port) { return lire_port(port) > 0; }
 
 bool liste_ip_port_valide(const std::string& liste) {
   if (liste.empty()) return false;

@@ -1,5 +1,6 @@
 #include "web/oris_settings.h"
 
+#include "base/number_helpers.h"
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
@@ -7,7 +8,6 @@
 #include "platform/os.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 
 namespace valdore {
 
@@ -22,22 +22,14 @@ std::string nettoyer_dossier_oris(const std::string& dossier) {
   return d;
 }
 
-bool ip_oris_valide(const std::string& ip) {
-  in_addr a{};
-  return inet_pton(AF_INET, ip.c_str(), &a) == 1;
-}
-
 std::string activer_oris_udp(std::string& ip, std::string& port) {
   desactiver_oris_fichiers();
   ip = trim_espaces(ip);
   port = trim_espaces(port);
-  if (!ip_oris_valide(ip)) return "IP_incorrect";
+  if (!adresse_ipv4_valide(ip)) return "IP_incorrect";
   // A port of the UDP range only: 1 to 65535.
-  const bool chiffres =
-      !port.empty() && port.size() <= 5 &&
-      std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
-  const int numero = chiffres ? std::stoi(port) : 0;
-  if (numero < 1 || numero > 65535) return "port_incorrect";
+  const int numero = lire_port(port);
+  if (numero < 0) return "port_incorrect";
   ReglagesOris& r = reglages_oris();
   r.ip = ip;
   r.port = numero;

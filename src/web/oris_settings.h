@@ -30,8 +30,6 @@ ReglagesOris& reglages_oris();
 
 // A folder as tested and stored: trimmed, every trailing "\" removed.
 std::string nettoyer_dossier_oris(const std::string& dossier);
-// A dotted IPv4 address of four numbers 0 to 255.
-bool ip_oris_valide(const std::string& ip);
 
 // Activating UDP: files are deactivated first, whatever follows; the address and port are
 // trimmed in place; the key of the refusal ("IP_incorrect", "port_incorrect"), or empty when
