@@ -32,6 +32,19 @@ inline void rapporter(benchmark::State& etat, const std::vector<double>& projet,
   etat.counters["octets"] = static_cast<double>(octets);
 }
 
+// False, with the run stopped on an error that gives the figures, when the project's time is
+// above the given multiple of the reference's (rapporter's counters).
+inline bool rapport_dans_limite(benchmark::State& etat, double maximum) {
+  const double r = etat.counters["rapport"];
+  if (r <= maximum) return true;
+  etat.SkipWithError(("the project's page takes " + std::to_string(r) +
+                      " times the plain writer's (" + std::to_string(etat.counters["ms_valdore"]) +
+                      " ms against " + std::to_string(etat.counters["ms_reference"]) +
+                      " ms), above " + std::to_string(maximum))
+                         .c_str());
+  return false;
+}
+
 // False, with the run stopped on an error that shows where the pages part, when they differ.
 inline bool memes_pages(benchmark::State& etat, const std::string& simple,
                         const std::string& page) {
