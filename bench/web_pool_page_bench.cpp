@@ -188,11 +188,13 @@ std::string page_simple(const std::vector<Alo*>& poules, const std::string& tete
 TourDePoules& tour() {
   static TourDePoules& t = [&]() -> TourDePoules& {
     TourDePoules& t = tour_de_poules("web_pool_page", 1.0, TIREURS, POULES);
-    int i = 0;
-    for (Alo* e : t.tireurs) {
-      ++i;
-      put_prop(e, StrToChaine(std::to_string(i).insert(0, "P")), StrToSym("prenom"));
-      put_prop(e, StrToChaine(std::to_string(i % 40).insert(0, "Club ")), StrToSym("club1"));
+    Symbole *prenom = StrToSym("prenom"), *club = StrToSym("club1");
+    for (size_t i = 0; i < t.tireurs.size(); ++i) {
+      char texte[32];
+      std::snprintf(texte, sizeof texte, "P%zu", i + 1);
+      put_prop(t.tireurs[i], StrToChaine(texte), prenom);
+      std::snprintf(texte, sizeof texte, "Club %zu", (i + 1) % 40);
+      put_prop(t.tireurs[i], StrToChaine(texte), club);
     }
     return t;
   }();
