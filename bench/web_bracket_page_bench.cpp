@@ -187,32 +187,45 @@ std::string page_simple(const Crochets& c, const std::string& tete, const std::s
   return r;
 }
 
+// The competition of 512 fencers, its tables constituted and fenced, once for the process.
+struct Competition {
+  Banc banc{TAILLE};
+  Crochets crochets;
+  bool prete = false;
+
+  Competition() {
+    banc.serie("a", TAILLE, 2, "((classement_initial 1 512))", "classement_initial");
+    banc.classement(TAILLE);
+    if (!constituer()) return;
+    for (int passe = 0; passe < 10; ++passe) tout_jouer();
+    crochets.nom = StrToSym("nom");
+    crochets.prenom = StrToSym("prenom");
+    crochets.club = StrToSym("club1");
+    for (int t = TAILLE; t >= 2; t /= 2) {
+      crochets.tableaux.emplace_back();
+      Alo* tableau = get_tableau(nom_tableau(StrToSym("a"), t));
+      for (Alo* m = matches_tableau(tableau); consp(m); m = cdr(m))
+        crochets.tableaux.back().push_back(liste_match(car(m)));
+    }
+    prete = true;
+  }
+};
+
 void BM_PageTableauWebA512(benchmark::State& etat) {
-  Banc b(TAILLE);
-  b.serie("a", TAILLE, 2, "((classement_initial 1 512))", "classement_initial");
-  b.classement(TAILLE);
-  if (!constituer()) {
+  static Competition* competition = new Competition;
+  if (!competition->prete) {
     etat.SkipWithError("constitution failed");
     return;
   }
-  for (int passe = 0; passe < 10; ++passe) tout_jouer();
-  Crochets c;
-  c.nom = StrToSym("nom");
-  c.prenom = StrToSym("prenom");
-  c.club = StrToSym("club1");
-  for (int t = TAILLE; t >= 2; t /= 2) {
-    c.tableaux.emplace_back();
-    for (Alo* m = matches_tableau(get_tableau(nom_tableau(StrToSym("a"), t))); consp(m); m = cdr(m))
-      c.tableaux.back().push_back(liste_match(car(m)));
-  }
-  std::vector<double> projet, reference;
+  const Crochets& c = competition->crochets;
   size_t octets = 0;
-  for (auto _ : etat) {
+  // One run of both writers, their times added to p and r; false when the run stopped.
+  const auto mesure = [&](std::vector<double>& p, std::vector<double>& r) {
     std::string page;
     auto debut = banc_pages::Horloge::now();
     Alo* premier =
         tableau_en_html(false, "", {StrToSym("a512")}, page, true, false, {StrToSym("a2")});
-    projet.push_back(ms_depuis(debut));
+    p.push_back(ms_depuis(debut));
     octets = page.size();
     // The head up to the end of the title row, the foot from the end of the table.
     const size_t tableau = page.find("<table class=\"tableau\"");
@@ -221,19 +234,16 @@ void BM_PageTableauWebA512(benchmark::State& etat) {
     const size_t fin_table = page.rfind("\r\n</table>\r\n");
     if (!premier || fin_titres == std::string::npos || fin_table == std::string::npos) {
       etat.SkipWithError("the page was not written");
-      return;
+      return false;
     }
     const std::string tete = page.substr(0, fin_titres + 7), pied = page.substr(fin_table);
     debut = banc_pages::Horloge::now();
     const std::string simple = page_simple(c, tete, pied);
-    reference.push_back(ms_depuis(debut));
-    if (!memes_pages(etat, simple, page)) return;
-  }
+    r.push_back(ms_depuis(debut));
+    return memes_pages(etat, simple, page);
+  };
   etat.counters["places"] = TAILLE;
-  rapporter(etat, projet, reference, octets);
-#ifdef NDEBUG
-  rapport_dans_limite(etat, RAPPORT_MAX);
-#endif
+  comparer_pages(etat, mesure, octets, RAPPORT_MAX);
 }
 BENCHMARK(BM_PageTableauWebA512)->Unit(benchmark::kMillisecond);
 

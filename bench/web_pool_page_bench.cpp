@@ -203,32 +203,29 @@ TourDePoules& tour() {
 
 void BM_PagePoulesWeb(benchmark::State& etat) {
   TourDePoules& t = tour();
-  std::vector<double> projet, reference;
   size_t octets = 0;
-  for (auto _ : etat) {
+  // One run of both writers, their times added to p and r; false when the run stopped.
+  const auto mesure = [&](std::vector<double>& p, std::vector<double>& r) {
     std::string titre, page;
     auto debut = banc_pages::Horloge::now();
     poules_en_html(false, "", 1, titre, page, true, true);
-    projet.push_back(ms_depuis(debut));
+    p.push_back(ms_depuis(debut));
     octets = page.size();
     // The head up to the first pool's table, the foot from the end of the last table.
     const size_t premiere = page.find("\r\n<table class=\"poule\"");
     const size_t fin = page.rfind("\r\n</table>\r\n");
     if (titre.empty() || premiere == std::string::npos || fin == std::string::npos) {
       etat.SkipWithError("the page was not written");
-      return;
+      return false;
     }
     const std::string tete = page.substr(0, premiere), pied = page.substr(fin + 12);
     debut = banc_pages::Horloge::now();
     const std::string simple = page_simple(t.poules, tete, pied);
-    reference.push_back(ms_depuis(debut));
-    if (!memes_pages(etat, simple, page)) return;
-  }
+    r.push_back(ms_depuis(debut));
+    return memes_pages(etat, simple, page);
+  };
   etat.counters["poules"] = static_cast<double>(t.poules.size());
-  rapporter(etat, projet, reference, octets);
-#ifdef NDEBUG
-  rapport_dans_limite(etat, RAPPORT_MAX);
-#endif
+  comparer_pages(etat, mesure, octets, RAPPORT_MAX);
 }
 BENCHMARK(BM_PagePoulesWeb)->Unit(benchmark::kMillisecond);
 
