@@ -61,7 +61,8 @@ inline bool memes_pages(benchmark::State& etat, const std::string& simple,
 // The comparison of a page writer with its plain writer: mesure(projet, reference) runs both
 // once, adding their times, and answers false when it stopped the run. A first run is left out
 // of the count (the first page of a run is slower: its buffers, its texts); then one run an
-// iteration, the counters, and in the optimised build the check of the ratio.
+// iteration, the counters, and in the optimised build the check of the ratio (over 10 runs or
+// more).
 template <class Mesure>
 void comparer_pages(benchmark::State& etat, const Mesure& mesure, const size_t& octets,
                     double rapport_max) {
@@ -71,7 +72,9 @@ void comparer_pages(benchmark::State& etat, const Mesure& mesure, const size_t& 
     if (!mesure(projet, reference)) return;
   rapporter(etat, projet, reference, octets);
 #ifdef NDEBUG
-  rapport_dans_limite(etat, rapport_max);
+  // The ratio of medians of enough runs only: the framework's first estimate of the number of
+  // iterations runs one, whose single time on a loaded machine says little.
+  if (projet.size() >= 10) rapport_dans_limite(etat, rapport_max);
 #else
   (void)rapport_max;
 #endif

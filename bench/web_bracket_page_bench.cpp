@@ -145,6 +145,8 @@ bool case_crochet(const Crochets& c, int ligne, int colonne, std::string& classe
     return true;
   }
   if (o == b / 2) {
+    // The match's time, piste and referee: none shown for a match fenced without a referee
+    // or a video (every match here).
     classe = trait ? "D timePiste" : "timePiste";
     return true;
   }
