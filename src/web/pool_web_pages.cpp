@@ -53,14 +53,27 @@ const char* classe_case_poule(int i, int j) {
   return j == 1 ? " class=\"GBD\"" : " class=\"BD\"";
 }
 
-void ligne(std::string& r, const std::string& texte) {
+void ligne(std::string& r, std::string_view texte) {
   r += CRLF;
   r += texte;
 }
 
+// What every pool of a page shares: the symbols read, the affiliation kind, the grid's
+// letters and the texts of the table head, taken once for the page.
+struct ContextePoules {
+  Symbole *feuille = sym("les_tir_feuille"), *scores = sym("scores");
+  Symbole* colonnes[3] = {sym("vic_match"), sym("indice"), sym("td")};
+  std::string genre = genre_affiliation_html();
+  LettresGrille lettres = lettres_grille();
+  std::string vic = echapper_html(texte("vic_match%")), indice = echapper_html(texte_maj("indice")),
+              td = echapper_html(texte("td%"));
+};
+
 // The header of the pool's table: its columns and its title row.
-void entete_table_poule(std::string& r, const std::string& titre, int n) {
-  ligne(r, "<table class=\"poule\" summary=\"" + titre + "\">");
+void entete_table_poule(std::string& r, const std::string& titre, int n, const ContextePoules& k) {
+  ligne(r, "<table class=\"poule\" summary=\"");
+  r += titre;
+  r += "\">";
   ligne(r, "<col />");
   ligne(r, "<col />");
   ligne(r, "<col width=\"15\" />");
@@ -70,43 +83,97 @@ void entete_table_poule(std::string& r, const std::string& titre, int n) {
   ligne(r, "<col width=\"60\" align=\"center\" />");
   ligne(r, "<col width=\"50\" align=\"center\" />");
   ligne(r, "<tr>");
-  ligne(r, "<th><b>&nbsp;" + titre + "&nbsp;</b></th>");
+  ligne(r, "<th><b>&nbsp;");
+  r += titre;
+  r += "&nbsp;</b></th>";
   ligne(r, "  <th></th>");
   ligne(r, "  <th></th>");
   for (int j = 0; j < n; ++j) ligne(r, "  <th bgcolor=\"#FFFFFF\"></th>");
   ligne(r, "  <th></th>");
-  ligne(r, "  <th>" + echapper_html(texte("vic_match%")) + "</th>");
-  ligne(r, "  <th>" + echapper_html(texte_maj("indice")) + "</th>");
-  ligne(r, "  <th>" + echapper_html(texte("td%")) + "</th>");
+  for (const std::string* t : {&k.vic, &k.indice, &k.td}) {
+    ligne(r, "  <th>");
+    r += *t;
+    r += "</th>";
+  }
   ligne(r, "</tr>");
+}
+
+// A grid cell's text: "&nbsp;" when blank.
+void texte_case_poule(std::string& r, Alo* cellule, const LettresGrille& lettres) {
+  const std::string s = texte_cellule(cellule, lettres);
+  if (trim_espaces(s).empty())
+    r += "&nbsp;";
+  else
+    ajouter_echappe_html(r, s);
 }
 
 // The row of the fencer i (from 1): name, affiliation, the grid's cells, then the ranking
 // row's victories ratio, index and touches given.
 void ligne_tireur(std::string& r, Alo* tireur, int i, int n, Alo* rangee, Alo* scores, bool web,
-                  const std::string& genre, const LettresGrille& lettres) {
+                  const ContextePoules& k) {
   ligne(r, "<tr>");
-  ligne(r, "  <td>" + echapper_html(nom_prenom_texte(tireur)) + "</td>");
-  ligne(r, "  <td>" + texte_affiliation_html(tireur, web, true, genre) + "</td>");
+  ligne(r, "  <td>");
+  ajouter_echappe_html(r, nom_prenom_texte(tireur));
+  r += "</td>";
+  ligne(r, "  <td>");
+  ajouter_affiliation_html(r, tireur, web, k.genre);
+  r += "</td>";
   ligne(r, "  <td></td>");
   Alo* c = rangee;
   for (int j = 1; j <= n; ++j, c = consp(c) ? cdr(c) : nullptr) {
-    std::string t = "&nbsp;";
-    const char* couleur = "";
+    ligne(r, "  <td");
+    r += classe_case_poule(i, j);
     if (j == i) {
-      couleur = " bgcolor=\"#CCCCCC\"";
-    } else if (consp(c)) {
-      const std::string s = texte_cellule(car(c), lettres);
-      if (!trim_espaces(s).empty()) t = echapper_html(s);
+      r += " bgcolor=\"#CCCCCC\">&nbsp;";
+    } else {
+      r += '>';
+      if (consp(c))
+        texte_case_poule(r, car(c), k.lettres);
+      else
+        r += "&nbsp;";
     }
-    ligne(r, std::string("  <td") + classe_case_poule(i, j) + couleur + ">" + t + "</td>");
+    r += "</td>";
   }
   ligne(r, "  <td></td>");
   if (scores) copier_ligne_classement(scores);
-  for (const char* k : {"vic_match", "indice", "td"})
-    ligne(r,
-          "  <td>" + echapper_html(scores ? AloToTexte(get_prop(tireur, sym(k))) : "") + "</td>");
+  for (Symbole* colonne : k.colonnes) {
+    ligne(r, "  <td>");
+    if (scores) ajouter_echappe_html(r, AloToTexte(get_prop(tireur, colonne)));
+    r += "</td>";
+  }
   ligne(r, "</tr>");
+}
+
+// The text of one pool appended to the page.
+void ajouter_poule_html(std::string& r, int tour, int numero, bool web, const ContextePoules& k) {
+  Alo* p = get_poule(tour, numero, "UnePouleEnHTML");
+  if (!p) erreur("UnePouleEnHTML: " + std::to_string(tour) + "/" + std::to_string(numero));
+  if (numero != 1) r += "<p><small>&nbsp;</small></p>";
+  const bool arbitres = options_pages_web().arbitres_toujours || est_poule_commencee(p);
+  const LegendePoule l = legende_poule(p, numero, arbitres);
+  std::string titre = l.titre;
+  if (arbitres && !l.details.empty()) {
+    r += "<p>";
+    r += l.titre;
+    r += l.details;
+    r += "</p>";
+  } else {
+    titre += l.details;
+  }
+  Alo* feuille = get_prop(p, k.feuille);
+  const int n = longueur(feuille);
+  r.reserve(r.size() + 1024 + static_cast<size_t>(n) * (400 + static_cast<size_t>(n) * 40));
+  entete_table_poule(r, titre, n, k);
+  Alo* rangee = grille_poule(p);
+  Alo* scores = get_prop(p, k.scores);
+  int i = 1;
+  for (Alo* f = feuille; consp(f); f = cdr(f), ++i) {
+    ligne_tireur(r, car(f), i, n, consp(rangee) ? car(rangee) : nullptr,
+                 consp(scores) ? car(scores) : nullptr, web, k);
+    rangee = consp(rangee) ? cdr(rangee) : nullptr;
+    scores = consp(scores) ? cdr(scores) : nullptr;
+  }
+  ligne(r, "</table>");
 }
 
 }  // namespace
@@ -117,32 +184,8 @@ OptionsPagesWeb& options_pages_web() {
 }
 
 std::string une_poule_en_html(int tour, int numero, bool web) {
-  Alo* p = get_poule(tour, numero, "UnePouleEnHTML");
-  if (!p) erreur("UnePouleEnHTML: " + std::to_string(tour) + "/" + std::to_string(numero));
-  std::string r = numero == 1 ? "" : "<p><small>&nbsp;</small></p>";
-  const bool arbitres = options_pages_web().arbitres_toujours || est_poule_commencee(p);
-  const LegendePoule l = legende_poule(p, numero, arbitres);
-  std::string titre = l.titre;
-  if (arbitres && !l.details.empty())
-    r += "<p>" + l.titre + l.details + "</p>";
-  else
-    titre += l.details;
-  Alo* feuille = get_prop(p, sym("les_tir_feuille"));
-  const int n = longueur(feuille);
-  r.reserve(r.size() + 1024 + static_cast<size_t>(n) * (400 + static_cast<size_t>(n) * 40));
-  entete_table_poule(r, titre, n);
-  const std::string genre = genre_affiliation_html();
-  const LettresGrille lettres = lettres_grille();
-  Alo* rangee = grille_poule(p);
-  Alo* scores = get_prop(p, sym("scores"));
-  int i = 1;
-  for (Alo* f = feuille; consp(f); f = cdr(f), ++i) {
-    ligne_tireur(r, car(f), i, n, consp(rangee) ? car(rangee) : nullptr,
-                 consp(scores) ? car(scores) : nullptr, web, genre, lettres);
-    rangee = consp(rangee) ? cdr(rangee) : nullptr;
-    scores = consp(scores) ? cdr(scores) : nullptr;
-  }
-  ligne(r, "</table>");
+  std::string r;
+  ajouter_poule_html(r, tour, numero, web, ContextePoules());
   return r;
 }
 
@@ -165,8 +208,11 @@ bool poules_en_html(bool ecrire, const std::string& chemin, int tour, std::strin
     LangueDocumentsPages langue;
     std::string r = entete_page_html(marqueur, chemin, t, web) + CRLF;
     const int n = nb_poules_tour(tour);
+    const ContextePoules k;
+    // One buffer for the page: about 3 kB for a pool of 7.
+    r.reserve(r.size() + static_cast<size_t>(n) * 3500 + 4096);
     for (int i = 1; i <= n; ++i) {
-      r += une_poule_en_html(tour, i, web);
+      ajouter_poule_html(r, tour, i, web, k);
       r += CRLF;
     }
     r += pied_html(dossier_de(chemin), marqueur);

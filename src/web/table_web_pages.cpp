@@ -24,12 +24,33 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <unordered_map>
 
 namespace valdore {
 
 namespace {
 
 const int ILLIMITEE = INT_MAX / 4;
+
+// The properties read for every match and slot, interned once.
+struct ClesTableaux {
+  Symbole* numero = sym("numero");
+  Symbole* arbitre = sym("arbitre");
+  Symbole* tireur = sym("tireur");
+  Symbole* replay = sym("URLVideoReplay");
+  Symbole* live = sym("avec_URL_live_video");
+  Symbole* piste_no = sym("piste_no");
+};
+const ClesTableaux& cles() {
+  static const ClesTableaux k;
+  return k;
+}
+
+// The number of a match: its "numero", else its place in the table.
+int numero_match(Alo* match, int place) {
+  Alo* n = get_prop(match, cles().numero);
+  return est_entier(n) ? EntToInt(n) : place;
+}
 
 // What the layout of one suite shares between its runs.
 struct Disposition {
@@ -75,17 +96,17 @@ bool est_vide(Alo* nom) {
 // The competitor cell: the name between blanks (the column group's first empty place keeps
 // the column's width), the borders, and the quarter word.
 void case_tireur(Disposition& d, int colonne, int ligne, bool gauche, Alo* c, int places) {
-  std::string nom;
+  std::string t = "&nbsp;";
   if (est_competiteur(c)) {
-    nom = echapper_html(nom_prenom_texte(c));
+    ajouter_echappe_html(t, nom_prenom_texte(c));
   } else if (d.places_ecrites == 0) {
-    for (int i = 0; i < 20; ++i) nom += "&nbsp;";
+    for (int i = 0; i < 20; ++i) t += "&nbsp;";
   }
-  d.grille.ajouter_texte_case(colonne, ligne, "&nbsp;" + nom + "&nbsp;");
-  d.grille.ajouter_classe_case(colonne, ligne,
-                               std::string("hautbasdroite") + (gauche ? "gauche" : "") +
-                                   "class=fencer;" +
-                                   classe_quart(d.quart, places, d.places_ecrites));
+  t += "&nbsp;";
+  d.grille.ajouter_texte_case(colonne, ligne, t);
+  std::string classes = gauche ? "hautbasdroitegaucheclass=fencer;" : "hautbasdroiteclass=fencer;";
+  classes += classe_quart(d.quart, places, d.places_ecrites);
+  d.grille.ajouter_classe_case(colonne, ligne, classes);
   ++d.places_ecrites;
 }
 
@@ -103,9 +124,9 @@ void case_arbitres(Disposition& d, int colonne, int ligne, Alo* arbitres) {
 std::string adresse_video(Alo* match, Alo* liste) {
   std::string a;
   if (nieme(liste, M_VAINQUEUR)) {
-    a = trim_espaces(get_prop_texte(match, sym("URLVideoReplay")));
-  } else if (get_prop(competition_courante(), sym("avec_URL_live_video"))) {
-    const std::string piste = minuscule_trim(get_prop_texte(match, sym("piste_no")));
+    a = trim_espaces(get_prop_texte(match, cles().replay));
+  } else if (get_prop(competition_courante(), cles().live)) {
+    const std::string piste = minuscule_trim(get_prop_texte(match, cles().piste_no));
     Alo* l = liste_entites(sym("URL_live_video"));
     for (Alo* c = l; consp(c) && !piste.empty(); c = cdr(c)) {
       Alo* e = car(c);
@@ -119,14 +140,14 @@ std::string adresse_video(Alo* match, Alo* liste) {
 
 // The time, piste and referee of a match, and the link of its video.
 std::string information_match(Disposition& d, Alo* match, Alo* liste) {
-  const std::string hp = echapper_html(texte_heure_piste_match(match));
+  const auto hp = [&] { return echapper_html(texte_heure_piste_match(match)); };
   const bool sans_resultat =
       !nieme(liste, M_VAINQUEUR) && !nieme(liste, M_RESULTAT1) && !nieme(liste, M_RESULTAT2);
-  if (!options_pages_web().arbitres_toujours && sans_resultat) return "<i>" + hp + "</i>";
+  if (!options_pages_web().arbitres_toujours && sans_resultat) return "<i>" + hp() + "</i>";
   std::string t;
-  Alo* arbitres = get_prop(match, sym("arbitre"));
+  Alo* arbitres = get_prop(match, cles().arbitre);
   if (consp(arbitres))
-    t += "<small><i>" + hp + " " + echapper_html(texte_maj("arbitre")) + ": " +
+    t += "<small><i>" + hp() + " " + echapper_html(texte_maj("arbitre")) + ": " +
          texte_affiliation_html(car(arbitres), false, false) + "</i></small>&nbsp;";
   const std::string video = adresse_video(match, liste);
   if (!video.empty())
@@ -241,10 +262,9 @@ void placer_match(Disposition& d, Course& c, Alo* nom, Alo* match, int i, const 
   Alo* c1 = nieme(l, M_TIREUR1);
   Alo* c2 = nieme(l, M_TIREUR2);
   Alo* gagnant = nieme(l, M_VAINQUEUR);
-  const int numero =
-      est_entier(get_prop(match, sym("numero"))) ? EntToInt(get_prop(match, sym("numero"))) : i;
+  const int numero = numero_match(match, i);
   if (p.dernier && !gagnant) d.fini = false;
-  const bool avec_relais = d.equipes && consp(get_prop(match, sym("tireur")));
+  const bool avec_relais = d.equipes && consp(get_prop(match, cles().tireur));
   const bool gagnant_reel = est_competiteur(gagnant);
   const std::string ancre =
       avec_relais && gagnant_reel ? AloToStr(nom) + "-" + std::to_string(numero) : "";
@@ -310,9 +330,7 @@ void placer_tableaux(Disposition& d, Course& c) {
     int i = 1;
     for (Alo* x = matches; consp(x); x = cdr(x), ++i) {
       Alo* match = car(x);
-      const int numero =
-          est_entier(get_prop(match, sym("numero"))) ? EntToInt(get_prop(match, sym("numero"))) : i;
-      if (capacite + 1 < 2 * numero) break;
+      if (capacite + 1 < 2 * numero_match(match, i)) break;
       placer_match(d, c, nom, match, i, p, 2 * n);
       p.ligne += 2 * b;
     }
@@ -335,7 +353,7 @@ void placer_tableaux(Disposition& d, Course& c) {
   for (Alo* x = matches_tableau(dernier_objet); consp(x) && i <= capacite; x = cdr(x), ++i) {
     Alo* match = car(x);
     if (d.arbitres)
-      case_arbitres(d, m, ligne, get_prop(match, sym("arbitre")));
+      case_arbitres(d, m, ligne, get_prop(match, cles().arbitre));
     else
       case_tireur(d, m, ligne, !vers_la_droite(c.mode), nieme(liste_match(match), M_VAINQUEUR), n);
     ligne += b;
@@ -352,6 +370,11 @@ Alo* grille_suite_tableaux(Disposition& d, Alo* debut, Alo* fin) {
     if (Alo* b = premier_tableau_des_battus(debut)) battus.tableaux = suite_a_partir_de(b, nullptr);
   const int q = battus.tableaux.empty() ? 0 : static_cast<int>(battus.tableaux.size()) + 1;
   principale.decalage = q;
+  // Room for the rows and columns of the main run: its first table's slots, two rows each, and
+  // a column a table beside the losers' columns, the seeds and the affiliations.
+  if (Alo* t = get_tableau_si_actif(principale.tableaux.front()))
+    d.grille.reserver(4 * static_cast<size_t>(longueur(matches_tableau(t))) + 4,
+                      static_cast<size_t>(q) + principale.tableaux.size() + 4);
   placer_tableaux(d, principale);
   if (!battus.tableaux.empty()) {
     battus.mode = 'B';
@@ -386,10 +409,20 @@ CaseGrille* GrillePage::cellule(int colonne, int ligne) {
   if (colonne < 0 || ligne < 0) return nullptr;
   if (lignes_.size() <= static_cast<size_t>(ligne)) lignes_.resize(static_cast<size_t>(ligne) + 1);
   std::vector<CaseGrille>& l = lignes_[static_cast<size_t>(ligne)];
-  if (l.size() <= static_cast<size_t>(colonne)) l.resize(static_cast<size_t>(colonne) + 1);
+  if (l.size() <= static_cast<size_t>(colonne)) {
+    // Rows are about as wide as each other: a row is given the room of the widest at once.
+    largeur_ = std::max(largeur_, static_cast<size_t>(colonne) + 1);
+    if (l.capacity() < largeur_) l.reserve(largeur_);
+    l.resize(static_cast<size_t>(colonne) + 1);
+  }
   CaseGrille& c = l[static_cast<size_t>(colonne)];
   c.presente = true;
   return &c;
+}
+
+void GrillePage::reserver(size_t lignes, size_t colonnes) {
+  lignes_.reserve(lignes);
+  largeur_ = std::max(largeur_, colonnes);
 }
 
 void GrillePage::ajouter_texte_case(int colonne, int ligne, const std::string& texte) {
@@ -401,6 +434,8 @@ void GrillePage::ajouter_classe_case(int colonne, int ligne, const std::string& 
 }
 
 void GrillePage::ecrire_lignes(std::string& r) const {
+  // A bracket has a few kinds of cells only: each style's class attribute made once.
+  std::unordered_map<std::string, std::string> attributs;
   for (const std::vector<CaseGrille>& l : lignes_) {
     r += "<tr>";
     r += CRLF;
@@ -412,11 +447,16 @@ void GrillePage::ecrire_lignes(std::string& r) const {
       if (!c.presente) {
         r += "  <td>&nbsp;</td>";
       } else {
-        const std::string classe = classes_case(c.classes);
+        auto a = attributs.find(c.classes);
+        if (a == attributs.end()) a = attributs.emplace(c.classes, classes_case(c.classes)).first;
+        const std::string& classe = a->second;
         r += "  <td";
         r += classe;
         r += ">";
-        r += c.texte.empty() && !classe.empty() ? "&nbsp;&nbsp;&nbsp;&nbsp;" : c.texte;
+        if (c.texte.empty() && !classe.empty())
+          r += "&nbsp;&nbsp;&nbsp;&nbsp;";
+        else
+          r += c.texte;
         r += "</td>";
       }
       r += CRLF;
@@ -474,6 +514,8 @@ Alo* tableau_en_html(bool ecrire, const std::string& chemin, const std::vector<A
           avec_tableaux_par_niveau() ? texte_tableaux_par_niveau() : nom_affiche(tete));
       suites += "<h3>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;" + titre + "</h3>" + CRLF + CRLF +
                 "<table class=\"tableau\" summary=\"" + titre + "\">" + CRLF;
+      // About 40 bytes a cell: the page grows once.
+      suites.reserve(suites.size() + d.grille.lignes().size() * d.grille.largeur() * 40);
       d.grille.ecrire_lignes(suites);
       suites += std::string(CRLF) + "</table>" + CRLF;
       if (k + 1 < n) suites += std::string("<p>&nbsp;</p>") + CRLF;
@@ -481,14 +523,19 @@ Alo* tableau_en_html(bool ecrire, const std::string& chemin, const std::vector<A
       details += d.details;
     }
     const char marqueur = fini ? 'F' : 'E';
-    std::string r = entete_page_html(marqueur, chemin, std::string(), web) + CRLF;
+    const std::string entete = entete_page_html(marqueur, chemin, std::string(), web);
+    const std::string pied = pied_html(dossier_de(chemin), marqueur);
+    std::string r;
+    r.reserve(entete.size() + suites.size() + details.size() + pied.size() + 16);
+    r += entete;
+    r += CRLF;
     r += suites;
     r += CRLF;
     if (!details.empty()) {
       r += details;
       r += CRLF;
     }
-    r += pied_html(dossier_de(chemin), marqueur);
+    r += pied;
     if (ecrire) {
       if (!ecrire_page_html(chemin, r)) return nullptr;
       texte_page.clear();

@@ -31,12 +31,17 @@ class GrillePage {
   void ajouter_texte_case(int colonne, int ligne, const std::string& texte);
   void ajouter_classe_case(int colonne, int ligne, const std::string& mots);
   const std::vector<std::vector<CaseGrille>>& lignes() const { return lignes_; }
+  // Room for about so many rows and cells a row (a hint: the grid still grows as needed).
+  void reserver(size_t lignes, size_t colonnes);
+  // The number of cells a row is given room for: the widest row's, or more by reserver.
+  size_t largeur() const { return largeur_; }
   // The grid as the rows of an HTML table (cells through classes_case).
   void ecrire_lignes(std::string& r) const;
 
  private:
   CaseGrille* cellule(int colonne, int ligne);
   std::vector<std::vector<CaseGrille>> lignes_;
+  size_t largeur_ = 0;
 };
 
 // The quarter word of a competitor's slot: "class=quarterN;" with N = (slot x quarter) div
