@@ -6,11 +6,15 @@
 // windows does it); without a window, montrer_fiche_http does nothing.
 #pragma once
 
+#include "web/error_reports.h"
+#include "web/live_matches.h"
 #include "web/page_publication.h"
 #include "web/published_pages.h"
 #include "web/request_queues.h"
+#include "web/response_stats.h"
 #include "web/web_connection.h"
 #include "web/web_pages_services.h"
+#include "web/web_state.h"
 
 #include <functional>
 
@@ -22,6 +26,12 @@ class ServicesPublicationWeb : public ServicesWebPages {
 
   ConnexionWeb& connexion() { return connexion_web(); }
   FileEnvoiHttp& file() { return file_; }
+  FileEnvoiHttp& file_matchs() { return file_matchs_; }
+  EnvoiLive& live() { return live_; }
+  RequeteGetHttp& get() { return get_; }
+  EtatWeb& etat_web() { return etat_web_; }
+  RapportsErreurs& rapports() { return rapports_; }
+  VerificationVersionJour& verification_version() { return version_; }
   PublicationPages& pages() { return pages_; }
 
   // Publishing is there once the publication window has registered itself.
@@ -31,8 +41,9 @@ class ServicesPublicationWeb : public ServicesWebPages {
   void montrer_fiche_ftp() override;
   void montrer_fiche_oris() override;
   void montrer_a_propos(bool ouvert_par_utilisateur) override;
-  // The response-time statistics are still to come: the user is told so.
+  // The response-time histogram in the help window; measuring switched on or off.
   void journaliser_temps_reponse() override;
+  void mesurer_temps_reponse(bool actif) override;
   void republier_formule_si_publiee() override { pages_.republier_formule_si_publiee(); }
   std::string repertoire_web() override;
   void publier_fichiers(const std::vector<std::string>& chemins) override;
@@ -48,6 +59,21 @@ class ServicesPublicationWeb : public ServicesWebPages {
 
   bool HTTPhtmlEnvoi_actif() override { return connexion().HTTPhtmlEnvoi_actif(); }
   void pomper_fichiers_http() override { file_.pomper(); }
+  void pomper_matchs_http() override { file_matchs_.pomper(); }
+  void envoyer_match_live(Alo* enregistrement) override {
+    live_.envoyer_match_live(enregistrement);
+  }
+  void purger_matchs() override { live_.purger_matchs(); }
+  int periode_purge_matchs_s() override { return live_.reglages().periode_purge_s; }
+  bool requete_en_cours() override { return get_.occupe(); }
+  bool resultat_get_en_attente() override {
+    return get_.etat() == RequeteGetHttp::Etat::pret || get_.etat() == RequeteGetHttp::Etat::echoue;
+  }
+  void traiter_resultat_get(bool) override { get_.traiter_resultat_get(); }
+  void publier_etat_compe() override { etat_web_.publier_etat_compe(); }
+  bool file_erreurs_libre() override { return rapports_.libre(); }
+  void poster_erreur_suivante() override { rapports_.poster_erreur_suivante(); }
+  void poster_erreur(const std::string& texte) override { rapports_.poster_erreur(texte); }
   bool demande_hello_en_cours() override { return connexion().etat().requete_en_cours; }
   bool reponse_hello_en_attente() override { return connexion().etat().reponse_prete; }
   bool reponse_hello_en_traitement() override { return connexion().etat().reponse_en_traitement; }
@@ -74,6 +100,12 @@ class ServicesPublicationWeb : public ServicesWebPages {
 
  private:
   FileEnvoiHttp file_;
+  FileEnvoiHttp file_matchs_{regles_file_matchs()};
+  EnvoiLive live_;
+  RequeteGetHttp get_;
+  EtatWeb etat_web_;
+  RapportsErreurs rapports_;
+  VerificationVersionJour version_;
   PublicationPages pages_;
   bool republication_demandee_ = false;
 };
