@@ -248,6 +248,8 @@ void EnvoiLive::envoyer_bout(const BoutLive& bout) {
   if (!connexion_.HTTPliveEnvoi_actif()) return;
   std::vector<std::string> champs;
   if (!champs_match_live(bout, compte_live(connexion_.etat()), cyrano_v11(), champs)) return;
+  // The record changes the service's data: it carries the session's credential.
+  champs.push_back("pass=" + connexion_.digest());
   file_.ajouter_requete_match(
       joindre_adresse(connexion_.url_prog_service(), requetes_web::installer_match), champs);
 }
@@ -267,9 +269,11 @@ void EnvoiLive::purger_matchs() {
 
 void EnvoiLive::purger_matchs_durees(int duree_fini_s, int duree_max_s) {
   if (!connexion_.HTTPliveEnvoi_actif()) return;
+  std::vector<std::string> champs =
+      champs_purge(compte_live(connexion_.etat()), duree_fini_s, duree_max_s);
+  champs.push_back("pass=" + connexion_.digest());
   file_.ajouter_requete_match(
-      joindre_adresse(connexion_.url_prog_service(), requetes_web::purger_matchs),
-      champs_purge(compte_live(connexion_.etat()), duree_fini_s, duree_max_s));
+      joindre_adresse(connexion_.url_prog_service(), requetes_web::purger_matchs), champs);
 }
 
 }  // namespace valdore

@@ -9,7 +9,8 @@
 // and the side swap. A bout with an empty side, or with the symbol nobody on a side (an
 // exempted place), sends nothing. The fields are posted as form fields (each value
 // form-encoded by the transport); the values the service reads back into its own statements
-// have their single quotes doubled, as it expects.
+// have their single quotes doubled, as it expects. The records and the purge change the
+// service's data: each carries the password digest as "pass" (masked in every log line).
 //
 // Promises: nothing is queued unless live publishing is on (HTTPliveEnvoi_actif); any error
 // while reading the bout drops that record without a message (logged as swallowed); the next

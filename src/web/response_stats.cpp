@@ -40,12 +40,12 @@ std::string entete_fichier(const DateHeure& d) {
 }  // namespace
 
 int tranche_temps_reponse(int secondes) {
-  // The class 30 holds 26 to 35 s, the class 40 anything longer.
-  if (secondes > 35) return 40;
-  if (secondes > 30) return 30;
-  for (int b : StatistiquesTempsReponse::BORNES)
-    if (secondes <= b) return b;
-  return 30;
+  // The last duration of each class: 0 to 1, 2 to 5, 6 to 8, 9 to 12, 13 to 17, 18 to 25,
+  // 26 to 35; anything longer is the class 40.
+  constexpr int fins[7] = {1, 5, 8, 12, 17, 25, 35};
+  for (size_t i = 0; i < 7; ++i)
+    if (secondes <= fins[i]) return StatistiquesTempsReponse::BORNES[i];
+  return 40;
 }
 
 void StatistiquesTempsReponse::fixer_mesure(bool actif, const DateHeure& maintenant) {

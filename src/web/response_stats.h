@@ -22,8 +22,8 @@
 
 namespace valdore {
 
-// The class of a duration in seconds: the first upper bound of 1, 3, 7, 10, 15, 22, 30, 40
-// that is at least the duration; 40 above 35.
+// The class of a duration in seconds, named by its mean: 1 (0 to 1 s), 3 (2 to 5), 7 (6 to
+// 8), 10 (9 to 12), 15 (13 to 17), 22 (18 to 25), 30 (26 to 35), 40 (36 and more).
 int tranche_temps_reponse(int secondes);
 
 class StatistiquesTempsReponse {
