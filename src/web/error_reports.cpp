@@ -4,13 +4,11 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/version.h"
-#include "competition/current_competition.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/settings.h"
 #include "services/web_requests.h"
 #include "web/response_stats.h"
-#include "web/web_connection.h"
 
 #include <cstdio>
 #include <utility>
@@ -88,7 +86,7 @@ void RapportsErreurs::poster_erreur_suivante() {
     if (attend) lancer();
     return;
   }
-  if (!competition_ouverte() || nombre_postes() > LIMITE_RAPPORTS) {
+  if (!competition_ouverte || !competition_ouverte() || nombre_postes() > LIMITE_RAPPORTS) {
     vider_journal();
     return;
   }
@@ -111,7 +109,7 @@ void RapportsErreurs::poster_erreur(const std::string& texte) {
 void RapportsErreurs::lancer() {
   if (!libre()) return;
   Envoi e{adresse(), contexte_logs().ligne_version,
-          id_reseau_courant() + " " + majuscules(connexion_web().etat().id_brivo)};
+          identifiant_competition ? identifiant_competition() : std::string()};
   if (e.url.empty()) return;
   attendre();
   // Set here, before the worker exists; only the worker clears it.

@@ -22,6 +22,7 @@
 #include "web/http_helpers.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,6 +40,11 @@ class RapportsErreurs {
  public:
   static constexpr int LIMITE_RAPPORTS = 80;
   ~RapportsErreurs();
+
+  // A competition is open; the "compe" field of a report (the network identifier, a blank,
+  // the web identifier upper-cased). Set by the owner; unset: none open, an empty field.
+  std::function<bool()> competition_ouverte;
+  std::function<std::string()> identifiant_competition;
 
   // No report is on its way.
   bool libre() const { return !en_cours_.load(std::memory_order_acquire); }

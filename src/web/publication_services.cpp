@@ -5,6 +5,7 @@
 #include "competition/current_competition.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
+#include "platform/code_page.h"
 
 #include <utility>
 
@@ -27,6 +28,10 @@ ServicesPublicationWeb::ServicesPublicationWeb()
     file_matchs_.vider();
   };
   c.accorder_competition = [this](Alo* r) { return etat_web_.accorder_competition(r); };
+  rapports_.competition_ouverte = [] { return valdore::competition_ouverte(); };
+  rapports_.identifiant_competition = [] {
+    return id_reseau_courant() + " " + majuscules(connexion_web().etat().id_brivo);
+  };
   c.publier_index_redirection = [this] { pages_.publier_index_redirection(); };
   pages_.activer_html = [] {
     if (Alo* comp = competition_courante()) put_prop(comp, sym_vrai(), StrToSym("HTTPhtmlEnvoi"));

@@ -1,9 +1,8 @@
-// The competition's state on the web service and the exchanges around it: the GET worker of
-// web publishing (one GET at a time, its answer handed to a named handler on the main
-// thread), the state request ("set_etat_compe.php": being prepared, running or empty, and the
-// current page), the title and dates agreed at connection time ("set_titre_compe_web.php")
-// with the question of taking the web identifier as the network identifier, and the
-// addresses of the service's pages that the publication window opens in the browser.
+// The competition's state on the web service and the exchanges around it: the state request
+// ("set_etat_compe.php": being prepared, running or empty, and the current page), the title and
+// dates agreed at connection time ("set_titre_compe_web.php") with the question of taking the web
+// identifier as the network identifier, and the addresses of the service's pages that the
+// publication window opens in the browser.
 //
 // Security: every query value is percent-encoded; the state and title requests change the
 // service's data and carry the password digest (masked in every text shown); the pages
@@ -13,60 +12,15 @@
 // next call (the main timer's 2 s phase) sends it again, so the service does not keep a stale
 // state until the competition changes once more.
 //
-// Threads: the GET worker writes its answer and the handler's names under a lock and then
-// publishes its end with a release store; the main thread reads them once it has seen the end
-// (acquire). The running flag is set by the main thread before the worker starts.
+// The state request goes through the GET worker of web/web_state_get.h.
 #pragma once
 
-#include "web/http_helpers.h"
 #include "web/web_connection.h"
+#include "web/web_state_get.h"
 
-#include <atomic>
-#include <functional>
-#include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace valdore {
-
-class RequeteGetHttp {
- public:
-  enum class Etat { libre, en_cours, pret, echoue };
-  RequeteGetHttp();
-  ~RequeteGetHttp();
-  RequeteGetHttp(const RequeteGetHttp&) = delete;
-  RequeteGetHttp& operator=(const RequeteGetHttp&) = delete;
-
-  // The workers' message sink (the publication log's buffer), set once before any GET.
-  std::function<void(const std::string&)> messages;
-  // Starts a GET of the address (followed by "?" and the parameters when not empty) unless
-  // one runs or its end was not handed over yet; false then.
-  bool lancer(const std::string& url, const std::string& parametres,
-              const std::string& gestionnaire, const std::string& classe);
-  Etat etat() const { return etat_.load(std::memory_order_acquire); }
-  // A GET runs or its end waits for traiter_resultat_get.
-  bool occupe() const { return etat() != Etat::libre; }
-  // Hands the ended GET over (main thread): the handler registered under its name gets the
-  // answer (byte-order mark removed, UTF-8 converted then) and the class name; a failed GET
-  // goes to the failure handler of that name. False when nothing had ended.
-  bool traiter_resultat_get();
-  // Handlers by name (an unknown name calls nothing).
-  std::map<std::string, std::function<void(const std::string& reponse, const std::string& classe)>>
-      gestionnaires;
-  std::map<std::string, std::function<void()>> echecs;
-  // The duration of the last GET ("850ms", "2s").
-  std::string duree_texte() const;
-  ClientHttpPartage& client() { return client_; }
-  void attendre();
-
- private:
-  std::atomic<Etat> etat_{Etat::libre};
-  mutable std::mutex verrou_;
-  std::string gestionnaire_, classe_, reponse_, duree_;
-  std::thread travailleur_;
-  ClientHttpPartage client_;
-};
 
 // The state and page the web service shows for the open competition.
 struct EtatCompeWeb {
