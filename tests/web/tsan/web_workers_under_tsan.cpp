@@ -16,7 +16,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
