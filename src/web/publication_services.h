@@ -74,6 +74,8 @@ class ServicesPublicationWeb : public ServicesWebPages {
   bool file_erreurs_libre() override { return rapports_.libre(); }
   void poster_erreur_suivante() override { rapports_.poster_erreur_suivante(); }
   void poster_erreur(const std::string& texte) override { rapports_.poster_erreur(texte); }
+  void lancer_info_maj() override { version_.lancer_info_maj(); }
+  std::string info_derniere_version() override { return version_.info_derniere_version(); }
   bool demande_hello_en_cours() override { return connexion().etat().requete_en_cours; }
   bool reponse_hello_en_attente() override { return connexion().etat().reponse_prete; }
   bool reponse_hello_en_traitement() override { return connexion().etat().reponse_en_traitement; }
