@@ -86,7 +86,11 @@ class ServicesPublicationWeb : public ServicesWebPages {
   bool prendre_demande_republication() override {
     return std::exchange(republication_demandee_, false);
   }
-  void publier_tout_html() override { pages_.publier_tout_html(); }
+  // Every page, then the competition's state.
+  void publier_tout_html() override {
+    pages_.publier_tout_html();
+    etat_web_.publier_etat_compe();
+  }
   void publier_menu_html() override { pages_.publier_menu_html(); }
   void publier_tireurs_si_besoin() override { pages_.publier_tireurs_si_besoin(); }
   std::string id_compe_web() override { return connexion().etat().id_brivo; }
