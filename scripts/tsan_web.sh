@@ -19,7 +19,10 @@ pids=()
 for s in "${sources[@]}"; do
   o="$out/web/$(echo "${s#$top/}" | tr '/' '_').o"
   objets+=("$o")
-  if [[ ! -f "$o" || "$s" -nt "$o" ]]; then
+  # Built again when the source or any header of the layers it reads is newer.
+  if [[ ! -f "$o" || "$s" -nt "$o" ||
+    -n "$(find "$top/src/platform" "$top/src/base" "$top/src/services" "$top/src/web" \
+      -maxdepth 1 -name '*.h' -newer "$o" -print -quit)" ]]; then
     ${CXX:-g++} -std=c++20 -g -O1 -fsanitize=thread -pthread -I"$top/src" -I"$gen" $curl_cflags \
       -c "$s" -o "$o" &
     pids+=($!)
