@@ -214,6 +214,11 @@ class ServicesWeb {
 
   // The latest version known from the web service, handed over by the start-up's query.
   virtual void fixer_derniere_version(const std::string& version) {}
+  // The daily version check of the update site ("nfois" 1 on the day's first check, the
+  // history of failed checks sent and removed), in the background; its answer ("version
+  // date"), empty before its end or after a failure.
+  virtual void lancer_info_maj() {}
+  virtual std::string info_derniere_version() { return std::string(); }
   // Fills and shows the about box, comparing the version with the latest one known.
   virtual void montrer_a_propos(bool ouvert_par_utilisateur) {}
   // Opens the maker's web site, or its demonstrations page, in the user's language.

@@ -113,12 +113,18 @@ void ConnexionWeb::traiter_reponse_hello() {
   etat_.live_permis = false;
   bool accepte = false;
   bool changements = false;
+  Alo* r = nullptr;
+  std::string reponse, message;
+  {
+    std::lock_guard<std::mutex> g(verrou_reponse_);
+    reponse = etat_.reponse;
+    message = etat_.message_utilisateur;
+  }
   try {
     std::string texte_confirmation;
     int code = -1;
-    Alo* r = nullptr;
-    if (!etat_.reponse.empty()) {
-      r = StrToAloSur(utf8_en_ansi_si(etat_.reponse, false));
+    if (!reponse.empty()) {
+      r = StrToAloSur(utf8_en_ansi_si(reponse, false));
       code = est_objet(r) ? get_prop_entier(r, sym("no_reponse")) : -1;
       accepte = code == 3;
       etat_.fichiers_permis = accepte;
@@ -149,8 +155,8 @@ void ConnexionWeb::traiter_reponse_hello() {
     if (texte_confirmation.empty()) texte_confirmation = texte("Erreur");
     if (texte_confirmation != "-")
       texte_confirmation += "\n" + texte_maj("site_web") + ": " + url_service_web();
-    if (!etat_.message_utilisateur.empty()) {
-      attention("HTTP error, " + etat_.message_utilisateur);
+    if (!message.empty()) {
+      attention("HTTP error, " + message);
       accepte = false;
     } else if (!accepte || texte_confirmation != "-") {
       attention(texte_confirmation);
@@ -158,15 +164,15 @@ void ConnexionWeb::traiter_reponse_hello() {
     } else {
       accepte = accepter_reponse(r);
     }
-    liberer(r);
   } catch (const std::exception& e) {
     noter_exception_avalee(std::string("traiter_reponse_hello: ") + e.what());
     attention("ERROR reponse_hello_web 111");
   }
-  terminer_connexion(accepte, changements);
+  terminer_connexion(accepte, changements, r);
+  liberer(r);
 }
 
-void ConnexionWeb::terminer_connexion(bool accepte, bool changements) {
+void ConnexionWeb::terminer_connexion(bool accepte, bool changements, Alo* reponse) {
   try {
     if (accepte) {
       etat_.connecte = true;
@@ -178,6 +184,8 @@ void ConnexionWeb::terminer_connexion(bool accepte, bool changements) {
         put_prop(c, StrToChaine(etat_.id_brivo), sym("id_brivo"));
         changements = true;
       }
+      if (accorder_competition && est_objet(reponse) && accorder_competition(reponse))
+        changements = true;
       if (changements) marquer_modifiee();
       if (connexion_ouverte) connexion_ouverte();
     }

@@ -4,17 +4,34 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
+#include "platform/clock.h"
+#include "platform/code_page.h"
 
 #include <utility>
 
 namespace valdore {
 
-ServicesPublicationWeb::ServicesPublicationWeb() : pages_(connexion_web(), file_) {
-  file_.journal = [](const std::string& l) { connexion_web().journal_http().ajouter(l); };
-  file_.connecte = [] { return connexion_web().etat().connecte.load(); };
-  file_.texte_cle = [](const std::string& k) { return texte(k); };
+ServicesPublicationWeb::ServicesPublicationWeb()
+    : live_(connexion_web(), file_matchs_),
+      etat_web_(connexion_web(), get_),
+      pages_(connexion_web(), file_) {
+  for (FileEnvoiHttp* f : {&file_, &file_matchs_}) {
+    f->journal = [](const std::string& l) { connexion_web().journal_http().ajouter(l); };
+    f->connecte = [] { return connexion_web().etat().connecte.load(); };
+    f->texte_cle = [](const std::string& k) { return texte(k); };
+  }
+  // The GET worker's failures go to the page queue's message buffer, written out by its pump.
+  get_.messages = [this](const std::string& m) { file_.ajouter_message_threads(m); };
   ConnexionWeb& c = connexion_web();
-  c.vider_files = [this] { file_.vider(); };
+  c.vider_files = [this] {
+    file_.vider();
+    file_matchs_.vider();
+  };
+  c.accorder_competition = [this](Alo* r) { return etat_web_.accorder_competition(r); };
+  rapports_.competition_ouverte = [] { return valdore::competition_ouverte(); };
+  rapports_.identifiant_competition = [] {
+    return id_reseau_courant() + " " + majuscules(connexion_web().etat().id_brivo);
+  };
   c.publier_index_redirection = [this] { pages_.publier_index_redirection(); };
   pages_.activer_html = [] {
     if (Alo* comp = competition_courante()) put_prop(comp, sym_vrai(), StrToSym("HTTPhtmlEnvoi"));
@@ -56,7 +73,13 @@ void ServicesPublicationWeb::montrer_a_propos(bool ouvert_par_utilisateur) {
 }
 
 void ServicesPublicationWeb::journaliser_temps_reponse() {
-  information(texte("partie_pas_encore_disponible"));
+  const std::vector<std::string> l = statistiques_temps_reponse().lignes_histogramme();
+  afficher_texte_aide(l[0]);
+  ajouter_texte_aide(l[1]);
+}
+
+void ServicesPublicationWeb::mesurer_temps_reponse(bool actif) {
+  statistiques_temps_reponse().fixer_mesure(actif, horloge().maintenant());
 }
 
 void ServicesPublicationWeb::competition_fermee() {

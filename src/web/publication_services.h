@@ -9,11 +9,15 @@
 #include "web/about_info.h"
 #include "web/ftp_publication.h"
 #include "web/oris_settings.h"
+#include "web/error_reports.h"
+#include "web/live_matches.h"
 #include "web/page_publication.h"
 #include "web/published_pages.h"
 #include "web/request_queues.h"
+#include "web/response_stats.h"
 #include "web/web_connection.h"
 #include "web/web_pages_services.h"
+#include "web/web_state.h"
 
 #include <functional>
 
@@ -25,6 +29,12 @@ class ServicesPublicationWeb : public ServicesWebPages {
 
   ConnexionWeb& connexion() { return connexion_web(); }
   FileEnvoiHttp& file() { return file_; }
+  FileEnvoiHttp& file_matchs() { return file_matchs_; }
+  EnvoiLive& live() { return live_; }
+  RequeteGetHttp& get() { return get_; }
+  EtatWeb& etat_web() { return etat_web_; }
+  RapportsErreurs& rapports() { return rapports_; }
+  VerificationVersionJour& verification_version() { return version_; }
   PublicationPages& pages() { return pages_; }
   PublicationFtp& ftp() { return ftp_; }
   // Switches FTP publication off (a button, an HTTP connection opened).
@@ -44,7 +54,7 @@ class ServicesPublicationWeb : public ServicesWebPages {
   // The latest version known (the about box compares it); the update of the program's
   // files, stepped through maj (set by the update's installer).
   void fixer_derniere_version(const std::string& version) override {
-    info_derniere_version() = version;
+    valdore::info_derniere_version() = version;
   }
   void etude_maj() override {
     if (maj) maj();
@@ -53,8 +63,9 @@ class ServicesPublicationWeb : public ServicesWebPages {
   bool oris_actif() override { return reglages_oris().actif(); }
   bool envoi_auto_oris() override { return reglages_oris().envoi_auto; }
   void fixer_envoi_auto_oris(bool actif) override { reglages_oris().envoi_auto = actif; }
-  // The response-time statistics are still to come: the user is told so.
+  // The response-time histogram in the help window; measuring switched on or off.
   void journaliser_temps_reponse() override;
+  void mesurer_temps_reponse(bool actif) override;
   void republier_formule_si_publiee() override { pages_.republier_formule_si_publiee(); }
   std::string repertoire_web() override;
   void publier_fichiers(const std::vector<std::string>& chemins) override;
@@ -76,6 +87,23 @@ class ServicesPublicationWeb : public ServicesWebPages {
   }
   void ftp_envoyer_en_attente() override { ftp_.envoyer_en_attente(); }
   void pomper_fichiers_http() override { file_.pomper(); }
+  void pomper_matchs_http() override { file_matchs_.pomper(); }
+  void envoyer_match_live(Alo* enregistrement) override {
+    live_.envoyer_match_live(enregistrement);
+  }
+  void purger_matchs() override { live_.purger_matchs(); }
+  int periode_purge_matchs_s() override { return live_.reglages().periode_purge_s; }
+  bool requete_en_cours() override { return get_.occupe(); }
+  bool resultat_get_en_attente() override {
+    return get_.etat() == RequeteGetHttp::Etat::pret || get_.etat() == RequeteGetHttp::Etat::echoue;
+  }
+  void traiter_resultat_get(bool) override { get_.traiter_resultat_get(); }
+  void publier_etat_compe() override { etat_web_.publier_etat_compe(); }
+  bool file_erreurs_libre() override { return rapports_.libre(); }
+  void poster_erreur_suivante() override { rapports_.poster_erreur_suivante(); }
+  void poster_erreur(const std::string& texte) override { rapports_.poster_erreur(texte); }
+  void lancer_info_maj() override { version_.lancer_info_maj(); }
+  std::string info_derniere_version() override { return version_.info_derniere_version(); }
   bool demande_hello_en_cours() override { return connexion().etat().requete_en_cours; }
   bool reponse_hello_en_attente() override { return connexion().etat().reponse_prete; }
   bool reponse_hello_en_traitement() override { return connexion().etat().reponse_en_traitement; }
@@ -86,7 +114,11 @@ class ServicesPublicationWeb : public ServicesWebPages {
   bool prendre_demande_republication() override {
     return std::exchange(republication_demandee_, false);
   }
-  void publier_tout_html() override { pages_.publier_tout_html(); }
+  // Every page, then the competition's state.
+  void publier_tout_html() override {
+    pages_.publier_tout_html();
+    etat_web_.publier_etat_compe();
+  }
   void publier_menu_html() override { pages_.publier_menu_html(); }
   void publier_tireurs_si_besoin() override { pages_.publier_tireurs_si_besoin(); }
   std::string id_compe_web() override { return connexion().etat().id_brivo; }
@@ -109,6 +141,12 @@ class ServicesPublicationWeb : public ServicesWebPages {
 
  private:
   FileEnvoiHttp file_;
+  FileEnvoiHttp file_matchs_{regles_file_matchs()};
+  EnvoiLive live_;
+  RequeteGetHttp get_;
+  EtatWeb etat_web_;
+  RapportsErreurs rapports_;
+  VerificationVersionJour version_;
   PublicationPages pages_;
   PublicationFtp ftp_;
   bool republication_demandee_ = false;

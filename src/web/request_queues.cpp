@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "services/web_requests.h"
+#include "web/response_stats.h"
 
 #include <cstdlib>
 #include <utility>
@@ -57,7 +58,18 @@ bool meme_nature(const std::string& url, const std::vector<std::string>& anciens
   return false;
 }
 
-FileEnvoiHttp::FileEnvoiHttp() = default;
+ReglesFile regles_file_matchs() {
+  ReglesFile r;
+  r.genre = 'm';
+  r.limite = 51;
+  r.seuil_message = 15;
+  r.cle_attente = "matchs_attente";
+  r.marques = false;
+  r.nom_travailleur = "ThreadEnvoiHTTPmatch";
+  return r;
+}
+
+FileEnvoiHttp::FileEnvoiHttp(ReglesFile regles) : regles_(regles) {}
 
 FileEnvoiHttp::~FileEnvoiHttp() { attendre(); }
 
@@ -67,9 +79,19 @@ void FileEnvoiHttp::attendre() {
 
 void FileEnvoiHttp::ajouter_requete_fichier(const std::string& nom, const std::string& url,
                                             const std::vector<std::string>& parametres) {
-  marques_.erase(nom);
+  ajouter_requete(nom, url, parametres);
+}
+
+void FileEnvoiHttp::ajouter_requete_match(const std::string& url,
+                                          const std::vector<std::string>& parametres) {
+  ajouter_requete(std::string(), url, parametres);
+}
+
+void FileEnvoiHttp::ajouter_requete(const std::string& nom, const std::string& url,
+                                    const std::vector<std::string>& parametres) {
+  if (regles_.marques) marques_.erase(nom);
   for (TRequeteHTTP& r : file_) {
-    if (r.genre != 'f' || r.methode != "post" || r.url != url) continue;
+    if (r.genre != regles_.genre || r.methode != "post" || r.url != url) continue;
     std::string non_traite;
     if (meme_nature(url, r.parametres, parametres, &non_traite)) {
       r.parametres = parametres;
@@ -79,7 +101,7 @@ void FileEnvoiHttp::ajouter_requete_fichier(const std::string& nom, const std::s
     if (!non_traite.empty() && journal) journal(non_traite);
   }
   TRequeteHTTP r;
-  r.genre = 'f';
+  r.genre = regles_.genre;
   r.nom = nom;
   r.url = url;
   r.parametres = parametres;
@@ -93,7 +115,7 @@ void FileEnvoiHttp::vider() {
 
 std::string FileEnvoiHttp::fichier_en_cours() const {
   std::lock_guard<std::mutex> g(verrou_);
-  return occupe_ ? en_cours_ : std::string();
+  return occupe() ? en_cours_ : std::string();
 }
 
 void FileEnvoiHttp::ajouter_message_threads(const std::string& texte) {
@@ -111,7 +133,7 @@ void FileEnvoiHttp::reinserer_marques() {
   // A page dropped from a full queue goes back once the queue has drained, a batch below the
   // drop limit at a time.
   auto it = marques_.begin();
-  while (it != marques_.end() && file_.size() + 1 < LIMITE_FICHIERS) {
+  while (it != marques_.end() && file_.size() + 1 < regles_.limite) {
     file_.push_back(std::move(it->second));
     it = marques_.erase(it);
   }
@@ -122,25 +144,26 @@ void FileEnvoiHttp::pomper() {
   if (!messages.empty() && journal) journal(messages);
   if (connecte && !connecte()) return;
   const auto t = [this](const char* cle) { return texte_cle ? texte_cle(cle) : std::string(cle); };
-  if (file_.size() >= LIMITE_FICHIERS) {
+  if (file_.size() >= regles_.limite) {
     const size_t n = file_.size();
-    for (TRequeteHTTP& r : file_) marques_[r.nom] = std::move(r);
+    if (regles_.marques)
+      for (TRequeteHTTP& r : file_) marques_[r.nom] = std::move(r);
     file_.clear();
     if (journal)
-      journal("##### " + majuscules(t("suppress")) + ": " + t("fichiers_attente") + ": " +
+      journal("##### " + majuscules(t("suppress")) + ": " + t(regles_.cle_attente) + ": " +
               std::to_string(n));
     return;
   }
-  if (file_.empty() && !occupe_) reinserer_marques();
+  if (file_.empty() && !occupe()) reinserer_marques();
   if (file_.empty()) return;
-  if (file_.size() > 6) {
+  if (file_.size() > regles_.seuil_message) {
     const int64_t maintenant = horloge().millisecondes();
     if (maintenant - dernier_message_ms_ > 4000) {
       dernier_message_ms_ = maintenant;
-      if (journal) journal("*** " + t("fichiers_attente") + ": " + std::to_string(file_.size()));
+      if (journal) journal("*** " + t(regles_.cle_attente) + ": " + std::to_string(file_.size()));
     }
   }
-  if (occupe_) return;
+  if (occupe()) return;
   TRequeteHTTP r = std::move(file_.front());
   file_.pop_front();
   envoyer(std::move(r));
@@ -152,37 +175,50 @@ void FileEnvoiHttp::envoyer(TRequeteHTTP requete) {
     std::lock_guard<std::mutex> g(verrou_);
     en_cours_ = requete.nom;
   }
-  occupe_ = true;
+  // Set here, before the worker exists, so that the pump never starts a second one; only
+  // the worker clears it, when it is done.
+  occupe_.store(true, std::memory_order_release);
+  envois_.fetch_add(1, std::memory_order_acq_rel);
   travailleur_ = std::thread([this, r = std::move(requete)] {
-    ClientPris client(client_, "ThreadEnvoiHTTPfichier.Execute");
-    if (!client.session()) {
-      ajouter_message_threads(client.erreur().empty()
-                                  ? "ERROR 645 ThreadEnvoiHTTPfichier.Execute (HTTP=nil) and "
-                                    "(mes_err='')"
-                                  : client.erreur());
-      occupe_ = false;
-      return;
-    }
-    const std::string dernier = r.url.substr(r.url.rfind('/') + 1);
-    ReponseHttp rep =
-        client.session()->post(r.url, champs_de_lignes(r.parametres), options_requete_web());
-    std::string corps = rep.corps;
-    const std::string echec = texte_echec_http(rep);
-    if (!echec.empty()) {
-      ajouter_message_threads("ERREUR 651 : " + dernier + " > " + r.nom + " " + echec);
-    } else {
-      signaler_reponse_erreur(r.url, corps);
-      const size_t nc = corps.find("num_connect=");
-      if (nc != std::string::npos) {
-        const int n = std::atoi(corps.c_str() + nc + 12);
-        if (n > 1)
-          ajouter_message_threads("Store html file, connection BD at attempt " + std::to_string(n));
-      }
-      const std::string v = verdict(dernier, r, corps);
-      if (!v.empty()) ajouter_message_threads(v);
-    }
-    occupe_ = false;
+    poster(r);
+    occupe_.store(false, std::memory_order_release);
   });
+}
+
+void FileEnvoiHttp::poster(const TRequeteHTTP& r) {
+  const std::string nom_execute = std::string(regles_.nom_travailleur) + ".Execute";
+  ClientPris client(client_, nom_execute);
+  if (!client.session()) {
+    ajouter_message_threads(client.erreur().empty()
+                                ? "ERROR 645 " + nom_execute + " (HTTP=nil) and (mes_err='')"
+                                : client.erreur());
+    echecs_.fetch_add(1, std::memory_order_acq_rel);
+    return;
+  }
+  const std::string dernier = r.url.substr(r.url.rfind('/') + 1);
+  const DateHeure debut = horloge().maintenant();
+  ReponseHttp rep =
+      client.session()->post(r.url, champs_de_lignes(r.parametres), options_requete_web());
+  noter_temps_reponse(regles_.nom_travailleur, horloge().maintenant(), debut);
+  const std::string& corps = rep.corps;
+  const std::string echec = texte_echec_http(rep);
+  if (!echec.empty()) {
+    ajouter_message_threads("ERREUR 651 : " + dernier + " > " + r.nom + " " + echec);
+    echecs_.fetch_add(1, std::memory_order_acq_rel);
+    return;
+  }
+  signaler_reponse_erreur(r.url, corps);
+  const size_t nc = corps.find("num_connect=");
+  if (nc != std::string::npos) {
+    const int n = std::atoi(corps.c_str() + nc + 12);
+    if (n > 1)
+      ajouter_message_threads("Store html file, connection BD at attempt " + std::to_string(n));
+  }
+  const std::string v = verdict(dernier, r, corps);
+  if (!v.empty()) {
+    ajouter_message_threads(v);
+    echecs_.fetch_add(1, std::memory_order_acq_rel);
+  }
 }
 
 }  // namespace valdore

@@ -126,14 +126,7 @@ std::string adresse_video(Alo* match, Alo* liste) {
   if (nieme(liste, M_VAINQUEUR)) {
     a = trim_espaces(get_prop_texte(match, cles().replay));
   } else if (get_prop(competition_courante(), cles().live)) {
-    const std::string piste = minuscule_trim(get_prop_texte(match, cles().piste_no));
-    Alo* l = liste_entites(sym("URL_live_video"));
-    for (Alo* c = l; consp(c) && !piste.empty(); c = cdr(c)) {
-      Alo* e = car(c);
-      if (minuscule_trim(get_prop_texte(e, sym("piste"))) == piste && get_prop(e, sym("actif")))
-        a = trim_espaces(get_prop_texte(e, sym("URL")));
-    }
-    liberer_cellules(l);
+    return video_live_de_piste(get_prop_texte(match, cles().piste_no));
   }
   return adresse_video_acceptee(a) ? a : std::string();
 }
@@ -471,6 +464,19 @@ std::string classe_quart(int quart, int places, int place) {
   if ((places > 3 || avec_tableaux_par_niveau()) && places > 0)
     n = (place * quart / places) % 4 + 1;
   return "class=quarter" + std::to_string(n) + ";";
+}
+
+std::string video_live_de_piste(const std::string& piste_no) {
+  const std::string piste = minuscule_trim(piste_no);
+  std::string a;
+  Alo* l = liste_entites(sym("URL_live_video"));
+  for (Alo* c = l; consp(c) && !piste.empty(); c = cdr(c)) {
+    Alo* e = car(c);
+    if (minuscule_trim(get_prop_texte(e, sym("piste"))) == piste && get_prop(e, sym("actif")))
+      a = trim_espaces(get_prop_texte(e, sym("URL")));
+  }
+  liberer_cellules(l);
+  return adresse_video_acceptee(a) ? a : std::string();
 }
 
 bool adresse_video_acceptee(const std::string& adresse) {

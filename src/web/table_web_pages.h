@@ -51,6 +51,10 @@ std::string classe_quart(int quart, int places, int place);
 // Whether the address may stand in a link of a page: an http or https address without a blank
 // or a control character.
 bool adresse_video_acceptee(const std::string& adresse);
+// The live video of a piste: the "URL" of the active row of the competition's table
+// URL_live_video whose piste is that one (compared without regard to case or blanks), when
+// it is an accepted address; empty otherwise.
+std::string video_live_de_piste(const std::string& piste);
 
 // The page of the suites, each from its start table to its end table (parallel lists): the
 // first non-empty table of each suite on, the losers' series on the left and the third-place

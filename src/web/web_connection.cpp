@@ -16,6 +16,7 @@
 #include "platform/code_page.h"
 #include "platform/os.h"
 #include "platform/settings.h"
+#include "web/response_stats.h"
 
 #include <cstdio>
 
@@ -146,37 +147,47 @@ bool ConnexionWeb::HTTPbrivoEnvoi_actif() const {
 }
 
 void ConnexionWeb::connecter() {
-  if (etat_.requete_en_cours) {
+  if (etat_.requete_en_cours.load(std::memory_order_acquire)) {
     information(texte("demande_con_deja"));
     return;
   }
   attendre();
-  etat_.reponse_prete = false;
-  etat_.requete_en_cours = true;
-  etat_.reponse.clear();
-  etat_.message_utilisateur.clear();
+  etat_.reponse_prete.store(false, std::memory_order_release);
+  {
+    std::lock_guard<std::mutex> g(verrou_reponse_);
+    etat_.reponse.clear();
+    etat_.message_utilisateur.clear();
+  }
+  etat_.requete_en_cours.store(true, std::memory_order_release);
   const std::string url = requete_hello();
   requete_ = std::thread([this, url] {
+    std::string reponse, message;
+    const DateHeure debut = horloge().maintenant();
     try {
       ReponseHttp r = http_get(url, options_requete_web());
       const std::string echec = texte_echec_http(r);
-      std::string reponse = r.corps;
+      reponse = r.corps;
       if (!echec.empty()) {
-        etat_.message_utilisateur = classer_erreur_http(echec, url);
+        message = classer_erreur_http(echec, url);
         reponse.clear();
       } else if (const size_t p = reponse.find("false|error"); p != std::string::npos) {
         const std::string suite = reponse.substr(std::min(reponse.size(), p + 12), 200);
-        etat_.message_utilisateur = classer_erreur_http(suite, url);
+        message = classer_erreur_http(suite, url);
         reponse.clear();
       } else {
         signaler_reponse_erreur(url, reponse);
       }
-      etat_.reponse = reponse;
     } catch (const std::exception& e) {
-      etat_.message_utilisateur = classer_erreur_http(e.what(), url);
+      message = classer_erreur_http(e.what(), url);
     }
-    etat_.requete_en_cours = false;
-    etat_.reponse_prete = true;
+    noter_temps_reponse("ThreadHelloValdoreWeb", horloge().maintenant(), debut);
+    {
+      std::lock_guard<std::mutex> g(verrou_reponse_);
+      etat_.reponse = std::move(reponse);
+      etat_.message_utilisateur = std::move(message);
+    }
+    etat_.requete_en_cours.store(false, std::memory_order_release);
+    etat_.reponse_prete.store(true, std::memory_order_release);
   });
 }
 

@@ -71,7 +71,10 @@ struct EtatConnexionWeb {
   bool interrupteur_html = false, interrupteur_live = false, interrupteur_brivo = false;
   // The fields typed in the publication window.
   std::string organisation, evenement, competition, brivo_saisi, mot_de_passe;
-  // The connect request.
+  // The connect request. The worker writes the answer and the message under the
+  // connection's lock before it publishes answer-ready (release); the main thread reads them
+  // once it has seen it (acquire). request-running is set by the main thread before the
+  // worker starts.
   std::atomic<bool> requete_en_cours{false}, reponse_prete{false};
   std::string reponse, message_utilisateur;
   bool reponse_en_traitement = false;
@@ -97,6 +100,9 @@ class ConnexionWeb {
   // An accepted connection opened (FTP publication is switched off then; set by the
   // publisher).
   std::function<void()> connexion_ouverte;
+  // After an accepted connection: the competition agreed with the service (network
+  // identifier, title, dates) from the answer object; true when the competition changed.
+  std::function<bool(Alo* reponse)> accorder_competition;
 
   // ---- addresses ----
   std::string url_defaut() const;
@@ -133,11 +139,12 @@ class ConnexionWeb {
 
  private:
   bool accepter_reponse(Alo* reponse);
-  void terminer_connexion(bool accepte, bool changements);
+  void terminer_connexion(bool accepte, bool changements, Alo* reponse);
 
   EtatConnexionWeb etat_;
   JournalWeb journal_http_, journal_brivo_;
   std::thread requete_;
+  std::mutex verrou_reponse_;
 };
 
 // The connection of the run (one instance).

@@ -1121,15 +1121,11 @@ TEST_F(CommandesModeles, TheDeveloperItemsSetThisRunsWaitsAndSwitchesAndShowThei
   EXPECT_EQ(legende("MenuTimeOutUDP"), "Temps maxi requetes UDP : 9s");
   EXPECT_EQ(legende("MenuTimeOutHTTP"), "Max time HTTP/Brivo requests: 7s") << "61 is beyond 60";
   EXPECT_EQ(legende("Delaichargeserveur1"), "D\xE9lai de simulation de charge du serveur Web : 3s");
-  // The web items: the user told while their parts are not there, then reached; the
-  // network's simulated read error is reached.
-  for (const char* n : {"VoirlestempsHTTP1"}) {
-    u_.messages.clear();
-    cliquer_menu(*f_->Dvpt1, n);
-    ASSERT_EQ(u_.messages.size(), 1u) << n;
-    EXPECT_NE(u_.messages.back().find(texte("partie_pas_encore_disponible")), std::string::npos)
-        << n;
-  }
+  // The web items reach the web services (the response times go to the help window, no
+  // message); the network's simulated read error is reached.
+  u_.messages.clear();
+  cliquer_menu(*f_->Dvpt1, "VoirlestempsHTTP1");
+  EXPECT_TRUE(u_.messages.empty());
   MesuresEnregistrees web;
   installer_services_web(&web);
   LectureUdpEnPanne reseau;

@@ -8,6 +8,7 @@
 #include "platform/radio_group.h"
 #include "platform/screen.h"
 #include "platform/scroll_bar.h"
+#include "platform/splitter.h"
 #include "platform/track_bar.h"
 
 #include <QGuiApplication>
@@ -65,6 +66,8 @@ std::unique_ptr<LienExterne> creer_lien_externe(Controle& c, QWidget* parent) {
     l = lier_barre_de_suivi(c, parent);
   else if (dynamic_cast<BoiteAMarque*>(&c))
     l = lier_case_a_cocher(c, parent);
+  else if (dynamic_cast<Separateur*>(&c))
+    l = lier_separateur(c, parent);
   if (l) l->appliquer_tout();
   return l;
 }

@@ -1,11 +1,11 @@
 // Bindings of the control kinds that the form binding (qt_form.cpp) does not make itself:
 // the edit box (QLineEdit), the radio group (QGroupBox of QRadioButton), command and speed
 // buttons (QPushButton, QToolButton), the drop-down list (QComboBox), the list box
-// (QListWidget), the check box (QCheckBox), the scroll bar (QScrollBar) and the track bar
-// (QSlider). The form binding asks creer_lien_externe first for every control; a kind known
-// here gets its widget and its own binding, which follows the control's specific aspects
-// (text, caret, items, focus), while the form binding keeps applying the aspects every
-// control has (geometry, visibility, enabled flag, font and colours).
+// (QListWidget), the check box (QCheckBox), the scroll bar (QScrollBar), the track bar
+// (QSlider) and the splitter (a drag bar). The form binding asks creer_lien_externe first for every
+// control; a kind known here gets its widget and its own binding, which follows the control's
+// specific aspects (text, caret, items, focus), while the form binding keeps applying the aspects
+// every control has (geometry, visibility, enabled flag, font and colours).
 #pragma once
 
 #include "platform/observable.h"
@@ -60,6 +60,7 @@ std::unique_ptr<LienExterne> lier_boite_liste(Controle& c, QWidget* parent);
 std::unique_ptr<LienExterne> lier_barre_defilement(Controle& c, QWidget* parent);
 std::unique_ptr<LienExterne> lier_barre_de_suivi(Controle& c, QWidget* parent);
 std::unique_ptr<LienExterne> lier_case_a_cocher(Controle& c, QWidget* parent);
+std::unique_ptr<LienExterne> lier_separateur(Controle& c, QWidget* parent);
 
 // Sets the screen size of platform/screen.h from the primary screen.
 void installer_ecran_qt();

@@ -5,6 +5,7 @@
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "competition/opened_documents.h"
 #include "competition/options.h"
 #include "lang/messages.h"
 #include "lang/objects.h"
@@ -153,9 +154,15 @@ void TFicheHTTP::construire_controles() {
 
   PanelCentral.fixer_alignement(Alignement::client);
   PanelCentral.ajouter(PanelFichiersPere);
+  PanelCentral.ajouter(SplitterHTTP);
   PanelCentral.ajouter(PanelBrivoPere);
   PanelFichiersPere.fixer_alignement(Alignement::haut);
   PanelFichiersPere.fixer_hauteur(180);
+  SplitterHTTP.fixer_alignement(Alignement::haut);
+  SplitterHTTP.fixer_hauteur(5);
+  SplitterHTTP.fixer_couleur(couleurs::violet);
+  SplitterHTTP.fixer_cible(&PanelFichiersPere);
+  SplitterHTTP.fixer_taille_min(60);
   PanelBrivoPere.fixer_alignement(Alignement::client);
   PanelFichiersPere.ajouter(PanelFichiers);
   PanelFichiersPere.ajouter(MemoFichiersWeb);
@@ -216,9 +223,7 @@ void TFicheHTTP::brancher() {
   BtnOrgansimConnect.sur_clic = [this] { choisir_connexion_id_brivo(false); };
   BtnEffaceMemo1.sur_clic = [this] { MemoFichiersWeb.vider(); };
   SpeedButton1.sur_clic = [this] { MemoBrivo.vider(); };
-  for (BoutonCommande* b : {&BtnSiteWebMatchs, &BtnSiteWebFichiers, &BtnStatsCompe,
-                            &BtnSiteWebBrivo, &BtnSiteWebAssistant})
-    b->sur_clic = pas_disponible;
+  brancher_pages_web();
 
   MenuWebHTTP->sur_clic = [this] { ouvrir_menu_web(); };
   MenuActiverHTML_O_N->sur_clic = [this] { basculer_html(); };
@@ -246,14 +251,7 @@ void TFicheHTTP::brancher() {
   quellesdonnees1->sur_clic = [] { choisir_quelles_donnees(); };
   compositionquipesparcapitaine1->sur_clic = [] { choisir_capitaine(); };
 
-  MenuLIVE->sur_clic = [this] { ouvrir_menu_live(); };
-  MenuActiverLIVE_O_N->sur_clic = [this] { basculer_live(); };
-  Refreshperiod1->sur_clic = [this] { regler_duree("Refresh period", 2, 30, periode_live_s_); };
-  DelaySuppressfinishedmatches1->sur_clic = [this] {
-    regler_duree("Duration to dispaly finished matches", 20, 180, duree_fini_s_);
-  };
-  Suppressfinishedmatches1->sur_clic = pas_disponible;
-  Suppressfinishedmatches2->sur_clic = pas_disponible;
+  brancher_live();
 
   MenuParamHTTP->sur_clic = [this] { ouvrir_menu_parametres(); };
   ConnectwithBrivoId1->sur_clic = [this] {
@@ -277,9 +275,63 @@ void TFicheHTTP::brancher() {
     regler_duree("Delay between HTML uploads", 2, 30, services_.delai_entre_envois_s);
   };
   tempsmaxicom2->sur_clic = [] { regler_temps_max(10, 60); };
-  VoircompteurIdHTTPcreate1->sur_clic = pas_disponible;
+  VoircompteurIdHTTPcreate1->sur_clic = [this] { voir_compteurs_http(); };
 
   c.rafraichir = [this] { maj_boutons(); };
+}
+
+void TFicheHTTP::brancher_live() {
+  ReglagesLive& r = services_.live().reglages();
+  MenuLIVE->sur_clic = [this] { ouvrir_menu_live(); };
+  MenuActiverLIVE_O_N->sur_clic = [this] { basculer_live(); };
+  ViderFileMatchs1->sur_clic = [this] {
+    services_.file_matchs().vider();
+    maj_compteurs();
+  };
+  Refreshperiod1->sur_clic = [&r] {
+    regler_duree("Refresh period", 2, 30, r.periode_rafraichissement_s);
+  };
+  DelaySuppressfinishedmatches1->sur_clic = [&r] {
+    regler_duree("Duration to dispaly finished matches", 20, 180, r.duree_fini_s);
+  };
+  Suppressfinishedmatches1->sur_clic = [this, &r] {
+    services_.live().purger_matchs_durees(0, r.duree_max_s);
+    maj_compteurs();
+  };
+  Suppressfinishedmatches2->sur_clic = [this] {
+    services_.live().purger_matchs_durees(0, 0);
+    maj_compteurs();
+  };
+  TimerHTTP.sur_minuterie = [this] { maj_compteurs(); };
+  sur_redimension = [this] { redimensionner(); };
+  SplitterHTTP.sur_deplacement = [this] {
+    if (PanelCentral.hauteur() > 0)
+      part_fichiers_ = PanelFichiersPere.hauteur() * 100 / PanelCentral.hauteur();
+  };
+}
+
+void TFicheHTTP::brancher_pages_web() {
+  EtatWeb& w = services_.etat_web();
+  BtnSiteWebMatchs.sur_clic = [&w] { ouvrir_document(w.adresse_matchs(code_langue_web())); };
+  BtnSiteWebFichiers.sur_clic = [&w] { ouvrir_document(w.adresse_fichiers(code_langue_web())); };
+  BtnStatsCompe.sur_clic = [&w] { ouvrir_document(w.adresse_statistiques(code_langue_web())); };
+  BtnSiteWebBrivo.sur_clic = [&w] { ouvrir_document(w.adresse_application(false)); };
+  BtnSiteWebAssistant.sur_clic = [&w] { ouvrir_document(w.adresse_application(true)); };
+}
+
+void TFicheHTTP::redimensionner() {
+  PanelFichiersPere.fixer_hauteur(
+      std::max(SplitterHTTP.taille_min(), PanelCentral.hauteur() * part_fichiers_ / 100));
+}
+
+void TFicheHTTP::voir_compteurs_http() {
+  const auto compteurs = [](const ClientHttpPartage& c) {
+    return std::to_string(c.usages_partage.load()) + " / " + std::to_string(c.usages_frais.load());
+  };
+  information("Compteurs d'utilisation de IdHTTP (global / local)\nHTTP_fichier: " +
+              compteurs(services_.file().client()) +
+              "\nHTTP_get: " + compteurs(services_.get().client()) +
+              "\nHTTP_brivo: " + compteurs(client_put_de_thread()));
 }
 
 void TFicheHTTP::cliquer_connexion() {
@@ -368,6 +420,8 @@ void TFicheHTTP::maj_boutons() {
   MenuBrivo->fixer_actif(connecte && e.id_brivo_present);
   const bool live = connecte && e.live_permis;
   PanelMatchEnCours.fixer_hauteur(live ? 34 : 1);
+  TimerHTTP.fixer_actif(connecte);
+  maj_compteurs();
   MenuLIVE->fixer_visible(live);
   Uploadallthecompetitiondata1->fixer_actif(e.id_brivo_present);
   Deletethecompetitioncloseconnection1->fixer_actif(e.id_brivo_present);
@@ -401,9 +455,12 @@ void TFicheHTTP::maj_boutons() {
 }
 
 void TFicheHTTP::maj_compteurs() {
+  const EtatConnexionWeb& e = services_.connexion().etat();
+  if (e.connecte && e.live_permis) PanelMatchEnCours.fixer_hauteur(34);
   LabelAttenteFichiers.fixer_legende(texte("waiting") + ": " +
                                      std::to_string(services_.file().nombre()));
-  LabelAttenteMatch.fixer_legende(texte("waiting") + ": 0");
+  LabelAttenteMatch.fixer_legende(texte("waiting") + ": " +
+                                  std::to_string(services_.file_matchs().nombre()));
 }
 
 void TFicheHTTP::afficher_serveur() {
@@ -472,13 +529,15 @@ void TFicheHTTP::ouvrir_menu_brivo() {
 }
 
 void TFicheHTTP::ouvrir_menu_live() {
-  // The live-match queue is still to come: it is always empty.
-  ViderFileMatchs1->fixer_legende(texte_maj("vider_file_matchs") + " (0)");
-  ViderFileMatchs1->fixer_visible(false);
+  const size_t n = services_.file_matchs().nombre();
+  const ReglagesLive& r = services_.live().reglages();
+  ViderFileMatchs1->fixer_legende(texte_maj("vider_file_matchs") + " (" + std::to_string(n) + ")");
+  ViderFileMatchs1->fixer_visible(n > 0);
   MenuActiverLIVE_O_N->fixer_coche(services_.connexion().HTTPliveEnvoi_actif());
-  Refreshperiod1->fixer_legende("Refresh period: " + std::to_string(periode_live_s_) + "s");
+  Refreshperiod1->fixer_legende("Refresh period: " + std::to_string(r.periode_rafraichissement_s) +
+                                "s");
   DelaySuppressfinishedmatches1->fixer_legende(
-      "Duration to dispaly finished matches: " + std::to_string(duree_fini_s_) + "s");
+      "Duration to dispaly finished matches: " + std::to_string(r.duree_fini_s) + "s");
 }
 
 void TFicheHTTP::ouvrir_menu_parametres() {

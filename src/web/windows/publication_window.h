@@ -5,20 +5,26 @@
 // pages, the durations and the HTTP time-out).
 //
 // It writes what is typed into the connection state (web/web_connection.h) and follows that
-// state through maj_boutons; the connection itself, the pages and the options are the web
-// library's. The parts of publishing still to come (live bouts, the data-record upload, the
-// service's own pages) tell the user they are not available.
+// state through maj_boutons; the connection itself, the pages, the live bouts and the options
+// are the web library's. While connected, its 200 ms timer (TimerHTTP) shows the waiting
+// counts of the page queue and of the live-match queue. The two logs share the central panel
+// through a splitter (the pages log keeps its share of the height when the window is resized,
+// never below 60 pixels). The buttons of the service's pages open them in the browser through
+// the desktop service. The parts of publishing still to come (the data-record upload) tell the
+// user they are not available.
 //
 // Security: the password field shows "*" for each character, and the referees' initial web
 // password is never shown in a caption (a placeholder names it).
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/command_buttons.h"
 #include "platform/edit_box.h"
 #include "platform/form.h"
 #include "platform/memo.h"
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
+#include "platform/splitter.h"
 #include "web/publication_services.h"
 
 #include <string>
@@ -68,12 +74,16 @@ class TFicheHTTP : public Fiche {
       BtnStatsCompe{"BtnStatsCompe"}, BtnSiteWebAssistant{"BtnSiteWebAssistant"},
       SpeedButton1{"SpeedButton1"};
   Memo MemoFichiersWeb{"MemoFichiersWeb"}, MemoBrivo{"MemoBrivo"};
+  Separateur SplitterHTTP{"SplitterHTTP"};
+  Minuterie TimerHTTP{200};
+  // The pages log's share of the central panel's height, per cent.
+  int part_fichiers() const { return part_fichiers_; }
 
   // Shows the window (its first showing after a closed competition reloads the fields).
   void montrer_fiche_http();
   // The controls follow the connection state.
   void maj_boutons();
-  // The waiting counters of the page queue.
+  // The waiting counters of the page queue and of the live-match queue (TimerHTTP's step).
   void maj_compteurs();
   // The competition closed: the window closes and reloads its fields at its next showing.
   void oublier_competition();
@@ -99,10 +109,14 @@ class TFicheHTTP : public Fiche {
   void basculer_live();
   void autre_serveur();
   void cliquer_connexion();
+  void brancher_live();
+  void brancher_pages_web();
+  void redimensionner();
+  void voir_compteurs_http();
 
   ServicesPublicationWeb& services_;
   bool premiere_ = true;
-  int periode_live_s_ = 5, duree_fini_s_ = 60;
+  int part_fichiers_ = 45;
 };
 
 // The run's window, over the run's web services.
