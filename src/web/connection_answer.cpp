@@ -179,6 +179,7 @@ void ConnexionWeb::terminer_connexion(bool accepte, bool changements) {
         changements = true;
       }
       if (changements) marquer_modifiee();
+      if (etat_.id_brivo_present && demarrer_donnees) demarrer_donnees();
     }
   } catch (const std::exception& e) {
     noter_exception_avalee(std::string("traiter_reponse_hello: ") + e.what());

@@ -16,6 +16,7 @@ ServicesPublicationWeb::ServicesPublicationWeb() : pages_(connexion_web(), file_
   ConnexionWeb& c = connexion_web();
   c.vider_files = [this] { file_.vider(); };
   c.publier_index_redirection = [this] { pages_.publier_index_redirection(); };
+  c.demarrer_donnees = [] { envoi_brivo().demarrer_envoi_brivo(); };
   pages_.activer_html = [] {
     if (Alo* comp = competition_courante()) put_prop(comp, sym_vrai(), StrToSym("HTTPhtmlEnvoi"));
     connexion_web().etat().interrupteur_html = true;
@@ -44,6 +45,8 @@ void ServicesPublicationWeb::journaliser_temps_reponse() {
 void ServicesPublicationWeb::competition_fermee() {
   if (fermer_fenetre) fermer_fenetre();
   connexion().deconnecter();
+  envoi_brivo().arreter();
+  lecture_get_http().attendre();
   oublier_pages_publiees();
 }
 

@@ -6,11 +6,13 @@
 // windows does it); without a window, montrer_fiche_http does nothing.
 #pragma once
 
+#include "web/data_records.h"
 #include "web/page_publication.h"
 #include "web/published_pages.h"
 #include "web/request_queues.h"
 #include "web/web_connection.h"
 #include "web/web_pages_services.h"
+#include "web/web_results.h"
 
 #include <functional>
 
@@ -61,8 +63,22 @@ class ServicesPublicationWeb : public ServicesWebPages {
   void publier_tout_html() override { pages_.publier_tout_html(); }
   void publier_menu_html() override { pages_.publier_menu_html(); }
   void publier_tireurs_si_besoin() override { pages_.publier_tireurs_si_besoin(); }
-  std::string id_compe_web() override { return connexion().etat().id_brivo; }
   void competition_fermee() override;
+
+  // ---- the data records and the results typed on the web ----
+  std::string id_compe_web() override { return valdore::id_compe_web(); }
+  void marquer_tout_a_envoyer(bool tout) override { valdore::marquer_tout_a_envoyer(tout); }
+  void cycle_envoi_brivo() override { envoi_brivo().cycle_envoi_brivo(); }
+  int64_t dernier_tampon_base_web(const std::string& table) override {
+    return envoi_brivo().date_OED_table_brivo(table);
+  }
+  bool envoi_complet_base_web() override { return envoi_brivo().envoi_complet(); }
+  void envoyer_lot_base_web(const LotBaseWeb& lot) override { envoi_brivo().recevoir_lot(lot); }
+  bool reception_brivo_active() override { return valdore::reception_brivo_active(); }
+  void demander_resultats_brivo() override { valdore::demander_resultats_brivo(); }
+  bool requete_en_cours() override { return lecture_get_http().occupe(); }
+  bool resultat_get_en_attente() override { return lecture_get_http().pret(); }
+  void traiter_resultat_get(bool) override { lecture_get_http().traiter(); }
 
   // The window's memos take the log lines, the window is shown, the window closes with the
   // competition and reloads its fields at its next showing (set by the window).

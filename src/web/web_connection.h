@@ -94,6 +94,9 @@ class ConnexionWeb {
   // an accepted connection (set by the publisher).
   std::function<void()> vider_files;
   std::function<void()> publier_index_redirection;
+  // The service gave the competition an identifier at an accepted connection: the data
+  // records' upload starts again (set by the web services).
+  std::function<void()> demarrer_donnees;
 
   // ---- addresses ----
   std::string url_defaut() const;
