@@ -46,7 +46,7 @@ void ServicesPublicationWeb::competition_fermee() {
   if (fermer_fenetre) fermer_fenetre();
   connexion().deconnecter();
   envoi_brivo().arreter();
-  lecture_get_http().attendre();
+  lecture_get_http().oublier();
   oublier_pages_publiees();
 }
 

@@ -160,7 +160,7 @@ MatchsAppliques appliquer_matchs(Alo* matches, const ContexteMatchs& c) {
 bool garder_reponse_illisible(const std::string& entete, const std::string& reponse) {
   const int n = ++illisibles;
   ajouter_ligne("BrivoResults_illisibles.txt",
-                horodatage() + ";" + entete + ";" + std::to_string(n) + ";" + reponse);
+                horodatage() + ";" + std::to_string(n) + ";" + entete + reponse);
   const std::string m = "WARN: " + texte_maj("resultats_web_illisibles") + " (" +
                         std::to_string(n) + "/" + std::to_string(ESSAIS_REPONSE_ILLISIBLE) + ")";
   console(m);
@@ -182,6 +182,13 @@ LectureGetHttp::~LectureGetHttp() { attendre(); }
 
 void LectureGetHttp::attendre() {
   if (travailleur_.joinable()) travailleur_.join();
+}
+
+void LectureGetHttp::oublier() {
+  attendre();
+  std::lock_guard<std::mutex> g(verrou_);
+  reponse_.clear();
+  pret_.store(false, std::memory_order_release);
 }
 
 LectureGetHttp& lecture_get_http() {

@@ -50,6 +50,8 @@ class LectureGetHttp {
   // had one) handed to its handler by name. Nothing when none is ready.
   void traiter();
   void attendre();
+  // Waits for the worker and drops an answer not handed over yet (the competition closes).
+  void oublier();
   // The duration of the last GET ("850ms", "2s").
   std::string duree() const;
 
