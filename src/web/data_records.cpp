@@ -67,24 +67,30 @@ bool mise_a_jour_en_cours() {
 
 JournalWeb& journal_donnees() { return connexion_web().journal_brivo(); }
 
+// A text as the value syntax writes it (quoted, escaped), appended. The text is not interned:
+// the contents of an upload live only as long as its form.
+void ajouter_relisible(std::string& sortie, std::string texte) {
+  const Chaine c(std::move(texte));
+  c.ajouter_texte(sortie, "R");
+}
+
 // The record list of one entry: one inner list (web identifier, key, stamp, content) per
 // record, in the value syntax.
 struct Enregistrements {
-  std::vector<Alo*> lignes;
-  ~Enregistrements() {
-    Alo* l = TListToListe(lignes);
-    liberer(l);
+  size_t nombre = 0;
+  std::string texte_ = "(";
+  void ajouter(const std::string& cle, int64_t date, std::string contenu) {
+    if (nombre++ > 0) texte_ += ' ';
+    texte_ += '(';
+    ajouter_relisible(texte_, id_compe_web());
+    texte_ += ' ';
+    ajouter_relisible(texte_, cle);
+    texte_ += ' ' + std::to_string(date) + ' ';
+    ajouter_relisible(texte_, std::move(contenu));
+    texte_ += ')';
   }
-  void ajouter(const std::string& cle, int64_t date, const std::string& contenu) {
-    lignes.push_back(liste4(StrToChaine(id_compe_web()), StrToChaine(cle),
-                            IntToEnt(static_cast<int>(date)), StrToChaine(contenu)));
-  }
-  std::string texte() const {
-    Alo* l = TListToListe(lignes);
-    std::string t = AloToStrOpt("R", l);
-    liberer_cellules(l);
-    return t;
-  }
+  bool vide() const { return nombre == 0; }
+  std::string texte() const { return texte_ + ")"; }
 };
 
 const char* const CHAMPS_ENREGISTREMENT = "(\"IdCompe\" \"Cle\" \"date_OED\" \"Contenu\")";
@@ -342,10 +348,10 @@ int EnvoiBrivo::collecter_poules() {
     poules_prises_ = poules_abandonnees_;
     poules_abandonnees_.clear();
   }
-  if (e.lignes.empty() && !complet_ && poules_prises_.empty()) return 0;
+  if (e.vide() && !complet_ && poules_prises_.empty()) return 0;
   ajouter_enregistrement_brivo("brivo_poules", suppression, CHAMPS_ENREGISTREMENT,
-                               e.lignes.empty() ? std::string() : e.texte());
-  return static_cast<int>(e.lignes.size());
+                               e.vide() ? std::string() : e.texte());
+  return static_cast<int>(e.nombre);
 }
 
 int EnvoiBrivo::collecter_matchs(bool poules) {
@@ -368,10 +374,10 @@ int EnvoiBrivo::collecter_matchs(bool poules) {
       matchs_pris_.push_back(m);
     }
   }
-  if (e.lignes.empty() && !complet_) return 0;
+  if (e.vide() && !complet_) return 0;
   ajouter_enregistrement_brivo(table, complet_ ? SUPPRESSION_TOUT : ensemble_cles(cles),
-                               CHAMPS_ENREGISTREMENT, e.lignes.empty() ? std::string() : e.texte());
-  return static_cast<int>(e.lignes.size());
+                               CHAMPS_ENREGISTREMENT, e.vide() ? std::string() : e.texte());
+  return static_cast<int>(e.nombre);
 }
 
 int EnvoiBrivo::collecter_tableaux() {
@@ -386,10 +392,10 @@ int EnvoiBrivo::collecter_tableaux() {
     e.ajouter(cle, tampon(t), contenu_objet(t, cle, champs_oed_tableaux()));
     cles.push_back(cle);
   }
-  if (e.lignes.empty() && !complet_) return 0;
+  if (e.vide() && !complet_) return 0;
   ajouter_enregistrement_brivo("brivo_tableaux", complet_ ? SUPPRESSION_TOUT : ensemble_cles(cles),
-                               CHAMPS_ENREGISTREMENT, e.lignes.empty() ? std::string() : e.texte());
-  return static_cast<int>(e.lignes.size());
+                               CHAMPS_ENREGISTREMENT, e.vide() ? std::string() : e.texte());
+  return static_cast<int>(e.nombre);
 }
 
 int EnvoiBrivo::collecter_classements(std::string& erreur) {
@@ -409,11 +415,11 @@ int EnvoiBrivo::collecter_classements(std::string& erreur) {
       e.ajouter(cle, s, contenu_objet(k, cle, champs_oed_classements()));
       cles.push_back(cle);
     }
-    if (e.lignes.empty() && !complet_) return 0;
-    ajouter_enregistrement_brivo(
-        "brivo_classements", complet_ ? SUPPRESSION_TOUT : ensemble_cles(cles),
-        CHAMPS_ENREGISTREMENT, e.lignes.empty() ? std::string() : e.texte());
-    return static_cast<int>(e.lignes.size());
+    if (e.vide() && !complet_) return 0;
+    ajouter_enregistrement_brivo("brivo_classements",
+                                 complet_ ? SUPPRESSION_TOUT : ensemble_cles(cles),
+                                 CHAMPS_ENREGISTREMENT, e.vide() ? std::string() : e.texte());
+    return static_cast<int>(e.nombre);
   } catch (const std::exception& x) {
     erreur = "ERROR 635 TOP ElementsClasmtAEnvoyerSurBrivo";
     noter_exception_avalee(erreur + ": " + x.what());

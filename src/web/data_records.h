@@ -112,6 +112,9 @@ class EnvoiBrivo {
   // Appends an entry and " " + name to the summary.
   void ajouter_enregistrement_brivo(const std::string& nom, const std::string& suppression,
                                     const std::string& champs, const std::string& valeurs);
+  // Reads the service's answer to an upload: true when it held the stamps, which then
+  // replace the ones kept (the failures 630 to 632 are logged).
+  bool lire_reponse(const std::string& reponse);
   // An entity table's batch (its collector calls it through the web services).
   void recevoir_lot(const LotBaseWeb& lot);
 
@@ -140,7 +143,6 @@ class EnvoiBrivo {
   void pas_preparer();
   void pas_envoyer();
   void pas_traiter();
-  bool lire_reponse(const std::string& reponse);
   void vider_listes_brivo();
   void rendre_pris();
   void abandonner_pris();
