@@ -599,7 +599,6 @@ void EnvoiBrivo::pas_envoyer() {
     } catch (const std::exception&) {
       reponse = "false|ERROR 637 top envoyerTousLesEnregistrementsHTTP";
     }
-    if (fermeture_demandee()) reponse.clear();
     {
       std::lock_guard<std::mutex> g(verrou_);
       reponse_ = std::move(reponse);
@@ -643,6 +642,8 @@ void EnvoiBrivo::pas_traiter() {
     std::lock_guard<std::mutex> g(verrou_);
     reponse = std::exchange(reponse_, std::string());
   }
+  // The competition closing meanwhile: the answer is not read.
+  if (fermeture_demandee()) reponse.clear();
   if (lire_reponse(reponse))
     abandonner_pris();
   else
