@@ -74,6 +74,9 @@ class ServicesPublicationWeb : public ServicesWebPages {
   }
   bool envoi_complet_base_web() override { return envoi_brivo().envoi_complet(); }
   void envoyer_lot_base_web(const LotBaseWeb& lot) override { envoi_brivo().recevoir_lot(lot); }
+  void noter_poule_abandonnee(int tour, int numero) override {
+    envoi_brivo().noter_poule_abandonnee(tour, numero);
+  }
   bool reception_brivo_active() override { return valdore::reception_brivo_active(); }
   void demander_resultats_brivo() override { valdore::demander_resultats_brivo(); }
   bool requete_en_cours() override { return lecture_get_http().occupe(); }

@@ -126,10 +126,14 @@ TEST_F(DonneesWeb, TheRecordsFollowAWholeRoundOfPools) {
   fermer_tour();
   ASSERT_TRUE(un_envoi());
   EXPECT_FALSE(cles("brivo_classements").empty());
-  // A pool dropped here is removed from the service at the next upload.
-  envoi_brivo().noter_poule_abandonnee(1, 1);
+  // The next round's pool is made, then dropped here (the round is fenced again): the
+  // service loses it at the next upload.
+  marquer_modifie(poule_de(2, 1, t_), "test");
   ASSERT_TRUE(un_envoi());
-  EXPECT_EQ(enregistrements("brivo_poules"), "");
+  EXPECT_EQ(cles("brivo_poules"), (std::vector<std::string>{"1:1", "2:1"}));
+  oter_poules_des_tours(2, true);
+  ASSERT_TRUE(un_envoi());
+  EXPECT_EQ(cles("brivo_poules"), (std::vector<std::string>{"1:1"}));
 }
 
 TEST_F(DonneesWeb, WhatAnUploadTakesIsPutBackWhenTheServiceFails) {
