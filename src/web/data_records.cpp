@@ -233,7 +233,10 @@ void EnvoiBrivo::demarrer_envoi_brivo() {
 
 void EnvoiBrivo::arreter() {
   attendre();
+  // What was taken belongs to the competition that closes: its deleted keys stayed with its
+  // classes (saved with it); its dropped pools are no key of the next competition.
   rendre_pris();
+  poules_abandonnees_.clear();
   vider_listes_brivo();
   fixer_tampons(nullptr);
   etape_.store(prepare, std::memory_order_release);
@@ -267,22 +270,38 @@ void EnvoiBrivo::ajouter_enregistrement_brivo(const std::string& nom,
 // ---- what an upload takes away, and puts back ----
 
 void EnvoiBrivo::rendre_pris() {
-  // The deleted keys of each table go back to its class (after any deleted since), the
-  // dropped pools before those dropped since, and the bouts stay in the list.
-  for (auto& [table, cles] : cles_prises_) {
-    Alo* classe = StrToSym(table.substr(6).c_str());
-    for (int32_t k : cles) ajouter_prop_liste(classe, IntToEnt(k), StrToSym("cles_supprimees"));
-  }
+  // Nothing was given up: the deleted keys stayed with their classes, the dropped pools in
+  // their list, the bouts in theirs; a full upload is asked again.
   cles_prises_.clear();
-  poules_abandonnees_ = poules_prises_ + poules_abandonnees_;
   poules_prises_.clear();
-  for (Alo*& m : matchs_pris_) dereferencer(m);
+  for (Alo*& m : matchs_pris_) {
+    if (est_objet(m)) del_prop(m, StrToSym("brivo_envoye"), true);
+    dereferencer(m);
+  }
   matchs_pris_.clear();
+  if (complet_pris_) complet_ = true;
+  complet_pris_ = false;
 }
 
 void EnvoiBrivo::abandonner_pris() {
+  // The service holds them: the deleted keys sent leave their classes, the dropped pools
+  // sent leave the list (those dropped since stay).
+  for (auto& [table, cles] : cles_prises_) {
+    Alo* classe = StrToSym(table.substr(6).c_str());
+    Alo* nom = StrToSym("cles_supprimees");
+    std::vector<Alo*> restent;
+    for (Alo* l = get_prop(classe, nom); consp(l); l = cdr(l))
+      if (!est_entier(car(l)) ||
+          std::find(cles.begin(), cles.end(), EntToInt(car(l))) == cles.end())
+        restent.push_back(car(l));
+    liberer_prop_liste(classe, nom);
+    for (Alo* k : restent) ajouter_prop_liste(classe, k, nom);
+  }
   cles_prises_.clear();
+  if (poules_abandonnees_.rfind(poules_prises_, 0) == 0)
+    poules_abandonnees_.erase(0, poules_prises_.size());
   poules_prises_.clear();
+  complet_pris_ = false;
   // On a station relaying to the web, a bout sent is taken out of the list once the service
   // holds it, unless it changed again since it was prepared.
   for (Alo*& m : matchs_pris_) {
@@ -301,7 +320,11 @@ void EnvoiBrivo::recevoir_lot(const LotBaseWeb& lot) {
   if (!lot.remplacer_tout)
     for (int32_t k : lot.cles) {
       cles.push_back(std::to_string(k));
-      if (!lignes.count(k)) cles_prises_[lot.table].push_back(k);
+      if (lignes.count(k)) continue;
+      // A deleted key stays with its class until the service has removed its record.
+      cles_prises_[lot.table].push_back(k);
+      ajouter_prop_liste(StrToSym(lot.table.substr(6).c_str()), IntToEnt(k),
+                         StrToSym("cles_supprimees"));
     }
   Enregistrements e;
   for (const LotBaseWeb::Ligne& l : lot.lignes)
@@ -339,15 +362,11 @@ int EnvoiBrivo::collecter_poules() {
     e.ajouter(cle, tampon(p), contenu_objet(p, cle, champs_oed_poules()));
     cles.push_back(cle);
   }
-  std::string suppression;
-  if (complet_) {
-    suppression = SUPPRESSION_TOUT;
-    poules_abandonnees_.clear();
-  } else {
-    suppression = ensemble_cles(cles) + poules_abandonnees_;
-    poules_prises_ = poules_abandonnees_;
-    poules_abandonnees_.clear();
-  }
+  // The dropped pools stay listed until the service holds the upload (a full upload removes
+  // them with every other record).
+  poules_prises_ = poules_abandonnees_;
+  const std::string suppression =
+      complet_ ? std::string(SUPPRESSION_TOUT) : ensemble_cles(cles) + poules_abandonnees_;
   if (e.vide() && !complet_ && poules_prises_.empty()) return 0;
   ajouter_enregistrement_brivo("brivo_poules", suppression, CHAMPS_ENREGISTREMENT,
                                e.vide() ? std::string() : e.texte());
@@ -573,6 +592,7 @@ void EnvoiBrivo::pas_preparer() {
   } catch (const std::exception& x) {
     noter_exception_avalee(std::string("cycle_envoi_brivo: ") + x.what());
   }
+  complet_pris_ = complet_ && etape() == envoie;
   complet_ = false;
   seulement_dates_ = false;
   occupe_.store(false, std::memory_order_release);

@@ -11,10 +11,10 @@
 // last two in the value syntax.
 //
 // Promises:
-// - what an upload takes away from this computer (the keys of deleted entities, the keys
+// - what an upload carries away from this computer (the keys of deleted entities, the keys
 //   of dropped pools, and on a station opened as a client of the web service the bouts it
 //   sends) is given up only once the service's answer has been read as a success; after a
-//   failure it is put back and goes with the next upload;
+//   failure it is still there and goes with the next upload, and so does a full upload;
 // - while a long operation on pools or tables runs, the cycle waits and keeps what it has
 //   prepared;
 // - the worker touches only its form, its answer (under a lock) and its flags (atomic,
@@ -160,13 +160,14 @@ class EnvoiBrivo {
   int periode_ = 5;
   int64_t dernier_pas_ms_ = 0;
   bool pas_note_ = false;
-  bool complet_ = false, seulement_dates_ = false;
+  bool complet_ = false, seulement_dates_ = false, complet_pris_ = false;
   std::string resume_;
   Alo* tampons_serveur_ = nullptr;
   std::string poules_abandonnees_;
   std::vector<EntreeBrivo> entrees_;
   std::vector<std::string> formulaire_;
-  // Taken by the prepared upload, given up after a success, put back after a failure.
+  // Sent by the prepared upload, given up once the service holds them (the deleted keys
+  // stay with their classes and the dropped pools in their list meanwhile).
   std::map<std::string, std::vector<int32_t>> cles_prises_;
   std::string poules_prises_;
   std::vector<Alo*> matchs_pris_;  // held

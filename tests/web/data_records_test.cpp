@@ -160,6 +160,19 @@ TEST_F(DonneesWeb, WhatAnUploadTakesIsPutBackWhenTheServiceFails) {
   EXPECT_EQ(envoi_brivo().poules_abandonnees(), "");
 }
 
+TEST_F(DonneesWeb, AFullUploadThatFailsIsSentWholeAgain) {
+  premiers_envois();
+  envoi_brivo().demander_envoi_complet();
+  echecs(1);
+  ASSERT_TRUE(un_envoi());
+  EXPECT_TRUE(envoi_brivo().envoi_complet());
+  ASSERT_TRUE(un_envoi());
+  EXPECT_FALSE(envoi_brivo().envoi_complet());
+  const std::string envois = http_get(serveur_->adresse("/brivo_uploads")).corps;
+  EXPECT_NE(envois.substr(envois.rfind('\n') + 1).find("brivo_tireur *"), std::string::npos)
+      << envois;
+}
+
 TEST_F(DonneesWeb, AnUpdateInProgressKeepsThePreparedUpload) {
   premiers_envois();
   ajouter_prop_liste(StrToSym("tireur"), IntToEnt(3), StrToSym("cles_supprimees"));
