@@ -736,6 +736,10 @@ bool maj_match_poule_avec_data(Alo* m, const ContexteMatchs& c, MatchsAppliques&
   Alo* y = cellule_poule(p, j, i);
   if (!consp(x) || !consp(y))
     return refuser(r, "##EP6##", "Poule not ready (score): " + std::to_string(n)), false;
+  // The bout's match object is looked for before anything is written: a refused bout leaves
+  // the fencers' statuses and the grid as they were.
+  Alo* objet = match_gen_poule(phase, n, i + 1, j + 1);
+  if (!objet) return refuser(r, "##EP7##", "Poule not ready (match): " + std::to_string(n)), false;
   if (principal) {
     // A locked pool keeps the result it holds; sent out again under a new stamp.
     const bool resultat = car(x) && car(y) && car(x) != sym("c") && car(y) != sym("c");
@@ -762,8 +766,6 @@ bool maj_match_poule_avec_data(Alo* m, const ContexteMatchs& c, MatchsAppliques&
     mettre_element(cell, 7, get_prop(m, sym("unAgauche")));
     mettre_element(cell, 8, get_prop(m, sym("chrono")));
   }
-  Alo* objet = match_gen_poule(phase, n, i + 1, j + 1);
-  if (!objet) return refuser(r, "##EP7##", "Poule not ready (match): " + std::to_string(n)), false;
   copier_prop(m, sym("date_OED"), objet);
   r.plus_grand_tampon = std::max(r.plus_grand_tampon, tampon(m));
   if (equipes)

@@ -24,6 +24,7 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "services/network_services.h"
+#include "services/web_services.h"
 
 #include <algorithm>
 #include <limits>
@@ -598,6 +599,11 @@ void oter_poules_des_tours(int n, bool garder_classement_entree) {
       gardees.push_back(e);
   }
   cache.swap(gardees);
+  // The web service's copy loses these pools at its next upload.
+  if (!mode_auxiliaire() && !ouvert_internet())
+    for (Alo* p : otees)
+      services_web().noter_poule_abandonnee(get_prop_entier(p, sym("nutour")),
+                                            get_prop_entier(p, sym("numero")));
   for (Alo* p : otees) lacher(p);
   std::vector<std::string> noms;
   for (Alo* c = classements_en_memoire(); consp(c); c = cdr(c))

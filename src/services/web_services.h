@@ -210,6 +210,8 @@ class ServicesWeb {
   virtual bool envoi_complet_base_web() { return false; }
   // Takes one table's batch for the upload.
   virtual void envoyer_lot_base_web(const LotBaseWeb& lot) {}
+  // A pool of the round dropped on this computer: the service's copy loses it.
+  virtual void noter_poule_abandonnee(int tour, int numero) {}
   // ---- program version ----
 
   // The latest version known from the web service, handed over by the start-up's query.

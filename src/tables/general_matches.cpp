@@ -334,6 +334,27 @@ Alo* match_gen_poule(int phase, int numero_poule, int a, int b) {
   return it == registre().par_cle.end() ? nullptr : it->second;
 }
 
+std::vector<Alo*> matchs_gen_modifies(bool poules, int64_t t) {
+  Registre& r = registre();
+  std::vector<uint64_t> rangs;
+  auto& ens = r.par_tampon[poules ? 1 : 0];
+  for (auto it = ens.upper_bound({t, UINT64_MAX}); it != ens.end(); ++it)
+    rangs.push_back(it->second);
+  std::sort(rangs.begin(), rangs.end());
+  std::vector<Alo*> v;
+  v.reserve(rangs.size());
+  for (uint64_t rg : rangs)
+    if (Alo* o = r.ordre[rg]; o && o->genre() == Genre::objet) v.push_back(o);
+  return v;
+}
+
+void retirer_match_gen(Alo* objet) { retirer(objet); }
+
+void dater_matchs_gen(Alo* tampon, bool tous) {
+  for (Alo* o : matchs_gen())
+    if (tous || services_reseau().date_OED_de(o) == 0) poser_tampon(o, tampon);
+}
+
 int statut_match_gen(Alo* s1, Alo* s2) {
   const bool h1 = hors_combat(s1), h2 = hors_combat(s2);
   if (h1 && h2) return 3;

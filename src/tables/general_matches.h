@@ -43,6 +43,13 @@ void vider_matchs_gen();
 // there is none.
 Alo* match_gen_tableau(Alo* nom_tableau, int numero);
 Alo* match_gen_poule(int phase, int numero_poule, int place_a, int place_b);
+// The objects of one kind (pool bouts: PoulTab digits only; or the others) whose stamp is
+// above t, in list order (borrowed), found through the stamp index.
+std::vector<Alo*> matchs_gen_modifies(bool poules, int64_t t);
+// Takes one object out of the list (nothing when it is not in it).
+void retirer_match_gen(Alo* objet);
+// Stamps every object of the list (tous), or only those without a stamp.
+void dater_matchs_gen(Alo* tampon, bool tous);
 
 // The match state from two statuses: 3 both out of the fight, 1 when s1 is v or w or s2 is
 // out, 2 when s2 is v or w or s1 is out, else 0.

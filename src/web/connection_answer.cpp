@@ -188,6 +188,7 @@ void ConnexionWeb::terminer_connexion(bool accepte, bool changements, Alo* repon
         changements = true;
       if (changements) marquer_modifiee();
       if (connexion_ouverte) connexion_ouverte();
+      if (etat_.id_brivo_present && demarrer_donnees) demarrer_donnees();
     }
   } catch (const std::exception& e) {
     noter_exception_avalee(std::string("traiter_reponse_hello: ") + e.what());

@@ -33,6 +33,7 @@ ServicesPublicationWeb::ServicesPublicationWeb()
     return id_reseau_courant() + " " + majuscules(connexion_web().etat().id_brivo);
   };
   c.publier_index_redirection = [this] { pages_.publier_index_redirection(); };
+  c.demarrer_donnees = [] { envoi_brivo().demarrer_envoi_brivo(); };
   pages_.activer_html = [] {
     if (Alo* comp = competition_courante()) put_prop(comp, sym_vrai(), StrToSym("HTTPhtmlEnvoi"));
     connexion_web().etat().interrupteur_html = true;
@@ -87,6 +88,8 @@ void ServicesPublicationWeb::competition_fermee() {
   if (fermer_ftp) fermer_ftp();
   ftp_.reinitialiser();
   connexion().deconnecter();
+  envoi_brivo().arreter();
+  lecture_get_http().oublier();
   oublier_pages_publiees();
 }
 

@@ -11,6 +11,7 @@
 #include "web/oris_settings.h"
 #include "web/error_reports.h"
 #include "web/live_matches.h"
+#include "web/data_records.h"
 #include "web/page_publication.h"
 #include "web/published_pages.h"
 #include "web/request_queues.h"
@@ -18,6 +19,7 @@
 #include "web/web_connection.h"
 #include "web/web_pages_services.h"
 #include "web/web_state.h"
+#include "web/web_results.h"
 
 #include <functional>
 
@@ -121,8 +123,22 @@ class ServicesPublicationWeb : public ServicesWebPages {
   }
   void publier_menu_html() override { pages_.publier_menu_html(); }
   void publier_tireurs_si_besoin() override { pages_.publier_tireurs_si_besoin(); }
-  std::string id_compe_web() override { return connexion().etat().id_brivo; }
   void competition_fermee() override;
+
+  // ---- the data records and the results typed on the web ----
+  std::string id_compe_web() override { return valdore::id_compe_web(); }
+  void marquer_tout_a_envoyer(bool tout) override { valdore::marquer_tout_a_envoyer(tout); }
+  void cycle_envoi_brivo() override { envoi_brivo().cycle_envoi_brivo(); }
+  int64_t dernier_tampon_base_web(const std::string& table) override {
+    return envoi_brivo().date_OED_table_brivo(table);
+  }
+  bool envoi_complet_base_web() override { return envoi_brivo().envoi_complet(); }
+  void envoyer_lot_base_web(const LotBaseWeb& lot) override { envoi_brivo().recevoir_lot(lot); }
+  void noter_poule_abandonnee(int tour, int numero) override {
+    envoi_brivo().noter_poule_abandonnee(tour, numero);
+  }
+  bool reception_brivo_active() override { return valdore::reception_brivo_active(); }
+  void demander_resultats_brivo() override { valdore::demander_resultats_brivo(); }
 
   // The window's memos take the log lines, the window is shown, the window closes with the
   // competition and reloads its fields at its next showing (set by the window).

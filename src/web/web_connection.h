@@ -103,6 +103,9 @@ class ConnexionWeb {
   // After an accepted connection: the competition agreed with the service (network
   // identifier, title, dates) from the answer object; true when the competition changed.
   std::function<bool(Alo* reponse)> accorder_competition;
+  // The service gave the competition an identifier at an accepted connection: the data
+  // records' upload starts again (set by the web services).
+  std::function<void()> demarrer_donnees;
 
   // ---- addresses ----
   std::string url_defaut() const;

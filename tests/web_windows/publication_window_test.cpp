@@ -9,6 +9,7 @@
 #include "platform/qt/qt_form.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
+#include "web/data_records.h"
 #include "web/pool_web_pages.h"
 #include "web/web_entry_options.h"
 #include "web/web_fixture.h"
@@ -131,6 +132,28 @@ TEST_F(FenetrePublication, AnotherServerMustBeAWebAddressAndCancellingGoesBackTo
   cliquer_menu(*f_->MenuParamHTTP, *f_->MenuAutreConnexion);
   EXPECT_TRUE(connexion().etat().url_defaut);
   EXPECT_EQ(f_->LabelUrlSiteWeb.legende(), masquer_secrets(defaut));
+}
+
+// The data menu's re-upload and deletion: each deletes the competition's data on the service
+// first; the re-upload then sends every record again, the deletion stops the sending.
+TEST_F(FenetrePublication, TheDataMenuDeletesTheServicesCopyThenSendsItWholeOrStops) {
+  fixer_competition_ouverte(true);
+  put_prop(competition_courante(), sym_vrai(), StrToSym("HTTPbrivoEnvoi"));
+  connecter_par_la_fenetre();
+  ASSERT_TRUE(connexion().etat().id_brivo_present);
+  connexion().journal_brivo().prendre();
+  cliquer_menu(*f_->MenuBrivo, *f_->Uploadallthecompetitiondata1);
+  EXPECT_TRUE(envoi_brivo().envoi_complet());
+  EXPECT_TRUE(connexion().HTTPbrivoEnvoi_actif());
+  bool efface = false;
+  for (const std::string& l : connexion().journal_brivo().prendre())
+    efface |= l.find("Delete competition data on the server : OK") != std::string::npos;
+  EXPECT_TRUE(efface);
+  cliquer_menu(*f_->MenuBrivo, *f_->Deletethecompetitioncloseconnection1);
+  EXPECT_FALSE(connexion().HTTPbrivoEnvoi_actif());
+  EXPECT_NE(http_get(serveur_->adresse("/log")).corps.find("GET /prog/brivo_delete_compe.php ok"),
+            std::string::npos);
+  envoi_brivo().arreter();
 }
 
 }  // namespace

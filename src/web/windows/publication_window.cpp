@@ -240,8 +240,18 @@ void TFicheHTTP::brancher() {
   MenuActiverBRIVO_O_N->sur_clic = [this] {
     activer_envoi_brivo(!services_.connexion().HTTPbrivoEnvoi_actif());
   };
-  Uploadallthecompetitiondata1->sur_clic = pas_disponible;
-  Deletethecompetitioncloseconnection1->sur_clic = pas_disponible;
+  // Both act only once the service has deleted the competition's data; the next upload then
+  // sends every record.
+  Uploadallthecompetitiondata1->sur_clic = [this] {
+    if (!supprimer_compe_brivo()) return;
+    activer_envoi_brivo(true);
+    envoi_brivo().demander_envoi_complet();
+  };
+  Deletethecompetitioncloseconnection1->sur_clic = [this] {
+    if (!supprimer_compe_brivo()) return;
+    activer_envoi_brivo(false);
+    envoi_brivo().demander_envoi_complet();
+  };
   titre_reception1->sur_clic = [this] {
     regler_reception_brivo(!reception_brivo());
     maj_boutons();

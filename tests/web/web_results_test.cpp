@@ -1,0 +1,171 @@
+// Results typed on the web, fetched from the stand-in web service and applied on the main
+// computer: a bout applied to its pool and journalled, the deletion of the applied results on
+// the service, a refused bout that changes nothing, an unreadable answer kept and fetched
+// again before its results are deleted, and the passwords that come with the results.
+#include "base/console.h"
+#include "base/file_helpers.h"
+#include "competition/current_competition.h"
+#include "entities/field_values.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "lang/value_reader.h"
+#include "platform/os.h"
+#include "pools/pool_store.h"
+#include "tables/general_matches.h"
+#include "web/data_records.h"
+#include "web/web_results.h"
+#include "web_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace valdore {
+namespace {
+
+class DossierEssai : public FenetreApplication {
+ public:
+  explicit DossierEssai(std::string d) : dossier_(std::move(d)) {}
+  std::string dossier_competition() override { return dossier_; }
+
+ private:
+  std::string dossier_;
+};
+
+class ResultatsWeb : public essai::PublicationEssai {
+ protected:
+  void SetUp() override {
+    PublicationEssai::SetUp();
+    if (HasFatalFailure()) return;
+    fenetre_ = std::make_unique<DossierEssai>(dossier_.chemin());
+    installer_fenetre_application(fenetre_.get());
+    fixer_competition_ouverte(true);
+    connecter_et_confirmer();
+    ASSERT_TRUE(connexion().etat().id_brivo_present);
+    raz_reponses_illisibles();
+    ligne_tour(1, 2, 0, 4);
+    etat("poules", "en_cours", 1);
+    p_ = poule_de(1, 1, t_);
+    maj_poule_entiere_TO_match_gen(1, 1, p_, 0);
+    prendre_console_attente();
+  }
+  void TearDown() override {
+    lecture_get_http().oublier();
+    envoi_brivo().arreter();
+    vider_matchs_gen();
+    installer_fenetre_application(nullptr);
+    PublicationEssai::TearDown();
+  }
+
+  // The key of the fencer at a sheet place (from 0).
+  std::string cle_place(int i) {
+    return AloToTexte(get_prop(nieme(get_prop(p_, StrToSym("les_tir_feuille")), i), sym_cle()));
+  }
+  // A bout of places 1 and 2 of pool 1, round 1, as the web service sends it.
+  std::string bout(const std::string& s1, int t1, const std::string& s2, int t2) {
+    return "{[PoulTab 1] [phase 1] [place1 1] [place2 2] [tireur1 " + cle_place(0) + "] [tireur2 " +
+           cle_place(1) + "] [score1 " + std::to_string(t1) + "] [score2 " + std::to_string(t2) +
+           "] [statut1 " + s1 + "] [statut2 " + s2 + "] [date_OED \"900\"]}";
+  }
+  // The service's answer set, fetched and handed to its handler as the main timer does.
+  void recevoir(const std::string& reponse) {
+    SessionHttp s;
+    s.post_corps(serveur_->adresse("/brivo_set_results"), reponse, "text/plain");
+    demander_resultats_brivo();
+    lecture_get_http().attendre();
+    ASSERT_TRUE(lecture_get_http().pret());
+    lecture_get_http().traiter();
+    // The deletion's answer, read by nobody, taken as the main timer takes it.
+    lecture_get_http().attendre();
+    lecture_get_http().traiter();
+  }
+  std::string supprimes() { return http_get(serveur_->adresse("/brivo_deleted_results")).corps; }
+  std::string fichier(const std::string& nom) {
+    std::string c;
+    if (fichier_existe(chemin(nom))) lire_contenu(chemin(nom), c);
+    return c;
+  }
+  Alo* cellule(int i, int j) { return cellule_poule(p_, i, j); }
+
+  std::unique_ptr<DossierEssai> fenetre_;
+  Alo* p_ = nullptr;
+};
+
+TEST_F(ResultatsWeb, AResultTypedOnTheWebIsAppliedToThePoolAndJournalled) {
+  recevoir("5{[matches (" + bout("v", 5, "d", 3) + ")] } 1");
+  ASSERT_TRUE(consp(cellule(0, 1)));
+  EXPECT_EQ(AloToTexte(car(cellule(0, 1))), "v");
+  EXPECT_EQ(AloToTexte(cadr(cellule(0, 1))), "5");
+  EXPECT_EQ(AloToTexte(cadr(cellule(1, 0))), "3");
+  const std::string j = fichier("BrivoResults.log");
+  EXPECT_NE(j.find(";OK;"), std::string::npos) << j;
+  EXPECT_NE(j.find(";Poule: 1;"), std::string::npos) << j;
+  // The competitors are named in the journal, not given by their keys.
+  const std::string nom = nom_et_nation(nieme(get_prop(p_, StrToSym("les_tir_feuille")), 0));
+  EXPECT_NE(j.find(nom), std::string::npos) << j;
+  // The applied results are deleted on the service, up to the header's number.
+  EXPECT_EQ(supprimes(), "5");
+}
+
+TEST_F(ResultatsWeb, ARefusedBoutWritesNeitherTheGridNorTheFencersStatus) {
+  // The pool's bout objects are missing: the bout cannot be taken.
+  vider_matchs_gen();
+  Alo* premier = nieme(get_prop(p_, StrToSym("les_tir_feuille")), 0);
+  Alo* statut_avant = get_prop(premier, StrToSym("statut"));
+  recevoir("6{[matches (" + bout("a", 0, "v", 5) + ")] } 1");
+  EXPECT_FALSE(consp(cellule(0, 1)) && car(cellule(0, 1))) << AloToStr(cellule(0, 1));
+  EXPECT_FALSE(consp(cellule(1, 0)) && car(cellule(1, 0))) << AloToStr(cellule(1, 0));
+  EXPECT_EQ(get_prop(premier, StrToSym("statut")), statut_avant);
+  EXPECT_NE(fichier("BrivoResults.log").find(";##EP7##;"), std::string::npos)
+      << fichier("BrivoResults.log");
+  bool console_vue = false;
+  for (const std::string& l : prendre_console_attente())
+    console_vue |= l.find("Reception of results: Poule not ready (match): 1") != std::string::npos;
+  EXPECT_TRUE(console_vue);
+}
+
+TEST_F(ResultatsWeb, AnUnreadableAnswerIsKeptAndFetchedAgainBeforeItsResultsAreDeleted) {
+  const std::string casse = "7{[matches ({[PoulTab 1] [phase";
+  for (int essai = 1; essai < ESSAIS_REPONSE_ILLISIBLE; ++essai) {
+    recevoir(casse);
+    EXPECT_EQ(supprimes(), "") << essai;
+    EXPECT_EQ(reponses_illisibles(), essai);
+  }
+  const std::string garde = fichier("BrivoResults_illisibles.txt");
+  EXPECT_NE(garde.find(casse), std::string::npos) << garde;
+  bool averti = false;
+  for (const std::string& l : prendre_console_attente())
+    averti |= l.find("WARN: ") != std::string::npos;
+  EXPECT_TRUE(averti);
+  // The last try: the results are given up on the service.
+  recevoir(casse);
+  EXPECT_EQ(supprimes(), "7");
+  EXPECT_EQ(reponses_illisibles(), 0);
+  // Nothing of the broken answer was applied.
+  EXPECT_FALSE(consp(cellule(0, 1)) && car(cellule(0, 1)));
+}
+
+TEST_F(ResultatsWeb, APasswordTypedOnTheWebIsTakenOnlyByAnEntityWithoutOne) {
+  Alo* a1 = entite("arbitre", 1, "[nom \"Durand\"] [pass \"abc\"]");
+  Alo* a2 = entite("arbitre", 2, "[nom \"Martin\"] [pass \"abc\"]");
+  Alo* a3 = entite("arbitre", 3, "[nom \"Petit\"]");
+  Alo* payload = StrToAlo(
+      "{[passwd ({[classe arbitre] [cle 1] [pass \" ABC \"]} {[classe arbitre] [cle 2] [pass "
+      "\"zz9\"]} {[classe arbitre] [cle 3] [pass \" new1 \"]} {[classe arbitre] [cle 9] [pass "
+      "\"x\"]})]}");
+  EXPECT_TRUE(maj_passwd(payload));
+  liberer(payload);
+  EXPECT_EQ(get_prop(a1, StrToSym("statut_new_pass")), nullptr);
+  EXPECT_EQ(get_prop_texte(a1, StrToSym("pass")), "abc");
+  EXPECT_EQ(get_prop_texte(a2, StrToSym("statut_new_pass")), "ERROR");
+  EXPECT_EQ(get_prop_texte(a2, StrToSym("pass")), "abc");
+  EXPECT_EQ(get_prop_texte(a3, StrToSym("pass")), "new1");
+  for (const std::string& l : prendre_console_attente()) {
+    EXPECT_EQ(l.find("zz9"), std::string::npos) << l;
+    EXPECT_EQ(l.find("new1"), std::string::npos) << l;
+  }
+}
+
+}  // namespace
+}  // namespace valdore
