@@ -1,5 +1,7 @@
 #include "web/web_state.h"
 
+#include "web/about_info.h"
+
 #include "base/character_sets.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -126,10 +128,6 @@ void EtatWeb::publier_etat_compe() {
 }
 
 // ---- the pages opened in the browser ----
-
-std::string code_langue_web() {
-  return minuscules(etat_langues().code_principal).rfind("fr", 0) == 0 ? "fr" : "en";
-}
 
 std::string EtatWeb::adresse_matchs(const std::string& langue) {
   const EtatConnexionWeb& c = connexion_.etat();

@@ -31,10 +31,6 @@ EtatCompeWeb calculer_etat_compe();
 // entry whose "depuis" has the table's series and whose sizes frame the table's size.
 std::string fichier_web_du_tableau(Alo* entrees, Alo* nom_tableau);
 
-// The language of the service's pages: "fr" when the program's main language is French,
-// else "en".
-std::string code_langue_web();
-
 class EtatWeb {
  public:
   EtatWeb(ConnexionWeb& connexion, RequeteGetHttp& get);
