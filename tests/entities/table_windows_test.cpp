@@ -5,6 +5,7 @@
 #include "entities/document_versions.h"
 #include "entities/entity_fixture.h"
 #include "entities/row_operations.h"
+#include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
@@ -194,10 +195,10 @@ TEST_F(FenetresTables, ANewWindowHasItsColumnsCaptionsAndControls) {
   EXPECT_EQ(EntToInt(get_prop(prenom, StrToSym("taille"))), 80);
   EXPECT_EQ(EntToInt(get_prop(prenom, StrToSym("taille_doc"))), 120);
   int col_nom = -1;
-  for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c)
+  for (int c = 0; c < vue_table(t).StringGrid1.nb_colonnes(); ++c)
     if (t.champ_colonne(c) == StrToSym("nom")) col_nom = c;
   ASSERT_GE(col_nom, 0);
-  EXPECT_EQ(t.StringGrid1.largeur_colonne(col_nom), 160);
+  EXPECT_EQ(vue_table(t).StringGrid1.largeur_colonne(col_nom), 160);
   CommandesTable* c = commandes_de(t);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->BtnSaisir.legende(), texte_maj("saisir"));
@@ -239,14 +240,14 @@ TEST_F(FenetresTables, TheLettersAAndPTypedInTheGridMarkTheRow) {
   TFicheEntites& t = creer("tireur");
   ajouterEntite(&t, entite("tireur", "[nom \"A\"] [presence present]"), false);
   Alo* a = t.entite(1);
-  t.StringGrid1.selectionner_par_utilisateur(0, 1);
-  t.StringGrid1.taper_par_utilisateur('a');
+  vue_table(t).StringGrid1.selectionner_par_utilisateur(0, 1);
+  vue_table(t).StringGrid1.taper_par_utilisateur('a');
   EXPECT_EQ(get_prop(a, StrToSym("presence")), StrToSym("absent"));
-  t.StringGrid1.taper_par_utilisateur('P');
+  vue_table(t).StringGrid1.taper_par_utilisateur('P');
   EXPECT_EQ(get_prop(a, StrToSym("presence")), StrToSym("present"));
   // Opened as a client sending data to the web: the letters do nothing.
   put_prop(competition_, sym_vrai(), StrToSym("client_serveur_oblige"));
-  t.StringGrid1.taper_par_utilisateur('a');
+  vue_table(t).StringGrid1.taper_par_utilisateur('a');
   EXPECT_EQ(get_prop(a, StrToSym("presence")), StrToSym("present"));
 }
 
@@ -259,7 +260,7 @@ TEST_F(FenetresTables, DetachingKeepsTheGridShareAndAttachingPutsItBack) {
   TFicheEntites& t = creer("tireur");
   afficher_table(StrToSym("tireur"));
   EXPECT_TRUE(contenu_dans_page(t));
-  EXPECT_EQ(t.PanelToutEntites.parent(), &page);
+  EXPECT_EQ(vue_table(t).PanelToutEntites.parent(), &page);
   EXPECT_EQ(onglet, StrToSym("tireur"));
   CommandesTable& c = *commandes_de(t);
   EXPECT_TRUE(c.BtnDetacher.visible());
@@ -441,7 +442,7 @@ TEST_F(FenetresTables, ATeamEventGetsTheDefaultPlacementOfFencersWhenShown) {
 TEST_F(FenetresTables, DraggingAColumnOrWideningItIsKeptByTheClass) {
   TFicheEntites& t = creer("tireur");
   ajouterEntite(&t, entite("tireur", "[nom \"A\"] [prenom \"Jean\"]"), false);
-  GrilleTexte& g = t.StringGrid1;
+  GrilleTexte& g = vue_table(t).StringGrid1;
   ASSERT_GE(g.nb_colonnes(), 3);
   Symbole* a = t.champ_colonne(1);
   Symbole* b = t.champ_colonne(2);
