@@ -281,6 +281,59 @@ TEST_F(FenetresTables, DetachingKeepsTheGridShareAndAttachingPutsItBack) {
   EXPECT_EQ(t.nb_affichages_detaches, 2);
 }
 
+// A table made and prepared without its window keeps the window's state as plain data; the
+// window made later takes it over (and shows itself when the table was shown), and from then
+// on the table's state is the window's. The window goes before the controls it shows.
+TEST_F(FenetresTables, TheWindowMadeLaterTakesOverTheTablesStateAndGoesBeforeItsControls) {
+  struct Montrees : ServiceFenetres {
+    std::vector<Fiche*> fiches;
+    void fiche_montree(Fiche& f) override { fiches.push_back(&f); }
+  } montrees;
+  installer_service_fenetres(&montrees);
+  auto t = std::make_unique<TFicheEntites>(StrToSym("tireur"));
+  preparer_fiche_table(*t, 10, 20);
+  const std::string legende = t->legende();
+  EXPECT_FALSE(legende.empty());
+  EXPECT_FALSE(t->visible());
+  t->montrer();
+  EXPECT_TRUE(t->visible());
+  EXPECT_TRUE(montrees.fiches.empty());  // no window yet
+
+  VueTable& v = vue_table(*t);
+  EXPECT_EQ(&vue_table(*t), &v);  // made once
+  EXPECT_EQ(&t->vue(), static_cast<TFicheEntites::Vue*>(&v));
+  EXPECT_EQ(v.legende(), legende);
+  EXPECT_EQ(v.gauche(), 20);
+  EXPECT_EQ(v.haut(), 10);
+  EXPECT_EQ(v.largeur(), 900);
+  EXPECT_EQ(v.hauteur(), 500);
+  EXPECT_TRUE(v.visible());
+  EXPECT_EQ(montrees.fiches, std::vector<Fiche*>{&v});
+  EXPECT_EQ(&v.StringGrid1.donnees(), &t->grille);
+  EXPECT_EQ(v.PanelToutEntites.parent(), &v);
+
+  t->fixer_legende("Autre");
+  t->fixer_position(30, 40);
+  t->cacher();
+  EXPECT_EQ(v.legende(), "Autre");
+  EXPECT_EQ(v.gauche(), 30);
+  EXPECT_EQ(v.haut(), 40);
+  EXPECT_FALSE(v.visible());
+  t->montrer();
+  EXPECT_EQ(montrees.fiches.size(), 2u);
+
+  // Equipped afterwards, the controls go into that window; the table's end destroys the
+  // window, then its controls (run under the sanitizers).
+  equiper_fiche_table(*t, 10, 20);
+  CommandesTable* c = commandes_de(*t);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(&vue_table(*t), &v);
+  EXPECT_EQ(c->StatusBarEntite.parent(), &v);
+  EXPECT_EQ(v.PanelToutEntites.trouver("BtnSaisir"), &c->BtnSaisir);
+  t.reset();
+  installer_service_fenetres(nullptr);
+}
+
 TEST_F(FenetresTables, AMissingContextFileIsToldOncePerTableCreation) {
   Alo* contexte = StrToAlo("{[fichiers ({[type tireur] [chemin \"licencies_absents.txt\"]})]}");
   put_prop(competition_, contexte, StrToSym("contexte"));
