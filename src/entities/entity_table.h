@@ -49,7 +49,7 @@ constexpr int32_t PREMIERE_CLE_AUXILIAIRE = 100000;
 
 class TFicheEntites : public Etranger, private Observateur {
  public:
-  // A table window bound to the class: its class, the displayed fields (the class's
+  // A table bound to the class: its class, the displayed fields (the class's
   // champs_affiches), the order ordre_alpha, one grid column per displayed field with its
   // field symbol and label in the header, the next free key (1, or 100000 on an auxiliary
   // station for fencers, teams, clubs, leagues and nations), and the class's fiche_table.
@@ -83,8 +83,11 @@ class TFicheEntites : public Etranger, private Observateur {
   };
   Vue& vue() const { return *vue_; }
   // Puts the window in place of the current view (whose state the window has read), and
-  // answers it. The table owns it and destroys it before its extension.
+  // answers it (nothing changes for nullptr). The table owns it and destroys it before its
+  // extension.
   Vue& installer_vue(std::unique_ptr<Vue> v);
+  // The view's state as model code reads and sets it (the caption, place and size that the
+  // table's preparation gives, the hiding at closing).
   const std::string& legende() const { return vue_->legende(); }
   void fixer_legende(const std::string& t) { vue_->fixer_legende(t); }
   int gauche() const { return vue_->gauche(); }
@@ -96,7 +99,7 @@ class TFicheEntites : public Etranger, private Observateur {
   void montrer() { vue_->montrer(); }
   void cacher() { vue_->cacher(); }
 
-  // ---- the window's own fields ----
+  // ---- the table's own fields ----
   int32_t nb_sauvegardes_differees = 0;  // saves to the competition folder still to be done
   int32_t nb_copies_differees = 0;       // the same for the copy folder
   Symbole* classe_table = nullptr;
