@@ -84,11 +84,9 @@ PLATFORM_WINDOWS = {f"platform/{n}.h" for n in (
     "scroll_bar", "track_bar", "focus", "screen")}
 
 # The model files that still hold a window, or the container that is a window, with the
-# platform window headers they include until they move to their windows/ library.
-STILL_IN_MODEL = {
-    "src/entities/entity_table.h": {"platform/form.h", "platform/simple_controls.h",
-                                    "platform/string_grid.h"},
-}
+# platform window headers they include until they move to their windows/ library. Empty: every
+# model file is free of the platform's window headers, and the list only shrinks.
+STILL_IN_MODEL = {}
 
 # The model chain, and the common levels it stands on (base to services), which the rule of the
 # platform's window headers holds for.

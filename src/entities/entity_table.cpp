@@ -114,6 +114,32 @@ bool de_la_competition(Alo* e, const std::string& id) {
   return minuscules(AloToTexte(get_prop(e, s().idcompetition))) == minuscules(id);
 }
 
+// The window's state while the table has no window: plain data, with the place, size and
+// hidden state a new window has.
+class VueSansFenetre : public TFicheEntites::Vue {
+ public:
+  const std::string& legende() const override { return legende_; }
+  void fixer_legende(const std::string& t) override { legende_ = t; }
+  int gauche() const override { return gauche_; }
+  int haut() const override { return haut_; }
+  int largeur() const override { return largeur_; }
+  int hauteur() const override { return hauteur_; }
+  void fixer_limites(int gauche, int haut, int largeur, int hauteur) override {
+    gauche_ = gauche;
+    haut_ = haut;
+    largeur_ = largeur;
+    hauteur_ = hauteur;
+  }
+  bool visible() const override { return visible_; }
+  void montrer() override { visible_ = true; }
+  void cacher() override { visible_ = false; }
+
+ private:
+  std::string legende_;
+  int gauche_ = 0, haut_ = 0, largeur_ = 640, hauteur_ = 480;
+  bool visible_ = false;
+};
+
 }  // namespace
 
 Alo* description_champ(Alo* classe, Alo* champ) {
@@ -164,16 +190,12 @@ std::vector<TFicheEntites*>& tables_ouvertes() {
   return *t;
 }
 
-TFicheEntites::TFicheEntites(Symbole* classe) : Fiche("FicheEntites"), classe_table(classe) {
+TFicheEntites::TFicheEntites(Symbole* classe)
+    : classe_table(classe), vue_(std::make_unique<VueSansFenetre>()) {
   const Vocabulaire& v = voc();
   index_noms_.cle = &cle_nom;
   index_noms_prenoms_.cle = &cle_nom_prenom;
-  PanelToutEntites.fixer_alignement(Alignement::client);
-  StringGrid1.fixer_alignement(Alignement::client);
   grille.fixer_selection_plage(true);
-  StringGrid1.afficher(grille);
-  PanelToutEntites.ajouter(StringGrid1);
-  ajouter(PanelToutEntites);
 
   cle_ordre = s().ordre_alpha;
   affecter_liste(ordre, get_prop(classe, s().ordre_alpha));
@@ -204,7 +226,6 @@ TFicheEntites::TFicheEntites(Symbole* classe) : Fiche("FicheEntites"), classe_ta
   grille.selectionner(0, 1);  // the current cell starts in the first column
   --interne_;
   grille.ajouter_observateur(this);
-  StringGrid1.sur_double_clic = [this] { StringGrid1DblClick(*this); };
   if (classe) put_prop(classe, static_cast<Etranger*>(this), s().fiche_table);
   tables_ouvertes().push_back(this);
 }
@@ -225,6 +246,23 @@ TFicheEntites::~TFicheEntites() {
   dereferencer_protege(ordre);
   if (classe_table && fiche_table(classe_table) == this)
     put_prop(classe_table, nullptr, s().fiche_table);
+}
+
+TFicheEntites::Vue& TFicheEntites::installer_vue(std::unique_ptr<Vue> v) {
+  if (v) vue_ = std::move(v);
+  return *vue_;
+}
+
+void TFicheEntites::fixer_position(int gauche, int haut) {
+  vue_->fixer_limites(gauche, haut, vue_->largeur(), vue_->hauteur());
+}
+
+void TFicheEntites::fixer_taille(int largeur, int hauteur) {
+  vue_->fixer_limites(vue_->gauche(), vue_->haut(), largeur, hauteur);
+}
+
+void TFicheEntites::fixer_largeur(int largeur) {
+  vue_->fixer_limites(vue_->gauche(), vue_->haut(), largeur, vue_->hauteur());
 }
 
 // ---------------------------------------------------------------------------------------

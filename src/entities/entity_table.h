@@ -1,6 +1,6 @@
-// The entity table window, TFicheEntites: at once the editor of one class's entities and
-// their only in-memory container. The rows of its data grid `grille` (which the window's grid
-// StringGrid1 shows) are the entities:
+// The entity table, TFicheEntites: the only in-memory container of one class's entities, which
+// a table window shows and edits. The rows of its data grid `grille` (which the window's grid
+// shows) are the entities:
 //
 // - Row 0 is the header; the object attached to each header cell is the field symbol of its
 //   column, and column c shows field c of the displayed-field list.
@@ -21,16 +21,17 @@
 // other change of the grid's rows. Code that writes the `cle` or `nom` of an entity in the
 // table directly must redisplay its row (afficher_ligne) or call invalider_index.
 //
+// The window. The table keeps what it knows of its window (caption, place and size, showing)
+// in its view, plain data until the window library puts its window in its place
+// (entities/windows/table_view.h) when it first needs it; the table then asks the window.
+//
 // Accessors taking a class symbol answer nil, an empty list or 0 when the class has no
-// table window; they never raise. Grid order means rows 1 .. RowCount-1 from the top.
+// table; they never raise. Grid order means rows 1 .. RowCount-1 from the top.
 #pragma once
 
 #include "lang/symbol_lookup.h"
 #include "lang/values.h"
-#include "platform/form.h"
 #include "platform/grid_data.h"
-#include "platform/simple_controls.h"
-#include "platform/string_grid.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,9 +47,9 @@ class FormulaireSaisie;
 // The first key of the entities created on an auxiliary station.
 constexpr int32_t PREMIERE_CLE_AUXILIAIRE = 100000;
 
-class TFicheEntites : public Fiche, public Etranger, private Observateur {
+class TFicheEntites : public Etranger, private Observateur {
  public:
-  // A table window bound to the class: its class, the displayed fields (the class's
+  // A table bound to the class: its class, the displayed fields (the class's
   // champs_affiches), the order ordre_alpha, one grid column per displayed field with its
   // field symbol and label in the header, the next free key (1, or 100000 on an auxiliary
   // station for fencers, teams, clubs, leagues and nations), and the class's fiche_table.
@@ -57,15 +58,48 @@ class TFicheEntites : public Fiche, public Etranger, private Observateur {
   TFicheEntites(const TFicheEntites&) = delete;
   TFicheEntites& operator=(const TFicheEntites&) = delete;
 
-  // ---- the rows: the data grid, and the window's grid that shows it ----
+  // ---- the rows: the data grid that the window's grid shows ----
   // Model code reads and changes the rows, the current cell and the selection here; the
-  // window's grid (declared after it, so destroyed first) shows them and takes the user's
-  // actions.
+  // window's grid (in the view, destroyed first) shows them and takes the user's actions.
   DonneesGrille grille{"StringGrid1"};
-  Panneau PanelToutEntites{"PanelToutEntites"};
-  GrilleTexte StringGrid1{"StringGrid1"};
 
-  // ---- the window's own fields ----
+  // ---- the window's state ----
+  // What the table knows of the window that shows it. The table starts with plain data; the
+  // window library replaces it with its window (installer_vue), which takes that state over.
+  class Vue {
+   public:
+    virtual ~Vue() = default;
+    virtual const std::string& legende() const = 0;
+    virtual void fixer_legende(const std::string& t) = 0;
+    // Place on the screen and size, in pixels.
+    virtual int gauche() const = 0;
+    virtual int haut() const = 0;
+    virtual int largeur() const = 0;
+    virtual int hauteur() const = 0;
+    virtual void fixer_limites(int gauche, int haut, int largeur, int hauteur) = 0;
+    virtual bool visible() const = 0;
+    virtual void montrer() = 0;
+    virtual void cacher() = 0;
+  };
+  Vue& vue() const { return *vue_; }
+  // Puts the window in place of the current view (whose state the window has read), and
+  // answers it (nothing changes for nullptr). The table owns it and destroys it before its
+  // extension.
+  Vue& installer_vue(std::unique_ptr<Vue> v);
+  // The view's state as model code reads and sets it (the caption, place and size that the
+  // table's preparation gives, the hiding at closing).
+  const std::string& legende() const { return vue_->legende(); }
+  void fixer_legende(const std::string& t) { vue_->fixer_legende(t); }
+  int gauche() const { return vue_->gauche(); }
+  int haut() const { return vue_->haut(); }
+  void fixer_position(int gauche, int haut);
+  void fixer_taille(int largeur, int hauteur);
+  void fixer_largeur(int largeur);
+  bool visible() const { return vue_->visible(); }
+  void montrer() { vue_->montrer(); }
+  void cacher() { vue_->cacher(); }
+
+  // ---- the table's own fields ----
   int32_t nb_sauvegardes_differees = 0;  // saves to the competition folder still to be done
   int32_t nb_copies_differees = 0;       // the same for the copy folder
   Symbole* classe_table = nullptr;
@@ -80,7 +114,7 @@ class TFicheEntites : public Fiche, public Etranger, private Observateur {
   int32_t prochaine_cle = 1;  // the key the next inserted entity gets
   int32_t nb_presents = 0;    // kept by the presence count
   // The buttons, menus and status bar that the table window's maker adds (owned; destroyed
-  // before the grid and panel they sit in). The table tells them what changed through these
+  // after the window that shows them). The table tells them what changed through these
   // hooks, by the name of the command (button or menu item); a table without them (no window
   // library, or not equipped yet) changes only its rows.
   struct Extension {
@@ -96,6 +130,12 @@ class TFicheEntites : public Fiche, public Etranger, private Observateur {
   };
   std::unique_ptr<Extension> extension;
 
+ private:
+  // Declared after the extension: the window goes first, while the controls and menus it
+  // shows are still there.
+  std::unique_ptr<Vue> vue_;
+
+ public:
   // ---- rows ----
 
   int nb_lignes() const { return grille.nb_lignes(); }

@@ -316,7 +316,7 @@ void TFicheAppli::creer_menus() {
       // A detached table window comes to the front; otherwise the tab's click.
       if (est_classe_entite(d))
         if (TFicheEntites* t = fiche_table(StrToSym(d)); t && t->detachee) {
-          t->montrer();
+          vue_table(*t).montrer();
           return;
         }
       if (Onglet* o = onglet(d)) {
@@ -890,7 +890,7 @@ void TFicheAppli::showTable(const ElementMenu& element) {
     } else if (t->classe_table)
       afficher_table(t->classe_table);
     else
-      t->montrer();
+      vue_table(*t).montrer();
     return;
   }
 }

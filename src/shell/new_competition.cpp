@@ -26,6 +26,7 @@
 #include "entities/reserve.h"
 #include "entities/table_files.h"
 #include "entities/windows/entry_form.h"
+#include "entities/windows/table_view.h"
 #include "formats/competition_xml_reader.h"
 #include "formats/xml_reader.h"
 #include "lang/dates.h"
@@ -322,7 +323,7 @@ bool creer_common_data(std::string& dossier) {
   if (!(enregistrer ? enregistrer(dossier) : ecrire_principal(dossier))) return annuler();
   etat_menus_ouverture();
   marquer_modifiee();
-  if (TFicheEntites* t = fiche_table(v.arbitre)) t->montrer();
+  if (TFicheEntites* t = fiche_table(v.arbitre)) vue_table(*t).montrer();
   return true;
 }
 
@@ -550,9 +551,9 @@ bool creer_competition(std::string& dossier, bool& depuis_web) {
     if (!enregistrerTable(t.get(), dossier)) return annuler();
   auto& enregistrer = services_creation().enregistrer_competition;
   if (!(enregistrer ? enregistrer(dossier) : ecrire_principal(dossier))) return annuler();
-  if (TFicheEntites* t = fiche_table(sym("tireur"))) t->montrer();
+  if (TFicheEntites* t = fiche_table(sym("tireur"))) vue_table(*t).montrer();
   if (equipes)
-    if (TFicheEntites* t = fiche_table(sym("equipe"))) t->montrer();
+    if (TFicheEntites* t = fiche_table(sym("equipe"))) vue_table(*t).montrer();
   std::string manque;
   if (!get_prop(c, sym("date"))) manque += texte_maj("pas_date") + "\r";
   if (get_prop_texte(c, sym("id_reseau")).empty()) manque += texte_maj("pas_id_reseau") + "\r";

@@ -10,6 +10,7 @@
 #include "competition/folder_lock.h"
 #include "competition/options.h"
 #include "entities/competition_storage.h"
+#include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
 #include "entity_fixture.h"
 #include "lang/lists.h"
@@ -153,7 +154,7 @@ TEST_F(DossierCompetition, EachOpenedTableShowsEveryRowAsItsOwnDisplayWritesIt) 
   for (Symbole* classe : {voc().tireur, voc().club}) {
     TFicheEntites* t = fiche_table(classe);
     ASSERT_NE(t, nullptr);
-    GrilleTexte& g = t->StringGrid1;
+    GrilleTexte& g = vue_table(*t).StringGrid1;
     ASSERT_EQ(g.nb_lignes(), nb_entites(classe) + 1);
     std::vector<std::vector<std::string>> lues;
     for (int r = 1; r < g.nb_lignes(); ++r) lues.push_back(g.ligne(r));
@@ -162,7 +163,7 @@ TEST_F(DossierCompetition, EachOpenedTableShowsEveryRowAsItsOwnDisplayWritesIt) 
       EXPECT_EQ(g.ligne(r), lues[static_cast<size_t>(r - 1)]) << classe->nom << r;
   }
   bool vu = false;
-  GrilleTexte& g = fiche_table(voc().tireur)->StringGrid1;
+  GrilleTexte& g = vue_table(*fiche_table(voc().tireur)).StringGrid1;
   for (int r = 1; r < g.nb_lignes(); ++r)
     for (const std::string& c : g.ligne(r)) vu = vu || c == "DUPONT";
   EXPECT_TRUE(vu);
@@ -199,7 +200,7 @@ TEST_F(DossierCompetition, TheOpenedTablesHaveTheirButtonsMenusAndPicture) {
   tireurs->detachee = true;
   tireurs->fixer_taille(1000, 560);
   afficher_table(voc().tireur);
-  FenetreQt fenetre(*tireurs);
+  FenetreQt fenetre(vue_table(*tireurs));
   tireurs->montrer();
   QApplication::processEvents();
   const std::string png = essai::capturer(fenetre, "opened_competition_fencers");

@@ -6,6 +6,7 @@
 #include "entities/entity_editing.h"
 #include "entities/entity_fixture.h"
 #include "entities/field_values.h"
+#include "entities/windows/table_view.h"
 #include "lang/symbol_lookup.h"
 #include "services/network_services.h"
 #include "services/pool_services.h"
@@ -88,11 +89,11 @@ TEST_F(EditionEntites, AdditionRefusesExactDuplicatesAndSelectsTheExistingOne) {
   };
   Alo* dupont = ajouterEntite(&tireurs, fencer("DUPONT"), true);
   ajouterEntite(&tireurs, fencer("MARTIN"), true);
-  ASSERT_EQ(tireurs.StringGrid1.ligne(), 2);
+  ASSERT_EQ(vue_table(tireurs).StringGrid1.ligne(), 2);
   Alo* double_ = fencer("Dupont");
   EXPECT_EQ(ajouterEntite(&tireurs, double_, true), dupont);
   EXPECT_EQ(tireurs.nb_lignes(), 3);
-  EXPECT_EQ(tireurs.StringGrid1.ligne(), 1);
+  EXPECT_EQ(vue_table(tireurs).StringGrid1.ligne(), 1);
   ASSERT_EQ(dialogues_affiches().size(), 1u);
   EXPECT_NE(dialogue(0).find(texte("est_deja_table")), std::string::npos);
   // With the test off the same entity goes in.
@@ -117,7 +118,7 @@ TEST_F(EditionEntites, ModificationsIntoDuplicatesAreRefusedOrQuestioned) {
     t.inserer_ligne(e);
   }
   Alo* martin = t.entite(2);
-  t.StringGrid1.selectionner(0, 2);
+  vue_table(t).StringGrid1.selectionner(0, 2);
   // Exactly another fencer: warning, refused.
   put_prop(martin, StrToChaine("DUPONT"), sym_nom());
   EXPECT_FALSE(modifierEntite(&t, martin));
@@ -168,7 +169,7 @@ TEST_F(EditionEntites, AChangedAffiliationReachesEveryEntityThatBelongsToIt) {
 
   // The league moves to another nation.
   put_prop(ligue, ita, sym("nation1"));
-  ligues.StringGrid1.selectionner(0, 1);
+  vue_table(ligues).StringGrid1.selectionner(0, 1);
   ASSERT_TRUE(modifierEntite(&ligues, ligue));
   EXPECT_EQ(get_prop(club, sym("nation1")), ita);
   EXPECT_EQ(get_prop(tireur, sym("nation1")), ita);
@@ -176,9 +177,9 @@ TEST_F(EditionEntites, AChangedAffiliationReachesEveryEntityThatBelongsToIt) {
   // The changed fencers are saved with their table, and their cells show the new nation.
   EXPECT_TRUE(a_sauvegarde_differee(&tireurs));
   bool vue = false;
-  for (int c = 0; c < tireurs.StringGrid1.nb_colonnes(); ++c)
+  for (int c = 0; c < vue_table(tireurs).StringGrid1.nb_colonnes(); ++c)
     vue = vue || (tireurs.champ_colonne(c) == sym("nation1") &&
-                  tireurs.StringGrid1.cellule(c, 1) == "ITA");
+                  vue_table(tireurs).StringGrid1.cellule(c, 1) == "ITA");
   EXPECT_TRUE(vue);
 
   // A club moves to another league: its fencers take the league and its nation.
@@ -187,7 +188,7 @@ TEST_F(EditionEntites, AChangedAffiliationReachesEveryEntityThatBelongsToIt) {
   ajouterEntite(&ligues, sud, true);
   put_prop(club, sud, sym("ligue1"));
   put_prop(club, fra, sym("nation1"));
-  clubs.StringGrid1.selectionner(0, 1);
+  vue_table(clubs).StringGrid1.selectionner(0, 1);
   ASSERT_TRUE(modifierEntite(&clubs, club));
   EXPECT_EQ(get_prop(tireur, sym("ligue1")), sud);
   EXPECT_EQ(get_prop(tireur, sym("nation1")), fra);
@@ -242,7 +243,7 @@ TEST_F(EditionEntites, AFencerModifiedOnAnAuxiliaryStationIsSentToTheMainCompute
   const std::string tampon = AloToTexte(get_prop(a, sym("date_OED")));
   fixer_mode_auxiliaire(true);
   saisie([](Alo* e) { put_prop(e, StrToChaine("Paul"), sym("prenom")); });
-  t.StringGrid1.selectionner(0, 1);
+  vue_table(t).StringGrid1.selectionner(0, 1);
   modifier1Click(t);
   installer_services_reseau(nullptr);
   ASSERT_NE(saisie_, nullptr);
@@ -352,8 +353,8 @@ TEST_F(EditionEntites, ModifyingALockedEntityOrFromADisplayStationDoesNothing) {
   TFicheEntites& t = table("tireur");
   t.inserer_ligne(entite("tireur", "[nom \"A\"] [bloque vrai]"));
   saisie([](Alo* e) { put_prop(e, StrToChaine("B"), sym_nom()); });
-  t.StringGrid1.selectionner(0, 1);
-  t.StringGrid1.double_cliquer_par_utilisateur();
+  vue_table(t).StringGrid1.selectionner(0, 1);
+  vue_table(t).StringGrid1.double_cliquer_par_utilisateur();
   EXPECT_EQ(saisie_, nullptr);
   EXPECT_EQ(dialogue(0), texte("non_modifiable"));
   put_prop(t.entite(1), nullptr, sym("bloque"));
@@ -361,7 +362,7 @@ TEST_F(EditionEntites, ModifyingALockedEntityOrFromADisplayStationDoesNothing) {
   modifier1Click(t);
   EXPECT_EQ(saisie_, nullptr);
   fixer_modes_application(false, false, false);
-  t.StringGrid1.double_cliquer_par_utilisateur();
+  vue_table(t).StringGrid1.double_cliquer_par_utilisateur();
   ASSERT_NE(saisie_, nullptr);
   EXPECT_EQ(AloToTexte(get_prop(t.entite(1), sym_nom())), "B");
 }
@@ -371,8 +372,8 @@ TEST_F(EditionEntites, TheDeleteButtonDeletesTheSelectedRowsThatMayGo) {
   for (const char* n :
        {"[nom \"A\"]", "[nom \"B\"] [dans_compe vrai]", "[nom \"C\"]", "[nom \"D\"]"})
     t.inserer_ligne(entite("tireur", n));
-  t.StringGrid1.selectionner(0, 1);
-  t.StringGrid1.fixer_selection(PlageGrille{0, 1, 0, 3});
+  vue_table(t).StringGrid1.selectionner(0, 1);
+  vue_table(t).StringGrid1.fixer_selection(PlageGrille{0, 1, 0, 3});
   dialogues_.ajouter_reponse(repondre(resultats::non));
   Supprimer1Click(t);
   EXPECT_EQ(t.nb_lignes(), 5);

@@ -3,6 +3,7 @@
 // cells, the insertion of a row, and the lifetime of entities when tables are emptied.
 #include "entities/entity_fixture.h"
 #include "entities/field_values.h"
+#include "entities/windows/table_view.h"
 #include "lang/symbol_lookup.h"
 #include "lang/values.h"
 #include "services/pool_services.h"
@@ -18,7 +19,7 @@ TEST_F(TableEntites, TheHeaderHoldsTheDisplayedFieldsAndTheClassLeadsToItsWindow
   EXPECT_EQ(t.nb_lignes(), 1);
   const int n = longueur(t.champs_affiches);
   ASSERT_GT(n, 0);
-  EXPECT_EQ(t.StringGrid1.nb_colonnes(), n);
+  EXPECT_EQ(vue_table(t).StringGrid1.nb_colonnes(), n);
   for (int c = 0; c < n; ++c) EXPECT_EQ(t.champ_colonne(c), nieme(t.champs_affiches, c));
   EXPECT_EQ(t.champ_colonne(0), sym_nom());
   EXPECT_EQ(t.cle_ordre, sym("ordre_alpha"));
@@ -55,8 +56,8 @@ TEST_F(TableEntites, InsertionGivesKeysAuxiliaryKeysAndBibsOnlyWhereNoneWasGiven
   t.inserer_ligne(entite("tireur", "[nom \"C\"] [cle 100000]"));
   t.inserer_ligne(entite("tireur", "[nom \"D\"] [dossard 77]"));
   ASSERT_EQ(t.nb_lignes(), 5);
-  EXPECT_EQ(t.StringGrid1.lignes_fixes(), 1);
-  EXPECT_EQ(t.StringGrid1.ligne(), 4);  // the new row is current
+  EXPECT_EQ(vue_table(t).StringGrid1.lignes_fixes(), 1);
+  EXPECT_EQ(vue_table(t).StringGrid1.ligne(), 4);  // the new row is current
   Alo* c = t.entite(3);
   EXPECT_EQ(EntToInt(get_prop(c, sym_cle())), 3);
   EXPECT_EQ(EntToInt(get_prop(c, sym("cle_aux"))), 100000);
@@ -66,8 +67,8 @@ TEST_F(TableEntites, InsertionGivesKeysAuxiliaryKeysAndBibsOnlyWhereNoneWasGiven
   EXPECT_EQ(EntToInt(get_prop(t.entite(4), sym("dossard"))), 77);
   EXPECT_EQ(get_prop(c, sym_classe()), sym("tireur"));
   // Every cell of a row holds its entity; the stamp asks for a save.
-  for (int col = 0; col < t.StringGrid1.nb_colonnes(); ++col)
-    EXPECT_EQ(t.StringGrid1.objet(col, 3), c);
+  for (int col = 0; col < vue_table(t).StringGrid1.nb_colonnes(); ++col)
+    EXPECT_EQ(vue_table(t).StringGrid1.objet(col, 3), c);
   EXPECT_TRUE(get_prop(c, sym("date_OED")));
   EXPECT_TRUE(a_sauvegarde_differee(&t));
   // Without prem_dossard, the convention: men's epee starts at 2001.
@@ -117,7 +118,7 @@ TEST_F(TableEntites, LookupsFollowTheGridWhenOtherCodeMovesRowsOrChangesNamesAnd
   ASSERT_EQ(ligne_par_nom(sym("club"), "c", e), 3);
   ASSERT_EQ(trouver_entite(&t, IntToEnt(3)), t.entite(3));
   // Sorting rows (as the order menu does) moves them under the indexes.
-  t.StringGrid1.ordonner_lignes(1, {3, 2, 1, 0});
+  vue_table(t).StringGrid1.ordonner_lignes(1, {3, 2, 1, 0});
   EXPECT_EQ(ligne_par_nom(sym("club"), "c", e), 2);
   Alo* d = nullptr;
   int ligne = 0;
@@ -125,7 +126,7 @@ TEST_F(TableEntites, LookupsFollowTheGridWhenOtherCodeMovesRowsOrChangesNamesAnd
   EXPECT_EQ(ligne, 1);
   // Deleting a row through the grid.
   Alo* enlevee = t.entite(1);
-  t.StringGrid1.supprimer_ligne(1);
+  vue_table(t).StringGrid1.supprimer_ligne(1);
   t.lacher_entite(enlevee);
   EXPECT_EQ(ligne_par_nom(sym("club"), "c", e), 1);
   EXPECT_EQ(trouver_entite(&t, IntToEnt(4)), nullptr);
@@ -147,8 +148,8 @@ TEST_F(TableEntites, CellsShowDisplayTexts) {
   t.inserer_ligne(entite("arbitre", "[nom \"Dupont\"] [pass \"   \"] [presence absent]"));
   t.inserer_ligne(entite("arbitre", "[nom \"Durand\"] [pass \"secret\"] [groupe \"b\"]"));
   auto cellule = [&](int ligne, const char* champ) {
-    for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c)
-      if (t.champ_colonne(c) == sym(champ)) return t.StringGrid1.cellule(c, ligne);
+    for (int c = 0; c < vue_table(t).StringGrid1.nb_colonnes(); ++c)
+      if (t.champ_colonne(c) == sym(champ)) return vue_table(t).StringGrid1.cellule(c, ligne);
     return std::string("?no column?");
   };
   EXPECT_EQ(cellule(1, "nom"), "DUPONT");  // style majuscule
@@ -158,10 +159,10 @@ TEST_F(TableEntites, CellsShowDisplayTexts) {
   EXPECT_EQ(cellule(2, "groupe"), "B");
   EXPECT_TRUE(arbitres_ont_groupes());
   // The texts are never read back: changing one changes nothing.
-  t.StringGrid1.fixer_cellule(0, 2, "AUTRE");
+  vue_table(t).StringGrid1.fixer_cellule(0, 2, "AUTRE");
   EXPECT_EQ(AloToTexte(get_prop(t.entite(2), sym_nom())), "Durand");
   t.afficher_tout();
-  EXPECT_EQ(t.StringGrid1.cellule(0, 2), "DURAND");
+  EXPECT_EQ(vue_table(t).StringGrid1.cellule(0, 2), "DURAND");
 }
 
 // The whole table written at once (as an opening does) shows every cell as a row written
@@ -173,18 +174,18 @@ TEST_F(TableEntites, TheWholeTableShowsWhatEachRowShowsComputedColumnsToo) {
   int calculees = 0;
   std::vector<std::string> avant;
   for (int l = 1; l <= 2; ++l)
-    for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c) {
+    for (int c = 0; c < vue_table(t).StringGrid1.nb_colonnes(); ++c) {
       if (l == 1 && t.champ_colonne(c) && regle_du_champ(sym("tireur"), t.champ_colonne(c)))
         ++calculees;
-      avant.push_back(t.StringGrid1.cellule(c, l));
-      t.StringGrid1.fixer_cellule(c, l, "?");
+      avant.push_back(vue_table(t).StringGrid1.cellule(c, l));
+      vue_table(t).StringGrid1.fixer_cellule(c, l, "?");
     }
   ASSERT_GT(calculees, 0) << "no computed column in the fencers' table";
   t.afficher_tout();
   size_t i = 0;
   for (int l = 1; l <= 2; ++l)
-    for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c, ++i)
-      EXPECT_EQ(t.StringGrid1.cellule(c, l), avant[i]) << l << " " << c;
+    for (int c = 0; c < vue_table(t).StringGrid1.nb_colonnes(); ++c, ++i)
+      EXPECT_EQ(vue_table(t).StringGrid1.cellule(c, l), avant[i]) << l << " " << c;
 }
 
 TEST_F(TableEntites, ListsCountsAndDistinctValues) {
@@ -206,7 +207,7 @@ TEST_F(TableEntites, ListsCountsAndDistinctValues) {
   EXPECT_EQ(ListeToStr(v), "( y x _)");
   liberer_cellules(v);
   // Keys ascending, whatever the order of the rows.
-  t.StringGrid1.ordonner_lignes(1, {2, 0, 3, 1});
+  vue_table(t).StringGrid1.ordonner_lignes(1, {2, 0, 3, 1});
   Alo* cles = cles_table(sym("tireur"));
   EXPECT_EQ(ListeToStr(cles), "( 1 2 3 4)");
   liberer_cellules(cles);

@@ -4,6 +4,7 @@
 #include "base/code_page.h"
 #include "entities/entity_fixture.h"
 #include "entities/passwords.h"
+#include "entities/windows/table_view.h"
 #include "platform/random_source.h"
 #include "support/shown_dialogs.h"
 
@@ -24,7 +25,7 @@ class MotsDePasse : public essai::TablesEssai {
     t_->ajouter_ligne_chargee(e);
     return e;
   }
-  void choisir(int haut, int bas) { t_->StringGrid1.fixer_selection({0, haut, 0, bas}); }
+  void choisir(int haut, int bas) { vue_table(*t_).StringGrid1.fixer_selection({0, haut, 0, bas}); }
   static std::string pass(Alo* e) { return AloToTexte(get_prop(e, StrToSym("pass"))); }
   TFicheEntites* t_ = nullptr;
 };

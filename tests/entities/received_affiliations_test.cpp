@@ -3,6 +3,7 @@
 // clubs, not numbers.
 #include "entities/duplicates.h"
 #include "entities/entity_fixture.h"
+#include "entities/windows/table_view.h"
 #include "formats/xml_reader.h"
 #include "lang/objects.h"
 
@@ -33,10 +34,11 @@ TEST_F(AffiliationsRecues, AFencerSentByAnAuxiliaryGetsItsClubObject) {
   ASSERT_NE(neuf, nullptr);
   EXPECT_EQ(get_prop(neuf, StrToSym("club1")), club);
   int col = -1;
-  for (int c = 0; c < tireurs.StringGrid1.nb_colonnes(); ++c)
+  for (int c = 0; c < vue_table(tireurs).StringGrid1.nb_colonnes(); ++c)
     if (tireurs.champ_colonne(c) == StrToSym("club1")) col = c;
   ASSERT_GE(col, 0);
-  EXPECT_EQ(tireurs.StringGrid1.cellule(col, tireurs.ligne_index_nom("NEUF")), "CERCLE 139");
+  EXPECT_EQ(vue_table(tireurs).StringGrid1.cellule(col, tireurs.ligne_index_nom("NEUF")),
+            "CERCLE 139");
   // The same fencer sent again merges and keeps the object; an unknown key becomes a
   // placeholder as in a table load.
   mettre_a_jour_entite_recue(

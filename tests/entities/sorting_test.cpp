@@ -3,6 +3,7 @@
 // menu shows the items of the class.
 #include "entities/entity_fixture.h"
 #include "entities/sorting.h"
+#include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
 #include "platform/menu.h"
 
@@ -34,11 +35,11 @@ class TriTables : public essai::TablesEssai {
 
 TEST_F(TriTables, OnlyMovedRowsAreRewrittenAndTheSelectionFollows) {
   TFicheEntites& t = fenetre({"A", "D", "C", "B", "E"});
-  t.StringGrid1.selectionner(0, 2);  // D
+  vue_table(t).StringGrid1.selectionner(0, 2);  // D
   EXPECT_TRUE(a_trier(t));
   EXPECT_EQ(trier_table(t), 2);  // rows 2 and 4 change places; A, C and E stay
   EXPECT_EQ(noms(), "A B C D E ");
-  EXPECT_EQ(AloToTexte(get_prop(t.entite(t.StringGrid1.ligne()), sym_nom())), "D");
+  EXPECT_EQ(AloToTexte(get_prop(t.entite(vue_table(t).StringGrid1.ligne()), sym_nom())), "D");
   EXPECT_FALSE(a_trier(t));
   EXPECT_EQ(trier_table(t), 0);
   // The index of keys follows the moved rows.

@@ -5,6 +5,7 @@
 #include "base/console.h"
 #include "base/errors.h"
 #include "entities/entity_fixture.h"
+#include "entities/windows/table_view.h"
 #include "formats/xml_reader.h"
 #include "services/pool_services.h"
 #include "support/screenshots.h"
@@ -65,7 +66,7 @@ TEST_F(FichiersTables, TheHandWrittenFolderLoadsResolvesAndSavesBackByteForByte)
   EXPECT_EQ(AloToTexte(get_prop(get_prop(club, StrToSym("ligue1")), StrToSym("nation1"))), "FRA");
   EXPECT_EQ(tireurs.prochaine_cle, 8);  // keys 1 to 5 and 7
   // The grid shows the display texts.
-  EXPECT_EQ(tireurs.StringGrid1.cellule(0, 1), "DUPONT");
+  EXPECT_EQ(vue_table(tireurs).StringGrid1.cellule(0, 1), "DUPONT");
 
   for (const char* c : TABLES)
     ASSERT_TRUE(enregistrerTable(fiche_table(StrToSym(c)), dossier_.chemin())) << c;

@@ -5,6 +5,7 @@
 #include "entities/document_versions.h"
 #include "entities/entity_fixture.h"
 #include "entities/row_operations.h"
+#include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
@@ -194,10 +195,10 @@ TEST_F(FenetresTables, ANewWindowHasItsColumnsCaptionsAndControls) {
   EXPECT_EQ(EntToInt(get_prop(prenom, StrToSym("taille"))), 80);
   EXPECT_EQ(EntToInt(get_prop(prenom, StrToSym("taille_doc"))), 120);
   int col_nom = -1;
-  for (int c = 0; c < t.StringGrid1.nb_colonnes(); ++c)
+  for (int c = 0; c < vue_table(t).StringGrid1.nb_colonnes(); ++c)
     if (t.champ_colonne(c) == StrToSym("nom")) col_nom = c;
   ASSERT_GE(col_nom, 0);
-  EXPECT_EQ(t.StringGrid1.largeur_colonne(col_nom), 160);
+  EXPECT_EQ(vue_table(t).StringGrid1.largeur_colonne(col_nom), 160);
   CommandesTable* c = commandes_de(t);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->BtnSaisir.legende(), texte_maj("saisir"));
@@ -239,14 +240,14 @@ TEST_F(FenetresTables, TheLettersAAndPTypedInTheGridMarkTheRow) {
   TFicheEntites& t = creer("tireur");
   ajouterEntite(&t, entite("tireur", "[nom \"A\"] [presence present]"), false);
   Alo* a = t.entite(1);
-  t.StringGrid1.selectionner_par_utilisateur(0, 1);
-  t.StringGrid1.taper_par_utilisateur('a');
+  vue_table(t).StringGrid1.selectionner_par_utilisateur(0, 1);
+  vue_table(t).StringGrid1.taper_par_utilisateur('a');
   EXPECT_EQ(get_prop(a, StrToSym("presence")), StrToSym("absent"));
-  t.StringGrid1.taper_par_utilisateur('P');
+  vue_table(t).StringGrid1.taper_par_utilisateur('P');
   EXPECT_EQ(get_prop(a, StrToSym("presence")), StrToSym("present"));
   // Opened as a client sending data to the web: the letters do nothing.
   put_prop(competition_, sym_vrai(), StrToSym("client_serveur_oblige"));
-  t.StringGrid1.taper_par_utilisateur('a');
+  vue_table(t).StringGrid1.taper_par_utilisateur('a');
   EXPECT_EQ(get_prop(a, StrToSym("presence")), StrToSym("present"));
 }
 
@@ -259,7 +260,7 @@ TEST_F(FenetresTables, DetachingKeepsTheGridShareAndAttachingPutsItBack) {
   TFicheEntites& t = creer("tireur");
   afficher_table(StrToSym("tireur"));
   EXPECT_TRUE(contenu_dans_page(t));
-  EXPECT_EQ(t.PanelToutEntites.parent(), &page);
+  EXPECT_EQ(vue_table(t).PanelToutEntites.parent(), &page);
   EXPECT_EQ(onglet, StrToSym("tireur"));
   CommandesTable& c = *commandes_de(t);
   EXPECT_TRUE(c.BtnDetacher.visible());
@@ -278,6 +279,59 @@ TEST_F(FenetresTables, DetachingKeepsTheGridShareAndAttachingPutsItBack) {
   EXPECT_FALSE(t.detachee);
   EXPECT_TRUE(contenu_dans_page(t));
   EXPECT_EQ(t.nb_affichages_detaches, 2);
+}
+
+// A table made and prepared without its window keeps the window's state as plain data; the
+// window made later takes it over (and shows itself when the table was shown), and from then
+// on the table's state is the window's. The window goes before the controls it shows.
+TEST_F(FenetresTables, TheWindowMadeLaterTakesOverTheTablesStateAndGoesBeforeItsControls) {
+  struct Montrees : ServiceFenetres {
+    std::vector<Fiche*> fiches;
+    void fiche_montree(Fiche& f) override { fiches.push_back(&f); }
+  } montrees;
+  installer_service_fenetres(&montrees);
+  auto t = std::make_unique<TFicheEntites>(StrToSym("tireur"));
+  preparer_fiche_table(*t, 10, 20);
+  const std::string legende = t->legende();
+  EXPECT_FALSE(legende.empty());
+  EXPECT_FALSE(t->visible());
+  t->montrer();
+  EXPECT_TRUE(t->visible());
+  EXPECT_TRUE(montrees.fiches.empty());  // no window yet
+
+  VueTable& v = vue_table(*t);
+  EXPECT_EQ(&vue_table(*t), &v);  // made once
+  EXPECT_EQ(&t->vue(), static_cast<TFicheEntites::Vue*>(&v));
+  EXPECT_EQ(v.legende(), legende);
+  EXPECT_EQ(v.gauche(), 20);
+  EXPECT_EQ(v.haut(), 10);
+  EXPECT_EQ(v.largeur(), 900);
+  EXPECT_EQ(v.hauteur(), 500);
+  EXPECT_TRUE(v.visible());
+  EXPECT_EQ(montrees.fiches, std::vector<Fiche*>{&v});
+  EXPECT_EQ(&v.StringGrid1.donnees(), &t->grille);
+  EXPECT_EQ(v.PanelToutEntites.parent(), &v);
+
+  t->fixer_legende("Autre");
+  t->fixer_position(30, 40);
+  t->cacher();
+  EXPECT_EQ(v.legende(), "Autre");
+  EXPECT_EQ(v.gauche(), 30);
+  EXPECT_EQ(v.haut(), 40);
+  EXPECT_FALSE(v.visible());
+  t->montrer();
+  EXPECT_EQ(montrees.fiches.size(), 2u);
+
+  // Equipped afterwards, the controls go into that window; the table's end destroys the
+  // window, then its controls (run under the sanitizers).
+  equiper_fiche_table(*t, 10, 20);
+  CommandesTable* c = commandes_de(*t);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(&vue_table(*t), &v);
+  EXPECT_EQ(c->StatusBarEntite.parent(), &v);
+  EXPECT_EQ(v.PanelToutEntites.trouver("BtnSaisir"), &c->BtnSaisir);
+  t.reset();
+  installer_service_fenetres(nullptr);
 }
 
 TEST_F(FenetresTables, AMissingContextFileIsToldOncePerTableCreation) {
@@ -441,7 +495,7 @@ TEST_F(FenetresTables, ATeamEventGetsTheDefaultPlacementOfFencersWhenShown) {
 TEST_F(FenetresTables, DraggingAColumnOrWideningItIsKeptByTheClass) {
   TFicheEntites& t = creer("tireur");
   ajouterEntite(&t, entite("tireur", "[nom \"A\"] [prenom \"Jean\"]"), false);
-  GrilleTexte& g = t.StringGrid1;
+  GrilleTexte& g = vue_table(t).StringGrid1;
   ASSERT_GE(g.nb_colonnes(), 3);
   Symbole* a = t.champ_colonne(1);
   Symbole* b = t.champ_colonne(2);

@@ -6,6 +6,7 @@
 #include "entities/windows/entry_form.h"
 #include "entities/windows/multi_selection.h"
 #include "entities/windows/search_dialog.h"
+#include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
 #include "entities/windows/version_dialog.h"
 #include "platform/qt/qt_form.h"
@@ -65,7 +66,7 @@ TEST_F(FenetresAEcran, TheFencerClubAndRefereeTables) {
     CommandesTable& k = *commandes_de(t);
     EXPECT_FALSE(k.StatusPanel0.legende().empty()) << c;
     EXPECT_TRUE(k.BtnSaisir.visible());
-    const QSize s = capturer(t, std::string("entity_window_") + c);
+    const QSize s = capturer(vue_table(t), std::string("entity_window_") + c);
     EXPECT_GE(s.width(), 1000);
   }
   // The search dialog over the fencers, "du" typed.
@@ -96,7 +97,7 @@ TEST_F(FenetresAEcran, TheFencerClubAndRefereeTables) {
   TFicheEntites& tireurs = *fiche_table(StrToSym("tireur"));
   auto f = creer_fiche_saisie(StrToSym("tireur"), tireurs.champs_affiches, &tireurs,
                               texte("fermer"), tireurs.legende());
-  tireurs.StringGrid1.selectionner(0, 1);
+  vue_table(tireurs).StringGrid1.selectionner(0, 1);
   f->initSaisie(tireurs.entite(1), false, 0);
   EXPECT_FALSE(f->edit_de(sym_nom())->saisie().empty());
   capturer(*f, "entity_entry_form_fencer");
@@ -124,10 +125,10 @@ TEST_F(FenetresAEcran, TheTeamTableAndItsEntryForm) {
   EXPECT_TRUE(k.BtnEquipe.visible());
   EXPECT_TRUE(k.BtnPasswd.visible());
   EXPECT_NE(k.StatusPanel1.legende().find('3'), std::string::npos);
-  capturer(equipes, "entity_window_equipe");
+  capturer(vue_table(equipes), "entity_window_equipe");
   auto f = creer_fiche_saisie(StrToSym("equipe"), equipes.champs_affiches, &equipes,
                               texte("fermer"), equipes.legende());
-  equipes.StringGrid1.selectionner(0, 1);
+  vue_table(equipes).StringGrid1.selectionner(0, 1);
   f->initSaisie(equipes.entite(1), false, 0);
   capturer(*f, "entity_entry_form_team");
 }
@@ -137,7 +138,7 @@ TEST_F(FenetresAEcran, TheRefereeTableWithItsPasswordMenuOpenAndThePisteWindow) 
   TFicheEntites& t = *fiche_table(StrToSym("arbitre"));
   CommandesTable& k = *commandes_de(t);
   ASSERT_TRUE(k.BtnPasswd.visible());
-  FenetreQt fenetre(t);
+  FenetreQt fenetre(vue_table(t));
   t.montrer();
   QApplication::processEvents();
   k.BtnPasswd.cliquer();

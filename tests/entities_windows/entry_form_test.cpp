@@ -6,6 +6,7 @@
 #include "entities/row_operations.h"
 #include "entities/windows/entry_form.h"
 #include "entities/windows/search_dialog.h"
+#include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
@@ -54,7 +55,7 @@ TEST_F(FicheSaisieEssai, OneLabelAndOneControlPerShownField) {
 TEST_F(FicheSaisieEssai, StoringAnEditedFencer) {
   auto f = fiche();
   Alo* dupont = par_nom(*t_, "DUPONT");
-  t_->StringGrid1.selectionner(0, t_->ligne_index_nom("DUPONT"));
+  vue_table(*t_).StringGrid1.selectionner(0, t_->ligne_index_nom("DUPONT"));
   f->initSaisie(dupont, false, 0);
   Tedit1* prenom = f->edit_de(StrToSym("prenom"));
   ASSERT_NE(prenom, nullptr);
@@ -116,7 +117,7 @@ TEST_F(FicheSaisieEssai, ANewRecordTakesTheShownAffiliationsAndABlankOneIsDroppe
 TEST_F(FicheSaisieEssai, NavigationAmongTheRows) {
   auto f = fiche();
   const int dernier = t_->nb_lignes() - 1;
-  t_->StringGrid1.selectionner(0, dernier);
+  vue_table(*t_).StringGrid1.selectionner(0, dernier);
   f->initSaisie(t_->entite(dernier), false, 0);
   effacer_dialogues_affiches();
   f->Suivant1Click();
@@ -136,7 +137,7 @@ TEST_F(FicheSaisieEssai, NavigationAmongTheRows) {
 TEST_F(FicheSaisieEssai, TheTableWindowOpensItsEntryForm) {
   installer_fiche_saisie();
   TFicheEntites* w = t_;
-  w->StringGrid1.selectionner(0, 1);
+  vue_table(*w).StringGrid1.selectionner(0, 1);
   Alo* e = w->entite(1);
   dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
     auto& s = dynamic_cast<TFicheSaisie&>(f);

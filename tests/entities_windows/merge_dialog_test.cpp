@@ -3,6 +3,7 @@
 #include "entities/entity_merge.h"
 #include "entities/merge_fixture.h"
 #include "entities/windows/merge_dialog.h"
+#include "entities/windows/table_view.h"
 #include "platform/qt/qt_form.h"
 #include "support/screenshots.h"
 
@@ -28,7 +29,7 @@ TEST_F(Fusion, HandMergeThroughTheDialog) {
 
   // The user picks B then A and keeps the second (A).
   installer_recherche_entite([](TFicheEntites&, const std::string&) { return 2; });
-  t("club").StringGrid1.selectionner(0, 1);
+  vue_table(t("club")).StringGrid1.selectionner(0, 1);
   dialogues_.ajouter_reponse(ReponseDialogue::fiche([](Fiche& f) {
     auto& g = dynamic_cast<TAgglo&>(f);
     g.Button1.cliquer();  // B
@@ -51,7 +52,7 @@ TEST_F(Fusion, TheMergeDialogOnScreen) {
   club("CERCLE D'ESCRIME DE LILLE", nord);
   club("CERCLE ESCRIME LILLE", nord);
   TAgglo d;
-  t("club").StringGrid1.selectionner(0, 1);
+  vue_table(t("club")).StringGrid1.selectionner(0, 1);
   d.preparer(&t("club"));
   installer_recherche_entite([](TFicheEntites&, const std::string&) { return 2; });
   d.Button2Click();

@@ -6,6 +6,7 @@
 #include "entities/row_operations.h"
 #include "entities/windows/entity_windows.h"
 #include "entities/windows/search_dialog.h"
+#include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
 #include "support/shown_dialogs.h"
 
@@ -61,7 +62,7 @@ TEST_F(OperationsLignes, DeletingARangeKeepsTheRefusedRowsAndRecordsTheKeys) {
   put_prop(t.entite(4), sym_vrai(), StrToSym("bloque"));
   const int32_t cle3 = EntToInt(get_prop(t.entite(3), sym_cle()));
   const int32_t cle5 = EntToInt(get_prop(t.entite(5), sym_cle()));
-  t.StringGrid1.fixer_selection({0, 3, 0, 5});
+  vue_table(t).StringGrid1.fixer_selection({0, 3, 0, 5});
   dialogues_.ajouter_reponse(repondre(resultats::oui));
   dialogues_.ajouter_reponse(repondre(resultats::ok));  // why row 4 stays
   BtnSupprClick(t);
@@ -71,7 +72,7 @@ TEST_F(OperationsLignes, DeletingARangeKeepsTheRefusedRowsAndRecordsTheKeys) {
   ASSERT_EQ(longueur(cles), 2);
   EXPECT_EQ(EntToInt(nieme(cles, 0)), cle3);
   EXPECT_EQ(EntToInt(nieme(cles, 1)), cle5);
-  EXPECT_EQ(t.StringGrid1.selection().bas, 3);
+  EXPECT_EQ(vue_table(t).StringGrid1.selection().bas, 3);
   EXPECT_FALSE(suppression_en_cours());
 }
 
@@ -92,7 +93,7 @@ TEST_F(OperationsLignes, TheAbsentOnesGoAfterAQuestionWhoseDefaultIsNo) {
 
 TEST_F(OperationsLignes, DeletingTheLastRowLeavesTheHeaderAndACountOfNone) {
   TFicheEntites& t = remplir(1);
-  t.StringGrid1.fixer_selection({0, 1, 0, 1});
+  vue_table(t).StringGrid1.fixer_selection({0, 1, 0, 1});
   dialogues_.ajouter_reponse(repondre(resultats::oui));
   BtnSupprClick(t);
   EXPECT_EQ(t.nb_lignes(), 1);
@@ -101,7 +102,7 @@ TEST_F(OperationsLignes, DeletingTheLastRowLeavesTheHeaderAndACountOfNone) {
 
 TEST_F(OperationsLignes, PresenceOnTheSelectionOrOnEveryRow) {
   TFicheEntites& t = remplir(4);
-  t.StringGrid1.fixer_selection({0, 2, 0, 3});
+  vue_table(t).StringGrid1.fixer_selection({0, 2, 0, 3});
   prsent1Click(t);
   EXPECT_EQ(nb_presents(t), 3);
   TousAbsents1Click(t);
@@ -137,9 +138,9 @@ TEST_F(OperationsLignes, CountsOfTheTop32AndOfAContinent) {
 TEST_F(OperationsLignes, RowHelpers) {
   TFicheEntites& t = remplir(3);
   selectionner_ligne(t, -4);
-  EXPECT_EQ(t.StringGrid1.ligne(), 1);
+  EXPECT_EQ(vue_table(t).StringGrid1.ligne(), 1);
   selectionner_ligne(t, 99);
-  EXPECT_EQ(t.StringGrid1.ligne(), 3);
+  EXPECT_EQ(vue_table(t).StringGrid1.ligne(), 3);
   EXPECT_EQ(indice_entite(t, t.entite(2)), 2);
   EXPECT_EQ(indice_entite(t, nullptr), 0);
   EXPECT_EQ(dejaCeNom(t, "  r02 "), t.entite(2));

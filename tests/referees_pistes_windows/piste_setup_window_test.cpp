@@ -4,6 +4,7 @@
 // and stopped); pictures of the dialog and of the piste table with its console.
 #include "base/console.h"
 #include "competition/options.h"
+#include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
 #include "lang/messages.h"
 #include "lang/symbol_lookup.h"
@@ -122,7 +123,7 @@ class ParametragePistes : public essai::PistesEssai {
   std::unique_ptr<FenetreQt> montrer_table(TFicheEntites& t) {
     equiper_fiche_table(t, 0, 0);
     t.afficher_tout();
-    auto qt = std::make_unique<FenetreQt>(t);
+    auto qt = std::make_unique<FenetreQt>(vue_table(t));
     t.montrer();
     qt->synchroniser();
     return qt;
@@ -130,10 +131,11 @@ class ParametragePistes : public essai::PistesEssai {
   // The cell of the table's grid at (column, row) clicked with the mouse, with the modifiers.
   void cliquer_cellule(FenetreQt& qt, TFicheEntites& t, int col, int ligne,
                        Qt::KeyboardModifiers m = Qt::NoModifier) {
-    auto* v = qobject_cast<QTableView*>(qt.widget_de(t.StringGrid1));
+    auto* v = qobject_cast<QTableView*>(qt.widget_de(vue_table(t).StringGrid1));
     ASSERT_NE(v, nullptr);
-    const QRect r = v->visualRect(v->model()->index(ligne - t.StringGrid1.lignes_fixes(),
-                                                    col - t.StringGrid1.colonnes_fixes()));
+    const QRect r =
+        v->visualRect(v->model()->index(ligne - vue_table(t).StringGrid1.lignes_fixes(),
+                                        col - vue_table(t).StringGrid1.colonnes_fixes()));
     ASSERT_TRUE(r.isValid());
     QMouseEvent appui(QEvent::MouseButtonPress, r.center(), v->viewport()->mapToGlobal(r.center()),
                       Qt::LeftButton, Qt::LeftButton, m);
@@ -219,7 +221,7 @@ TEST_F(ParametragePistes, ThePisteTableMenuSendsHelloAndRunsTheSimulation) {
   FenetreQt& qt = *fenetre;
   CommandesPiste& c = *commandes_piste(t);
   // HELLO to the selected piste.
-  t.StringGrid1.selectionner(2, 2);
+  vue_table(t).StringGrid1.selectionner(2, 2);
   essai::cliquer_bouton(qt, c.BtnMenuPistes);
   cliquer_menu(qt, c.PopupMenuPistes, "MenuHello");
   EXPECT_EQ(liaison_.hellos, (std::vector<std::string>{get_prop_texte(t.entite(2), sym("piste"))}));
@@ -325,7 +327,7 @@ TEST_F(ParametragePistes, TheStatusPanelShowsTheSelectedPisteAndItsMenuActsOnIt)
   // Two rows selected: the panel hides.
   cliquer_cellule(qt, t, 1, 3, Qt::ShiftModifier);
   qt.synchroniser();
-  EXPECT_EQ(t.StringGrid1.selection().bas, 3);
+  EXPECT_EQ(vue_table(t).StringGrid1.selection().bas, 3);
   EXPECT_FALSE(qt.widget_de(c.PanelUnePiste)->isVisible());
   EXPECT_EQ(piste_selectionnee(), nullptr);
   t.cacher();

@@ -2,6 +2,7 @@
 // captioned, its piste timer running), every button and menu item handed to the pistes
 // subsystem, and the view through which the subsystem drives them.
 #include "entities/entity_fixture.h"
+#include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
 #include "platform/clock.h"
 #include "platform/qt/qt_form.h"
@@ -66,7 +67,7 @@ TEST_F(TablePistes, ThePisteTableBecomesThePisteWindow) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(t.haut(), 4);
   EXPECT_EQ(t.gauche(), 2);
-  EXPECT_EQ(t.largeur(), 690);
+  EXPECT_EQ(vue_table(t).largeur(), 690);
   EXPECT_EQ(reseau.version, "1.1");
   EXPECT_EQ(pistes.protocole, 1);
   EXPECT_TRUE(p->ConsolePiste.visible());
@@ -104,7 +105,7 @@ TEST_F(TablePistes, ThePisteWindowOnScreen) {
   ASSERT_NE(commandes_piste(pistes), nullptr);
   pistes.detachee = true;
   pistes.fixer_taille(800, 520);
-  FenetreQt fenetre(pistes);
+  FenetreQt fenetre(vue_table(pistes));
   pistes.montrer();
   QApplication::processEvents();
   const std::string png = essai::capturer(fenetre, "entity_window_piste");

@@ -3,6 +3,7 @@
 // the end-of-bout button; the piste-and-time window opened as the pools and tables windows
 // open it, edited, applied and confirmed by clicks; pictures of the three.
 #include "base/console.h"
+#include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
 #include "lang/dates.h"
 #include "lang/symbol_lookup.h"
@@ -99,7 +100,7 @@ TEST_F(FenetresPistes, ThePisteConsoleShowsItsColoursAndGoesWhiteByClicks) {
   TFicheEntites& t = *table_pistes();
   equiper_fiche_table(t, 0, 0);
   t.afficher_tout();
-  FenetreQt qt(t);
+  FenetreQt qt(vue_table(t));
   t.montrer();
   qt.synchroniser();
   CommandesPiste& c = *commandes_piste(t);
@@ -157,12 +158,12 @@ TEST_F(FenetresPistes, ThePisteTableLaunchesThePistesByItsButtons) {
   TFicheEntites& t = *table_pistes();
   equiper_fiche_table(t, 0, 0);
   t.afficher_tout();
-  FenetreQt qt(t);
+  FenetreQt qt(vue_table(t));
   t.montrer();
   qt.synchroniser();
   // All the pistes, then Launch: marked, then launched by the piste timer.
   commandes_piste(t)->RadioGroupTous.fixer_indice(0);
-  t.StringGrid1.selectionner(0, 3);
+  vue_table(t).StringGrid1.selectionner(0, 3);
   cliquer(qt, "BtnLancerPistesSelect");
   EXPECT_EQ(get_prop(pistes_[0], sym("a_lancer")), sym("vrai"));
   services_arbitres().tic_pistes();

@@ -13,6 +13,7 @@
 #include "entities/entity_table.h"
 #include "entities/row_operations.h"
 #include "entities/table_files.h"
+#include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -493,7 +494,7 @@ TEST_F(Accueil, TabsFollowTheOpenCompetitionAndTheFencersTabShowsItsTable) {
   EXPECT_EQ(f.donnee_courante(), "accueil");
   f.onglet("tireur")->panneau.cliquer();
   EXPECT_EQ(f.donnee_courante(), "tireur");
-  EXPECT_EQ(tireurs->PanelToutEntites.parent(), &f.onglet("tireur")->page);
+  EXPECT_EQ(vue_table(*tireurs).PanelToutEntites.parent(), &f.onglet("tireur")->page);
   EXPECT_TRUE(f.onglet("tireur")->page.visible());
   EXPECT_FALSE(f.onglet("accueil")->page.visible());
   EXPECT_NE(f.Label1Bandeau.legende().find("CN Epee"), std::string::npos);

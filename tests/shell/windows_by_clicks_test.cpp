@@ -17,6 +17,7 @@
 #include "entities/row_operations.h"
 #include "entities/windows/entry_form.h"
 #include "entities/windows/search_dialog.h"
+#include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -198,8 +199,8 @@ class Cliqueur {
       if (!w->isVisible() || avant.fenetres.count(w) || qobject_cast<QMenu*>(w)) continue;
       auto* fq = dynamic_cast<FenetreQt*>(w);
       Fiche* fiche = fq ? fq->fiche() : nullptr;
-      if (auto* t = dynamic_cast<TFicheEntites*>(fiche); t && t->detachee)
-        DetacherRattacher(*t);
+      if (auto* v = dynamic_cast<VueTable*>(fiche); v && v->table.detachee)
+        DetacherRattacher(v->table);
       else if (fermer_fenetre)
         fermer_fenetre(w);
       else if (fiche)
@@ -370,7 +371,8 @@ void essayer_tout(Cliqueur& c, TFicheAppli& f, FenetreQt& fen) {
     if (f.donnee_courante() != o->donnee) continue;
     c.table_vide_ = false;
     for (TFicheEntites* t : tables_ouvertes())
-      if (t && t->PanelToutEntites.parent() == &o->page) c.table_vide_ = t->nb_lignes() <= 2;
+      if (t && vue_table(*t).PanelToutEntites.parent() == &o->page)
+        c.table_vide_ = t->nb_lignes() <= 2;
     if (o->donnee == "tireur")
       EXPECT_FALSE(essai::capturer(fen, "every_control_fencers_tab").empty());
     std::vector<Bouton*> boutons;
@@ -384,8 +386,8 @@ void essayer_tout(Cliqueur& c, TFicheAppli& f, FenetreQt& fen) {
       c.essayer_bouton("onglet " + o->donnee, *b);
     }
     for (TFicheEntites* t : tables_ouvertes())
-      if (t && t->PanelToutEntites.parent() == &o->page)
-        c.essayer_clic_droit("onglet " + o->donnee, t->StringGrid1);
+      if (t && vue_table(*t).PanelToutEntites.parent() == &o->page)
+        c.essayer_clic_droit("onglet " + o->donnee, vue_table(*t).StringGrid1);
   }
 }
 
@@ -535,7 +537,7 @@ TEST_F(Fenetres, TheDetachButtonOfADockedTableOpensItsOwnWindow) {
   ASSERT_NE(t, nullptr);
   CommandesTable* c = commandes_de(*t);
   ASSERT_NE(c, nullptr);
-  ASSERT_EQ(t->PanelToutEntites.parent(), &f.onglet("tireur")->page);
+  ASSERT_EQ(vue_table(*t).PanelToutEntites.parent(), &f.onglet("tireur")->page);
   fen.synchroniser();
   QApplication::processEvents();
   auto* detacher = qobject_cast<QPushButton*>(fen.widget_de(c->BtnDetacher));
@@ -545,17 +547,18 @@ TEST_F(Fenetres, TheDetachButtonOfADockedTableOpensItsOwnWindow) {
   QTest::mouseClick(detacher, Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_TRUE(t->detachee);
-  EXPECT_EQ(t->PanelToutEntites.parent(), t);
+  EXPECT_EQ(vue_table(*t).PanelToutEntites.parent(), &vue_table(*t));
   FenetreQt* propre = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* q = dynamic_cast<FenetreQt*>(w); q && q->fiche() == t && q->isVisible()) propre = q;
+    if (auto* q = dynamic_cast<FenetreQt*>(w); q && q->fiche() == &vue_table(*t) && q->isVisible())
+      propre = q;
   ASSERT_NE(propre, nullptr) << "no window of the table on screen";
   propre->synchroniser();
   QApplication::processEvents();
-  auto* grille = qobject_cast<QTableView*>(propre->widget_de(t->StringGrid1));
+  auto* grille = qobject_cast<QTableView*>(propre->widget_de(vue_table(*t).StringGrid1));
   ASSERT_NE(grille, nullptr);
   EXPECT_TRUE(grille->isVisible());
-  EXPECT_EQ(grille->model()->rowCount(), t->StringGrid1.nb_lignes() - 1);
+  EXPECT_EQ(grille->model()->rowCount(), vue_table(*t).StringGrid1.nb_lignes() - 1);
   EXPECT_GT(grille->model()->rowCount(), 0);
   EXPECT_FALSE(essai::capturer(*propre, "fencers_table_detached").empty());
   // "<<" puts it back into its tab.
@@ -565,7 +568,7 @@ TEST_F(Fenetres, TheDetachButtonOfADockedTableOpensItsOwnWindow) {
   QTest::mouseClick(rattacher, Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_FALSE(t->detachee);
-  EXPECT_EQ(t->PanelToutEntites.parent(), &f.onglet("tireur")->page);
+  EXPECT_EQ(vue_table(*t).PanelToutEntites.parent(), &f.onglet("tireur")->page);
   EXPECT_FALSE(propre->isVisible());
   // Detached again, closed by its close box, docked from the windows menu, detached again.
   for (int fois = 0; fois < 2; ++fois) {
@@ -578,14 +581,16 @@ TEST_F(Fenetres, TheDetachButtonOfADockedTableOpensItsOwnWindow) {
     QApplication::processEvents();
     propre = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* q = dynamic_cast<FenetreQt*>(w); q && q->fiche() == t && q->isVisible()) propre = q;
+      if (auto* q = dynamic_cast<FenetreQt*>(w);
+          q && q->fiche() == &vue_table(*t) && q->isVisible())
+        propre = q;
     ASSERT_NE(propre, nullptr) << "no window of the table on screen, time " << fois;
     propre->close();
     QApplication::processEvents();
     EXPECT_FALSE(propre->isVisible());
     afficher_table_rattachee(StrToSym("tireur"));
     QApplication::processEvents();
-    EXPECT_EQ(t->PanelToutEntites.parent(), &f.onglet("tireur")->page);
+    EXPECT_EQ(vue_table(*t).PanelToutEntites.parent(), &f.onglet("tireur")->page);
   }
   // Closed and opened again: the new table's ">>" opens its window too.
   ASSERT_TRUE(fermer_compe(true, false, false));
@@ -607,7 +612,8 @@ TEST_F(Fenetres, TheDetachButtonOfADockedTableOpensItsOwnWindow) {
   QApplication::processEvents();
   propre = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* q = dynamic_cast<FenetreQt*>(w); q && q->fiche() == t && q->isVisible()) propre = q;
+    if (auto* q = dynamic_cast<FenetreQt*>(w); q && q->fiche() == &vue_table(*t) && q->isVisible())
+      propre = q;
   EXPECT_NE(propre, nullptr) << "no window of the reopened table on screen";
   if (t->detachee) DetacherRattacher(*t);
 }
@@ -1150,7 +1156,7 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   // Check-in: the new fencer's row chosen by a click, absent, then present again.
   auto cliquer_ligne = [&](int ligne) {
     fen.synchroniser();
-    auto* v = qobject_cast<QTableView*>(fen.widget_de(tireurs->StringGrid1));
+    auto* v = qobject_cast<QTableView*>(fen.widget_de(vue_table(*tireurs).StringGrid1));
     ASSERT_NE(v, nullptr);
     const QModelIndex i = v->model()->index(ligne - 1, 0);
     v->scrollTo(i);
@@ -1158,7 +1164,7 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
     QApplication::processEvents();
   };
   cliquer_ligne(indice_entite(*tireurs, nouvelle));
-  ASSERT_EQ(tireurs->entite(tireurs->StringGrid1.ligne()), nouvelle);
+  ASSERT_EQ(tireurs->entite(vue_table(*tireurs).StringGrid1.ligne()), nouvelle);
   bouton(c->btnabsent);
   EXPECT_EQ(get_prop(nouvelle, StrToSym("presence")), StrToSym("absent"));
   bouton(c->btnpresent);
@@ -1183,12 +1189,12 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   cliquer_ligne(1);
   bouton(c->BtnEdition);
   choisir_popup("chercher1");
-  EXPECT_EQ(tireurs->entite(tireurs->StringGrid1.ligne()), nouvelle);
+  EXPECT_EQ(tireurs->entite(vue_table(*tireurs).StringGrid1.ligne()), nouvelle);
   EXPECT_FALSE(essai::capturer(fen, "journey_7_found").empty());
 
   // Every column title shows whole; a width set by dragging the header reaches the grid.
   fen.synchroniser();
-  auto* vue = qobject_cast<QTableView*>(fen.widget_de(tireurs->StringGrid1));
+  auto* vue = qobject_cast<QTableView*>(fen.widget_de(vue_table(*tireurs).StringGrid1));
   ASSERT_NE(vue, nullptr);
   QHeaderView* entete = vue->horizontalHeader();
   QFont gras = entete->font();
@@ -1209,7 +1215,7 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   }
   entete->resizeSection(1, 173);  // what a drag of the header's edge does
   QApplication::processEvents();
-  EXPECT_EQ(tireurs->StringGrid1.largeur_colonne(1), 173);
+  EXPECT_EQ(vue_table(*tireurs).StringGrid1.largeur_colonne(1), 173);
 
   // Closed from the file menu, opened again from the recent list: the banner names it.
   const std::string dossier = repertoire_competition();
@@ -1245,10 +1251,10 @@ TEST_F(Fenetres, AJourneyFromAFirstStartByClicksAndKeys) {
   tireurs = fiche_table(StrToSym("tireur"));
   ASSERT_NE(tireurs, nullptr);
   // The width dragged before closing is the column's width again, in the grid and on screen.
-  EXPECT_EQ(tireurs->StringGrid1.largeur_colonne(1), 173);
+  EXPECT_EQ(vue_table(*tireurs).StringGrid1.largeur_colonne(1), 173);
   cliquer_en(fen.widget_de(f.onglet("tireur")->panneau), QPoint(5, 5));
   fen.synchroniser();
-  auto* vue_rouverte = qobject_cast<QTableView*>(fen.widget_de(tireurs->StringGrid1));
+  auto* vue_rouverte = qobject_cast<QTableView*>(fen.widget_de(vue_table(*tireurs).StringGrid1));
   ASSERT_NE(vue_rouverte, nullptr);
   EXPECT_EQ(vue_rouverte->horizontalHeader()->sectionSize(1), 173);
   c = commandes_de(*tireurs);

@@ -128,10 +128,10 @@ CommandesTable::CommandesTable(TFicheEntites& t) : table(t) {
   for (Controle* p : std::initializer_list<Controle*>{&PanelEntiteHaut, &PanelBtnSpecialEntites,
                                                       &PanelEntiteSTD, &PanelArbitresCentralises,
                                                       &PanelArbitreQuestion, &PanelBtnEntites})
-    t.PanelToutEntites.ajouter(*p);
+    vue_table(t).PanelToutEntites.ajouter(*p);
   // The status bar is the window's own, under the content: docked in a page of the main
   // window, the content leaves it behind and the counts go to the main window's labels.
-  t.ajouter(StatusBarEntite);
+  vue_table(t).ajouter(StatusBarEntite);
   for (const auto& [menu, elements] : menus_prevus()) {
     Menu* m = menu_nomme(*this, menu);
     for (const ElementCommande& e : elements) m->ajouter(e.nom, e.nom);
@@ -144,7 +144,7 @@ CommandesTable::CommandesTable(TFicheEntites& t) : table(t) {
   points.ajouter("nonCalculPoints", "non");
   for (Menu* m : {&PopupMenuFichier, &PopupMenuEdition, &PopupMenuReserve, &PopupMenuEquipe,
                   &PopupMenuOrdre, &PopupMenuPointage, &PopupMenuDocument, &PopupMenuPasswd})
-    t.ajouter_menu_popup(*m);
+    vue_table(t).ajouter_menu_popup(*m);
 }
 
 CommandesTable::~CommandesTable() = default;
@@ -157,7 +157,7 @@ ElementMenu* CommandesTable::element(const std::string& nom) const {
 }
 
 Controle* CommandesTable::controle(const std::string& nom) const {
-  return table.PanelToutEntites.trouver(nom);
+  return vue_table(table).PanelToutEntites.trouver(nom);
 }
 
 void CommandesTable::appliquer_visibilite(const std::map<std::string, bool>& v) {

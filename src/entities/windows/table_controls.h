@@ -6,6 +6,7 @@
 #pragma once
 
 #include "entities/entity_table.h"
+#include "entities/windows/table_view.h"
 #include "platform/menu.h"
 #include "platform/simple_controls.h"
 

@@ -133,7 +133,7 @@ void DocAModeleClick(TFicheEntites& t) {
   CommandesTable* c = commandes_de(t);
   ElementMenu* e = c ? c->element("DocAModele") : nullptr;
   if (!e) return;
-  services_documents().maj_menu_modeles(t, *e, sym("list"), std::string());
+  services_documents().maj_menu_modeles(vue_table(t), *e, sym("list"), std::string());
   // Each model item the documents layer put there opens its model.
   for (const auto& item : e->elements()) {
     if (item->est_separateur() || item->sur_clic) continue;
@@ -201,18 +201,18 @@ void lier_commandes(CommandesTable& c) {
     if (contenu_dans_page(t) && pages_principales().cacher_onglet)
       pages_principales().cacher_onglet(t.classe_table);
     else
-      t.cacher();
+      vue_table(t).cacher();
   };
   c.BtnAide.sur_clic = [] { aide("##aide_tables"); };
   c.BtnListeTableaux.sur_clic = [] { services_tableaux().texte_tableaux_actifs(); };
   c.chgtFormuTab.sur_clic = [&t] { Chargmodle1Click(t); };
   // The letters A and P mark the selection absent or present.
-  t.StringGrid1.sur_touche = [&t](char k) { touche_table(t, k); };
+  vue_table(t).StringGrid1.sur_touche = [&t](char k) { touche_table(t, k); };
   // A right click on the rows opens the edit menu.
-  t.StringGrid1.fixer_menu_popup(&c.PopupMenuEdition);
+  vue_table(t).StringGrid1.fixer_menu_popup(&c.PopupMenuEdition);
   // Columns dragged to another place or widened by the user are kept by the class.
-  t.StringGrid1.sur_colonne_deplacee = [&t](int, int) { StringGrid1ColumnMoved(t); };
-  t.StringGrid1.sur_largeur_colonne = [&t](int) { StringGrid1MouseUp(t); };
+  vue_table(t).StringGrid1.sur_colonne_deplacee = [&t](int, int) { StringGrid1ColumnMoved(t); };
+  vue_table(t).StringGrid1.sur_largeur_colonne = [&t](int) { StringGrid1MouseUp(t); };
   c.element("chercher1")->sur_clic = [&t] { chercher1Click(t); };
   c.element("chercher1")->fixer_raccourci("Ctrl+F");
   c.element("Colonne1fixe2")->sur_clic = [&t] { Colonne1fixe2Click(t); };
@@ -265,7 +265,7 @@ void lier_commandes(CommandesTable& c) {
     e->sur_clic = [&t] { tableaux_web_par_defaut(t); };
   // Closing the web-file table: its file names made safe, every web page republished.
   if (t.classe_table && minuscules(t.classe_table->nom) == "fichier_web")
-    t.sur_fermeture = [&t] {
+    vue_table(t).sur_fermeture = [&t] {
       verifier_noms_fichiers_web(t);
       services_web().demander_republication();
     };
@@ -320,10 +320,12 @@ void equiper_fiche_table(TFicheEntites& fenetre, int haut, int gauche) {
   CommandesTable& k = *c;
   t->extension = std::move(c);
   const RoleStation role = RoleStation::courant();
-  if (estAuxiliaireOuDiapo() && classe != v.piste) t->StringGrid1.fixer_selection_plage(false);
+  if (estAuxiliaireOuDiapo() && classe != v.piste)
+    vue_table(*t).StringGrid1.fixer_selection_plage(false);
   const ClassePourCommandes cc = ClassePourCommandes::de(classe);
   k.appliquer_visibilite(visibilite_commandes(cc, role));
-  if (cc.sans_traitement && classe != v.piste) t->StringGrid1.fixer_selection_plage(false);
+  if (cc.sans_traitement && classe != v.piste)
+    vue_table(*t).StringGrid1.fixer_selection_plage(false);
   if (role.diapo) k.BtnDocument.fixer_position(4, 50);
   traduire_commandes(k);
   remplir_menus_importation(k);
@@ -347,21 +349,24 @@ void equiper_fiche_table(TFicheEntites& fenetre, int haut, int gauche) {
 // ---------------------------------------------------------------------------------------
 // Showing
 
-bool contenu_dans_page(TFicheEntites& t) { return t.PanelToutEntites.parent() != &t; }
+bool contenu_dans_page(TFicheEntites& t) {
+  VueTable& v = vue_table(t);
+  return v.PanelToutEntites.parent() != &v;
+}
 
 namespace {
 
 // The grid's share of the content panel's height, in percent.
 int proportion_grille(TFicheEntites& t) {
-  const int h = t.PanelToutEntites.hauteur();
+  const int h = vue_table(t).PanelToutEntites.hauteur();
   if (h <= 0) return 100;
-  return (t.StringGrid1.haut() + t.StringGrid1.hauteur()) * 100 / h;
+  return (vue_table(t).StringGrid1.haut() + vue_table(t).StringGrid1.hauteur()) * 100 / h;
 }
 
 void ajuster_grille(TFicheEntites& t, int p) {
-  if (t.StringGrid1.alignement() != Alignement::haut) return;
-  const int h = t.PanelToutEntites.hauteur();
-  t.StringGrid1.fixer_hauteur(p * h / 100 - t.StringGrid1.haut());
+  if (vue_table(t).StringGrid1.alignement() != Alignement::haut) return;
+  const int h = vue_table(t).PanelToutEntites.hauteur();
+  vue_table(t).StringGrid1.fixer_hauteur(p * h / 100 - vue_table(t).StringGrid1.haut());
 }
 
 }  // namespace
@@ -388,17 +393,17 @@ void afficher_table_gen(Symbole* classe, bool modal) {
     }
     Panneau* page = p.page ? p.page(classe) : nullptr;
     if (!t->detachee && page && !contenu_dans_page(*t)) {
-      t->cacher();
+      vue_table(*t).cacher();
       const int prop = proportion_grille(*t);
-      page->ajouter(t->PanelToutEntites);
-      t->PanelToutEntites.fixer_alignement(Alignement::client);
+      page->ajouter(vue_table(*t).PanelToutEntites);
+      vue_table(*t).PanelToutEntites.fixer_alignement(Alignement::client);
       page->disposer();
       ajuster_grille(*t, prop);
       if (p.montrer_onglet) p.montrer_onglet(classe, true);
     } else if (t->detachee && contenu_dans_page(*t)) {
       const int prop = proportion_grille(*t);
-      t->ajouter(t->PanelToutEntites);
-      t->disposer();
+      vue_table(*t).ajouter(vue_table(*t).PanelToutEntites);
+      vue_table(*t).disposer();
       ajuster_grille(*t, prop);
       int g = 0, h = 0, l = 1000, ht = 700;
       if (p.limites) p.limites(g, h, l, ht);
@@ -406,17 +411,17 @@ void afficher_table_gen(Symbole* classe, bool modal) {
       if (t->nb_affichages_detaches == 0)
         t->fixer_taille(std::max(200, l - 80), std::max(150, ht - 80));
       ++t->nb_affichages_detaches;
-      t->montrer();
+      vue_table(*t).montrer();
       // In front of the main window whose button detached it.
-      t->amener_devant();
+      vue_table(*t).amener_devant();
       if (p.montrer_onglet) p.montrer_onglet(classe, false);
     } else if (t->detachee) {
       if (modal)
-        t->montrer_modal();
+        vue_table(*t).montrer_modal();
       else
-        t->montrer();
+        vue_table(*t).montrer();
     } else if (!page) {
-      t->montrer();  // no main window to dock into: shown on its own
+      vue_table(*t).montrer();  // no main window to dock into: shown on its own
     } else if (p.montrer_onglet) {
       p.montrer_onglet(classe, true);
     }

@@ -423,8 +423,8 @@ void Tficheformule::placer_grilles() {
   for (const Hote& h : hotes) {
     TFicheEntites* t = fiche_table(h.classe);
     if (!t) continue;
-    h.hote->ajouter(t->StringGrid1);
-    t->StringGrid1.fixer_alignement(Alignement::client);
+    h.hote->ajouter(vue_table(*t).StringGrid1);
+    vue_table(*t).StringGrid1.fixer_alignement(Alignement::client);
     h.hote->disposer();
   }
 }

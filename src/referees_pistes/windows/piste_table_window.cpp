@@ -121,8 +121,8 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   for (const ElementPiste& e : elements_piste) PopupMenuPistes.ajouter(e.nom, e.nom);
   for (Controle* p : std::initializer_list<Controle*>{&PanelBtnPistes, &PanelProtocole,
                                                       &PanelConsolePiste, &SplitterPiste})
-    t.PanelToutEntites.ajouter(*p);
-  t.ajouter_menu_popup(PopupMenuPistes);
+    vue_table(t).PanelToutEntites.ajouter(*p);
+  vue_table(t).ajouter_menu_popup(PopupMenuPistes);
   for (Bouton* b :
        {&BtnAjouterPiste, &BtnVoir, &BtnCon, &BtnDecon, &BtnLancerPistesSelect, &Check1par_s}) {
     const std::string nom = b->nom();
@@ -191,13 +191,13 @@ void CommandesPiste::construire_panneau_piste() {
   }
   BtnMenuCettePiste.fixer_limites(4, 32, 137, 24);
   PanelUnePisteBtn.ajouter(BtnMenuCettePiste);
-  table.PanelToutEntites.ajouter(PanelUnePiste);
+  vue_table(table).PanelToutEntites.ajouter(PanelUnePiste);
   for (const ElementPiste& e : elements_cette_piste) PopupMenu2.ajouter(e.nom, e.nom);
   for (const auto& e : PopupMenu2.elements()) {
     const std::string nom = e->nom();
     e->sur_clic = [nom] { commande_piste(nom); };
   }
-  table.ajouter_menu_popup(PopupMenu2);
+  vue_table(table).ajouter_menu_popup(PopupMenu2);
   // The menu of the selected piste beside its button, its items enabled as the piste allows.
   BtnMenuCettePiste.sur_clic = [this] {
     commande_piste("PopupMenu2");
@@ -213,9 +213,9 @@ void CommandesPiste::construire_panneau_piste() {
   ConsolePiste.sur_clic = [] { commande_piste("SpeedBtnBlanc"); };
   ComboID.sur_changement = [] { commande_piste("ComboID"); };
   // A click or a move of the selection in the grid shows the piste of the row reached.
-  table.StringGrid1.sur_clic = [] { commande_piste("StringGrid1MouseUp"); };
-  table.StringGrid1.sur_selection = [this](int col, int ligne) {
-    table.StringGrid1.selectionner(col, ligne);
+  vue_table(table).StringGrid1.sur_clic = [] { commande_piste("StringGrid1MouseUp"); };
+  vue_table(table).StringGrid1.sur_selection = [this](int col, int ligne) {
+    vue_table(table).StringGrid1.selectionner(col, ligne);
     commande_piste("StringGrid1KeyUp");
     return true;
   };
@@ -363,7 +363,7 @@ void preparer_fenetre_table_pistes(TFicheEntites& t) {
   p.ConsolePiste.fixer_visible(true);
   p.SplitterPiste.fixer_visible(true);
   t.fixer_position(2, 4);
-  t.fixer_taille(std::min(800, taille_ecran().largeur - 10), t.hauteur());
+  t.fixer_taille(std::min(800, taille_ecran().largeur - 10), vue_table(t).hauteur());
   c->Label1_entites.fixer_visible(false);
   c->Label2_entites.fixer_visible(false);
   services_reseau().choisir_version_protocole("1.1");
