@@ -5,7 +5,7 @@
 #include "display_support/display_texts.h"
 #include "platform/os.h"
 
-namespace valdore {
+namespace valdore::lumora {
 
 using namespace affichage;  // the display programs' dialogs
 
@@ -135,4 +135,4 @@ void TFicheConfig::Button1Click() {
   }
 }
 
-}  // namespace valdore
+}  // namespace valdore::lumora

@@ -1,5 +1,7 @@
 // The small windows of the piste display program: the language window, the console of
-// received texts, the about box and the port configuration window.
+// received texts, the about box and the port configuration window. They live in a namespace
+// of their own: the tournament manager has windows of the same names (its about box, its
+// network configuration), and a program or test may link both.
 #pragma once
 
 #include "platform/edit_box.h"
@@ -11,7 +13,7 @@
 #include <functional>
 #include <string>
 
-namespace valdore {
+namespace valdore::lumora {
 
 class TFicheLangue : public Fiche {
  public:
@@ -56,4 +58,4 @@ class TFicheConfig : public Fiche {
   void Button1Click();
 };
 
-}  // namespace valdore
+}  // namespace valdore::lumora

@@ -100,10 +100,10 @@ class TFicheEcranPiste : public Fiche {
   void afficher_apropos();
   void placer_quart(bool gauche, bool haut);
 
-  TFicheLangue FicheLangue;
-  TConsole Console;
-  TFicheInfoWeb FicheInfoWeb;
-  TFicheConfig FicheConfig;
+  lumora::TFicheLangue FicheLangue;
+  lumora::TConsole Console;
+  lumora::TFicheInfoWeb FicheInfoWeb;
+  lumora::TFicheConfig FicheConfig;
   TFicheCopie FicheCopie;
   TFicheDiapoPhotos FicheDiapo{reglages};
   // The tool button: the slide show starts with its tools.

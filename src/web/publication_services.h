@@ -7,19 +7,19 @@
 #pragma once
 
 #include "web/about_info.h"
-#include "web/ftp_publication.h"
-#include "web/oris_settings.h"
-#include "web/error_reports.h"
-#include "web/live_matches.h"
 #include "web/data_records.h"
+#include "web/error_reports.h"
+#include "web/ftp_publication.h"
+#include "web/live_matches.h"
+#include "web/oris_settings.h"
 #include "web/page_publication.h"
 #include "web/published_pages.h"
 #include "web/request_queues.h"
 #include "web/response_stats.h"
 #include "web/web_connection.h"
 #include "web/web_pages_services.h"
-#include "web/web_state.h"
 #include "web/web_results.h"
+#include "web/web_state.h"
 
 #include <functional>
 

@@ -1,7 +1,5 @@
 #include "web/web_state.h"
 
-#include "web/about_info.h"
-
 #include "base/character_sets.h"
 #include "base/errors.h"
 #include "base/interaction.h"
@@ -19,6 +17,7 @@
 #include "services/network_services.h"
 #include "services/web_requests.h"
 #include "tables/table_model.h"
+#include "web/about_info.h"
 #include "web/response_stats.h"
 
 #include <utility>

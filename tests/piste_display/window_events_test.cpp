@@ -27,6 +27,7 @@ namespace {
 
 using affichage::TFicheDial_b;
 using affichage::TFicheDialogue;
+using lumora::TFicheLangue;
 
 class FenetreEnQt : public ::testing::Test {
  protected:
