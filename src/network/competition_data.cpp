@@ -762,15 +762,18 @@ bool maj_match_poule_avec_data(Alo* m, const ContexteMatchs& c, MatchsAppliques&
     mettre_element(cell, 7, get_prop(m, sym("unAgauche")));
     mettre_element(cell, 8, get_prop(m, sym("chrono")));
   }
-  Alo* objet = match_gen_poule(phase, n, i + 1, j + 1);
-  if (!objet) return refuser(r, "##EP7##", "Poule not ready (match): " + std::to_string(n)), false;
+  // The bout's object is its element of the pool's match grid (built on first use, so that a
+  // station that received the pool holds it too), not the network's general match object,
+  // which only the main computer keeps whole.
+  Alo* objet = element_grille(grille_plus(p), i, j);
+  if (!est_objet(objet))
+    return refuser(r, "##EP7##", "Poule not ready (match): " + std::to_string(n)), false;
   copier_prop(m, sym("date_OED"), objet);
   r.plus_grand_tampon = std::max(r.plus_grand_tampon, tampon(m));
   if (equipes)
-    if (Alo* rencontre = element_grille(grille_plus(p), i, j); est_objet(rencontre))
-      copier_rencontre_poule(m, rencontre,
-                             fenetre_piste_de_poule(get_prop(m, sym("PoulTab")),
-                                                    get_prop_entier(objet, sym("numero"))));
+    copier_rencontre_poule(
+        m, objet,
+        fenetre_piste_de_poule(get_prop(m, sym("PoulTab")), get_prop_entier(m, sym("numero"))));
   if (principal) {
     // The bout is the main computer's now: it goes out to every station under a new stamp.
     maj_match_gen_poule(p, i, j);
