@@ -51,7 +51,8 @@ void installer_affichage_donnees_recues(PortAffichageDonnees p) {
   noter_couture("installer_affichage_donnees_recues", static_cast<bool>(p.onglet_affiche),
                 membres_vides({{"onglet_affiche", static_cast<bool>(p.onglet_affiche)},
                                {"montrer_onglet", static_cast<bool>(p.montrer_onglet)},
-                               {"rafraichir_accueil", static_cast<bool>(p.rafraichir_accueil)}}));
+                               {"rafraichir_accueil", static_cast<bool>(p.rafraichir_accueil)},
+                               {"activer_onglet", static_cast<bool>(p.activer_onglet)}}));
   affichage_donnees_recues() = std::move(p);
 }
 
@@ -362,6 +363,17 @@ void maj_competition_avec_data(Alo* payload, const std::string& classe, ClientDo
   if (client.chargement_complet()) suivre_phase(avant, etat_phase());
 }
 
+// The pools or tables tab follows the received rounds of pools or table series: enabled once
+// the competition has some.
+void activer_onglet_phase(const std::string& classe) {
+  const PortAffichageDonnees& p = affichage_donnees_recues();
+  if (!p.activer_onglet) return;
+  if (classe == "tour_de_poules" && services_poules().nb_tours_poules() > 0)
+    p.activer_onglet("poules");
+  else if (classe == "suite_tableaux" && services_poules().nb_suites_tableaux() > 0)
+    p.activer_onglet("tableaux");
+}
+
 void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees& client) {
   TFicheEntites* t = fiche_table(sym(classe.c_str()));
   if (!t) {
@@ -377,10 +389,12 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
     return;
   }
   if (est_symbole(car(v))) {
-    if (car(v) == sym("cle"))
+    if (car(v) == sym("cle")) {
       supprimer_entites_absentes(classe, cdr(v));
-    else
+      activer_onglet_phase(classe);
+    } else {
       dvpt("ERROR: maj_speciale_classe_avec_data, commande inconnue " + AloToTexte(car(v)));
+    }
     return;
   }
   int64_t plus_grand = 0;
@@ -423,6 +437,7 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
   }
   remplacer_cles(t);
   t->afficher_tout();
+  activer_onglet_phase(classe);
   if (plus_grand > 0) client.noter_date_classe(plus_grand, classe);
 }
 

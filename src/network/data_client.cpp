@@ -83,7 +83,9 @@ void ClientDonnees::noter_classe_recue(const std::string& classe, bool discret) 
   const int n = std::max<int>(1, static_cast<int>(etats_.size()));
   if (!discret && progression)
     progression(std::min<int>(100, static_cast<int>(lettres_.size()) * 100 / n));
-  if (!etait_complet && chargement_complet() && chargement_termine) chargement_termine();
+  if (etait_complet || !chargement_complet()) return;
+  if (chargement_termine) chargement_termine();
+  if (onglets_de_la_phase) onglets_de_la_phase();
 }
 
 void ClientDonnees::fixer_classes_vides(const std::vector<std::string>& classes) {

@@ -47,6 +47,9 @@ class ClientDonnees {
   std::function<void(int)> progression;
   std::function<void(const std::string& classe)> classe_en_chargement;
   std::function<void()> chargement_termine;
+  // Once the load is complete, after the loading window: the tab strip follows the received
+  // competition and the tab of its phase is shown.
+  std::function<void()> onglets_de_la_phase;
   // Connection indicator: "vert", "jaune", "rouge".
   std::function<void(const std::string& couleur)> indicateur;
   std::function<int64_t()> horloge_ms;

@@ -321,6 +321,20 @@ TEST(ClientDonnees, InitialLoadAsksEveryClassWithStampsZeroSkippingEmptyClasses)
   EXPECT_EQ(demandees[1], "tour_de_poules");
 }
 
+// The end of the load hides the loading window, then moves the tabs to the received phase:
+// once, in that order.
+TEST(ClientDonnees, TheCompletedLoadHidesItsWindowThenShowsThePhasesTabOnce) {
+  essai::GardeServices garde;
+  Banc b;
+  std::vector<std::string> suite;
+  b.aux.chargement_termine = [&] { suite.push_back("window"); };
+  b.aux.onglets_de_la_phase = [&] { suite.push_back("tabs"); };
+  for (const std::string& c : catalogue_classes()) b.aux.noter_classe_recue(c, false);
+  ASSERT_TRUE(b.aux.chargement_complet());
+  for (const std::string& c : catalogue_classes()) b.aux.noter_classe_recue(c, false);
+  EXPECT_EQ(suite, (std::vector<std::string>{"window", "tabs"}));
+}
+
 TEST(ClientDonnees, AThreePacketAnswerIsAcknowledgedTwiceAndAppliedOnce) {
   essai::GardeServices garde;
   Banc b;
