@@ -578,7 +578,10 @@ void appliquer_poules_ou_tableaux(Alo* payload, const std::string& classe, Clien
     maj_tableaux_avec_data(payload, objets, m.suites);
   if (objets > 0) client.noter_date_classe(objets, classe);
   maj_matches_avec_data(get_prop(payload, sym("matches")), c, m);
-  if (m.plus_grand_tampon > 0) client.noter_date_classe(m.plus_grand_tampon, "matches");
+  if (m.plus_grand_tampon > 0) {
+    client.noter_date_classe(m.plus_grand_tampon, "matches");
+    client.noter_date_classe(m.plus_grand_tampon, classe_tampon_matchs(classe));
+  }
   if (objets > 0 || m.plus_grand_tampon > 0) tracer_si("datareceived", "data received: " + classe);
   if (poules) {
     recalculer_poules_recues(c.tour_courant, redessiner, m.poules);
