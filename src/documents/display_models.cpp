@@ -18,6 +18,7 @@
 #include "platform/os.h"
 #include "pools/formula.h"
 #include "services/document_services.h"
+#include "services/web_requests.h"
 #include "services/web_services.h"
 
 #include <algorithm>
@@ -210,7 +211,8 @@ OptionsHttp& options_envoi_modele() {
 
 ReponseHttp poster_modele_web(const std::string& base, const std::vector<ChampHttp>& champs,
                               const std::string& jeton) {
-  const std::string adresse = adresse_envoi_modele(base) + "/prog/disp_save_model.php";
+  const std::string adresse =
+      adresse_envoi_modele(base) + requetes_web::diffusion_enregistrer_modele;
   OptionsHttp o = options_envoi_modele();
   const bool sur = en_minuscules(adresse.substr(0, 8)) == "https://";
   // The session travels only over TLS, and only as one header line.

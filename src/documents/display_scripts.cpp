@@ -9,6 +9,7 @@
 #include "platform/http.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
+#include "services/web_requests.h"
 #include "tables/table_model.h"
 
 #include <map>
@@ -130,7 +131,7 @@ bool regle_applicable(Alo* regle, const std::string& phase, const std::string& s
 
 std::string adresse_modele_web(const std::string& base, const std::string& systeme,
                                const std::string& nom, const std::string& codage) {
-  return base + "/prog/disp_get_model.php?System=" + encoder_url(systeme) +
+  return base + requetes_web::diffusion_lire_modele + "?System=" + encoder_url(systeme) +
          "&Name=" + encoder_url(nom) + "&encoding=" + encoder_url(codage);
 }
 

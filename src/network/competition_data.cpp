@@ -51,7 +51,8 @@ void installer_affichage_donnees_recues(PortAffichageDonnees p) {
   noter_couture("installer_affichage_donnees_recues", static_cast<bool>(p.onglet_affiche),
                 membres_vides({{"onglet_affiche", static_cast<bool>(p.onglet_affiche)},
                                {"montrer_onglet", static_cast<bool>(p.montrer_onglet)},
-                               {"rafraichir_accueil", static_cast<bool>(p.rafraichir_accueil)}}));
+                               {"rafraichir_accueil", static_cast<bool>(p.rafraichir_accueil)},
+                               {"activer_onglet", static_cast<bool>(p.activer_onglet)}}));
   affichage_donnees_recues() = std::move(p);
 }
 
@@ -362,6 +363,17 @@ void maj_competition_avec_data(Alo* payload, const std::string& classe, ClientDo
   if (client.chargement_complet()) suivre_phase(avant, etat_phase());
 }
 
+// The pools or tables tab follows the received rounds of pools or table series: enabled once
+// the competition has some.
+void activer_onglet_phase(const std::string& classe) {
+  const PortAffichageDonnees& p = affichage_donnees_recues();
+  if (!p.activer_onglet) return;
+  if (classe == "tour_de_poules" && services_poules().nb_tours_poules() > 0)
+    p.activer_onglet("poules");
+  else if (classe == "suite_tableaux" && services_poules().nb_suites_tableaux() > 0)
+    p.activer_onglet("tableaux");
+}
+
 void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees& client) {
   TFicheEntites* t = fiche_table(sym(classe.c_str()));
   if (!t) {
@@ -377,10 +389,12 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
     return;
   }
   if (est_symbole(car(v))) {
-    if (car(v) == sym("cle"))
+    if (car(v) == sym("cle")) {
       supprimer_entites_absentes(classe, cdr(v));
-    else
+      activer_onglet_phase(classe);
+    } else {
       dvpt("ERROR: maj_speciale_classe_avec_data, commande inconnue " + AloToTexte(car(v)));
+    }
     return;
   }
   int64_t plus_grand = 0;
@@ -423,6 +437,7 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
   }
   remplacer_cles(t);
   t->afficher_tout();
+  activer_onglet_phase(classe);
   if (plus_grand > 0) client.noter_date_classe(plus_grand, classe);
 }
 
@@ -563,7 +578,10 @@ void appliquer_poules_ou_tableaux(Alo* payload, const std::string& classe, Clien
     maj_tableaux_avec_data(payload, objets, m.suites);
   if (objets > 0) client.noter_date_classe(objets, classe);
   maj_matches_avec_data(get_prop(payload, sym("matches")), c, m);
-  if (m.plus_grand_tampon > 0) client.noter_date_classe(m.plus_grand_tampon, "matches");
+  if (m.plus_grand_tampon > 0) {
+    client.noter_date_classe(m.plus_grand_tampon, "matches");
+    client.noter_date_classe(m.plus_grand_tampon, classe_tampon_matchs(classe));
+  }
   if (objets > 0 || m.plus_grand_tampon > 0) tracer_si("datareceived", "data received: " + classe);
   if (poules) {
     recalculer_poules_recues(c.tour_courant, redessiner, m.poules);
@@ -736,10 +754,13 @@ bool maj_match_poule_avec_data(Alo* m, const ContexteMatchs& c, MatchsAppliques&
   Alo* y = cellule_poule(p, j, i);
   if (!consp(x) || !consp(y))
     return refuser(r, "##EP6##", "Poule not ready (score): " + std::to_string(n)), false;
-  // The bout's match object is looked for before anything is written: a refused bout leaves
-  // the fencers' statuses and the grid as they were.
-  Alo* objet = match_gen_poule(phase, n, i + 1, j + 1);
-  if (!objet) return refuser(r, "##EP7##", "Poule not ready (match): " + std::to_string(n)), false;
+  // The bout's object is looked for before anything is written, so that a refused bout leaves
+  // the fencers' statuses and the grid as they were. It is the bout's element of the pool's
+  // match grid (built on first use, so that a station that received the pool holds it too),
+  // not the network's general match object, which only the main computer keeps whole.
+  Alo* objet = element_grille(grille_plus(p), i, j);
+  if (!est_objet(objet))
+    return refuser(r, "##EP7##", "Poule not ready (match): " + std::to_string(n)), false;
   if (principal) {
     // A locked pool keeps the result it holds; sent out again under a new stamp.
     const bool resultat = car(x) && car(y) && car(x) != sym("c") && car(y) != sym("c");
@@ -769,10 +790,9 @@ bool maj_match_poule_avec_data(Alo* m, const ContexteMatchs& c, MatchsAppliques&
   copier_prop(m, sym("date_OED"), objet);
   r.plus_grand_tampon = std::max(r.plus_grand_tampon, tampon(m));
   if (equipes)
-    if (Alo* rencontre = element_grille(grille_plus(p), i, j); est_objet(rencontre))
-      copier_rencontre_poule(m, rencontre,
-                             fenetre_piste_de_poule(get_prop(m, sym("PoulTab")),
-                                                    get_prop_entier(objet, sym("numero"))));
+    copier_rencontre_poule(
+        m, objet,
+        fenetre_piste_de_poule(get_prop(m, sym("PoulTab")), get_prop_entier(m, sym("numero"))));
   if (principal) {
     // The bout is the main computer's now: it goes out to every station under a new stamp.
     maj_match_gen_poule(p, i, j);

@@ -81,6 +81,9 @@ struct PortAffichageDonnees {
   std::function<std::string()> onglet_affiche;  // the shown tab's data: accueil, poules ...
   std::function<void(const std::string&)> montrer_onglet;  // opens it as a click would
   std::function<void()> rafraichir_accueil;
+  // The tab's button enabled when it is collapsed (the pools or tables received later than the
+  // competition's opening, which found none).
+  std::function<void(const std::string&)> activer_onglet;
 };
 void installer_affichage_donnees_recues(PortAffichageDonnees p);
 PortAffichageDonnees& affichage_donnees_recues();

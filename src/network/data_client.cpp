@@ -60,6 +60,12 @@ bool ClientDonnees::requete_en_cours() const {
   return std::any_of(etats_.begin(), etats_.end(), [](const EtatClasse& e) { return !e.termine; });
 }
 
+std::string classe_tampon_matchs(const std::string& classe) {
+  if (classe == "poules") return "matches_poules";
+  if (classe == "tableaux") return "matches_tableaux";
+  return "matches";
+}
+
 int64_t ClientDonnees::tampon_classe(const std::string& classe) const {
   auto it = tampons_.find(classe);
   return it == tampons_.end() ? 0 : it->second;
@@ -83,7 +89,9 @@ void ClientDonnees::noter_classe_recue(const std::string& classe, bool discret) 
   const int n = std::max<int>(1, static_cast<int>(etats_.size()));
   if (!discret && progression)
     progression(std::min<int>(100, static_cast<int>(lettres_.size()) * 100 / n));
-  if (!etait_complet && chargement_complet() && chargement_termine) chargement_termine();
+  if (etait_complet || !chargement_complet()) return;
+  if (chargement_termine) chargement_termine();
+  if (onglets_de_la_phase) onglets_de_la_phase();
 }
 
 void ClientDonnees::fixer_classes_vides(const std::vector<std::string>& classes) {
@@ -116,7 +124,7 @@ void ClientDonnees::demander(EtatClasse& e, bool complet) {
   if (!complet) {
     d.date = tampon_classe(e.classe);
     d.date_compe = tampon_classe(classe_competition);
-    d.date_match = tampon_classe("matches");
+    d.date_match = tampon_classe(classe_tampon_matchs(e.classe));
   }
   d.compe = id_reseau ? id_reseau() : std::string();
   envoyer(adresse_principal, port_principal, texte_demande(d));

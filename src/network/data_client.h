@@ -18,6 +18,13 @@
 
 namespace valdore {
 
+// Where the stamp of the match objects received with a class is recorded: the pool bouts (with
+// "poules") and the table matches (with "tableaux") apart, since the main computer answers each
+// with the objects of its kind changed after the stamp given: a table match received with a
+// higher stamp must not make the pool bouts stamped in between be skipped. Both also raise
+// "matches", the highest of all.
+std::string classe_tampon_matchs(const std::string& classe);
+
 class ClientDonnees {
  public:
   // ---- what the client stands on ----
@@ -47,6 +54,9 @@ class ClientDonnees {
   std::function<void(int)> progression;
   std::function<void(const std::string& classe)> classe_en_chargement;
   std::function<void()> chargement_termine;
+  // Once the load is complete, after the loading window: the tab strip follows the received
+  // competition and the tab of its phase is shown.
+  std::function<void()> onglets_de_la_phase;
   // Connection indicator: "vert", "jaune", "rouge".
   std::function<void(const std::string& couleur)> indicateur;
   std::function<int64_t()> horloge_ms;

@@ -472,6 +472,10 @@ void ServicesReseauStation::brancher_donnees() {
     information(texte);
     fermer_compe(false, false, false);
   };
+  c.onglets_de_la_phase = [] {
+    fenetre_application().maj_onglets();
+    aller_au_bon_onglet();
+  };
   c.relever_compteur = [](int64_t n) {
     Chaine* t = StrToChaine(std::to_string(n));
     services_reseau().maj_compteur_OED(t, "");

@@ -39,6 +39,11 @@ inline constexpr const char* rapport_erreur = "/prog/store_error.php";
 inline constexpr const char* brivo_installer_tout = "brivo_installe_tout.php";
 inline constexpr const char* brivo_effacer_competition = "/brivo_delete_compe.php";
 inline constexpr const char* brivo_resultats = "brivo_z2_data_request_resultats.php";
+// Connection of a client of the web service to a competition, and of its author (GET).
+inline constexpr const char* brivo_connexion = "/brivo_connexionV3.php";
+inline constexpr const char* brivo_connexion_auteur = "/brivo_connexion_auteur.php";
+// The events and competitions of a day (GET), for the home page.
+inline constexpr const char* brivo_competitions_du_jour = "/prog/brivo_get_event_and_compeV2.php";
 // Class data for a client of the web service.
 inline constexpr const char* brivo_donnees_classe = "/brivo_data_request.php";
 inline constexpr const char* brivo_donnees_tout = "/brivo_data_request_all.php";
@@ -49,9 +54,15 @@ inline constexpr const char* diffusion_canaux = "/prog/disp_list_channels.php";
 inline constexpr const char* diffusion_info_ecran = "/prog/disp_get_display_info.php";
 inline constexpr const char* diffusion_telecommande = "/disp_connect_remote.php";
 inline constexpr const char* diffusion_modeles = "/prog/disp_list_models.php";
+// A screen's display information set, a display model saved (POST) and read.
+inline constexpr const char* diffusion_fixer_info_ecran = "/prog/disp_set_display_info.php";
+inline constexpr const char* diffusion_enregistrer_modele = "/prog/disp_save_model.php";
+inline constexpr const char* diffusion_lire_modele = "/prog/disp_get_model.php";
 // Pages opened in the browser.
 inline constexpr const char* page_en_cours = "/prog/encours.php";
 inline constexpr const char* page_index = "/index.php";
+// The competition's index page as published beside its pages, and linked from them.
+inline constexpr const char* fichier_index = "index.php";
 inline constexpr const char* page_statistiques = "/stats_brivo.php";
 inline constexpr const char* page_application = "app.php";
 inline constexpr const char* page_assistant = "assist/app.php";

@@ -16,6 +16,7 @@
 #include "lang/value_reader.h"
 #include "platform/settings.h"
 #include "services/network_services.h"
+#include "services/web_requests.h"
 #include "services/web_services.h"
 #include "shell/web_open.h"
 #include "web/xhtml_pages.h"
@@ -385,9 +386,9 @@ void PageAccueil::charger_web() {
   TransportWeb& t = transport_web();
   const std::string adresse = url_service_web(reglages ? *reglages : Reglages::utilisateur());
   if (!t.get_direct || adresse.empty()) return;
-  const std::string url =
-      adresse + "/prog/brivo_get_event_and_compeV2.php?Date=" + encoder_valeur_url(jour_web_) +
-      "&Test=0&win=1&encoding=" + encoder_valeur_url(codage_courant());
+  const std::string url = adresse + requetes_web::brivo_competitions_du_jour +
+                          "?Date=" + encoder_valeur_url(jour_web_) +
+                          "&Test=0&win=1&encoding=" + encoder_valeur_url(codage_courant());
   std::string reponse = t.get_direct(url);
   std::string debut = reponse.rfind("\xEF\xBB\xBF", 0) == 0 ? reponse.substr(3) : reponse;
   debut = minuscules(debut.substr(0, 32));

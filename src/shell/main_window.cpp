@@ -31,6 +31,7 @@
 #include "services/network_services.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
+#include "services/web_requests.h"
 #include "services/web_services.h"
 #include "shell/file_commands.h"
 #include "shell/new_competition.h"
@@ -952,10 +953,11 @@ void TFicheAppli::signaler_visibilite() {
     dvpt("signaler_visibilite: no web service address or transport");
     return;
   }
-  const std::string reponse = t.get_direct(
-      base + "/prog/disp_set_display_info.php?System=" + encoder_url(w.id_systeme_diffusion()) +
-      "&Computer=" + encoder_url(nom_ordinateur()) +
-      "&Session=" + encoder_url(w.session_diffusion()) + "&Visible=1");
+  const std::string reponse =
+      t.get_direct(base + requetes_web::diffusion_fixer_info_ecran +
+                   "?System=" + encoder_url(w.id_systeme_diffusion()) +
+                   "&Computer=" + encoder_url(nom_ordinateur()) +
+                   "&Session=" + encoder_url(w.session_diffusion()) + "&Visible=1");
   if (reponse.empty() || reponse.find("false") != std::string::npos) attention("ERROR: " + reponse);
 }
 

@@ -564,6 +564,10 @@ void installer_fenetres_station(TFicheAppli& fiche) {
       }
     };
     a.rafraichir_accueil = [&fiche] { fiche.page_accueil().afficher_accueil(); };
+    a.activer_onglet = [&fiche](const std::string& donnee) {
+      if (Onglet* o = fiche.onglet(donnee); o && !TFicheAppli::onglet_montre(*o))
+        fiche.marquer_onglet(*o, true);
+    };
     installer_affichage_donnees_recues(std::move(a));
   }
 }

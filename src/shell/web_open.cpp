@@ -6,6 +6,7 @@
 #include "base/texts.h"
 #include "platform/http.h"
 #include "platform/settings.h"
+#include "services/web_requests.h"
 #include "web/xhtml_pages.h"
 
 namespace valdore {
@@ -20,9 +21,9 @@ std::string requete_connexion_web(const std::string& prog, const std::string& id
                                   const std::string& empreinte, int delai_s, bool auteur,
                                   const std::string& systeme) {
   if (auteur)
-    return prog + "/brivo_connexion_auteur.php?System=" + encoder_valeur_url(systeme) +
+    return prog + requetes_web::brivo_connexion_auteur + "?System=" + encoder_valeur_url(systeme) +
            "&IdCompe=" + encoder_valeur_url(identifiant) + "&Pass=" + encoder_valeur_url(empreinte);
-  return prog + "/brivo_connexionV3.php?IdCompe=" + encoder_valeur_url(identifiant) +
+  return prog + requetes_web::brivo_connexion + "?IdCompe=" + encoder_valeur_url(identifiant) +
          "&Pass=" + encoder_valeur_url(empreinte) + "&delai=" + std::to_string(delai_s);
 }
 

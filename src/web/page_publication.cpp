@@ -87,8 +87,9 @@ void PublicationPages::publier_index_redirection() {
   const EtatConnexionWeb& e = connexion_.etat();
   try {
     publier_fichier_http(
-        "index.php", page_index_redirection(trim_espaces(e.organisation), trim_espaces(e.evenement),
-                                            trim_espaces(e.competition)));
+        requetes_web::fichier_index,
+        page_index_redirection(trim_espaces(e.organisation), trim_espaces(e.evenement),
+                               trim_espaces(e.competition)));
   } catch (const std::exception& ex) {
     noter_exception_avalee(std::string("publier_index_redirection: ") + ex.what());
   }

@@ -7,6 +7,7 @@
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "platform/http.h"
+#include "services/web_requests.h"
 #include "web/xhtml_pages.h"
 
 namespace valdore {
@@ -86,7 +87,8 @@ bool page_publiee(int numero) {
 std::string menu_html(const std::string& organisation, const std::string& evenement,
                       const std::string& competition) {
   const std::string requete =
-      echapper_html("index.php?" + requete_competition(organisation, evenement, competition));
+      echapper_html(std::string(requetes_web::fichier_index) + "?" +
+                    requete_competition(organisation, evenement, competition));
   std::string r = std::string(" <ul class=\"nav navbar-nav\">") + CRLF +
                   "   <li><a class=\"link-competition\" href=\"..\">" +
                   echapper_html(texte_maj("tournoi")) + "</a></li>";
@@ -102,7 +104,8 @@ std::string menu_html(const std::string& organisation, const std::string& evenem
 
 std::string page_index_redirection(const std::string& organisation, const std::string& evenement,
                                    const std::string& competition) {
-  return "<html><head><meta http-equiv=\"refresh\" content=\"0; URL=/index.php?" +
+  return "<html><head><meta http-equiv=\"refresh\" content=\"0; URL=" +
+         std::string(requetes_web::page_index) + "?" +
          echapper_html(requete_competition(organisation, evenement, competition)) +
          "\"></head></html>";
 }

@@ -105,8 +105,9 @@ std::string paragraphe_liens(const LiensPublication& l) {
              "?org=" + nom(l.organisation) + "&amp;event=" + nom(l.evenement) +
              "&amp;compe=" + nom(l.competition) + "&amp;lang=en\">Live scores</a>" + CRLF;
   if (l.brivo)
-    liens += "&nbsp;&nbsp;-&nbsp;&nbsp;<a class=\"link-competition\"  href=\"app.php?id=" +
-             echapper_html(l.id_brivo) + "\">Valdore Brivo</a>" + CRLF;
+    liens += "&nbsp;&nbsp;-&nbsp;&nbsp;<a class=\"link-competition\"  href=\"" +
+             std::string(requetes_web::page_application) + "?id=" + echapper_html(l.id_brivo) +
+             "\">Valdore Brivo</a>" + CRLF;
   if (liens.empty()) return std::string();
   return std::string(CRLF) + "  <p style=\"font-weight: bold;\">" + liens + "<br /></p>";
 }

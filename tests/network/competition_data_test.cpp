@@ -20,6 +20,7 @@
 #include "tables/general_matches.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
+#include "tables/team_matches.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,31 @@ TEST_F(DonneesCompetition, AnEmptyAuxiliaryEndsWithTheMainComputersFencersAndPoo
       << "the empty club table counts as received";
 }
 
+// A station that opened the competition before it had pools or tables: its pools and tables
+// tabs come once the rounds and series arrive, whether as rows or as a key list.
+TEST_F(DonneesCompetition, TheTabsOfReceivedRoundsAndSeriesAreEnabled) {
+  inscrits_en_poules(16, 2);
+  std::vector<std::string> actives;
+  PortAffichageDonnees port;
+  port.activer_onglet = [&](const std::string& d) { actives.push_back(d); };
+  installer_affichage_donnees_recues(port);
+  fixer_mode_auxiliaire(true);
+  fixer_ouvert_client_udp(true);
+  ClientDonnees client;
+  client.init_les_classes_a_mettre_a_jour();
+  for (const char* c : {"tireur", "tour_de_poules", "suite_tableaux"}) {
+    const ReponseDonnees r = reponse_donnees_competition(demande(c));
+    ASSERT_NE(r.charge, "nil") << c;
+    appliquer_texte_classe(r.charge, c, client);
+  }
+  EXPECT_EQ(actives, (std::vector<std::string>{"poules", "tableaux"}));
+  actives.clear();
+  DemandeDonnees cles = demande("tour_de_poules");
+  cles.quoi = "cle";
+  appliquer_texte_classe(reponse_donnees_competition(cles).charge, "tour_de_poules", client);
+  EXPECT_EQ(actives, std::vector<std::string>{"poules"});
+}
+
 TEST_F(DonneesCompetition, AKeyListUpdateKeepsTheEntitiesCreatedHere) {
   inscrits(4);
   TFicheEntites* t = fiche_table(StrToSym("tireur"));
@@ -156,9 +182,11 @@ TEST_F(DonneesCompetition, ReceivedBoutsAreAppliedOrRefusedWithTheirCodes) {
            "] [statut1 v] [score1 5] [statut2 d] [score2 3] [date_OED \"77\"]}",
        ""},
   };
-  // An auxiliary station following its main computer.
+  // An auxiliary station following its main computer: it received the pools, and holds none of
+  // the general match objects that only the main computer keeps.
   fixer_mode_auxiliaire(true);
   fixer_ouvert_client_udp(true);
+  vider_matchs_gen();
   for (const Cas& c : cas) {
     Alo* l = StrToAlo("(" + c.match + ")");
     MatchsAppliques r;
@@ -178,6 +206,8 @@ TEST_F(DonneesCompetition, ReceivedBoutsAreAppliedOrRefusedWithTheirCodes) {
   EXPECT_EQ(get_prop_entier(p, StrToSym("nutour")), 1);
   EXPECT_EQ(EntToInt(cadr(cellule)), 5);
   EXPECT_EQ(EntToInt(cadr(cellule_poule(p, 1, 0))), 3);
+  // The bout's stamp is held by its element of the pool's match grid.
+  EXPECT_EQ(AloToTexte(get_prop(element_grille(grille_plus(p), 0, 1), StrToSym("date_OED"))), "77");
 }
 
 }  // namespace

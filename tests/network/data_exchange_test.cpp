@@ -321,6 +321,35 @@ TEST(ClientDonnees, InitialLoadAsksEveryClassWithStampsZeroSkippingEmptyClasses)
   EXPECT_EQ(demandees[1], "tour_de_poules");
 }
 
+// The end of the load hides the loading window, then moves the tabs to the received phase:
+// once, in that order.
+TEST(ClientDonnees, TheCompletedLoadHidesItsWindowThenShowsThePhasesTabOnce) {
+  essai::GardeServices garde;
+  Banc b;
+  std::vector<std::string> suite;
+  b.aux.chargement_termine = [&] { suite.push_back("window"); };
+  b.aux.onglets_de_la_phase = [&] { suite.push_back("tabs"); };
+  for (const std::string& c : catalogue_classes()) b.aux.noter_classe_recue(c, false);
+  ASSERT_TRUE(b.aux.chargement_complet());
+  for (const std::string& c : catalogue_classes()) b.aux.noter_classe_recue(c, false);
+  EXPECT_EQ(suite, (std::vector<std::string>{"window", "tabs"}));
+}
+
+// The pool bouts and the table matches are asked for each with the highest stamp of its own
+// kind: a table match stamped after a pool bout not fetched yet does not hide that bout.
+TEST(ClientDonnees, PoolBoutsAndTableMatchesAreAskedFromTheStampOfTheirOwnKind) {
+  essai::GardeServices garde;
+  for (const auto& [classe, date] :
+       std::vector<std::pair<std::string, int64_t>>{{"poules", 500}, {"tableaux", 501}}) {
+    Banc b;
+    b.aux.noter_date_classe(500, classe_tampon_matchs("poules"));
+    b.aux.noter_date_classe(501, classe_tampon_matchs("tableaux"));
+    b.aux.client_demande_maj_exe(classe, {}, false);
+    ASSERT_EQ(b.file.size(), 1u) << classe;
+    EXPECT_EQ(lire_demande(b.file.front().texte).date_match, date) << classe;
+  }
+}
+
 TEST(ClientDonnees, AThreePacketAnswerIsAcknowledgedTwiceAndAppliedOnce) {
   essai::GardeServices garde;
   Banc b;
@@ -457,7 +486,7 @@ TEST(ClientDonnees, AfterTheLoadThePoolPhaseCyclesPoolsRankingsAndAnotherClass) 
   ASSERT_TRUE(b.aux.chargement_complet());
   b.aux.phase = [] { return std::string("poules"); };
   b.aux.noter_date_classe(70, "poules");
-  b.aux.noter_date_classe(71, "matches");
+  b.aux.noter_date_classe(71, classe_tampon_matchs("poules"));
   std::vector<std::string> suite;
   for (int i = 0; i < 6; ++i) {
     b.aux.client_demande_maj();

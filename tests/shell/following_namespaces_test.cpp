@@ -55,21 +55,8 @@ void principal(essai::ProgrammeStation& p) {
 // once discovery lists it; the load followed to its end, then what it holds written each
 // time it changes.
 void station(essai::ProgrammeStation& p) {
-  p.montrer();
-  essai::repondre_oui_aux_dialogues();
-  const int entree = p.attendre_entree(
-      [](const EntreeCompetition& e) {
-        return e.reseau && e.ip == essai::ReseauEspaces::adresse(0);
-      },
-      60000);
-  ASSERT_GE(entree, 0) << "the main computer's competition never listed on the home page";
-  dire("offered");
-  ASSERT_TRUE(p.cliquer_accueil("ouvrir", entree));
-  ASSERT_TRUE(essai::attendre_evenements([] { return competition_ouverte(); }, 30000));
-  dire("joining");
-  ClientDonnees& client = services_station_programme().client_donnees();
-  ASSERT_TRUE(essai::attendre_evenements([&] { return client.chargement_complet(); }, 300000))
-      << essai::contenu_entites();
+  essai::joindre_principal(p);
+  if (::testing::Test::HasFatalFailure()) return;
   dire("loaded " + essai::contenu_entites());
   dire(std::string("folder ") + dossiers_competition().competition);
 }

@@ -66,34 +66,8 @@ constexpr const char* COMPE = "VALDORE_ESSAI_COMPE";
 constexpr const char* BOUTS = "VALDORE_ESSAI_BOUTS";
 constexpr const char* SIGNAL = "VALDORE_ESSAI_SIGNAL";
 
-// A click on a control of the main window (a tab's panel, a button of a tab's window).
-void cliquer(FenetreQt& fenetre, const Controle& c) {
-  fenetre.synchroniser();
-  QWidget* w = fenetre.widget_de(c);
-  ASSERT_NE(w, nullptr) << c.nom();
-  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-    b->click();
-  } else {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-  }
-  QApplication::processEvents();
-}
-
-// Every bout of the first round, in the order the pool sheets list them: pool, higher
-// place, lower place.
-struct Bout {
-  int poule, haute, basse;
-};
-std::vector<Bout> bouts_du_tour() {
-  std::vector<Bout> r;
-  for (int p = 1; p <= nb_poules_tour_formule(1); ++p) {
-    Alo* poule = get_poule(1, p, "essai");
-    const int places = poule ? longueur(get_prop(poule, sym("les_tir_feuille"))) : 0;
-    for (int h = 2; h <= places; ++h)
-      for (int b = 1; b < h; ++b) r.push_back({p, h, b});
-  }
-  return r;
-}
+using essai::Bout;
+using essai::bouts_du_tour;
 
 // What the open competition holds of the round: one line per bout with a result ("pool high
 // low (symbol touches) (symbol touches)"), and their number. The cards slot that a typed bout
@@ -122,48 +96,19 @@ void dire_resultats() {
 }
 
 // The main computer: the competition opened from the home page's recent list; the first
-// time, its formula made by the wizard of the formula tab and the round composed from the
-// pools tab (the operator accepts what is proposed); then served until the test ends it.
+// time, its first round composed by clicks; then served until the test ends it.
 void principal(essai::ProgrammeStation& p) {
   const std::string fichier = std::getenv(COMPE);
   fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(fichier))));
   p.montrer();
   essai::repondre_oui_aux_dialogues();
-  auto* veille = new QTimer(qApp);
-  QObject::connect(veille, &QTimer::timeout, [] {
-    auto* d = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
-    if (!d || dynamic_cast<TFicheDialogue*>(d->fiche())) return;
-    dire("window " + d->fiche()->nom() + " " + d->fiche()->legende());
-    // The formula's form, as the wizard filled it: closed by its button.
-    if (auto* f = dynamic_cast<TFicheSaisie*>(d->fiche())) {
-      d->synchroniser();
-      essai::cliquer_bouton(*d, f->btnfermer);
-    }
-  });
-  veille->start(500);
   const int entree =
       p.attendre_entree([&](const EntreeCompetition& e) { return e.chemin == fichier; }, 10000);
   ASSERT_GE(entree, 0);
   ASSERT_TRUE(p.cliquer_accueil("ouvrir", entree));
   ASSERT_TRUE(essai::attendre_evenements([] { return competition_ouverte(); }, 30000));
-  if (!etat_est("poules", "en_cours")) {
-    ASSERT_NE(p.fiche->onglet("formule"), nullptr);
-    cliquer(*p.fenetre, p.fiche->onglet("formule")->panneau);
-    ASSERT_NE(p.fiche->onglet("poules"), nullptr);
-    Controle& constitution = fiche_poules_fenetre().BtnConstitution;
-    ASSERT_TRUE(essai::attendre_evenements(
-        [&] {
-          if (p.fiche->donnee_courante() != "poules")
-            cliquer(*p.fenetre, p.fiche->onglet("poules")->panneau);
-          p.fenetre->synchroniser();
-          return p.fenetre->widget_de(constitution) != nullptr;
-        },
-        30000))
-        << p.fiche->donnee_courante() << " " << services_poules().nb_tours_poules() << " "
-        << AloToTexte(etat_phase()) << " " << p.fiche->onglet("poules")->panneau.actif();
-    cliquer(*p.fenetre, constitution);
-    ASSERT_TRUE(essai::attendre_evenements([] { return etat_est("poules", "en_cours"); }, 30000));
-  }
+  essai::composer_premier_tour(p);
+  if (::testing::Test::HasFatalFailure()) return;
   dire_resultats();
   dire("opened");
 }
@@ -174,25 +119,8 @@ void taper_bouts(DialogueFicheQt& d, TFsaisieMatch& f, const std::vector<Bout>& 
   for (size_t i = de; i < a && i < bouts.size(); ++i) {
     const Bout& b = bouts[i];
     const std::string score2 = std::to_string((b.poule + b.haute * b.basse) % 5);
-    auto* code = qobject_cast<QLineEdit*>(d.widget_de(*f.EditCode));
-    ASSERT_NE(code, nullptr);
-    code->setFocus();
-    code->selectAll();
-    essai::taper_touches(code, code_match_poule(b.poule, b.haute, b.basse));
-    essai::presser_touche(code, Qt::Key_Return, "\r");
-    ASSERT_TRUE(essai::attendre_evenements([&] { return f.charge(); }, 5000)) << i;
-    d.synchroniser();
-    auto* s1 = qobject_cast<QLineEdit*>(d.widget_de(*f.editScore1));
-    auto* s2 = qobject_cast<QLineEdit*>(d.widget_de(*f.editScore2));
-    ASSERT_TRUE(s1 && s2);
-    s1->setFocus();
-    s1->selectAll();
-    essai::taper_touches(s1, "5");
-    s2->setFocus();
-    s2->selectAll();
-    essai::taper_touches(s2, score2);
-    essai::cliquer_bouton(d, f.BtnOkSaisMatch);
-    ASSERT_TRUE(essai::attendre_evenements([&] { return !f.charge(); }, 5000)) << i;
+    essai::taper_bout(d, f, b, "5", score2);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure()) << i;
     dire("typed " + std::to_string(b.poule) + " " + std::to_string(b.haute) + " " +
          std::to_string(b.basse) + " 5 " + score2 + " register " +
          std::to_string(envoi_resultats().nb_non_acquittes()));

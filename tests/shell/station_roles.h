@@ -7,23 +7,36 @@
 #pragma once
 
 #include "competition/backups.h"
+#include "competition/current_competition.h"
 #include "entities/entity_table.h"
+#include "entities/windows/entry_form.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
+#include "network/network_services.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
+#include "pools/pool_formula_view.h"
+#include "pools/pool_store.h"
+#include "pools/windows/pools_window.h"
+#include "services/pool_services.h"
 #include "shell/home_page.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "support/modal_window.h"
+#include "support/network_namespaces.h"
+#include "tables/match_codes.h"
+#include "tables/windows/match_entry_window.h"
 #include "ui/dialog_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPoint>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -141,6 +154,112 @@ inline std::string contenu_entites() {
          std::to_string(h % 100000) + " ";
   }
   return r;
+}
+
+// An auxiliary or display station: the main computer's competition (computer 0 of the
+// namespace network) clicked on the home page once discovery lists it, and its load followed
+// to the end.
+inline void joindre_principal(ProgrammeStation& p) {
+  p.montrer();
+  repondre_oui_aux_dialogues();
+  const int entree = p.attendre_entree(
+      [](const EntreeCompetition& e) { return e.reseau && e.ip == ReseauEspaces::adresse(0); },
+      60000);
+  ASSERT_GE(entree, 0) << "the main computer's competition never listed on the home page";
+  dire("offered");
+  ASSERT_TRUE(p.cliquer_accueil("ouvrir", entree));
+  ASSERT_TRUE(attendre_evenements([] { return competition_ouverte(); }, 30000));
+  dire("joining");
+  ClientDonnees& client = services_station_programme().client_donnees();
+  ASSERT_TRUE(attendre_evenements([&] { return client.chargement_complet(); }, 300000))
+      << contenu_entites();
+}
+
+// A click on a control of the main window (a tab's panel, a button of a tab's window).
+inline void cliquer(FenetreQt& fenetre, const Controle& c) {
+  fenetre.synchroniser();
+  QWidget* w = fenetre.widget_de(c);
+  ASSERT_NE(w, nullptr) << c.nom();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    b->click();
+  } else {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  }
+  QApplication::processEvents();
+}
+
+// Every bout of the first round, in the order the pool sheets list them: pool, higher
+// place, lower place.
+struct Bout {
+  int poule, haute, basse;
+};
+inline std::vector<Bout> bouts_du_tour() {
+  std::vector<Bout> r;
+  for (int p = 1; p <= nb_poules_tour_formule(1); ++p) {
+    Alo* poule = get_poule(1, p, "essai");
+    const int places = poule ? longueur(get_prop(poule, sym("les_tir_feuille"))) : 0;
+    for (int h = 2; h <= places; ++h)
+      for (int b = 1; b < h; ++b) r.push_back({p, h, b});
+  }
+  return r;
+}
+
+// The main computer's first round, the first time: its formula made by the wizard of the
+// formula tab and the round composed from the pools tab (the operator accepts what is
+// proposed; the formula's form, as the wizard filled it, closed by its button).
+inline void composer_premier_tour(ProgrammeStation& p) {
+  auto* veille = new QTimer(qApp);
+  QObject::connect(veille, &QTimer::timeout, [] {
+    auto* d = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
+    if (!d || dynamic_cast<TFicheDialogue*>(d->fiche())) return;
+    dire("window " + d->fiche()->nom() + " " + d->fiche()->legende());
+    if (auto* f = dynamic_cast<TFicheSaisie*>(d->fiche())) {
+      d->synchroniser();
+      cliquer_bouton(*d, f->btnfermer);
+    }
+  });
+  veille->start(500);
+  if (etat_est("poules", "en_cours")) return;
+  ASSERT_NE(p.fiche->onglet("formule"), nullptr);
+  cliquer(*p.fenetre, p.fiche->onglet("formule")->panneau);
+  ASSERT_NE(p.fiche->onglet("poules"), nullptr);
+  Controle& constitution = fiche_poules_fenetre().BtnConstitution;
+  ASSERT_TRUE(attendre_evenements(
+      [&] {
+        if (p.fiche->donnee_courante() != "poules")
+          cliquer(*p.fenetre, p.fiche->onglet("poules")->panneau);
+        p.fenetre->synchroniser();
+        return p.fenetre->widget_de(constitution) != nullptr;
+      },
+      30000))
+      << p.fiche->donnee_courante() << " " << services_poules().nb_tours_poules() << " "
+      << AloToTexte(etat_phase()) << " " << p.fiche->onglet("poules")->panneau.actif();
+  cliquer(*p.fenetre, constitution);
+  ASSERT_TRUE(attendre_evenements([] { return etat_est("poules", "en_cours"); }, 30000));
+}
+
+// Types one bout in the match entry window: the code, Enter, both scores, OK.
+inline void taper_bout(DialogueFicheQt& d, TFsaisieMatch& f, const Bout& b, const std::string& s1,
+                       const std::string& s2) {
+  auto* code = qobject_cast<QLineEdit*>(d.widget_de(*f.EditCode));
+  ASSERT_NE(code, nullptr);
+  code->setFocus();
+  code->selectAll();
+  taper_touches(code, code_match_poule(b.poule, b.haute, b.basse));
+  presser_touche(code, Qt::Key_Return, "\r");
+  ASSERT_TRUE(attendre_evenements([&] { return f.charge(); }, 5000));
+  d.synchroniser();
+  auto* e1 = qobject_cast<QLineEdit*>(d.widget_de(*f.editScore1));
+  auto* e2 = qobject_cast<QLineEdit*>(d.widget_de(*f.editScore2));
+  ASSERT_TRUE(e1 && e2);
+  e1->setFocus();
+  e1->selectAll();
+  taper_touches(e1, s1);
+  e2->setFocus();
+  e2->selectAll();
+  taper_touches(e2, s2);
+  cliquer_bouton(d, f.BtnOkSaisMatch);
+  ASSERT_TRUE(attendre_evenements([&] { return !f.charge(); }, 5000));
 }
 
 }  // namespace valdore::essai
