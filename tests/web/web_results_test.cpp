@@ -109,8 +109,9 @@ TEST_F(ResultatsWeb, AResultTypedOnTheWebIsAppliedToThePoolAndJournalled) {
 }
 
 TEST_F(ResultatsWeb, ARefusedBoutWritesNeitherTheGridNorTheFencersStatus) {
-  // The pool's bout objects are missing: the bout cannot be taken.
-  vider_matchs_gen();
+  // The pool's grid of bout objects is there but holds none of them (a damaged grid): the
+  // bout cannot be taken.
+  put_prop(p_, cons(nullptr, nullptr), StrToSym("grille_plus"));
   Alo* premier = nieme(get_prop(p_, StrToSym("les_tir_feuille")), 0);
   Alo* statut_avant = get_prop(premier, StrToSym("statut"));
   recevoir("6{[matches (" + bout("a", 0, "v", 5) + ")] } 1");
