@@ -128,6 +128,14 @@ size_t EnvoiResultats::nb_non_acquittes() const {
   return n;
 }
 
+long EnvoiResultats::compter_termines() {
+  if (nb_non_acquittes() == 0 && !termines_sans_ak.empty()) {
+    termines_retires += static_cast<long>(termines_sans_ak.size());
+    termines_sans_ak.clear();
+  }
+  return static_cast<long>(termines_sans_ak.size()) + termines_retires;
+}
+
 bool EnvoiResultats::sauver_recuperation(const std::string& chemin, const std::string& horodatage) {
   std::string t = horodatage + "\r\n";
   size_t n = 0;

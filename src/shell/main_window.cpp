@@ -1394,7 +1394,9 @@ void TFicheAppli::installer_taches_tick_200ms() {
       "matchxml_udp_en_attente", Periode::chaque_tick, 0, 10,
       [=] { return principal() && libre(); }, [] { services_reseau().traiter_flot_udp(); },
       "ERROR Ex, traitement: ");
+  // The sending-mode dialog first, so that a dialog it opened stays above it.
   ajouter("dialogue remis en avant", Periode::ms200, 1, 15, nullptr, [] {
+    if (avant_plan_mode_envoi()) avant_plan_mode_envoi()();
     if (TFicheDialogue* d = dernier_dialogue_ouvert(); d && d->visible()) d->amener_devant();
   });
   ajouter("AfficheCompteursUDP de FicheReception", Periode::ms200, 1, 20, principal,

@@ -17,6 +17,8 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "program_start.h"
+#include "referees_pistes/piste.h"
+#include "referees_pistes/windows/piste_table_window.h"
 #include "support/modal_window.h"
 #include "support/scripted_interaction.h"
 #include "tables/bout_results.h"
@@ -104,6 +106,11 @@ TEST_F(ResultatsAuxiliaire, OpeningAsAuxiliaryShowsTheSendingModeDialog) {
   EXPECT_TRUE(mode_auxiliaire());
   EXPECT_FALSE(envoi_resultats().mode_udp);
   EXPECT_EQ(option("envois_valdore_ppal_par_UDP"), nullptr);
+  // The mode taken shows on the piste window.
+  ASSERT_NE(table_pistes(), nullptr);
+  ASSERT_NE(commandes_piste(*table_pistes()), nullptr);
+  EXPECT_EQ(commandes_piste(*table_pistes())->LabelModeEnvoi.legende(),
+            texte_maj("mode_envoi") + " : " + texte("depot_fichiers"));
 }
 
 // Joined over the network as the main computer's UDP client, an auxiliary sends its results
