@@ -1499,9 +1499,10 @@ void TFicheAppli::installer_taches_seconde() {
       [this] { page_.verifier_competitions_ouvertes(); }, "ERROR Timer: ");
   ajouter(
       "recevoirDonneesXML_fichiers", Periode::s1, 0, 120,
+      // Polled while the competition is open and fully loaded: the timer does nothing while
+      // an opening or a creation is in progress.
       [this, principal_sur_poste, libre] {
-        return principal_sur_poste() && libre() && lecture_resultats_active &&
-               !dossier_courant.empty();
+        return principal_sur_poste() && libre() && !dossier_courant.empty();
       },
       [this] {
         // Results deposited as files by the auxiliary stations, in the folder and in the

@@ -17,6 +17,7 @@
 #include "referees_pistes/piste_screen.h"
 #include "referees_pistes/piste_status.h"
 #include "referees_pistes/piste_table_menus.h"
+#include "referees_pistes/piste_table_view.h"
 #include "referees_pistes/referees_pistes_services.h"
 #include "referees_pistes/windows/piste_setup_window.h"
 #include "referees_pistes/windows/piste_table_window.h"
@@ -580,6 +581,10 @@ TEST_F(ParametragePistes, TheCounterButtonsTheConsoleAndTheSendingModeOfThePiste
   EXPECT_EQ(c.LabelFini.legende(), texte_maj("matches_termines") + ": 7");
   EXPECT_EQ(c.LabelSansAR.legende(), texte("termine_sans_AR") + ": 2");
   EXPECT_TRUE(qt.widget_de(c.BtnClearSansAR)->isVisible());
+  vue_table_pistes(t)->afficher_mode_envoi(texte_maj("mode_envoi") + " : " + texte("par_UDP"));
+  qt.synchroniser();
+  EXPECT_EQ(c.LabelModeEnvoi.legende(), texte_maj("mode_envoi") + " : " + texte("par_UDP"));
+  EXPECT_FALSE(essai::capturer(qt, "piste_table_result_counts").empty());
   liaison_.termines = {true, 9, 0};
   tic_table_pistes();
   qt.synchroniser();
