@@ -16,6 +16,7 @@
 #include "platform/os.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
+#include "entities/windows/table_window.h"
 #include "program_start.h"
 #include "referees_pistes/piste.h"
 #include "referees_pistes/windows/piste_table_window.h"
@@ -29,6 +30,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +93,8 @@ TEST_F(ResultatsAuxiliaire, OpeningAsAuxiliaryShowsTheSendingModeDialog) {
 
   reussit_ = true;
   envoi_resultats().mode_udp = true;
+  // The piste window, as an opened competition has it.
+  const std::unique_ptr<TFicheEntites> pistes(creer_fiche_table(StrToSym("piste"), 10, 20));
   EXPECT_TRUE(essai::agir_sur_fenetre<TFicheModeEnvoi>(
       [&] { programme_.fiche->ouvrir_en_auxiliaire("/compes/a/competition.vdw"); },
       [](DialogueFicheQt& d, TFicheModeEnvoi& f) {
@@ -107,9 +111,9 @@ TEST_F(ResultatsAuxiliaire, OpeningAsAuxiliaryShowsTheSendingModeDialog) {
   EXPECT_FALSE(envoi_resultats().mode_udp);
   EXPECT_EQ(option("envois_valdore_ppal_par_UDP"), nullptr);
   // The mode taken shows on the piste window.
-  ASSERT_NE(table_pistes(), nullptr);
-  ASSERT_NE(commandes_piste(*table_pistes()), nullptr);
-  EXPECT_EQ(commandes_piste(*table_pistes())->LabelModeEnvoi.legende(),
+  ASSERT_EQ(table_pistes(), pistes.get());
+  ASSERT_NE(commandes_piste(*pistes), nullptr);
+  EXPECT_EQ(commandes_piste(*pistes)->LabelModeEnvoi.legende(),
             texte_maj("mode_envoi") + " : " + texte("depot_fichiers"));
 }
 
