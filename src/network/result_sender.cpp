@@ -331,11 +331,12 @@ void EnvoiResultats::lot() {
 }
 
 bool EnvoiResultats::deposer_fichier(const std::string& texte) {
-  const std::string resultats = (dossier_competition ? dossier_competition() : "") + "/Resultats";
-  if (!dossier_existe(resultats)) creer_dossier(resultats);
-  if (!dossier_existe(resultats)) {
-    noter_erreur("Erreur lors d'un envoi à Valdore principal : le répertoire \"" + resultats +
-                 "\" n'existe pas ou le réseau est coupé");
+  // The results folder the main computer reads, whatever the case of its name.
+  const std::string competition = dossier_competition ? dossier_competition() : "";
+  const std::string resultats = dossier_depot_resultats(competition);
+  if (resultats.empty()) {
+    noter_erreur("Erreur lors d'un envoi à Valdore principal : le répertoire \"" + competition +
+                 "/Resultats\" n'existe pas ou le réseau est coupé");
     return false;
   }
   std::string chemin;

@@ -490,6 +490,25 @@ TEST(ReceptionResultats, FilesDepositedWhileTheMainTimerStallsAreAllReadOnce) {
   for (auto& [k, n] : b.applications) EXPECT_EQ(n, 1) << k;
 }
 
+// The folder an auxiliary's opening makes ("resultats") and the one an older sender made
+// ("Resultats") are two folders where the file system tells cases apart: the sender deposits
+// into the one there is, and the main computer reads both.
+TEST(ReceptionResultats, ResultsFoldersAreFoundWhateverTheCaseOfTheirName) {
+  Banc b;
+  b.ppal.charger_au_premier_passage = [](size_t) { return true; };
+  std::filesystem::create_directories(b.dossier + "/resultats");
+  b.aux.envoyer_resultat(bout_poule(4, 1, 2, "1", 5, 1));
+  EXPECT_EQ(lister_fichiers(b.dossier + "/resultats", "*.xml").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(b.dossier + "/Resultats"));
+  std::filesystem::create_directories(b.dossier + "/Resultats");
+  ASSERT_TRUE(ecrire_fichier_sur(b.dossier + "/Resultats/000000007.xml",
+                                 bout_poule(4, 1, 3, "1", 5, 2) + "\r\n"));
+  EXPECT_EQ(b.ppal.lire_fichiers(b.dossier), 2);
+  EXPECT_EQ(b.applications, (std::map<std::string, int>{{"4:1-2", 1}, {"4:1-3", 1}}));
+  EXPECT_TRUE(lister_fichiers(b.dossier + "/resultats", "*.xml").empty());
+  EXPECT_TRUE(lister_fichiers(b.dossier + "/Resultats", "*.xml").empty());
+}
+
 TEST(ModeEnvoi, BadAddressesLeaveFileDeposit) {
   struct Cas {
     const char* ip;
