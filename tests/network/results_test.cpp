@@ -660,11 +660,17 @@ TEST_F(Recuperation, ABoutSentIsInTheRecoveryFileAtOnce) {
   PointReseau point;
   ServicesReseauStation station(point);
   EnvoiResultats& e = envoi_resultats();
+  // What the sender reaches, stood in for this test (an earlier one may have wired it to an
+  // endpoint that is gone).
   const bool avec_thread = e.avec_thread;
   const auto envoyer_udp = e.envoyer_udp;
+  const auto ip_locale = e.ip_locale;
+  const auto port_local = e.port_local;
   e.avec_thread = false;
   std::vector<std::string> envoyes;
   e.envoyer_udp = [&](const std::string&, int, const std::string& t) { envoyes.push_back(t); };
+  e.ip_locale = [] { return std::string("127.0.0.1"); };
+  e.port_local = [] { return 50103; };
   const std::string chemin = chemin_matchs_sans_ak();
   auto gardes = [&] {
     std::string quand;
@@ -687,6 +693,8 @@ TEST_F(Recuperation, ABoutSentIsInTheRecoveryFileAtOnce) {
   EXPECT_FALSE(fichier_existe(chemin));
   e.avec_thread = avec_thread;
   e.envoyer_udp = envoyer_udp;
+  e.ip_locale = ip_locale;
+  e.port_local = port_local;
 }
 
 TEST_F(Recuperation, OnlyANetworkAuxiliaryInUdpModeIsOfferedTheBoutsOfItsPhase) {
