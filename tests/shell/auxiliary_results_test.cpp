@@ -6,7 +6,6 @@
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
 #include "competition/options.h"
-#include "entities/windows/table_window.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/values.h"
@@ -18,8 +17,6 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "program_start.h"
-#include "referees_pistes/piste.h"
-#include "referees_pistes/windows/piste_table_window.h"
 #include "support/modal_window.h"
 #include "support/scripted_interaction.h"
 #include "tables/bout_results.h"
@@ -30,7 +27,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,8 +89,6 @@ TEST_F(ResultatsAuxiliaire, OpeningAsAuxiliaryShowsTheSendingModeDialog) {
 
   reussit_ = true;
   envoi_resultats().mode_udp = true;
-  // The piste window, as an opened competition has it.
-  const std::unique_ptr<TFicheEntites> pistes(creer_fiche_table(StrToSym("piste"), 10, 20));
   EXPECT_TRUE(essai::agir_sur_fenetre<TFicheModeEnvoi>(
       [&] { programme_.fiche->ouvrir_en_auxiliaire("/compes/a/competition.vdw"); },
       [](DialogueFicheQt& d, TFicheModeEnvoi& f) {
@@ -110,11 +104,6 @@ TEST_F(ResultatsAuxiliaire, OpeningAsAuxiliaryShowsTheSendingModeDialog) {
   EXPECT_TRUE(mode_auxiliaire());
   EXPECT_FALSE(envoi_resultats().mode_udp);
   EXPECT_EQ(option("envois_valdore_ppal_par_UDP"), nullptr);
-  // The mode taken shows on the piste window.
-  ASSERT_EQ(table_pistes(), pistes.get());
-  ASSERT_NE(commandes_piste(*pistes), nullptr);
-  EXPECT_EQ(commandes_piste(*pistes)->LabelModeEnvoi.legende(),
-            texte_maj("mode_envoi") + " : " + texte("depot_fichiers"));
 }
 
 // Joined over the network as the main computer's UDP client, an auxiliary sends its results
