@@ -95,10 +95,17 @@ std::function<void()>& fermeture_mode_envoi() {
   return f;
 }
 
+std::function<void()>& avant_plan_mode_envoi() {
+  static std::function<void()> f;
+  return f;
+}
+
 [[maybe_unused]] const bool instantane_fenetre_mode_envoi =
     enregistrer_instantane_couture("fenetre_mode_envoi", instantane_stockage(&fenetre_mode_envoi));
 [[maybe_unused]] const bool instantane_fermeture_mode_envoi = enregistrer_instantane_couture(
     "fermeture_mode_envoi", instantane_stockage(&fermeture_mode_envoi));
+[[maybe_unused]] const bool instantane_avant_plan_mode_envoi = enregistrer_instantane_couture(
+    "avant_plan_mode_envoi", instantane_stockage(&avant_plan_mode_envoi));
 
 bool LiaisonStation::montrer_mode_envoi() {
   if (!fenetre_mode_envoi()) return false;
@@ -234,12 +241,17 @@ int appliquer_element_recu(const std::string& genre, Alo* element, int no_phase,
 }
 
 void ServicesReseauStation::envoyer_au_principal() { envoi_resultats().envoyer(); }
+// A result registered for its acknowledgement is in the recovery file at once, not at the
+// next saving step two seconds later: an auxiliary that crashes meanwhile offers it back.
 void ServicesReseauStation::envoyer_resultat_au_principal(const std::string& texte) {
   envoi_resultats().envoyer_resultat(texte);
+  if (envoi_resultats().modifie) sauver_matchs_sans_ak();
 }
 bool ServicesReseauStation::envoi_resultats_udp() { return envoi_resultats().mode_udp; }
 void ServicesReseauStation::ajouter_non_acquitte(const std::string& document) {
-  if (envoi_resultats().mode_udp) envoi_resultats().enregistrer(document);
+  if (!envoi_resultats().mode_udp) return;
+  envoi_resultats().enregistrer(document);
+  if (envoi_resultats().modifie) sauver_matchs_sans_ak();
 }
 void ServicesReseauStation::oter_non_acquitte(const std::string& poul_tab, int numero) {
   envoi_resultats().oter(poul_tab, std::to_string(numero));
@@ -367,6 +379,15 @@ void ServicesReseauStation::lire_fichiers_resultats(const std::string& dossier) 
 }
 
 void LiaisonStation::sauver_resultats_non_acquittes() { services_reseau().sauver_matchs_sans_ak(); }
+LiaisonAppareils::CompteursTermines LiaisonStation::compter_termines() {
+  EnvoiResultats& e = envoi_resultats();
+  CompteursTermines c;
+  c.udp = e.mode_udp;
+  if (!c.udp) return c;
+  c.termines = e.compter_termines();
+  c.sans_accuse = e.nb_non_acquittes();
+  return c;
+}
 void LiaisonStation::vider_resultats_non_acquittes() {
   envoi_resultats().termines_sans_ak.clear();
   envoi_resultats().modifie = true;

@@ -147,6 +147,8 @@ int recuperer_matchs_sans_ak();
 // empty while there is none.
 std::function<void()>& fenetre_mode_envoi();
 std::function<void()>& fermeture_mode_envoi();
+// Brings the sending-mode dialog in front while it is on screen (the main timer's step).
+std::function<void()>& avant_plan_mode_envoi();
 
 // Broadcasts "DemandeAppliLancee" with the next request number to every port of the bind
 // ranges (false without a station port).
@@ -164,6 +166,8 @@ class LiaisonStation : public LiaisonAppareils {
   void renvoyer_resultats_non_acquittes() override { envoi_resultats().renvoyer_termines(); }
   void sauver_resultats_non_acquittes() override;
   void vider_resultats_non_acquittes() override;
+  CompteursTermines compter_termines() override;
+  void raz_termines() override { envoi_resultats().termines_retires = 0; }
   std::vector<std::string> auxiliaires_connus() override {
     return reception_resultats().auxiliaires_connus;
   }

@@ -9,6 +9,7 @@
 #include "lang/objects.h"
 #include "lang/value_reader.h"
 #include "platform/code_page.h"
+#include "platform/os.h"
 
 #include <algorithm>
 #include <cctype>
@@ -180,6 +181,21 @@ void lire_champs_match_xml(Alo* e, ChampsMatch& c, int& nb_finis) {
   }
   c.fini = !c.statut1.empty() && !c.statut2.empty() && c.statut1 != "c" && c.statut2 != "c";
   if (c.fini) ++nb_finis;
+}
+
+std::vector<std::string> dossiers_resultats(const std::string& dossier_competition) {
+  std::vector<std::string> r;
+  for (const std::string& n : lister_dossiers(dossier_competition, "resultats"))
+    r.push_back(dossier_competition + "/" + n);
+  return r;
+}
+
+std::string dossier_depot_resultats(const std::string& dossier_competition) {
+  const std::vector<std::string> existants = dossiers_resultats(dossier_competition);
+  if (!existants.empty()) return existants.front();
+  const std::string d = dossier_competition + "/Resultats";
+  creer_dossier(d);
+  return dossier_existe(d) ? d : std::string();
 }
 
 }  // namespace valdore

@@ -36,6 +36,14 @@ std::string cle_bout_document(const std::string& document);
 // True for a document of one unfinished bout (StatutMatch "0" or "i").
 bool match_non_fini(const std::string& document);
 
+// The results folders inside a competition folder: its subfolders named "resultats" whatever
+// their case, as paths, in name order. On a file system that tells cases apart, the folder an
+// auxiliary's opening makes ("resultats") and the one a sender makes ("Resultats") are two.
+std::vector<std::string> dossiers_resultats(const std::string& dossier_competition);
+// The folder where a results file is deposited: the first results folder there is, else
+// "Resultats" made in the competition folder (empty when it cannot be made).
+std::string dossier_depot_resultats(const std::string& dossier_competition);
+
 // A document read: the lower-case document type, the element kind, the root's attributes
 // (competition lower-cased, NoPhase) and the elements in document order (objects of their
 // attributes, lower-case names). The object values belong to the document.

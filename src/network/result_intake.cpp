@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
 
 namespace valdore {
 
@@ -219,38 +220,39 @@ int ReceptionResultats::traiter_document(const std::string& texte, const std::st
 
 int ReceptionResultats::lire_fichiers(const std::string& dossier_competition) {
   if (en_cours_) return 0;
-  std::string resultats;
-  for (const std::string& n : lister_dossiers(dossier_competition, "resultats"))
-    resultats = dossier_competition + "/" + n;
-  if (resultats.empty()) return 0;
-  std::vector<std::string> noms = lister_fichiers(resultats, "*.xml");
-  std::sort(noms.begin(), noms.end());
-  if (noms.empty()) return 0;
+  // Every results folder, whatever the case of its name (an auxiliary's opening and its
+  // sender may have made two on a file system that tells cases apart); the files in the order
+  // of their names, which is the order of deposit.
+  std::vector<std::pair<std::string, std::string>> fichiers;  // name, folder
+  for (const std::string& d : dossiers_resultats(dossier_competition))
+    for (const std::string& n : lister_fichiers(d, "*.xml")) fichiers.emplace_back(n, d);
+  std::sort(fichiers.begin(), fichiers.end());
+  if (fichiers.empty()) return 0;
   if (premier_passage_) {
     premier_passage_ = false;
     // Results finished on the auxiliaries while this computer was off: the operator says
     // whether they are loaded now; they are kept either way (nothing is destroyed unread).
-    if (charger_au_premier_passage && !charger_au_premier_passage(noms.size())) return 0;
+    if (charger_au_premier_passage && !charger_au_premier_passage(fichiers.size())) return 0;
   }
-  if (noms.size() > 10 && a_reessayer_.empty())
-    ajouter_ligne_reception("Lecture nouveaux fichiers xml : " + std::to_string(noms.size()));
+  if (fichiers.size() > 10 && a_reessayer_.empty())
+    ajouter_ligne_reception("Lecture nouveaux fichiers xml : " + std::to_string(fichiers.size()));
   en_cours_ = true;
   const int64_t debut = ms();
   int lus = 0;
-  for (const std::string& n : noms) {
+  for (const auto& [n, resultats] : fichiers) {
     if (lus > 0 && ms() - debut >= budget_ms) break;
     const std::string chemin = resultats + "/" + n;
     const std::optional<std::string> contenu = lire_fichier(chemin);
     int r = contenu ? traiter_document(*contenu, n) : -1;
     if (r < 0) {
       // Tried again at the next poll; then kept aside in "erreurs" for the operator.
-      if (std::find(a_reessayer_.begin(), a_reessayer_.end(), n) == a_reessayer_.end()) {
-        a_reessayer_.push_back(n);
+      if (std::find(a_reessayer_.begin(), a_reessayer_.end(), chemin) == a_reessayer_.end()) {
+        a_reessayer_.push_back(chemin);
         break;
       }
       creer_dossier(resultats + "/erreurs");
       renommer_fichier(chemin, resultats + "/erreurs/" + n);
-      a_reessayer_.erase(std::find(a_reessayer_.begin(), a_reessayer_.end(), n));
+      a_reessayer_.erase(std::find(a_reessayer_.begin(), a_reessayer_.end(), chemin));
       if (console) console("ERROR : Cannot read an xml result file " + n);
       continue;
     }

@@ -128,6 +128,14 @@ size_t EnvoiResultats::nb_non_acquittes() const {
   return n;
 }
 
+long EnvoiResultats::compter_termines() {
+  if (nb_non_acquittes() == 0 && !termines_sans_ak.empty()) {
+    termines_retires += static_cast<long>(termines_sans_ak.size());
+    termines_sans_ak.clear();
+  }
+  return static_cast<long>(termines_sans_ak.size()) + termines_retires;
+}
+
 bool EnvoiResultats::sauver_recuperation(const std::string& chemin, const std::string& horodatage) {
   std::string t = horodatage + "\r\n";
   size_t n = 0;
@@ -323,11 +331,12 @@ void EnvoiResultats::lot() {
 }
 
 bool EnvoiResultats::deposer_fichier(const std::string& texte) {
-  const std::string resultats = (dossier_competition ? dossier_competition() : "") + "/Resultats";
-  if (!dossier_existe(resultats)) creer_dossier(resultats);
-  if (!dossier_existe(resultats)) {
-    noter_erreur("Erreur lors d'un envoi à Valdore principal : le répertoire \"" + resultats +
-                 "\" n'existe pas ou le réseau est coupé");
+  // The results folder the main computer reads, whatever the case of its name.
+  const std::string competition = dossier_competition ? dossier_competition() : "";
+  const std::string resultats = dossier_depot_resultats(competition);
+  if (resultats.empty()) {
+    noter_erreur("Erreur lors d'un envoi à Valdore principal : le répertoire \"" + competition +
+                 "/Resultats\" n'existe pas ou le réseau est coupé");
     return false;
   }
   std::string chemin;

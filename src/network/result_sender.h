@@ -55,6 +55,9 @@ struct EnvoiResultats {
   FileTextes file;
   std::vector<std::string> termines_sans_ak;
   bool modifie = false;  // the register changed since its last saving
+  // The finished bouts dropped from the register once all were acknowledged (the piste
+  // window's finished count goes on counting them).
+  long termines_retires = 0;
 
   // Queues the document, registers it when it waits for an acknowledgement, and sends.
   void envoyer_resultat(const std::string& document);
@@ -69,6 +72,10 @@ struct EnvoiResultats {
   bool oter_places(const std::string& poul_tab, const std::string& p1, const std::string& p2);
   void enregistrer(const std::string& document);
   size_t nb_non_acquittes() const;
+  // The counts step of the piste window: when no entry waits, the register's length goes
+  // into termines_retires and the register is emptied; the finished count (the register's
+  // length plus termines_retires).
+  long compter_termines();
   // Whether the register holds a result of that bout, still waiting for the main computer:
   // the pool bout between the two places (in either order), or the table match of that
   // number. Data the main computer sends meanwhile is older than it and must not replace it.

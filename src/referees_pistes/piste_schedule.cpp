@@ -3,6 +3,7 @@
 #include "base/console.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
+#include "base/texts.h"
 #include "competition/current_competition.h"
 #include "entities/entity_table.h"
 #include "lang/objects.h"
@@ -154,6 +155,26 @@ void ecrire_console_piste_attente(TFicheEntites& t) {
   if (rouge) c->colorer_console(couleurs::rouge);
 }
 
+namespace {
+
+// The counts of the results sent to the main computer, shown while they go by datagram.
+void afficher_compteurs_envoi(TFicheEntites& t) {
+  VueTablePistes* c = vue_table_pistes(t);
+  if (!c) return;
+  const LiaisonAppareils::CompteursTermines n = liaison_appareils().compter_termines();
+  if (!n.udp) {
+    c->afficher_compteurs_envoi(false, "", "", false);
+    return;
+  }
+  const std::string sans_accuse =
+      n.sans_accuse > 0 ? texte("termine_sans_AR") + ": " + std::to_string(n.sans_accuse) : "";
+  c->afficher_compteurs_envoi(true,
+                              texte_maj("matches_termines") + ": " + std::to_string(n.termines),
+                              sans_accuse, n.sans_accuse > 0);
+}
+
+}  // namespace
+
 void tic_table_pistes() {
   TFicheEntites* t = table_pistes();
   if (!t || !competition_courante()) return;
@@ -179,6 +200,7 @@ void tic_table_pistes() {
     if (liaison_appareils().nb_resultats_non_acquittes() > 0)
       liaison_appareils().sauver_resultats_non_acquittes();
   });
+  etape("compteurs_envoi", [&] { afficher_compteurs_envoi(*t); });
   etape("simulation", [&] {
     if (!simulation_en_cours()) return;
     Symbole *phase = nullptr, *etape_formule = nullptr;

@@ -303,6 +303,7 @@ bool commande_panneau_pistes(TFicheEntites& t, const std::string& nom) {
     fixer_identifiant_tireurs(c->identifiant_choisi());
   } else if (nom == "ButtonRAZ") {
     liaison_appareils().raz_compteurs_simulation();
+    liaison_appareils().raz_termines();
   } else if (nom == "BtnClearSansAR") {
     if (question("Do not resent these finished matches / Ne pas renvoyer ces matchs termin\xE9s",
                  false))

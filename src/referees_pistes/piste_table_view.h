@@ -52,6 +52,13 @@ class VueTablePistes {
   // The items of the selected piste's menu: whether the name is one, and enabling one.
   virtual bool est_element_cette_piste(const std::string& nom) const = 0;
   virtual void activer_element_cette_piste(const std::string& nom, bool actif) = 0;
+  // The counts of the results sent to the main computer (LabelFini, LabelSansAR) with the
+  // reset of the finished count and the clearing of the waiting results: the four shown only
+  // while results go by datagram; the clearing button only while some wait.
+  virtual void afficher_compteurs_envoi(bool visibles, const std::string& termines,
+                                        const std::string& sans_accuse, bool effacer_visible) {}
+  // The sending mode's caption (LabelModeEnvoi).
+  virtual void afficher_mode_envoi(const std::string& legende) {}
 };
 
 // The window attached to the piste table t, or nullptr.

@@ -30,6 +30,18 @@ class LiaisonAppareils {
   virtual void renvoyer_resultats_non_acquittes() {}
   virtual void sauver_resultats_non_acquittes() {}
   virtual void vider_resultats_non_acquittes() {}
+  // The counts shown every second on an auxiliary's piste window: whether results go by
+  // datagram (the counts show only then), the finished bouts sent (the register's length and
+  // the acknowledged ones dropped from it before) and those still waiting. When none waits
+  // the register's length moves into the dropped total and the register is emptied.
+  struct CompteursTermines {
+    bool udp = false;
+    long termines = 0;
+    size_t sans_accuse = 0;
+  };
+  virtual CompteursTermines compter_termines() { return {}; }
+  // The finished count back to 0 (the piste window's reset).
+  virtual void raz_termines() {}
 
   // ---- the apparatus simulation ----
   // The percentage (1..100) of the scores the simulators change.

@@ -1396,7 +1396,9 @@ void TFicheAppli::installer_taches_tick_200ms() {
       "matchxml_udp_en_attente", Periode::chaque_tick, 0, 10,
       [=] { return principal() && libre(); }, [] { services_reseau().traiter_flot_udp(); },
       "ERROR Ex, traitement: ");
+  // The sending-mode dialog first, so that a dialog it opened stays above it.
   ajouter("dialogue remis en avant", Periode::ms200, 1, 15, nullptr, [] {
+    if (avant_plan_mode_envoi()) avant_plan_mode_envoi()();
     if (TFicheDialogue* d = dernier_dialogue_ouvert(); d && d->visible()) d->amener_devant();
   });
   ajouter("AfficheCompteursUDP de FicheReception", Periode::ms200, 1, 20, principal,
@@ -1499,9 +1501,10 @@ void TFicheAppli::installer_taches_seconde() {
       [this] { page_.verifier_competitions_ouvertes(); }, "ERROR Timer: ");
   ajouter(
       "recevoirDonneesXML_fichiers", Periode::s1, 0, 120,
+      // Polled while the competition is open and fully loaded: the timer does nothing while
+      // an opening or a creation is in progress.
       [this, principal_sur_poste, libre] {
-        return principal_sur_poste() && libre() && lecture_resultats_active &&
-               !dossier_courant.empty();
+        return principal_sur_poste() && libre() && !dossier_courant.empty();
       },
       [this] {
         // Results deposited as files by the auxiliary stations, in the folder and in the

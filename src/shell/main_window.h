@@ -168,8 +168,6 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   // the folder of its permanent copy when copying is on.
   const std::string& dossier_courant = repertoire_competition();
   std::string dossier_copie;
-  // Results polling: on at the end of opening or creating, off at closing.
-  bool lecture_resultats_active = false;
   // The first resource folder (set at start-up).
   std::string dossier_ressources1;
   // An opening or a creation in progress (the timer and the tab clicks do nothing).

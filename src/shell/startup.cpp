@@ -486,6 +486,9 @@ void installer_fenetres_resultats(ServicesReseauStation& reseau) {
     fenetre_chat_programme().afficher_message_chat(texte, recu);
   };
   fermeture_mode_envoi() = [] { mode_envoi.abandonner(); };
+  avant_plan_mode_envoi() = [] {
+    if (mode_envoi.visible()) mode_envoi.amener_devant();
+  };
   // Once an auxiliary has loaded the competition, the results it could not deliver when
   // it last closed it are offered again.
   ClientDonnees& client = reseau.client_donnees();

@@ -460,7 +460,7 @@ struct BoutPoule {
 // lower, -1 both out, 0 none, with the cells' status symbols; false (and told) when the scores
 // cannot stand or the user gives up.
 bool decider_bout_poule(const BoutPoule& p, const ScoreLu& a, const ScoreLu& d, int limite,
-                        bool vide, bool& en_cours, int& r, Alo*& sym1, Alo*& sym2) {
+                        bool vide, bool recu, bool& en_cours, int& r, Alo*& sym1, Alo*& sym2) {
   if (a.statut && d.statut) {
     r = -1;
     sym1 = a.symbole;
@@ -495,7 +495,7 @@ bool decider_bout_poule(const BoutPoule& p, const ScoreLu& a, const ScoreLu& d, 
     attention(texte_maj("pas_vainqueur"));
     return false;
   }
-  if (r > 0) {
+  if (r > 0 && !recu) {
     bool garder = false;
     if (!confirmer_vainqueur(r == 1 ? p.t1 : p.t2, a.statut || d.statut, garder)) return false;
     if (garder) {
@@ -603,7 +603,7 @@ bool memoriser_match_poule(EtatSaisie& s) {
       int r = 0;  // 1 the higher place wins, 2 the lower, -1 both out, 0 none
       Alo* sym1 = nullptr;
       Alo* sym2 = nullptr;
-      if (!decider_bout_poule(p, a, d, limite, vide, en_cours, r, sym1, sym2)) return false;
+      if (!decider_bout_poule(p, a, d, limite, vide, s.recu, en_cours, r, sym1, sym2)) return false;
       // Checked and confirmed: the bout is written from here on, and only now is a fencer
       // who was out brought back into the pool (his withdrawal cells cleared).
       if (!a.statut && !d.statut) {

@@ -42,6 +42,9 @@ struct EtatSaisie {
   bool cartons_seuls = false;  // cards-only mode (piste windows without card reporting)
   bool decide = false;         // the loaded bout held a winner when loaded
   bool scores_fermes = false;  // the score fields are read-only
+  // A result received from an auxiliary station: its winner was decided where it was typed,
+  // so the main computer stores it without asking its operator to confirm.
+  bool recu = false;
   std::string score1, score2;
   Cartons cartons1, cartons2;
   // Outside cards-only mode: the piste and time fields and the video appeals; the referee

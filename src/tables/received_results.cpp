@@ -774,6 +774,7 @@ ResultatRecu appliquer_poule(Alo* ma) {
               "/" + f.tireur[1]);
     EtatSaisie s;
     s.sorte = sym("matchPoule");
+    s.recu = true;
     s.bout.valide = true;
     s.bout.tour = tour;
     s.bout.poule = numero_poule;

@@ -141,9 +141,11 @@ std::string match_en_xml(const BoutXml& b, const std::string& statut_match) {
            attr("Cartons" + sn, imprime(cartons)) + " " +
            attr("Lampes" + sn, imprime(nieme(b.liste, pos_lampes)));
   };
+  // The sender's address and UDP port (empty while the station has no endpoint open).
+  const int port = services_reseau().port_udp();
   std::string r = "    <Match " + attr("IP", services_reseau().premiere_ip_locale()) + " " +
-                  attr("Port", "") + " " + attr("PoulTab", poul_tab) + " " +
-                  attr("Numero", entier_ou_vide(b.numero)) + " " +
+                  attr("Port", port > 0 ? std::to_string(port) : "") + " " +
+                  attr("PoulTab", poul_tab) + " " + attr("Numero", entier_ou_vide(b.numero)) + " " +
                   attr("NumAssaut", entier_ou_vide(b.num_assaut)) + " " + attr("Piste", b.piste) +
                   " " + attr("Heure", b.heure) + "\r\n";
   r += "        " + attr("Arbitres", liste_cles(get_prop(b.match, sym("arbitre")))) + " " +

@@ -249,6 +249,29 @@ TEST(EnvoiResultats, TeamAndEntityDocumentsWaitForTheirEcho) {
   EXPECT_EQ(b.aux.nb_non_acquittes(), 0u);
 }
 
+// The piste window's finished count goes on counting the acknowledged bouts once the
+// register, all acknowledged, is emptied into the dropped total.
+TEST(EnvoiResultats, TheFinishedCountKeepsTheAcknowledgedBouts) {
+  Banc b;
+  b.aux.mode_udp = true;
+  std::vector<std::string> envoyes;
+  b.aux.envoyer_udp = [&](const std::string&, int, const std::string& t) { envoyes.push_back(t); };
+  b.aux.envoyer_resultat(bout_poule(1, 1, 2, "1", 5, 3));
+  b.aux.envoyer_resultat(bout_poule(1, 1, 3, "1", 5, 2));
+  ASSERT_EQ(envoyes.size(), 2u);
+  b.aux.traiter_accuse(ETIQUETTE_ACCUSE_FIN_MATCH + envoyes[0].substr(11));
+  // One still waits: the register keeps both entries.
+  EXPECT_EQ(b.aux.compter_termines(), 2);
+  EXPECT_EQ(b.aux.termines_sans_ak.size(), 2u);
+  b.aux.traiter_accuse(ETIQUETTE_ACCUSE_FIN_MATCH + envoyes[1].substr(11));
+  EXPECT_EQ(b.aux.compter_termines(), 2);
+  EXPECT_TRUE(b.aux.termines_sans_ak.empty());
+  EXPECT_EQ(b.aux.termines_retires, 2);
+  b.aux.envoyer_resultat(bout_poule(1, 2, 3, "1", 5, 4));
+  EXPECT_EQ(b.aux.compter_termines(), 3);
+  EXPECT_EQ(b.aux.nb_non_acquittes(), 1u);
+}
+
 TEST(EnvoiResultats, PurgeDropsOnlyUnfinishedBoutsThatANewerDocumentSupersedes) {
   Banc b;
   b.aux.mode_udp = true;
@@ -467,6 +490,25 @@ TEST(ReceptionResultats, FilesDepositedWhileTheMainTimerStallsAreAllReadOnce) {
   for (auto& [k, n] : b.applications) EXPECT_EQ(n, 1) << k;
 }
 
+// The folder an auxiliary's opening makes ("resultats") and the one an older sender made
+// ("Resultats") are two folders where the file system tells cases apart: the sender deposits
+// into the one there is, and the main computer reads both.
+TEST(ReceptionResultats, ResultsFoldersAreFoundWhateverTheCaseOfTheirName) {
+  Banc b;
+  b.ppal.charger_au_premier_passage = [](size_t) { return true; };
+  std::filesystem::create_directories(b.dossier + "/resultats");
+  b.aux.envoyer_resultat(bout_poule(4, 1, 2, "1", 5, 1));
+  EXPECT_EQ(lister_fichiers(b.dossier + "/resultats", "*.xml").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(b.dossier + "/Resultats"));
+  std::filesystem::create_directories(b.dossier + "/Resultats");
+  ASSERT_TRUE(ecrire_fichier_sur(b.dossier + "/Resultats/000000007.xml",
+                                 bout_poule(4, 1, 3, "1", 5, 2) + "\r\n"));
+  EXPECT_EQ(b.ppal.lire_fichiers(b.dossier), 2);
+  EXPECT_EQ(b.applications, (std::map<std::string, int>{{"4:1-2", 1}, {"4:1-3", 1}}));
+  EXPECT_TRUE(lister_fichiers(b.dossier + "/resultats", "*.xml").empty());
+  EXPECT_TRUE(lister_fichiers(b.dossier + "/Resultats", "*.xml").empty());
+}
+
 TEST(ModeEnvoi, BadAddressesLeaveFileDeposit) {
   struct Cas {
     const char* ip;
@@ -610,6 +652,49 @@ TEST_F(Recuperation, TheBoutsTakenOneByOneOrAllWaitForTheMainComputerAgain) {
                 " 3 DURAND 5/3 MARTIN5\r...\r"
                 "Do you want to recover all or some of these matches?");
   EXPECT_EQ(posees().at(1).texte, "Do you want to recover them all?");
+}
+
+// A crash right after a bout is typed loses nothing: the bout is in the recovery file as soon
+// as it is sent, before any saving step of the timer.
+TEST_F(Recuperation, ABoutSentIsInTheRecoveryFileAtOnce) {
+  PointReseau point;
+  ServicesReseauStation station(point);
+  EnvoiResultats& e = envoi_resultats();
+  // What the sender reaches, stood in for this test (an earlier one may have wired it to an
+  // endpoint that is gone).
+  const bool avec_thread = e.avec_thread;
+  const auto envoyer_udp = e.envoyer_udp;
+  const auto ip_locale = e.ip_locale;
+  const auto port_local = e.port_local;
+  e.avec_thread = false;
+  std::vector<std::string> envoyes;
+  e.envoyer_udp = [&](const std::string&, int, const std::string& t) { envoyes.push_back(t); };
+  e.ip_locale = [] { return std::string("127.0.0.1"); };
+  e.port_local = [] { return 50103; };
+  const std::string chemin = chemin_matchs_sans_ak();
+  auto gardes = [&] {
+    std::string quand;
+    return EnvoiResultats::documents_recuperes(lire_fichier(chemin).value_or(""), true, quand);
+  };
+  const std::string d = bout_poule(3, 1, 2, "1", 5, 0, "DURAND", "MARTIN2");
+  station.envoyer_resultat_au_principal(d);
+  EXPECT_EQ(envoyes.size(), 1u);
+  ASSERT_EQ(gardes().size(), 1u);
+  EXPECT_EQ(attribut_document(gardes()[0], "Nom2"), "MARTIN2");
+  EXPECT_FALSE(e.modifie);
+  // Registered by the bout writers beside the sending: the same.
+  station.ajouter_non_acquitte(bout_poule(3, 1, 3, "1", 5, 1, "DURAND", "MARTIN3"));
+  EXPECT_EQ(gardes().size(), 2u);
+  // Put back in progress, the bout leaves the file; none left, the file goes.
+  station.envoyer_resultat_au_principal(bout_poule(3, 1, 2, "0", 2, 0, "DURAND", "MARTIN2"));
+  ASSERT_EQ(gardes().size(), 1u);
+  EXPECT_EQ(attribut_document(gardes()[0], "Nom2"), "MARTIN3");
+  station.envoyer_resultat_au_principal(bout_poule(3, 1, 3, "i", 0, 0, "DURAND", "MARTIN3"));
+  EXPECT_FALSE(fichier_existe(chemin));
+  e.avec_thread = avec_thread;
+  e.envoyer_udp = envoyer_udp;
+  e.ip_locale = ip_locale;
+  e.port_local = port_local;
 }
 
 TEST_F(Recuperation, OnlyANetworkAuxiliaryInUdpModeIsOfferedTheBoutsOfItsPhase) {

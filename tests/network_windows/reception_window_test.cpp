@@ -4,12 +4,16 @@
 // the menu; the dialog refusing a bad address and taking a good one. Offscreen screenshots of
 // both.
 #include "base/texts.h"
+#include "entities/entity_fixture.h"
+#include "entities/windows/table_window.h"
 #include "lang/objects.h"
 #include "network/network_services.h"
 #include "network/windows/reception_window.h"
 #include "network/windows/send_mode_window.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
+#include "referees_pistes/piste.h"
+#include "referees_pistes/piste_table_view.h"
 #include "support/field_typing.h"
 #include "support/language_setup.h"
 #include "support/modal_window.h"
@@ -24,6 +28,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace valdore {
 namespace {
@@ -194,6 +200,56 @@ TEST(FenetreModeEnvoi, RefusesABadAddressAndTakesAGoodOne) {
   envoi_resultats().mode_udp = false;
   installer_interaction(nullptr);
   installer_dialogues(nullptr);
+}
+
+// The piste window as the sending-mode dialog sees it: only the sending mode's caption.
+class VuePistesModeEnvoi : public VueTablePistes {
+ public:
+  std::string mode;
+  void afficher_mode_envoi(const std::string& legende) override { mode = legende; }
+  void afficher_panneau_piste(const EtatPanneauPiste&) override {}
+  void cacher_panneau_piste() override {}
+  void effacer_etat_appareil() override {}
+  void ecrire_console(const std::vector<LigneConsolePiste>&) override {}
+  void colorer_console(Couleur) override {}
+  void vider_console() override {}
+  void afficher_erreurs_cyrano(int) override {}
+  void afficher_protocole(const std::string&, Couleur) override {}
+  void montrer_arret_simulation(bool) override {}
+  bool prendre_choix_tous() override { return false; }
+  int identifiant_choisi() const override { return 0; }
+  void cocher_element(const std::string&, bool) override {}
+  void montrer_element(const std::string&, bool) override {}
+  bool est_element_cette_piste(const std::string&) const override { return false; }
+  void activer_element_cette_piste(const std::string&, bool) override {}
+};
+
+using ModeEnvoiPistes = essai::TablesEssai;
+
+// The mode taken by OK is written on the piste window.
+TEST_F(ModeEnvoiPistes, TheModeTakenShowsOnThePisteWindow) {
+  const std::unique_ptr<TFicheEntites> pistes(creer_fiche_table(StrToSym("piste"), 10, 20));
+  ASSERT_EQ(table_pistes(), pistes.get());
+  VuePistesModeEnvoi vue;
+  attacher_vue_table_pistes(*pistes, &vue);
+  envoi_resultats().mode_udp = false;
+  DialoguesQt dialogues;
+  installer_dialogues(&dialogues);
+  TFicheModeEnvoi f;
+  int resultat = -1;
+  ASSERT_TRUE(essai::agir_sur_fenetre<TFicheModeEnvoi>(
+      [&] { resultat = f.choisir(); },
+      [&](DialogueFicheQt& dq, TFicheModeEnvoi& w) {
+        const QList<QRadioButton*> boutons =
+            dq.widget_de(w.RadioGroupMode)->findChildren<QRadioButton*>();
+        ASSERT_EQ(boutons.size(), 2);
+        QTest::mouseClick(boutons[0], Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+        QApplication::processEvents();
+        essai::cliquer_bouton(dq, w.Button1);
+      }));
+  EXPECT_EQ(resultat, resultats::ok);
+  EXPECT_EQ(vue.mode, texte_maj("mode_envoi") + " : " + texte("depot_fichiers"));
+  attacher_vue_table_pistes(*pistes, nullptr);
 }
 
 }  // namespace

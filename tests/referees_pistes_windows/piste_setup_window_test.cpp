@@ -18,6 +18,7 @@
 #include "referees_pistes/piste_screen.h"
 #include "referees_pistes/piste_status.h"
 #include "referees_pistes/piste_table_menus.h"
+#include "referees_pistes/piste_table_view.h"
 #include "referees_pistes/referees_pistes_services.h"
 #include "referees_pistes/windows/piste_setup_window.h"
 #include "referees_pistes/windows/piste_table_window.h"
@@ -71,6 +72,10 @@ class LiaisonNotee : public LiaisonAppareils {
   std::vector<std::string> envois;
   void raz_compteurs_simulation() override { ++raz; }
   void vider_resultats_non_acquittes() override { ++vidages; }
+  CompteursTermines termines{true, 0, 0};
+  CompteursTermines compter_termines() override { return termines; }
+  void raz_termines() override { ++raz_termines_; }
+  int raz_termines_ = 0;
   int nb_erreurs_cyrano() override { return erreurs; }
   void raz_erreurs_cyrano() override { erreurs = 0; }
   int raz = 0, vidages = 0, erreurs = 0;
@@ -571,9 +576,38 @@ TEST_F(ParametragePistes, TheCounterButtonsTheConsoleAndTheSendingModeOfThePiste
   tic_table_pistes();
   qt.synchroniser();
   EXPECT_FALSE(qt.widget_de(c.BtnClearErrorCyr)->isVisible());
-  // The simulation counters; the finished matches not acknowledged dropped only on yes.
+  // The counts of the results sent by datagram, every tick; in file deposit they hide.
+  liaison_.termines = {true, 7, 2};
+  tic_table_pistes();
+  qt.synchroniser();
+  EXPECT_EQ(c.LabelFini.legende(), texte_maj("matches_termines") + ": 7");
+  EXPECT_EQ(c.LabelSansAR.legende(), texte("termine_sans_AR") + ": 2");
+  EXPECT_TRUE(qt.widget_de(c.BtnClearSansAR)->isVisible());
+  vue_table_pistes(t)->afficher_mode_envoi(texte_maj("mode_envoi") + " : " + texte("par_UDP"));
+  qt.synchroniser();
+  EXPECT_EQ(c.LabelModeEnvoi.legende(), texte_maj("mode_envoi") + " : " + texte("par_UDP"));
+  EXPECT_FALSE(essai::capturer(qt, "piste_table_result_counts").empty());
+  liaison_.termines = {true, 9, 0};
+  tic_table_pistes();
+  qt.synchroniser();
+  EXPECT_EQ(c.LabelFini.legende(), texte_maj("matches_termines") + ": 9");
+  EXPECT_EQ(c.LabelSansAR.legende(), "");
+  EXPECT_FALSE(qt.widget_de(c.BtnClearSansAR)->isVisible());
+  EXPECT_TRUE(qt.widget_de(c.ButtonRAZ)->isVisible());
+  liaison_.termines = {false, 0, 0};
+  tic_table_pistes();
+  qt.synchroniser();
+  for (Controle* k : std::initializer_list<Controle*>{&c.LabelFini, &c.LabelSansAR, &c.ButtonRAZ,
+                                                      &c.BtnClearSansAR})
+    EXPECT_FALSE(qt.widget_de(*k)->isVisible()) << k->nom();
+  liaison_.termines = {true, 9, 2};
+  tic_table_pistes();
+  qt.synchroniser();
+  // The simulation counters and the finished count; the finished matches not acknowledged
+  // dropped only on yes.
   essai::cliquer_bouton(qt, c.ButtonRAZ);
   EXPECT_EQ(liaison_.raz, 1);
+  EXPECT_EQ(liaison_.raz_termines_, 1);
   port_.reponses = {false, true};
   essai::cliquer_bouton(qt, c.BtnClearSansAR);
   EXPECT_EQ(liaison_.vidages, 0);

@@ -1,17 +1,25 @@
 // Results that are never lost, on two computers of a private namespace network
 // (support/network_namespaces.h): "PRINCIPAL" opens a 28-fencer competition from its home
 // page and, the first time, builds its formula and composes the pools of the first round by
-// clicks on its tabs; "TABLE-1" joins it as an auxiliary (found by discovery on its home
-// page, approved by the main computer's operator) and types the round's bouts in its match
-// entry window by keys and clicks, each one sent to the main computer as a datagram. Both
-// computers drop 10 % of their datagrams. Half-way the auxiliary's cable is pulled (every
-// datagram dropped) for a few bouts, and the auxiliary is killed once they are in its
-// recovery file; started again, it is offered them back, the operator accepts by clicks, and
-// it resends them before typing the rest. At the end the main computer's files, read again
-// by the program started anew, hold every bout typed, each in its pool with its score, and
-// nothing else; the auxiliary's register of unacknowledged results is empty. Each computer
-// is this test executable started again in its role (station_roles.h); skipped with a line
-// where the kernel refuses namespaces.
+// clicks on its tabs; "TABLE-1" types the round's bouts in its match entry window by keys and
+// clicks. Each computer is this test executable started again in its role
+// (station_roles.h); skipped with a line where the kernel refuses namespaces.
+//
+// By datagram: the auxiliary joins as the main computer's network client (found by
+// discovery on its home page); both computers drop 10 % of their datagrams. Half-way the
+// auxiliary's cable is pulled (every datagram dropped) for a few bouts, and the auxiliary is
+// killed right after the last one, which its recovery file already holds; started again, it
+// is offered them back, the operator accepts by clicks, and it resends them before typing
+// the rest.
+//
+// By file deposit: the auxiliary opens the main computer's folder as an auxiliary (the home
+// page's menu of the competition, file deposit chosen in the sending-mode dialog); half-way
+// the main computer's thread stalls for 10 s while bouts are deposited, and the auxiliary is
+// killed once they are in the folder; started again, it types the rest.
+//
+// At the end the main computer's files, read again by the program started anew, hold every
+// bout typed, each in its pool with its score, and nothing else.
+#include "base/texts.h"
 #include "competition/current_competition.h"
 #include "competition/folder_helpers.h"
 #include "competition/options.h"
@@ -19,7 +27,9 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "network/network_services.h"
+#include "network/result_documents.h"
 #include "network/result_sender.h"
+#include "network/windows/send_mode_window.h"
 #include "platform/os.h"
 #include "pools/pool_formula_view.h"
 #include "pools/pool_store.h"
@@ -34,15 +44,19 @@
 #include "tables/match_codes.h"
 #include "tables/match_entry_seam.h"
 #include "tables/windows/match_entry_window.h"
+#include "ui/dialog_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +65,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace valdore {
@@ -65,6 +80,8 @@ constexpr const char* COMPE = "VALDORE_ESSAI_COMPE";
 // file named by SIGNAL exists, "to fin" are typed too.
 constexpr const char* BOUTS = "VALDORE_ESSAI_BOUTS";
 constexpr const char* SIGNAL = "VALDORE_ESSAI_SIGNAL";
+// The main computer's stall: a file whose appearance holds its thread for 10 s.
+constexpr const char* CALAGE = "VALDORE_ESSAI_CALAGE";
 
 using essai::Bout;
 using essai::bouts_du_tour;
@@ -111,6 +128,19 @@ void principal(essai::ProgrammeStation& p) {
   if (::testing::Test::HasFatalFailure()) return;
   dire_resultats();
   dire("opened");
+  // The main computer's timer stalls for 10 s once the file named by CALAGE exists: its
+  // thread is held, nothing is read meanwhile.
+  const char* calage = std::getenv(CALAGE);
+  if (!calage || !*calage) return;
+  auto* arret = new QTimer(qApp);
+  QObject::connect(arret, &QTimer::timeout, [arret, chemin = std::string(calage)] {
+    if (!fichier_existe(chemin)) return;
+    arret->stop();
+    dire("stalled");
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    dire("running");
+  });
+  arret->start(100);
 }
 
 // Types the bouts [de, a) in the match entry window: the code, Enter, both scores, OK.
@@ -126,6 +156,8 @@ void taper_bouts(DialogueFicheQt& d, TFsaisieMatch& f, const std::vector<Bout>& 
          std::to_string(envoi_resultats().nb_non_acquittes()));
   }
 }
+
+void taper_le_tour(essai::ProgrammeStation& p);
 
 // The auxiliary: the main computer's competition clicked on the home page once discovery
 // lists it, the load followed to its end; then its bouts typed in the match entry window
@@ -146,6 +178,12 @@ void auxiliaire(essai::ProgrammeStation& p) {
       [&] { return client.chargement_complet() && etat_est("poules", "en_cours"); }, 300000));
   // The offer of the kept results comes at the end of the load: its answers first.
   essai::attendre_evenements([] { return false; }, 1000);
+  taper_le_tour(p);
+}
+
+// The bouts of the round typed in the match entry window opened from the competition menu:
+// those of BOUTS' first range, a pause, and once SIGNAL's file exists those of the second.
+void taper_le_tour(essai::ProgrammeStation& p) {
   const std::vector<Bout> bouts = bouts_du_tour();
   dire("loaded " + std::to_string(bouts.size()) + " register " +
        std::to_string(envoi_resultats().nb_non_acquittes()));
@@ -175,104 +213,214 @@ void auxiliaire(essai::ProgrammeStation& p) {
   dire("typed all");
 }
 
+// The operator of an auxiliary that opens the main computer's folder: the competition's menu
+// on the home page answered "open as an auxiliary", file deposit taken in the sending-mode
+// dialog, every other question answered yes (OK where it only informs), all by clicks.
+void repondre_en_auxiliaire_par_fichiers() {
+  auto* minuterie = new QTimer(qApp);
+  QObject::connect(minuterie, &QTimer::timeout, [] {
+    auto* d = dynamic_cast<DialogueFicheQt*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible()) return;
+    d->synchroniser();
+    if (auto* m = dynamic_cast<TFicheModeEnvoi*>(d->fiche())) {
+      const QList<QRadioButton*> b = d->widget_de(m->RadioGroupMode)->findChildren<QRadioButton*>();
+      if (b.size() != 2) return;
+      QTest::mouseClick(b[0], Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+      QApplication::processEvents();
+      dire("sending mode file deposit");
+      essai::cliquer_bouton(*d, m->Button1);
+      return;
+    }
+    auto* f = dynamic_cast<TFicheDialogue*>(d->fiche());
+    if (!f) return;
+    std::string texte;
+    for (const std::string& l : f->lignes()) texte += l + " | ";
+    dire("dialog " + texte);
+    // The menu of the competition's entry (its folder as the title): its second item, "open
+    // as an auxiliary".
+    const std::string dossier = dossier_de(std::getenv(COMPE));
+    if (f->RadioGroupChoix.visible() && texte.find(dossier) != std::string::npos) {
+      const QList<QRadioButton*> items =
+          d->widget_de(f->RadioGroupChoix)->findChildren<QRadioButton*>();
+      if (items.size() < 2) return;
+      dire("item " + items[1]->text().toStdString());
+      QTest::mouseClick(items[1], Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+      QApplication::processEvents();
+      d->synchroniser();
+    }
+    essai::cliquer_bouton(*d, f->btnOUI.visible() ? static_cast<Controle&>(f->btnOUI)
+                                                  : static_cast<Controle&>(f->btnOk));
+  });
+  minuterie->start(100);
+}
+
+// The auxiliary by file deposit: the main computer's folder (listed among its recent
+// competitions) opened as an auxiliary from the entry's menu on the home page, then its bouts
+// typed; each goes as a file into the folder's results folder.
+void auxiliaire_par_fichiers(essai::ProgrammeStation& p) {
+  const std::string fichier = std::getenv(COMPE);
+  fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(fichier))));
+  p.montrer();
+  repondre_en_auxiliaire_par_fichiers();
+  const int entree =
+      p.attendre_entree([&](const EntreeCompetition& e) { return e.chemin == fichier; }, 10000);
+  ASSERT_GE(entree, 0);
+  ASSERT_TRUE(p.cliquer_accueil("menu_competition", entree));
+  ASSERT_TRUE(essai::attendre_evenements(
+      [] { return competition_ouverte() && mode_auxiliaire() && etat_est("poules", "en_cours"); },
+      60000));
+  ASSERT_FALSE(envoi_resultats().mode_udp);
+  taper_le_tour(p);
+}
+
 // One computer of the test below, started by it in its namespace.
-TEST(ResultatsEspaces, DISABLED_Ordinateur) {
+TEST(ResultatsEspacesPoste, DISABLED_Ordinateur) {
   const char* role = std::getenv(ROLE);
   ASSERT_NE(role, nullptr);
   const std::string r = role;
   essai::ProgrammeStation p(false);
   if (r == "principal")
     principal(p);
+  else if (r == "fichiers")
+    auxiliaire_par_fichiers(p);
   else
     auxiliaire(p);
   if (::testing::Test::HasFatalFailure()) return;
-  // Runs on until the test ends it: the auxiliary's register written when it changes.
-  size_t vu = SIZE_MAX;
+  // Runs on until the test ends it: the auxiliary's register and its queue written when they
+  // change.
+  size_t vu = SIZE_MAX, en_file = SIZE_MAX;
   essai::attendre_evenements(
       [&] {
         const size_t n = envoi_resultats().nb_non_acquittes();
         if (r != "principal" && n != vu) dire("register " + std::to_string(vu = n));
+        const size_t f = envoi_resultats().file.taille();
+        if (r != "principal" && f != en_file) dire("queue " + std::to_string(en_file = f));
         return false;
       },
       600000);
 }
 
-// How many results documents the recovery file holds.
-int documents_gardes(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::stringstream t;
-  t << f.rdbuf();
-  const std::string s = t.str();
-  int n = 0;
-  for (size_t p = s.find("<Match "); p != std::string::npos; p = s.find("<Match ", p + 1)) ++n;
-  return n;
+// The bouts typed after the pause ("typed pool high low ...") that the recovery file does not
+// hold; empty when it holds them all.
+std::vector<std::string> bouts_non_gardes(const std::string& chemin,
+                                          const std::vector<std::string>& lignes) {
+  std::string quand;
+  const std::vector<std::string> docs =
+      EnvoiResultats::documents_recuperes(lire_fichier(chemin).value_or(""), true, quand);
+  std::vector<std::string> manquants;
+  bool apres_pause = false;
+  for (const std::string& l : lignes) {
+    apres_pause |= l == "paused";
+    if (!apres_pause || l.rfind("typed ", 0) != 0 || l == "typed all") continue;
+    std::string poule, h, b;
+    std::istringstream(l.substr(6)) >> poule >> h >> b;
+    const bool garde = std::any_of(docs.begin(), docs.end(), [&](const std::string& d) {
+      const std::string p1 = attribut_document(d, "Place1"), p2 = attribut_document(d, "Place2");
+      return attribut_document(d, "PoulTab") == poule &&
+             ((p1 == h && p2 == b) || (p1 == b && p2 == h));
+    });
+    if (!garde) manquants.push_back(l);
+  }
+  return manquants;
 }
 
-// Not run yet: every bout now leaves the auxiliary and the restarted auxiliary's register ends
-// empty, but the main computer's files, read again, hold 58 of the 65 bouts. The 7 missing
-// are the 5 typed while the cable was out (kept in the recovery file, offered and taken back
-// after the kill) and 2 of the first half (pool 3, places 3-1 and 4-1). Whether they are
-// acknowledged without being applied, or applied but not yet saved when the main computer is
-// stopped 2 s after the auxiliary, is still to be found. Run it with
-// --gtest_also_run_disabled_tests once they are held.
-TEST(ResultatsEspaces,
-     DISABLED_APoolRoundTypedOnAnAuxiliaryReachesTheMainComputerThroughLossAndAKill) {
-  essai::ReseauEspaces reseau;
-  std::string raison;
-  if (!reseau.creer(2, raison)) GTEST_SKIP() << "network namespaces: " << raison;
-  essai::DossierTemporaire d;
-  const std::string compe = d / "PRINCIPAL/config/Valdore/Competitions/Coupe";
-  const std::string fichier = essai::poser_station_diapo(d / "modeles", compe, 28);
-  // An empty formula and its tables, as a new competition has them.
-  {
-    std::ofstream(fichier, std::ios::binary | std::ios::app)
+// The two computers' network, the main computer's competition folder (28 fencers, an empty
+// formula) and the computers started in their roles.
+class ResultatsEspaces : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string raison;
+    if (!reseau_.creer(2, raison)) GTEST_SKIP() << "network namespaces: " << raison;
+    compe_ = d_ / "PRINCIPAL/config/Valdore/Competitions/Coupe";
+    fichier_ = essai::poser_station_diapo(d_ / "modeles", compe_, 28);
+    // An empty formula and its tables, as a new competition has them.
+    std::ofstream(fichier_, std::ios::binary | std::ios::app)
         << "(def ma_formule\r\n etat debut\r\n)  \r\n\r\n";
     for (const char* t : {"tour_de_poules", "suite_tableaux", "description_tableau"})
-      essai::poser_fichier(compe + "/" + t + ".txt", "\r\n");
+      essai::poser_fichier(compe_ + "/" + t + ".txt", "\r\n");
   }
-  const std::string exe = fs::read_symlink("/proc/self/exe").string();
-  const std::string signal = d / "suite";
-  auto lancer = [&](int i, const std::string& nom, const std::string& role,
-                    const std::string& bouts) {
+  std::unique_ptr<essai::ProgrammeLance> lancer(int i, const std::string& nom,
+                                                const std::string& role, const std::string& bouts) {
+    const std::string exe = fs::read_symlink("/proc/self/exe").string();
     return std::make_unique<essai::ProgrammeLance>(
-        reseau.commande(i, nom,
-                        {exe, "--gtest_filter=ResultatsEspaces.DISABLED_Ordinateur",
-                         "--gtest_also_run_disabled_tests"}),
+        reseau_.commande(i, nom,
+                         {exe, "--gtest_filter=ResultatsEspacesPoste.DISABLED_Ordinateur",
+                          "--gtest_also_run_disabled_tests"}),
         std::map<std::string, std::string>{{ROLE, role},
-                                           {COMPE, fichier},
+                                           {COMPE, fichier_},
                                            {BOUTS, bouts},
-                                           {SIGNAL, signal},
-                                           {"XDG_CONFIG_HOME", d / (nom + "/config")}});
-  };
-  auto principal = lancer(0, "PRINCIPAL", "principal", "");
-  ASSERT_TRUE(principal->attendre("opened", 60000)) << principal->tout();
-  const std::string au_debut = principal->ligne("results ");
-  ASSERT_EQ(au_debut.rfind("results 0 of ", 0), 0u) << principal->tout();
-  const int total = std::atoi(au_debut.c_str() + 13);
-  ASSERT_GE(total, 42) << principal->tout();
-  ASSERT_TRUE(reseau.perte(0, 10) && reseau.perte(1, 10)) << "nft refuses the loss rules";
+                                           {SIGNAL, signal_},
+                                           {CALAGE, calage_},
+                                           {"XDG_CONFIG_HOME", d_ / (nom + "/config")}});
+  }
+  // The main computer started, its round composed: the number of the round's bouts.
+  int ouvrir_principal() {
+    principal_ = lancer(0, "PRINCIPAL", "principal", "");
+    EXPECT_TRUE(principal_->attendre("opened", 60000)) << principal_->tout();
+    const std::string au_debut = principal_->ligne("results ");
+    EXPECT_EQ(au_debut.rfind("results 0 of ", 0), 0u) << principal_->tout();
+    return au_debut.size() > 13 ? std::atoi(au_debut.c_str() + 13) : 0;
+  }
+  // The main computer stopped and its files read by the program started again: what it
+  // holds of the round, one line per bout.
+  std::multiset<std::string> tenus_apres_relance() {
+    principal_->attendre("-", 2000);
+    principal_->arreter();
+    principal_ = lancer(0, "PRINCIPAL", "principal", "");
+    EXPECT_TRUE(principal_->attendre("opened", 180000)) << principal_->tout();
+    std::multiset<std::string> tenus;
+    for (const std::string& l : principal_->lignes)
+      if (l.rfind("held ", 0) == 0) tenus.insert(l.substr(5));
+    return tenus;
+  }
 
+  essai::ReseauEspaces reseau_;
+  essai::DossierTemporaire d_;
+  std::string compe_, fichier_;
+  const std::string signal_ = d_ / "suite", calage_ = d_ / "calage";
+  std::unique_ptr<essai::ProgrammeLance> principal_;
+};
+
+// What the auxiliaries typed ("typed pool high low s1 s2 ..."), as the main computer's lines
+// of held results write them.
+std::set<std::string> bouts_tapes(const std::vector<const essai::ProgrammeLance*>& stations) {
+  std::set<std::string> tapes;
+  for (const auto* p : stations)
+    for (const std::string& l : p->lignes)
+      if (l.rfind("typed ", 0) == 0 && l != "typed all") {
+        int poule = 0, h = 0, b = 0, s1 = 0, s2 = 0;
+        std::istringstream(l.substr(6)) >> poule >> h >> b >> s1 >> s2;
+        tapes.insert(std::to_string(poule) + " " + std::to_string(h) + " " + std::to_string(b) +
+                     " (v " + std::to_string(s1) + ") (d " + std::to_string(s2) + ")");
+      }
+  return tapes;
+}
+
+TEST_F(ResultatsEspaces, APoolRoundTypedOnAnAuxiliaryReachesTheMainComputerThroughLossAndAKill) {
+  const int total = ouvrir_principal();
+  ASSERT_GE(total, 42) << principal_->tout();
+  ASSERT_TRUE(reseau_.perte(0, 10) && reseau_.perte(1, 10)) << "nft refuses the loss rules";
   // The first part of the round, then a few bouts while the auxiliary's cable is out.
   const int moitie = total / 2, coupure = moitie + 5;
   auto aux = lancer(1, "TABLE-1", "auxiliaire",
                     "0 " + std::to_string(moitie) + " " + std::to_string(coupure));
-  ASSERT_TRUE(aux->attendre("paused", 300000)) << aux->tout() << principal->tout();
+  ASSERT_TRUE(aux->attendre("paused", 300000)) << aux->tout() << principal_->tout();
   const std::string recuperation = aux->ligne("recovery ").substr(9);
   ASSERT_FALSE(recuperation.empty()) << aux->tout();
-  ASSERT_TRUE(reseau.perte(1, 100));
-  essai::poser_fichier(signal, "");
+  ASSERT_TRUE(reseau_.perte(1, 100));
+  essai::poser_fichier(signal_, "");
   ASSERT_TRUE(aux->attendre("typed all", 120000)) << aux->tout();
-  // Killed as a crash kills it once the bouts it could not send are kept in its file.
-  for (int i = 0; i < 200 && documents_gardes(recuperation) < 5; ++i) aux->attendre("-", 100);
-  ASSERT_GE(documents_gardes(recuperation), 5) << aux->tout();
+  // Killed as a crash kills it, right after the last bout: the bouts it could not send are
+  // already in its recovery file.
   aux->tuer();
-  const long perdus_avant = reseau.perdus(1);
-  ASSERT_TRUE(reseau.perte(1, 10));
+  EXPECT_EQ(bouts_non_gardes(recuperation, aux->lignes), std::vector<std::string>()) << aux->tout();
+  const long perdus_avant = reseau_.perdus(1);
+  ASSERT_TRUE(reseau_.perte(1, 10));
 
   // Started again: it is offered the kept bouts, takes them, resends them and types the rest.
   auto relance = lancer(1, "TABLE-1", "auxiliaire",
                         std::to_string(coupure) + " " + std::to_string(total) + " 0");
-  ASSERT_TRUE(relance->attendre("typed all", 300000)) << relance->tout() << principal->tout();
+  ASSERT_TRUE(relance->attendre("typed all", 300000)) << relance->tout() << principal_->tout();
   bool offerts = false;
   for (const std::string& l : relance->lignes)
     offerts |=
@@ -286,30 +434,61 @@ TEST(ResultatsEspaces,
   }
   EXPECT_TRUE(vide) << relance->tout();
   // The loss was real.
-  EXPECT_GT(reseau.perdus(0), 0);
-  EXPECT_GT(perdus_avant + reseau.perdus(1), 0);
+  EXPECT_GT(reseau_.perdus(0), 0);
+  EXPECT_GT(perdus_avant + reseau_.perdus(1), 0);
 
   // The main computer's files, read by the program started again: every bout typed, in its
   // pool with its score, and none other.
-  std::set<std::string> tapes;
-  for (const auto* p : {aux.get(), relance.get()})
-    for (const std::string& l : p->lignes)
-      if (l.rfind("typed ", 0) == 0 && l != "typed all") {
-        int poule = 0, h = 0, b = 0, s1 = 0, s2 = 0;
-        std::istringstream(l.substr(6)) >> poule >> h >> b >> s1 >> s2;
-        tapes.insert(std::to_string(poule) + " " + std::to_string(h) + " " + std::to_string(b) +
-                     " (v " + std::to_string(s1) + ") (d " + std::to_string(s2) + ")");
-      }
+  const std::set<std::string> tapes = bouts_tapes({aux.get(), relance.get()});
   EXPECT_EQ(static_cast<int>(tapes.size()), total);
   relance->arreter();
-  principal->attendre("-", 2000);
-  principal->arreter();
-  principal = lancer(0, "PRINCIPAL", "principal", "");
-  ASSERT_TRUE(principal->attendre("opened", 180000)) << principal->tout();
-  std::multiset<std::string> tenus;
-  for (const std::string& l : principal->lignes)
-    if (l.rfind("held ", 0) == 0) tenus.insert(l.substr(5));
-  EXPECT_EQ(tenus, std::multiset<std::string>(tapes.begin(), tapes.end())) << principal->tout();
+  EXPECT_EQ(tenus_apres_relance(), std::multiset<std::string>(tapes.begin(), tapes.end()))
+      << principal_->tout();
+}
+
+// The same round by file deposit into the main computer's results folder: the auxiliary opens
+// the main computer's folder as an auxiliary; half-way the main computer's timer stalls for
+// 10 s while bouts are deposited, and the auxiliary is killed once they are in the folder;
+// started again, it types the rest. The main computer reads every file once and deletes it.
+TEST_F(ResultatsEspaces, APoolRoundDepositedAsFilesReachesTheMainComputerThroughAStallAndAKill) {
+  const int total = ouvrir_principal();
+  ASSERT_GE(total, 42) << principal_->tout();
+  const int moitie = total / 2, calee = moitie + 5;
+  auto aux =
+      lancer(1, "TABLE-1", "fichiers", "0 " + std::to_string(moitie) + " " + std::to_string(calee));
+  ASSERT_TRUE(aux->attendre("paused", 300000)) << aux->tout() << principal_->tout();
+  EXPECT_NE(aux->ligne("sending mode "), "") << aux->tout();
+  essai::poser_fichier(calage_, "");
+  ASSERT_TRUE(principal_->attendre("stalled", 10000)) << principal_->tout();
+  essai::poser_fichier(signal_, "");
+  ASSERT_TRUE(aux->attendre("typed all", 120000)) << aux->tout();
+  // Killed once its queue is empty: the files are in the folder, unread by the stalled main
+  // computer.
+  ASSERT_TRUE(aux->attendre("queue 0", 30000)) << aux->tout();
+  aux->tuer();
+  // The files waiting in the results folders (whatever the case of their names).
+  auto en_attente = [&] {
+    size_t n = 0;
+    for (const std::string& r : dossiers_resultats(compe_)) n += lister_fichiers(r, "*.xml").size();
+    return n;
+  };
+  EXPECT_GT(en_attente(), 0u);
+  ASSERT_TRUE(principal_->attendre("running", 20000)) << principal_->tout();
+
+  auto relance =
+      lancer(1, "TABLE-1", "fichiers", std::to_string(calee) + " " + std::to_string(total) + " 0");
+  ASSERT_TRUE(relance->attendre("typed all", 300000)) << relance->tout() << principal_->tout();
+  ASSERT_TRUE(relance->attendre("queue 0", 30000)) << relance->tout();
+  // Every file read and deleted; none put aside as unreadable.
+  for (int i = 0; i < 300 && en_attente() > 0; ++i) principal_->attendre("-", 100);
+  EXPECT_EQ(en_attente(), 0u) << principal_->tout();
+  for (const std::string& r : dossiers_resultats(compe_))
+    EXPECT_FALSE(fs::exists(r + "/erreurs") && !fs::is_empty(r + "/erreurs")) << r;
+  const std::set<std::string> tapes = bouts_tapes({aux.get(), relance.get()});
+  EXPECT_EQ(static_cast<int>(tapes.size()), total);
+  relance->arreter();
+  EXPECT_EQ(tenus_apres_relance(), std::multiset<std::string>(tapes.begin(), tapes.end()))
+      << principal_->tout();
 }
 
 }  // namespace

@@ -216,7 +216,10 @@ TEST_F(Bouts, RefusedCodesAreShown) {
 class ReseauEssai : public ServicesReseau {
  public:
   std::vector<std::string> envoyes, attente;
+  int port = -1;
   bool envoi_resultats_udp() override { return true; }
+  std::string premiere_ip_locale() override { return "10.1.2.3"; }
+  int port_udp() override { return port; }
   void envoyer_resultat_au_principal(const std::string& t) override { envoyes.push_back(t); }
   void ajouter_non_acquitte(const std::string& d) override { attente.push_back(d); }
   void oter_non_acquitte(const std::string& poul_tab, int numero) override {
@@ -278,6 +281,21 @@ TEST_F(Bouts, ReservedCharactersOfAttributesComeBackAsTyped) {
   b.liste = liste(1);
   const std::string e = match_en_xml(b, "i");
   EXPECT_NE(e.find("Nom1=\"O&quot;Neil &amp; &lt;Co&gt;\""), std::string::npos);
+}
+
+TEST_F(Bouts, TheElementNamesTheSendersAddressAndUdpPort) {
+  ReseauEssai reseau;
+  installer_services_reseau(&reseau);
+  BoutXml b;
+  b.nom_tableau = StrToSym("a8");
+  b.tireur1 = t_[0];
+  b.tireur2 = t_[7];
+  b.liste = liste(1);
+  // Without an endpoint open the port stays empty.
+  EXPECT_EQ(match_en_xml(b, "i").rfind("    <Match IP=\"10.1.2.3\" Port=\"\" PoulTab=", 0), 0u);
+  reseau.port = 50103;
+  EXPECT_EQ(match_en_xml(b, "i").rfind("    <Match IP=\"10.1.2.3\" Port=\"50103\" PoulTab=", 0),
+            0u);
 }
 
 // ---- cards and appeals ----

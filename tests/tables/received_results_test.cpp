@@ -468,8 +468,14 @@ class ReceptionPoules : public Reception {
 };
 
 TEST_F(ReceptionPoules, APoolBoutIsAppliedUnlessThePoolIsVerified) {
+  // The winner was decided on the auxiliary: the main computer's operator is not asked to
+  // confirm it (an answer "in progress" would store it unfinished while it is acknowledged).
+  port_.montres.clear();
+  port_.choix_faits = {2};
   ResultatRecu r = XML_to_poule_(bout("1"));
   ASSERT_TRUE(r.applique) << r.erreur;
+  EXPECT_TRUE(port_.montres.empty()) << port_.montres.front();
+  port_.choix_faits.clear();
   EXPECT_EQ(AloToStr(nieme(cellule_poule(p_, 2, 0), 0)), "v");
   EXPECT_EQ(EntToInt(nieme(cellule_poule(p_, 2, 0), 1)), 5);
   // Verified: the pool keeps its result, and the refusal names the sender.

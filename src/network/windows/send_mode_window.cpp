@@ -8,6 +8,8 @@
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "network/network_services.h"
+#include "referees_pistes/piste.h"
+#include "referees_pistes/piste_table_view.h"
 
 namespace valdore {
 
@@ -92,6 +94,11 @@ void TFicheModeEnvoi::valider() {
     attention(texte(faute));
     return;
   }
+  // The mode taken, on the piste window.
+  if (TFicheEntites* t = table_pistes())
+    if (VueTablePistes* v = vue_table_pistes(*t))
+      v->afficher_mode_envoi(texte_maj("mode_envoi") + " : " +
+                             texte(envoi_resultats().mode_udp ? "par_UDP" : "depot_fichiers"));
   fixer_option("EnvoiValdorePpalParThread", envoi_resultats().avec_thread ? sym_vrai() : nullptr);
   fixer_option("envois_valdore_ppal_par_UDP", envoi_resultats().mode_udp ? sym_vrai() : nullptr);
   enregistrer_options();

@@ -114,9 +114,10 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   LabelFini.fixer_position(4, 64);
   LabelRecus.fixer_position(200, 64);
   LabelSansAR.fixer_position(300, 64);
-  for (Controle* c :
-       std::initializer_list<Controle*>{&LabelFini, &LabelRecus, &LabelSansAR, &LabelEnvoyer,
-                                        &ComboQuandEnvoyer, &LabelID, &ComboID, &RadioGroupTous})
+  LabelModeEnvoi.fixer_position(450, 64);
+  for (Controle* c : std::initializer_list<Controle*>{
+           &LabelFini, &LabelRecus, &LabelSansAR, &LabelModeEnvoi, &LabelEnvoyer,
+           &ComboQuandEnvoyer, &LabelID, &ComboID, &RadioGroupTous})
     PanelBtnPistes.ajouter(*c);
   for (const ElementPiste& e : elements_piste) PopupMenuPistes.ajouter(e.nom, e.nom);
   for (Controle* p : std::initializer_list<Controle*>{&PanelBtnPistes, &PanelProtocole,
@@ -276,6 +277,17 @@ void CommandesPiste::montrer_element(const std::string& nom, bool visible) {
 
 void CommandesPiste::activer_element_cette_piste(const std::string& nom, bool actif) {
   if (ElementMenu* e = PopupMenu2.trouver(nom)) e->fixer_actif(actif);
+}
+
+void CommandesPiste::afficher_compteurs_envoi(bool visibles, const std::string& termines,
+                                              const std::string& sans_accuse,
+                                              bool effacer_visible) {
+  for (Controle* c : std::initializer_list<Controle*>{&LabelFini, &LabelSansAR, &ButtonRAZ})
+    c->fixer_visible(visibles);
+  BtnClearSansAR.fixer_visible(visibles && effacer_visible);
+  if (!visibles) return;
+  LabelFini.fixer_legende(termines);
+  LabelSansAR.fixer_legende(sans_accuse);
 }
 
 void traduire_commandes_piste(CommandesPiste& p) {

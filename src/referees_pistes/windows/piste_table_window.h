@@ -37,7 +37,7 @@ class CommandesPiste : public TFicheEntites::Extension, public VueTablePistes {
       BtnDecon{"BtnDecon"}, BtnLancerPistesSelect{"BtnLancerPistesSelect"},
       Check1par_s{"Check1par_s"}, BtnMenuPistes{"BtnMenuPistes"};
   Etiquette LabelFini{"LabelFini"}, LabelEnvoyer{"LabelEnvoyer"}, LabelRecus{"LabelRecus"},
-      LabelSansAR{"LabelSansAR"}, LabelID{"LabelID"};
+      LabelSansAR{"LabelSansAR"}, LabelID{"LabelID"}, LabelModeEnvoi{"LabelModeEnvoi"};
   ListeDeroulante ComboQuandEnvoyer{"ComboQuandEnvoyer"}, ComboID{"ComboID"};
   GroupeRadio RadioGroupTous{"RadioGroupTous"};
   Menu PopupMenuPistes{"PopupMenuPistes"};
@@ -82,6 +82,11 @@ class CommandesPiste : public TFicheEntites::Extension, public VueTablePistes {
     return PopupMenu2.trouver(nom) != nullptr;
   }
   void activer_element_cette_piste(const std::string& nom, bool actif) override;
+  void afficher_compteurs_envoi(bool visibles, const std::string& termines,
+                                const std::string& sans_accuse, bool effacer_visible) override;
+  void afficher_mode_envoi(const std::string& legende) override {
+    LabelModeEnvoi.fixer_legende(legende);
+  }
 
  private:
   void construire_panneau_piste();
