@@ -227,6 +227,9 @@ class ServicesWeb {
   virtual bool telecommande() { return false; }
   virtual std::string session_diffusion() { return {}; }
   virtual std::string id_systeme_diffusion() { return {}; }
+  // The password digest that the broadcast system accepted (empty when not connected): every
+  // request that changes the service's data carries it.
+  virtual std::string empreinte_diffusion() { return {}; }
   // The remote visibility order ("0": minimised, else visible) and whether the remote
   // visibility management is on; the connection was just made (visibility not reported yet).
   virtual std::string ordre_visibilite() { return "1"; }

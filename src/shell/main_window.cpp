@@ -955,7 +955,8 @@ void TFicheAppli::signaler_visibilite() {
   const std::string reponse = t.get_direct(
       base + "/prog/disp_set_display_info.php?System=" + encoder_url(w.id_systeme_diffusion()) +
       "&Computer=" + encoder_url(nom_ordinateur()) +
-      "&Session=" + encoder_url(w.session_diffusion()) + "&Visible=1");
+      "&Session=" + encoder_url(w.session_diffusion()) + "&Visible=1" +
+      "&Pass=" + encoder_url(w.empreinte_diffusion()));
   if (reponse.empty() || reponse.find("false") != std::string::npos) attention("ERROR: " + reponse);
 }
 

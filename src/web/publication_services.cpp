@@ -4,6 +4,7 @@
 #include "base/texts.h"
 #include "competition/current_competition.h"
 #include "lang/objects.h"
+#include "platform/os.h"
 
 #include <utility>
 
@@ -14,6 +15,11 @@ ServicesPublicationWeb::ServicesPublicationWeb() : pages_(connexion_web(), file_
   file_.connecte = [] { return connexion_web().etat().connecte.load(); };
   file_.texte_cle = [](const std::string& k) { return texte(k); };
   ConnexionWeb& c = connexion_web();
+  ClientDiffusion::Crochets& d = client_diffusion().crochets;
+  d.adresse_service = [] { return connexion_web().url_service_web(); };
+  d.empreinte = [](const std::string& m) { return digest_mot_de_passe(m, cle_digest()); };
+  d.nom_ordinateur = [] { return nom_ordinateur(); };
+  d.poste_affichage = [] { return mode_diapo(); };
   c.vider_files = [this] { file_.vider(); };
   c.publier_index_redirection = [this] { pages_.publier_index_redirection(); };
   pages_.activer_html = [] {

@@ -6,6 +6,7 @@
 // windows does it); without a window, montrer_fiche_http does nothing.
 #pragma once
 
+#include "web/broadcast.h"
 #include "web/page_publication.h"
 #include "web/published_pages.h"
 #include "web/request_queues.h"
@@ -63,6 +64,20 @@ class ServicesPublicationWeb : public ServicesWebPages {
   void publier_tireurs_si_besoin() override { pages_.publier_tireurs_si_besoin(); }
   std::string id_compe_web() override { return connexion().etat().id_brivo; }
   void competition_fermee() override;
+
+  // The broadcast system of display stations (web/broadcast.h).
+  bool connecte_diffusion() override { return client_diffusion().connecte(); }
+  bool telecommande() override { return client_diffusion().telecommande(); }
+  std::string session_diffusion() override { return client_diffusion().session(); }
+  std::string id_systeme_diffusion() override { return client_diffusion().systeme(); }
+  std::string empreinte_diffusion() override { return client_diffusion().empreinte(); }
+  void lancer_relecture_telecommande() override {
+    client_diffusion().lancer_relecture_telecommande();
+  }
+  bool suit_canal() override { return client_diffusion().canal_suivi() != 0; }
+  void lancer_suivi_canal() override { client_diffusion().lancer_suivi_canal(); }
+  bool changement_canal_en_attente() override { return client_diffusion().changement_en_attente(); }
+  void afficher_canal() override { client_diffusion().afficher_canal(false); }
 
   // The window's memos take the log lines, the window is shown, the window closes with the
   // competition and reloads its fields at its next showing (set by the window).
