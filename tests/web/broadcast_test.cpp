@@ -169,6 +169,15 @@ TEST_F(Diffusion, TheRemoteControlIsNotObeyedOutsideADisplayStation) {
   EXPECT_EQ(j.find("disp_get_display_info"), std::string::npos) << j;
 }
 
+TEST_F(Diffusion, AModelOfTheServiceIsChosenFromItsListAndShown) {
+  connecter();
+  port_.ajouter_reponse(ReponseScriptee::choisir(2));
+  client_.Loadamodel1Click();
+  EXPECT_EQ(port_.derniere().choix,
+            (std::vector<std::string>{"tableau_a >> Tableau A", "classement >> Ranking"}));
+  EXPECT_EQ(faits_, std::vector<std::string>{"modele classement"});
+}
+
 TEST(ReponsesDiffusion, RecordsCountOnlyWithTheirMarkersInOrder) {
   const std::vector<CanalDiffusion> c = lire_canaux(
       "junk|%*Number=12x|%*ChannelName= A |%*CompeId=C1|%*ModelName=m"
