@@ -18,6 +18,7 @@
 #include "lang/objects.h"
 #include "lang/values.h"
 #include "network/network_services.h"
+#include "photo_show/windows/photo_window.h"
 #include "platform/http.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
@@ -230,6 +231,20 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   // The menus of a program with no competition open.
   etat_menus_fermeture(true, true);
 }
+
+TFicheDiapoPhotosAppli& TFicheAppli::fiche_photos() {
+  if (!fiche_photos_) {
+    fiche_photos_ = std::make_unique<TFicheDiapoPhotosAppli>();
+    fiche_photos_->fenetre_principale = this;
+    fiche_photos_->placement = [] { return services_web().placement_demande(); };
+    fiche_photos_->Initialiser(dossier_cache_photos);
+  }
+  return *fiche_photos_;
+}
+
+bool TFicheAppli::photos_visibles() const { return fiche_photos_ && fiche_photos_->visible(); }
+
+void TFicheAppli::MenuPhotosClick() { fiche_photos().Montrer(); }
 
 TFicheAppli::~TFicheAppli() {
   pages_principales() = PagesPrincipales{};
@@ -451,6 +466,8 @@ void TFicheAppli::creer_menus_prevus() {
         init_captions();
       });
   Communication1->sur_clic = [this] { SessioncodeforValdoreSwitch1->fixer_visible(mode_diapo_); };
+  MenuPhotos =
+      &item(Communication1, "MenuPhotos", "", "Show photos", [this] { MenuPhotosClick(); });
   a_venir(Communication1, "ChercherAppliLancees1", "", "ChercherAppliLancees");
   a_venir(Communication1, "EnvoyerASKIPCONFIG1", "", "Envoyer ASKIPCONFIG");
   // Tables: the table windows of the open competition.

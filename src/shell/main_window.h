@@ -39,6 +39,8 @@ struct Onglet {
       : panneau(nom_onglet), page(nom_page), donnee(std::move(d)) {}
 };
 
+class TFicheDiapoPhotosAppli;
+
 class TFicheAppli : public Fiche, public FenetreApplication {
  public:
   // mode_diapo: the display-station program (DiapoValdore).
@@ -229,6 +231,14 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   };
   std::vector<ItemMenuPrevu> items_prevus;
   ElementMenu* SessioncodeforValdoreSwitch1 = nullptr;
+  // "Show photos": the photo slide show, modal.
+  ElementMenu* MenuPhotos = nullptr;
+  void MenuPhotosClick();
+  // The photo slide show window, made at its first showing (the first screen does not wait
+  // for it); its cache folder is "cacheDiapoPhotos" of the first resource folder.
+  TFicheDiapoPhotosAppli& fiche_photos();
+  bool photos_visibles() const;
+  std::string dossier_cache_photos;
   // The session code for the display selector (display station), shown in the caption.
   std::string code_session_switch;
   ElementMenu* ChangerModeFIE1 = nullptr;
@@ -291,6 +301,7 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   std::string titre_produit_;
   Couleur couleur_bandeau_ = couleurs::bleu;
   std::vector<std::unique_ptr<Onglet>> onglets_;
+  std::unique_ptr<TFicheDiapoPhotosAppli> fiche_photos_;
   Onglet* courant_ = nullptr;
   std::string donnee_courante_;
   MinuteriePrincipale minuterie_;

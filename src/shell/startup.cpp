@@ -508,7 +508,8 @@ void installer_fenetres_station(TFicheAppli& fiche) {
         [&fiche] { return std::pair<int, int>(fiche.gauche_fenetres(), fiche.haut_fenetres()); });
     reseau.decouverte().minimise = [&fiche] { return fiche.minimisee(); };
     // What the station shows, for the selector's list: the document window's type.
-    reseau.decouverte().document_visible = [] {
+    reseau.decouverte().document_visible = [&fiche] {
+      if (fiche.photos_visibles()) return std::string("Photos");
       Tfiche_imp* f = fenetre_documents();
       return f && f->visible() ? f->moteur().typedoc : std::string();
     };
@@ -562,6 +563,7 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     }
     creer_dossier(d.bannieres);
     creer_dossier(d.cache_photos);
+    fiche.dossier_cache_photos = d.cache_photos;
     fiche.fixer_position(0, 0);
     fiche.minuterie().regler_vitesse_timer(vitesse_timer_option());
     fiche.minuterie().periode_svg = periode_svg_option();
