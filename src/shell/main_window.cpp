@@ -41,6 +41,7 @@
 #include "tables/windows/tables_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
+#include "web/broadcast.h"
 #include "web/xhtml_pages.h"
 
 #include <algorithm>
@@ -242,6 +243,12 @@ TFicheDiapoPhotosAppli& TFicheAppli::fiche_photos() {
   return *fiche_photos_;
 }
 
+void TFicheAppli::maj_items_diffusion() {
+  // A model is loaded into a competition opened as the models' author.
+  Loadamodel1->fixer_actif(client_diffusion().connecte() && competition_ouverte() &&
+                           mode_createur_modeles());
+}
+
 bool TFicheAppli::photos_visibles() const { return fiche_photos_ && fiche_photos_->visible(); }
 
 void TFicheAppli::MenuPhotosClick() { fiche_photos().Montrer(); }
@@ -291,6 +298,17 @@ void TFicheAppli::creer_menus() {
     LanguePrincipale1->fixer_legende("Language (Langue) = " + nom_langue(SorteTextes::principale));
     LangueImprime1->fixer_legende("Language for reports = " + nom_langue(SorteTextes::documents));
   };
+  // The broadcast system of display stations: a channel followed, the remote control, a
+  // model of the service shown.
+  SeeAChannel1 = &Fichier1->ajouter("SeeAChannel1", "See a channel on the Broadcast System");
+  SeeAChannel1->sur_clic = [] { client_diffusion().SeeAChannel1Click(); };
+  ConnectRemoteControl1 = &Fichier1->ajouter("ConnectRemoteControl1", "Connect for remote control");
+  ConnectRemoteControl1->sur_clic = [] { client_diffusion().ConnectRemoteControl1Click(); };
+  Loadamodel1 = &Fichier1->ajouter("Loadamodel1", "Load a model on the internet server");
+  Loadamodel1->sur_clic = [] { client_diffusion().Loadamodel1Click(); };
+  for (ElementMenu* e : {SeeAChannel1, ConnectRemoteControl1, Loadamodel1})
+    e->fixer_visible(mode_diapo_);
+  Fichier1->sur_clic = [this] { maj_items_diffusion(); };
   Quitter1 = &Fichier1->ajouter("Quitter1", "");
   Quitter1->sur_clic = [this] { Quitter1Click(); };
   Mode1 = &MainMenu1.ajouter("Mode1", "");

@@ -231,6 +231,12 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   };
   std::vector<ItemMenuPrevu> items_prevus;
   ElementMenu* SessioncodeforValdoreSwitch1 = nullptr;
+  // File menu, display stations: the broadcast system's channel, remote control and models;
+  // "Load a model" is enabled when the file menu opens (maj_items_diffusion).
+  ElementMenu *SeeAChannel1 = nullptr, *ConnectRemoteControl1 = nullptr, *Loadamodel1 = nullptr;
+  void maj_items_diffusion();
+  // Quitter: ends the program (the closing handler may refuse).
+  void Quitter1Click();
   // "Show photos": the photo slide show, modal.
   ElementMenu* MenuPhotos = nullptr;
   void MenuPhotosClick();
@@ -290,7 +296,6 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   void installer_taches_seconde_suite();
   void installer_taches_2s();
   void installer_taches_diapo();
-  void Quitter1Click();
   Onglet* ajouter_onglet(const std::string& suffixe, const std::string& donnee);
   std::string legende_onglet(const std::string& donnee) const;
   void traiter_get_client();

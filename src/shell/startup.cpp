@@ -94,6 +94,7 @@
 #include "tables/windows/who_starts_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
+#include "web/broadcast.h"
 #include "web/publication_services.h"
 #include "web/windows/publication_window.h"
 
@@ -486,6 +487,29 @@ void installer_fenetres_resultats(ServicesReseauStation& reseau) {
   };
 }
 
+namespace {
+
+// The broadcast client's hooks: the competition open (by its web identifier, else its network
+// one), closed and opened from the web service as the main window does it, the channel's model
+// fetched and shown by the documents, the program's end, and the main window's captions.
+void brancher_diffusion(TFicheAppli& fiche) {
+  ClientDiffusion::Crochets& c = client_diffusion().crochets;
+  c.compe_ouverte = [&fiche] {
+    if (!competition_ouverte()) return std::string();
+    return fiche.id_web.empty() ? id_reseau_courant() : fiche.id_web;
+  };
+  c.fermer_compe = [] { return fermer_compe(false, false, false); };
+  c.ouvrir_compe = [&fiche](const std::string& id) { fiche.ouvrir_compe_internet(id); };
+  c.montrer_modele = [](const std::string& modele) {
+    services_documents().charger_modele_web_et_appliquer(modele, true);
+  };
+  c.quitter = [&fiche] { fiche.Quitter1Click(); };
+  c.rafraichir_legendes = [&fiche] { fiche.init_captions(); };
+  c.activer_visibilite = [] { services_web().fixer_gestion_visibilite(true); };
+}
+
+}  // namespace
+
 // What a station shows over its main window and answers the display selector with: the
 // minimise and restore of a display station, the loading and offers windows of an auxiliary
 // or display station, the results windows, and the main window's tabs moved by the data
@@ -519,6 +543,7 @@ void installer_fenetres_station(TFicheAppli& fiche) {
     };
     installer_fenetres_resultats(reseau);
   }
+  brancher_diffusion(fiche);
   // The data received from the main computer moves the main window's tabs: the pools or
   // tables tab opened as the phase starts, the tab shown refreshed.
   {

@@ -201,6 +201,11 @@ std::string ClientDiffusion::modele_montre() const {
   std::lock_guard<std::mutex> v(verrou_);
   return modele_montre_;
 }
+void ClientDiffusion::fixer_visible(char visible) {
+  std::lock_guard<std::mutex> v(verrou_);
+  visible_ = visible;
+}
+
 void ClientDiffusion::fixer_canal_voulu(const std::string& voulu) {
   std::lock_guard<std::mutex> v(verrou_);
   canal_voulu_ = voulu;

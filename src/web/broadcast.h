@@ -145,6 +145,9 @@ class ClientDiffusion {
   char visible() const;
   std::string compe_montree() const;
   std::string modele_montre() const;
+  // The visibility as this station takes it (a restore by the user makes it '1'), until the
+  // next read of the remote state.
+  void fixer_visible(char visible);
   // Stops (or asks again) the following of the channel: "0" stops it.
   void fixer_canal_voulu(const std::string& voulu);
 

@@ -3,6 +3,7 @@
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "documents/display_scripts.h"
 #include "lang/objects.h"
 #include "platform/os.h"
 
@@ -20,6 +21,16 @@ ServicesPublicationWeb::ServicesPublicationWeb() : pages_(connexion_web(), file_
   d.empreinte = [](const std::string& m) { return digest_mot_de_passe(m, cle_digest()); };
   d.nom_ordinateur = [] { return nom_ordinateur(); };
   d.poste_affichage = [] { return mode_diapo(); };
+  // The display models of the broadcast system the station is connected to, fetched as the
+  // broadcast requests are.
+  SourceModelesWeb& m = source_modeles_web();
+  m.get = [](const std::string& a) {
+    const auto& g = client_diffusion().crochets.get;
+    return g ? g(a) : std::string();
+  };
+  m.adresse_service = [] { return connexion_web().url_service_web(); };
+  m.systeme = [] { return client_diffusion().systeme(); };
+  m.codage = [] { return std::string("iso-8859-1"); };
   c.vider_files = [this] { file_.vider(); };
   c.publier_index_redirection = [this] { pages_.publier_index_redirection(); };
   pages_.activer_html = [] {

@@ -78,6 +78,20 @@ class ServicesPublicationWeb : public ServicesWebPages {
   void lancer_suivi_canal() override { client_diffusion().lancer_suivi_canal(); }
   bool changement_canal_en_attente() override { return client_diffusion().changement_en_attente(); }
   void afficher_canal() override { client_diffusion().afficher_canal(false); }
+  // The remote visibility of a remote-controlled display station (main thread only): the
+  // order is the visibility the service reports; the management is on from the remote
+  // connection until the user asks to stay visible.
+  std::string ordre_visibilite() override { return std::string(1, client_diffusion().visible()); }
+  void fixer_ordre_visibilite(const std::string& ordre) override {
+    client_diffusion().fixer_visible(ordre.empty() ? '1' : ordre[0]);
+  }
+  bool gestion_visibilite() override { return gestion_visibilite_; }
+  void fixer_gestion_visibilite(bool active) override {
+    gestion_visibilite_ = active;
+    vient_de_connecter_ = active;
+  }
+  bool vient_de_connecter() override { return vient_de_connecter_; }
+  void noter_visibilite_signalee() override { vient_de_connecter_ = false; }
 
   // The window's memos take the log lines, the window is shown, the window closes with the
   // competition and reloads its fields at its next showing (set by the window).
@@ -88,6 +102,7 @@ class ServicesPublicationWeb : public ServicesWebPages {
   int delai_entre_envois_s = 10;
 
  private:
+  bool gestion_visibilite_ = false, vient_de_connecter_ = false;
   FileEnvoiHttp file_;
   PublicationPages pages_;
   bool republication_demandee_ = false;
