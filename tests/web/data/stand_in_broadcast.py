@@ -5,6 +5,7 @@ the organism "nouveau" has none yet. The tests set its channels and the display 
 of its remote sessions through two requests of their own:
   GET /broadcast/channels?list=...     the channel list answered from then on, as given
   GET /broadcast/display?Session=S&info=...  the display information of the session S
+  GET /broadcast/model?Name=N&text=...      the text of the display model N
 The service's requests (GET, every value read with the standard parser):
   /prog/disp_connexion.php        Organisme, Pass, From: "no_reponse=1|..." connected,
                                   0 unknown organism, 5 bad password, 6 no broadcast system
@@ -16,6 +17,8 @@ The service's requests (GET, every value read with the standard parser):
   /prog/disp_set_display_info.php System, Computer, Session, Visible, Pass: refused without
                                   the digest
   /prog/disp_list_models.php      System, encoding: the model records
+  /prog/disp_get_model.php        System, Name, encoding: the model's text ("false|no such
+                                  model" for one never set)
 """
 import re
 
@@ -24,6 +27,7 @@ import web_service_stand_in as base
 CHANNELS = [""]
 DISPLAY = {}
 SESSIONS = set()
+MODEL_TEXTS = {}
 MODELS = "|%*Name=tableau_a|%*Title=Tableau A|%*Name=classement|%*Title=Ranking"
 
 
@@ -76,14 +80,20 @@ def list_channels(handler, url, body):
     handler.answer(text)
 
 
-def display_info(handler, url, body):
-    q = _system_query(handler, url, ("Computer", "Session"))
+def _answer_stored(handler, url, needed, table, key, missing):
+    """Answers the text the tests stored in the table under the query's key."""
+    q = _system_query(handler, url, needed)
     if q is None:
         return
     with base.LOCK:
-        info = DISPLAY.get(q["Session"], "false|no such session")
+        text = table.get(q[key], missing)
     handler.note("ok")
-    handler.answer(info)
+    handler.answer(text)
+
+
+def display_info(handler, url, body):
+    _answer_stored(handler, url, ("Computer", "Session"), DISPLAY, "Session",
+                   "false|no such session")
 
 
 def connect_remote(handler, url, body):
@@ -119,6 +129,18 @@ def list_models(handler, url, body):
     handler.answer(MODELS)
 
 
+def get_model(handler, url, body):
+    _answer_stored(handler, url, ("Name", "encoding"), MODEL_TEXTS, "Name",
+                   "false|no such model")
+
+
+def set_model(handler, url, body):
+    q = base.form(url.query) or {}
+    with base.LOCK:
+        MODEL_TEXTS[q.get("Name", "")] = q.get("text", "")
+    handler.answer("ok")
+
+
 def set_channels(handler, url, body):
     q = base.form(url.query) or {}
     with base.LOCK:
@@ -140,6 +162,8 @@ ROUTES = {
     ("GET", "/prog/disp_connect_remote.php"): connect_remote,
     ("GET", "/prog/disp_set_display_info.php"): set_display_info,
     ("GET", "/prog/disp_list_models.php"): list_models,
+    ("GET", "/prog/disp_get_model.php"): get_model,
     ("GET", "/broadcast/channels"): set_channels,
     ("GET", "/broadcast/display"): set_display,
+    ("GET", "/broadcast/model"): set_model,
 }
