@@ -239,6 +239,8 @@ TFicheDiapoPhotosAppli& TFicheAppli::fiche_photos() {
     fiche_photos_->fenetre_principale = this;
     fiche_photos_->placement = [] { return services_web().placement_demande(); };
     fiche_photos_->Initialiser(dossier_cache_photos);
+    // Written on each picture when a folder holds several: a setting, none by default.
+    fiche_photos_->legende_photos = Reglages::utilisateur().lire("Photos/legende_photos", "");
   }
   return *fiche_photos_;
 }

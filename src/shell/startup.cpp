@@ -42,6 +42,7 @@
 #include "network/windows/offers_window.h"
 #include "network/windows/reception_window.h"
 #include "network/windows/send_mode_window.h"
+#include "photo_show/windows/photo_window.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "platform/screen.h"
@@ -506,6 +507,9 @@ void brancher_diffusion(TFicheAppli& fiche) {
   c.quitter = [&fiche] { fiche.Quitter1Click(); };
   c.rafraichir_legendes = [&fiche] { fiche.init_captions(); };
   c.activer_visibilite = [] { services_web().fixer_gestion_visibilite(true); };
+  services_publication_web().outils_photos_fermes = [&fiche] {
+    if (fiche.photos_visibles()) fiche.fiche_photos().BtnFermerOutilsClick();
+  };
 }
 
 }  // namespace

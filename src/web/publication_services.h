@@ -91,6 +91,12 @@ class ServicesPublicationWeb : public ServicesWebPages {
     vient_de_connecter_ = active;
   }
   bool vient_de_connecter() override { return vient_de_connecter_; }
+  // The remote control's model asked with no document to show it: the photo slide show's
+  // tools are closed (start-up gives the window's command).
+  void fermer_outils_photos() override {
+    if (outils_photos_fermes) outils_photos_fermes();
+  }
+  std::function<void()> outils_photos_fermes;
   void noter_visibilite_signalee() override { vient_de_connecter_ = false; }
 
   // The window's memos take the log lines, the window is shown, the window closes with the

@@ -74,7 +74,10 @@ class CanalDiffusion : public ::testing::Test {
     client_diffusion().attendre();
     client_diffusion().reinitialiser();
     while (QWidget* p = QApplication::activePopupWidget()) p->close();
+    // The slide show ends with its window; the station's mode with the test.
+    if (Tfiche_imp* doc = fenetre_documents(); doc && doc->visible()) doc->fermer();
     if (competition_ouverte()) fermer_compe(false, false, false);
+    fixer_modes_application(false, false, false);
     raz_etat_poste();
     installer_service_fenetres(nullptr);
     installer_service_popups(nullptr);
