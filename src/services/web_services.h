@@ -251,6 +251,9 @@ class ServicesWeb {
   // knows both).
   virtual bool changement_canal_en_attente() { return false; }
   virtual void afficher_canal() {}
+  // "See a channel on the Broadcast System" (also the document window's Enter key on a display
+  // station): connects when needed, then the channel chosen and followed.
+  virtual void SeeAChannel1Click() {}
 
   // ---- display models ----
 

@@ -303,7 +303,7 @@ void TFicheAppli::creer_menus() {
   // The broadcast system of display stations: a channel followed, the remote control, a
   // model of the service shown.
   SeeAChannel1 = &Fichier1->ajouter("SeeAChannel1", "See a channel on the Broadcast System");
-  SeeAChannel1->sur_clic = [] { client_diffusion().SeeAChannel1Click(); };
+  SeeAChannel1->sur_clic = [] { services_web().SeeAChannel1Click(); };
   ConnectRemoteControl1 = &Fichier1->ajouter("ConnectRemoteControl1", "Connect for remote control");
   ConnectRemoteControl1->sur_clic = [] { client_diffusion().ConnectRemoteControl1Click(); };
   Loadamodel1 = &Fichier1->ajouter("Loadamodel1", "Load a model on the internet server");

@@ -78,6 +78,7 @@ class ServicesPublicationWeb : public ServicesWebPages {
   void lancer_suivi_canal() override { client_diffusion().lancer_suivi_canal(); }
   bool changement_canal_en_attente() override { return client_diffusion().changement_en_attente(); }
   void afficher_canal() override { client_diffusion().afficher_canal(false); }
+  void SeeAChannel1Click() override { client_diffusion().SeeAChannel1Click(); }
   // The remote visibility of a remote-controlled display station (main thread only): the
   // order is the visibility the service reports; the management is on from the remote
   // connection until the user asks to stay visible.

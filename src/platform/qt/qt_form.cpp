@@ -317,6 +317,10 @@ class FiltreTouchesFiche : public QObject {
       case Qt::Key_F11:
         code = touches_fiche::f11;
         break;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        code = touches_fiche::entree;
+        break;
       default:
         break;
     }
