@@ -14,6 +14,7 @@
 #include "tables/table_model.h"
 #include "tables/table_store.h"
 #include "tables/table_web_files.h"
+#include "web/table_web_pages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,10 +49,10 @@ void BM_PagesSerieA512AvecArbitres(benchmark::State& state) {
   const std::string chemin = (std::filesystem::path(b.crochets.dossier) / "tableauA.htm").string();
   size_t octets = 0;
   for (auto _ : state) {
-    const PageHtml p = tableau_en_html({StrToSym("a512")}, {StrToSym("a2")}, true);
-    const std::string page = page_xhtml(p.titre, p.contenu);
-    if (!ecrire_page(chemin, page)) state.SkipWithError("page not written");
-    octets = page.size();
+    std::string texte;
+    if (!tableau_en_html(true, chemin, {StrToSym("a512")}, texte, false, true, {StrToSym("a2")}))
+      state.SkipWithError("page not written");
+    octets = static_cast<size_t>(std::filesystem::file_size(chemin));
   }
   state.counters["octets"] = static_cast<double>(octets);
 }

@@ -2,10 +2,12 @@
 
 #include "base/interaction.h"
 #include "base/run_log.h"
+#include "base/text_helpers.h"
 #include "documents/drawing_primitives.h"
 #include "documents/model_files.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/value_reader.h"
 #include "platform/http.h"
 #include "services/pool_services.h"
 #include "services/table_services.h"
@@ -133,6 +135,76 @@ std::string adresse_modele_web(const std::string& base, const std::string& syste
                                const std::string& nom, const std::string& codage) {
   return base + requetes_web::diffusion_lire_modele + "?System=" + encoder_url(systeme) +
          "&Name=" + encoder_url(nom) + "&encoding=" + encoder_url(codage);
+}
+
+SourceModelesWeb& source_modeles_web() {
+  static SourceModelesWeb s;
+  return s;
+}
+
+namespace {
+
+Alo*& place_modele_distant() {
+  static Alo* m = nullptr;
+  return m;
+}
+
+// The model text of the answer read as a value (";" begins a comment, to the end of its
+// line), with the title that follows the first ";"; nil when it holds no value.
+Alo* lire_modele_distant(const std::string& reponse) {
+  TMemoryFile f("#+modele web+#");
+  size_t debut = 0;
+  while (debut <= reponse.size()) {
+    size_t fin = reponse.find('\n', debut);
+    if (fin == std::string::npos) fin = reponse.size();
+    std::string l = reponse.substr(debut, fin - debut);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    f.lignes.push_back(std::move(l));
+    debut = fin + 1;
+  }
+  Alo* modele = lire(f);
+  if (!modele) return nullptr;
+  const size_t p = reponse.find(';');
+  if (p != std::string::npos) {
+    const std::string titre = trim_espaces(reponse.substr(p + 1, 200));
+    if (!titre.empty()) put_prop(modele, StrToChaine(titre), StrToSym("titre"));
+  }
+  return modele;
+}
+
+bool charger_modele_web(const std::string& nom) {
+  const SourceModelesWeb& s = source_modeles_web();
+  std::string reponse;
+  if (s.get && s.adresse_service)
+    reponse = s.get(adresse_modele_web(s.adresse_service(), s.systeme ? s.systeme() : "", nom,
+                                       s.codage ? s.codage() : "iso-8859-1"));
+  if (trim_espaces(reponse).empty() || commence_par_bom(reponse, "false", true)) {
+    attention("ERROR, bad model " + reponse.substr(0, 120));
+    return false;
+  }
+  Alo* modele = lire_modele_distant(reponse);
+  if (!modele) {
+    attention("ERROR, bad model " + reponse.substr(0, 120));
+    return false;
+  }
+  tenir_liste(place_modele_distant(), modele);
+  return true;
+}
+
+}  // namespace
+
+Alo* modele_distant() { return place_modele_distant(); }
+
+void charger_modele_web_et_appliquer(const std::string& nom, bool charger) {
+  try {
+    if (charger && !charger_modele_web(nom)) return;
+    Alo* modele = place_modele_distant();
+    if (!modele) return;
+    put_prop(modele, sym_vrai(), StrToSym("diaporama"));
+    afficher_document_type(get_prop_texte(modele, StrToSym("type")), modele);
+  } catch (const std::exception& e) {
+    console_log(std::string("ERROR charger_modele_web_et_appliquer | ") + e.what());
+  }
 }
 
 bool verifier_script(Alo* script) {

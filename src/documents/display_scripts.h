@@ -46,4 +46,22 @@ constexpr int PROFONDEUR_SCRIPTS_MAX = 8;
 std::string adresse_modele_web(const std::string& base, const std::string& systeme,
                                const std::string& nom, const std::string& codage);
 
+// Where the display models of the web service come from: the GET of an address (its answer,
+// or a failure text beginning "false"), the service's base address, the broadcast system
+// this station is connected to, and the character-set name of the requests. The web layer
+// fills them; until then nothing is fetched.
+struct SourceModelesWeb {
+  std::function<std::string(const std::string& adresse)> get;
+  std::function<std::string()> adresse_service, systeme, codage;
+};
+SourceModelesWeb& source_modeles_web();
+// charger_modele_web_et_appliquer: with `charger`, fetches the model `nom` of the broadcast
+// system (an empty or "false" answer: the attention "ERROR, bad model " and the answer's first
+// 120 characters, nothing else); the text after a ";" of the answer (at most 200 characters,
+// trimmed) becomes its title. Then the remote model, marked as a slide show, is shown through
+// the opener of its type. Failures are written to the console, never raised.
+void charger_modele_web_et_appliquer(const std::string& nom, bool charger);
+// The last model fetched (nil before), kept to be shown again without fetching.
+Alo* modele_distant();
+
 }  // namespace valdore

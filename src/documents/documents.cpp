@@ -136,6 +136,10 @@ bool ServicesDocumentsReels::verifier_script(Alo* script) {
   return valdore::verifier_script(script);
 }
 
+void ServicesDocumentsReels::charger_modele_web_et_appliquer(const std::string& nom, bool charger) {
+  valdore::charger_modele_web_et_appliquer(nom, charger);
+}
+
 void ServicesDocumentsReels::executer_script() {
   if (questions_ouvertes() > 0 || !script_courant_affichage()) return;
   valdore::executer_script(false, false);

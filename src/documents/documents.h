@@ -33,6 +33,9 @@ class ServicesDocumentsReels : public ServicesDocuments {
   // (nothing without it).
   void maj_menu_modeles(Fiche& fenetre, ElementMenu& element, Alo* type,
                         const std::string& fichier_retenu) override;
+  // Through the display scripts' remote model (documents/display_scripts.h).
+  using ServicesDocuments::charger_modele_web_et_appliquer;
+  void charger_modele_web_et_appliquer(const std::string& nom, bool charger) override;
   void document(Alo* modele, Alo* parametres) override;
   void document_new(Alo* modele) override;
   void init_fenetre_documents() override;

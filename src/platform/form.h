@@ -21,7 +21,7 @@ enum class Bordure : uint8_t { redimensionnable, fixe, aucune };
 // as 0 with their character.
 namespace touches_fiche {
 constexpr int gauche = 37, haut = 38, droite = 39, bas = 40, page_haut = 33, page_bas = 34,
-              debut = 36, fin = 35, echap = 27, f11 = 122;
+              debut = 36, fin = 35, echap = 27, f11 = 122, entree = 13;
 }  // namespace touches_fiche
 
 namespace resultats {

@@ -202,58 +202,6 @@ void basculer_HTML_titre() {
 
 // ---------------------------------------------------------------------------------------
 
-PageHtml poules_en_html(int tour) {
-  PageHtml p;
-  const int n = nb_poules_tour(tour);
-  if (n <= 0) return p;
-  p.titre = titre_page(texte_maj("poules") + ", " + message_args("tour_no", {IntToEnt(tour)}));
-  std::string c = entete_page(p.titre);
-  c.reserve(c.size() + static_cast<size_t>(n) * 2048);
-  const LettresGrille lettres = lettres_grille();
-  const std::string nom = texte_maj("nom"), affiliation = texte_maj("affiliation");
-  const std::string mode_affiliation =
-      get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
-  for (int k = 1; k <= n; ++k) {
-    Alo* pl = get_poule(tour, k, "poules_en_html");
-    if (!pl) continue;
-    std::string titre = premiere_majuscule(message_args("poule_no", {IntToEnt(k)}));
-    const std::string piste = get_prop_texte(pl, sym("piste_no")),
-                      heure = get_prop_texte(pl, sym("heure"));
-    if (!piste.empty()) titre += ", " + texte("piste") + " " + piste;
-    if (!heure.empty()) titre += ", " + heure;
-    c += "<h2>" + echapper_xml(titre) + "</h2>\n";
-    std::string arbitres;
-    for (Alo* a = get_prop(pl, sym("arbitre")); consp(a); a = cdr(a))
-      arbitres += (arbitres.empty() ? "" : ", ") + nom_et_nation(car(a));
-    if (!arbitres.empty())
-      c += "<p>" + echapper_xml(texte_maj("arbitre") + " : " + arbitres) + "</p>\n";
-    c += "<table>\n";
-    Alo* feuille = get_prop(pl, sym("les_tir_feuille"));
-    const int taille = longueur(feuille);
-    std::vector<std::string> tete{"", nom, affiliation};
-    for (int j = 1; j <= taille; ++j) tete.push_back(std::to_string(j));
-    ajouter_ligne_xhtml(c, tete, true);
-    // The rows of the grid walked with the sheet (a cell found by its place would walk the
-    // grid again for each one).
-    int i = 0;
-    Alo* rangee = grille_poule(pl);
-    for (Alo* f = feuille; consp(f); f = cdr(f), ++i, rangee = cdr(rangee)) {
-      c += "<tr>";
-      ajouter_cellule_xhtml(c, std::to_string(i + 1), false);
-      ajouter_cellule_xhtml(c, nom_tireur(car(f)), false);
-      ajouter_cellule_xhtml(c, affiliation_html(car(f), mode_affiliation), false);
-      Alo* case_ = consp(rangee) ? car(rangee) : nullptr;
-      for (int j = 0; j < taille; ++j, case_ = cdr(case_))
-        ajouter_cellule_xhtml(c, texte_cellule(consp(case_) ? car(case_) : nullptr, lettres),
-                              false);
-      c += "</tr>\n";
-    }
-    c += "</table>\n";
-  }
-  p.contenu = c;
-  return p;
-}
-
 PageHtml exemptes_en_html(int tour) {
   PageHtml p;
   Alo* lignes = lignes_du_classement('X', tour);
@@ -418,21 +366,45 @@ bool verifier_envoi_web_actif() {
   return false;
 }
 
+namespace {
+
+// The path of an HTML menu page: chosen in a save dialog in file mode (empty when cancelled
+// or the user keeps the file there), else the name in the folder.
+std::string chemin_page_menu(const std::string& dossier, const std::string& nom,
+                             const std::string& cle_titre) {
+  if (!options_html().en_fichier) return dossier.empty() ? "" : joindre_chemin(dossier, nom);
+  const std::string chemin =
+      choisir_fichier_enregistrement(texte_maj(cle_titre), dossier, nom, "htm");
+  return chemin.empty() || !confirmer_ecrasement(chemin) ? "" : chemin;
+}
+
+}  // namespace
+
 bool sortie_page_menu(const PageHtml& page, const std::string& dossier, const std::string& nom,
                       const std::string& cle_titre) {
   if (page.titre.empty()) {
     information(texte("liste_vide"));
     return false;
   }
-  std::string chemin;
-  if (options_html().en_fichier) {
-    chemin = choisir_fichier_enregistrement(texte_maj(cle_titre), dossier, nom, "htm");
-    if (chemin.empty() || !confirmer_ecrasement(chemin)) return false;
-  } else {
-    if (dossier.empty()) return false;
-    chemin = joindre_chemin(dossier, nom);
+  const std::string chemin = chemin_page_menu(dossier, nom, cle_titre);
+  if (chemin.empty() || !ecrire_page(chemin, page_xhtml(page.titre, page.contenu))) return false;
+  if (!options_html().en_fichier) lancer(chemin, "", dossier);
+  return true;
+}
+
+bool sortie_page_menu_ecrite(const std::string& dossier, const std::string& nom,
+                             const std::string& cle_titre,
+                             const std::function<bool(const std::string&)>& ecrire) {
+  if (!services_web().pages_html_disponibles()) {
+    information(texte("partie_pas_encore_disponible"));
+    return false;
   }
-  if (!ecrire_page(chemin, page_xhtml(page.titre, page.contenu))) return false;
+  const std::string chemin = chemin_page_menu(dossier, nom, cle_titre);
+  if (chemin.empty()) return false;
+  if (!ecrire(chemin)) {
+    information(texte("liste_vide"));
+    return false;
+  }
   if (!options_html().en_fichier) lancer(chemin, "", dossier);
   return true;
 }
@@ -459,7 +431,14 @@ const std::map<std::string, Commande>& commandes_pages() {
       {"poulesHTML1",
        [] {
          const int n = choisir_tour_document(false, texte("poules_en_fichier_HTML"));
-         if (n > 0) page_menu(poules_en_html(n), nom_page("poules", n));
+         if (n <= 0) return;
+         // The web pages' writer in its local mode writes the page (style sheets beside it).
+         sortie_page_menu_ecrite(dossier_competition_poules(), nom_page("poules", n),
+                                 "poules_en_fichier_HTML", [n](const std::string& chemin) {
+                                   std::string titre, texte;
+                                   return services_web().poules_en_html(true, chemin, n, titre,
+                                                                        texte, true, false);
+                                 });
        }},
       {"exemptsHTML1",
        [] {

@@ -59,7 +59,6 @@ void cocher_options_html(const std::function<void(const std::string& nom, bool c
 struct PageHtml {
   std::string titre, contenu;
 };
-PageHtml poules_en_html(int tour);
 PageHtml exemptes_en_html(int tour);
 // Kind T (after round N), F (final after the pools) or P (provisional, current round).
 PageHtml classement_poules_en_html(int tour, char genre);
@@ -87,6 +86,12 @@ void commande_pages_poules(const std::string& nom);
 // of the key. True when written.
 bool sortie_page_menu(const PageHtml& page, const std::string& dossier, const std::string& nom,
                       const std::string& cle_titre);
+// The same for a page that the web pages' writer writes itself (ecrire: true when the page was
+// written to the path): the writer asked through the web seam, in its local mode. The user is
+// told when the page writers are not there, and when nothing was written ("liste_vide").
+bool sortie_page_menu_ecrite(const std::string& dossier, const std::string& nom,
+                             const std::string& cle_titre,
+                             const std::function<bool(const std::string& chemin)>& ecrire);
 // The web menu's check that FTP or HTTP publication is on (the user is told otherwise).
 bool verifier_envoi_web_actif();
 

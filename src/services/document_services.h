@@ -39,6 +39,9 @@ class ServicesDocuments {
   virtual Alo* charger_modele_menu(ElementMenu& element, Alo* type) { return nullptr; }
   // Fetches the display model chosen by remote control from the web service and shows it.
   virtual void charger_modele_web_et_appliquer() {}
+  // Fetches the display model of that name from the web service's broadcast system (when
+  // `charger`; else the one fetched last) and shows it as a slide show.
+  virtual void charger_modele_web_et_appliquer(const std::string& nom, bool charger) {}
   // Open dialog in the models folder of the type; nil when nothing (or a model of another
   // type, "mauvais_modele") was chosen.
   virtual Alo* choisir_modele(Alo* type, const std::string& fichier_retenu) { return nullptr; }

@@ -236,6 +236,9 @@ class ServicesWeb {
   virtual bool telecommande() { return false; }
   virtual std::string session_diffusion() { return {}; }
   virtual std::string id_systeme_diffusion() { return {}; }
+  // The password digest that the broadcast system accepted (empty when not connected): every
+  // request that changes the service's data carries it.
+  virtual std::string empreinte_diffusion() { return {}; }
   // The remote visibility order ("0": minimised, else visible) and whether the remote
   // visibility management is on; the connection was just made (visibility not reported yet).
   virtual std::string ordre_visibilite() { return "1"; }
@@ -257,6 +260,9 @@ class ServicesWeb {
   // knows both).
   virtual bool changement_canal_en_attente() { return false; }
   virtual void afficher_canal() {}
+  // "See a channel on the Broadcast System" (also the document window's Enter key on a display
+  // station): connects when needed, then the channel chosen and followed.
+  virtual void SeeAChannel1Click() {}
 
   // ---- display models ----
 

@@ -146,8 +146,11 @@ void installer_commandes_fichier(TFicheAppli& f) {
     etats_commandes();
   };
   item("SepQuitter").fixer_legende("-");
-  // The file menu sets its items' states when it opens.
-  fichier.sur_clic = [] { etats_commandes(); };
+  // The file menu sets its items' states when it opens (after the main window's own).
+  fichier.sur_clic = [avant = fichier.sur_clic] {
+    if (avant) avant();
+    etats_commandes();
+  };
   f.sur_fermeture_demandee = [&f] { return fermeture_demandee(f); };
   // The window closed: the program ends; the old run logs go.
   if (!f.sur_fermeture)

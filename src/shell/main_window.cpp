@@ -18,6 +18,7 @@
 #include "lang/objects.h"
 #include "lang/values.h"
 #include "network/network_services.h"
+#include "photo_show/windows/photo_window.h"
 #include "platform/http.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
@@ -41,6 +42,7 @@
 #include "tables/windows/tables_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
+#include "web/broadcast.h"
 #include "web/xhtml_pages.h"
 
 #include <algorithm>
@@ -232,6 +234,28 @@ TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mo
   etat_menus_fermeture(true, true);
 }
 
+TFicheDiapoPhotosAppli& TFicheAppli::fiche_photos() {
+  if (!fiche_photos_) {
+    fiche_photos_ = std::make_unique<TFicheDiapoPhotosAppli>();
+    fiche_photos_->fenetre_principale = this;
+    fiche_photos_->placement = [] { return services_web().placement_demande(); };
+    fiche_photos_->Initialiser(dossier_cache_photos);
+    // Written on each picture when a folder holds several: a setting, none by default.
+    fiche_photos_->legende_photos = Reglages::utilisateur().lire("Photos/legende_photos", "");
+  }
+  return *fiche_photos_;
+}
+
+void TFicheAppli::maj_items_diffusion() {
+  // A model is loaded into a competition opened as the models' author.
+  Loadamodel1->fixer_actif(client_diffusion().connecte() && competition_ouverte() &&
+                           mode_createur_modeles());
+}
+
+bool TFicheAppli::photos_visibles() const { return fiche_photos_ && fiche_photos_->visible(); }
+
+void TFicheAppli::MenuPhotosClick() { fiche_photos().Montrer(); }
+
 TFicheAppli::~TFicheAppli() {
   pages_principales() = PagesPrincipales{};
   retirer_commandes_fichier(*this);
@@ -277,6 +301,17 @@ void TFicheAppli::creer_menus() {
     LanguePrincipale1->fixer_legende("Language (Langue) = " + nom_langue(SorteTextes::principale));
     LangueImprime1->fixer_legende("Language for reports = " + nom_langue(SorteTextes::documents));
   };
+  // The broadcast system of display stations: a channel followed, the remote control, a
+  // model of the service shown.
+  SeeAChannel1 = &Fichier1->ajouter("SeeAChannel1", "See a channel on the Broadcast System");
+  SeeAChannel1->sur_clic = [] { services_web().SeeAChannel1Click(); };
+  ConnectRemoteControl1 = &Fichier1->ajouter("ConnectRemoteControl1", "Connect for remote control");
+  ConnectRemoteControl1->sur_clic = [] { client_diffusion().ConnectRemoteControl1Click(); };
+  Loadamodel1 = &Fichier1->ajouter("Loadamodel1", "Load a model on the internet server");
+  Loadamodel1->sur_clic = [] { client_diffusion().Loadamodel1Click(); };
+  for (ElementMenu* e : {SeeAChannel1, ConnectRemoteControl1, Loadamodel1})
+    e->fixer_visible(mode_diapo_);
+  Fichier1->sur_clic = [this] { maj_items_diffusion(); };
   Quitter1 = &Fichier1->ajouter("Quitter1", "");
   Quitter1->sur_clic = [this] { Quitter1Click(); };
   Mode1 = &MainMenu1.ajouter("Mode1", "");
@@ -452,6 +487,8 @@ void TFicheAppli::creer_menus_prevus() {
         init_captions();
       });
   Communication1->sur_clic = [this] { SessioncodeforValdoreSwitch1->fixer_visible(mode_diapo_); };
+  MenuPhotos =
+      &item(Communication1, "MenuPhotos", "", "Show photos", [this] { MenuPhotosClick(); });
   a_venir(Communication1, "ChercherAppliLancees1", "", "ChercherAppliLancees");
   a_venir(Communication1, "EnvoyerASKIPCONFIG1", "", "Envoyer ASKIPCONFIG");
   // Tables: the table windows of the open competition.
@@ -957,7 +994,8 @@ void TFicheAppli::signaler_visibilite() {
       t.get_direct(base + requetes_web::diffusion_fixer_info_ecran +
                    "?System=" + encoder_url(w.id_systeme_diffusion()) +
                    "&Computer=" + encoder_url(nom_ordinateur()) +
-                   "&Session=" + encoder_url(w.session_diffusion()) + "&Visible=1");
+                   "&Session=" + encoder_url(w.session_diffusion()) + "&Visible=1" +
+                   "&Pass=" + encoder_url(w.empreinte_diffusion()));
   if (reponse.empty() || reponse.find("false") != std::string::npos) attention("ERROR: " + reponse);
 }
 

@@ -39,6 +39,8 @@ struct Onglet {
       : panneau(nom_onglet), page(nom_page), donnee(std::move(d)) {}
 };
 
+class TFicheDiapoPhotosAppli;
+
 class TFicheAppli : public Fiche, public FenetreApplication {
  public:
   // mode_diapo: the display-station program (DiapoValdore).
@@ -227,6 +229,20 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   };
   std::vector<ItemMenuPrevu> items_prevus;
   ElementMenu* SessioncodeforValdoreSwitch1 = nullptr;
+  // File menu, display stations: the broadcast system's channel, remote control and models;
+  // "Load a model" is enabled when the file menu opens (maj_items_diffusion).
+  ElementMenu *SeeAChannel1 = nullptr, *ConnectRemoteControl1 = nullptr, *Loadamodel1 = nullptr;
+  void maj_items_diffusion();
+  // Quitter: ends the program (the closing handler may refuse).
+  void Quitter1Click();
+  // "Show photos": the photo slide show, modal.
+  ElementMenu* MenuPhotos = nullptr;
+  void MenuPhotosClick();
+  // The photo slide show window, made at its first showing (the first screen does not wait
+  // for it); its cache folder is "cacheDiapoPhotos" of the first resource folder.
+  TFicheDiapoPhotosAppli& fiche_photos();
+  bool photos_visibles() const;
+  std::string dossier_cache_photos;
   // The session code for the display selector (display station), shown in the caption.
   std::string code_session_switch;
   ElementMenu* ChangerModeFIE1 = nullptr;
@@ -278,7 +294,6 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   void installer_taches_seconde_suite();
   void installer_taches_2s();
   void installer_taches_diapo();
-  void Quitter1Click();
   Onglet* ajouter_onglet(const std::string& suffixe, const std::string& donnee);
   std::string legende_onglet(const std::string& donnee) const;
   void traiter_get_client();
@@ -289,6 +304,7 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   std::string titre_produit_;
   Couleur couleur_bandeau_ = couleurs::bleu;
   std::vector<std::unique_ptr<Onglet>> onglets_;
+  std::unique_ptr<TFicheDiapoPhotosAppli> fiche_photos_;
   Onglet* courant_ = nullptr;
   std::string donnee_courante_;
   MinuteriePrincipale minuterie_;

@@ -46,6 +46,7 @@
 #include "network/windows/offers_window.h"
 #include "network/windows/reception_window.h"
 #include "network/windows/send_mode_window.h"
+#include "photo_show/windows/photo_window.h"
 #include "platform/os.h"
 #include "platform/random_source.h"
 #include "platform/screen.h"
@@ -98,6 +99,7 @@
 #include "tables/windows/who_starts_window.h"
 #include "ui/dialog_window.h"
 #include "ui/help_window.h"
+#include "web/broadcast.h"
 #include "web/publication_services.h"
 #include "web/windows/about_box.h"
 #include "web/windows/ftp_window.h"
@@ -519,6 +521,32 @@ void installer_fenetre_configuration(ServicesReseauStation& reseau, TFicheAppli&
   };
 }
 
+namespace {
+
+// The broadcast client's hooks: the competition open (by its web identifier, else its network
+// one), closed and opened from the web service as the main window does it, the channel's model
+// fetched and shown by the documents, the program's end, and the main window's captions.
+void brancher_diffusion(TFicheAppli& fiche) {
+  ClientDiffusion::Crochets& c = client_diffusion().crochets;
+  c.compe_ouverte = [&fiche] {
+    if (!competition_ouverte()) return std::string();
+    return fiche.id_web.empty() ? id_reseau_courant() : fiche.id_web;
+  };
+  c.fermer_compe = [] { return fermer_compe(false, false, false); };
+  c.ouvrir_compe = [&fiche](const std::string& id) { fiche.ouvrir_compe_internet(id); };
+  c.montrer_modele = [](const std::string& modele) {
+    services_documents().charger_modele_web_et_appliquer(modele, true);
+  };
+  c.quitter = [&fiche] { fiche.Quitter1Click(); };
+  c.rafraichir_legendes = [&fiche] { fiche.init_captions(); };
+  c.activer_visibilite = [] { services_web().fixer_gestion_visibilite(true); };
+  services_publication_web().outils_photos_fermes = [&fiche] {
+    if (fiche.photos_visibles()) fiche.fiche_photos().BtnFermerOutilsClick();
+  };
+}
+
+}  // namespace
+
 // What a station shows over its main window and answers the display selector with: the
 // minimise and restore of a display station, the loading and offers windows of an auxiliary
 // or display station, the results windows, and the main window's tabs moved by the data
@@ -541,7 +569,8 @@ void installer_fenetres_station(TFicheAppli& fiche) {
         [&fiche] { return std::pair<int, int>(fiche.gauche_fenetres(), fiche.haut_fenetres()); });
     reseau.decouverte().minimise = [&fiche] { return fiche.minimisee(); };
     // What the station shows, for the selector's list: the document window's type.
-    reseau.decouverte().document_visible = [] {
+    reseau.decouverte().document_visible = [&fiche] {
+      if (fiche.photos_visibles()) return std::string("Photos");
       Tfiche_imp* f = fenetre_documents();
       return f && f->visible() ? f->moteur().typedoc : std::string();
     };
@@ -555,6 +584,7 @@ void installer_fenetres_station(TFicheAppli& fiche) {
     // piste table's simulation on all pistes.
     installer_simulateurs_pistes();
   }
+  brancher_diffusion(fiche);
   // The data received from the main computer moves the main window's tabs: the pools or
   // tables tab opened as the phase starts, the tab shown refreshed.
   {
@@ -603,6 +633,7 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     }
     creer_dossier(d.bannieres);
     creer_dossier(d.cache_photos);
+    fiche.dossier_cache_photos = d.cache_photos;
     fiche.fixer_position(0, 0);
     fiche.minuterie().regler_vitesse_timer(vitesse_timer_option());
     fiche.minuterie().periode_svg = periode_svg_option();

@@ -27,6 +27,7 @@
 #include "pools/ranking_rows.h"
 #include "pools/ranking_store.h"
 #include "services/document_services.h"
+#include "services/web_services.h"
 #include "tables/general_ranking.h"
 #include "tables/match_codes.h"
 #include "tables/table_document_models.h"
@@ -196,10 +197,15 @@ void matches_en_cours() {
 void page_tableaux(const std::vector<Alo*>& premiers, const std::vector<Alo*>& derniers,
                    bool arbitres) {
   if (premiers.empty()) return;
-  const PageHtml p = tableau_en_html(premiers, derniers, arbitres);
-  sortie_page_menu(p, crochets_tableaux().dossier_competition(),
-                   nom_fichier_defaut(nom_phase_tableau(premiers.front())) + ".htm",
-                   "tableau_en_fichier_HTML");
+  // The web pages' writer in its local mode writes the bracket page (style sheets beside it).
+  sortie_page_menu_ecrite(crochets_tableaux().dossier_competition(),
+                          nom_fichier_defaut(nom_phase_tableau(premiers.front())) + ".htm",
+                          "tableau_en_fichier_HTML", [&](const std::string& chemin) {
+                            std::string texte;
+                            return services_web().tableau_en_html(true, chemin, premiers, texte,
+                                                                  false, arbitres,
+                                                                  derniers) != nullptr;
+                          });
 }
 
 // A run of at most 10 tables from the first along its series.

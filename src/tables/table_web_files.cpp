@@ -87,17 +87,6 @@ std::vector<LigneWeb> lignes_web() {
   return r;
 }
 
-std::string texte_resultat(Alo* v) { return v ? AloToTexte(v) : std::string(); }
-
-std::string nom_competiteur(Alo* e) {
-  if (!e) return std::string();
-  if (est_nobody(e)) return "-";
-  std::string n = get_prop_texte(e, sym_nom());
-  const std::string p = get_prop_texte(e, sym("prenom"));
-  if (!p.empty()) n += " " + p;
-  return n;
-}
-
 // The default pages: one page per series, from its first table to its last.
 void tableaux_web_par_defaut() {
   TFicheEntites* table = fiche_table(sym("Fichier_web"));
@@ -207,59 +196,6 @@ int numero_page_tableau(Alo* nom) {
   const std::string s = suite ? AloToStr(suite) : "a";
   const int lettre = std::tolower(static_cast<unsigned char>(s.empty() ? 'a' : s[0])) - 'a' + 1;
   return 100 * (lettre + 10) + 50 - log2_superieur(taille);
-}
-
-PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Alo*>& derniers,
-                         bool avec_arbitres, Alo** premier) {
-  PageHtml p;
-  if (premier) *premier = nullptr;
-  std::string corps;
-  const std::string affiliation =
-      get_prop_texte(competition_courante(), sym("HTML_tab_affiliation"));
-  static Symbole* const numero = sym("numero");
-  for (size_t k = 0; k < premiers.size() && k < derniers.size(); ++k) {
-    if (!premiers[k] || !derniers[k]) continue;
-    for (Alo* nom : suite_a_partir_de(premiers[k], derniers[k])) {
-      Alo* t = get_tableau(nom);
-      if (!t || !consp(matches_tableau(t))) continue;
-      if (premier && !*premier) *premier = nom;
-      if (p.titre.empty()) {
-        const std::string c = titre_ligne_competition(competition_courante(), 200);
-        p.titre = (c.empty() ? std::string() : c + " - ") + nom_affiche(nom);
-      }
-      corps += "<h2>" + echapper_xml(nom_affiche(nom)) + "</h2>\n<table>\n";
-      std::vector<std::string> tete{"#", texte_maj("nom"), texte_maj("affiliation"),
-                                    "",  texte_maj("nom"), texte_maj("affiliation"),
-                                    ""};
-      if (avec_arbitres) tete.push_back(texte_maj("arbitre"));
-      ajouter_ligne_xhtml(corps, tete, true);
-      // Each bout's row written straight on the page (one buffer for the page).
-      corps.reserve(corps.size() + static_cast<size_t>(longueur(matches_tableau(t))) * 192);
-      for (Alo* c = matches_tableau(t); consp(c); c = cdr(c)) {
-        Alo* l = liste_match(car(c));
-        corps += "<tr>";
-        ajouter_cellule_xhtml(corps, AloToStrOuZero(get_prop(car(c), numero)));
-        ajouter_cellule_xhtml(corps, nom_competiteur(nieme(l, M_TIREUR1)));
-        ajouter_cellule_xhtml(corps, affiliation_html(nieme(l, M_TIREUR1), affiliation));
-        ajouter_cellule_xhtml(corps, texte_resultat(nieme(l, M_RESULTAT1)));
-        ajouter_cellule_xhtml(corps, nom_competiteur(nieme(l, M_TIREUR2)));
-        ajouter_cellule_xhtml(corps, affiliation_html(nieme(l, M_TIREUR2), affiliation));
-        ajouter_cellule_xhtml(corps, texte_resultat(nieme(l, M_RESULTAT2)));
-        if (avec_arbitres) {
-          std::string a;
-          for (Alo* r = get_prop(car(c), sym("arbitre")); consp(r); r = cdr(r))
-            a += (a.empty() ? "" : ", ") + nom_et_nation(car(r));
-          ajouter_cellule_xhtml(corps, a);
-        }
-        corps += "</tr>\n";
-      }
-      corps += "</table>\n";
-    }
-  }
-  if (p.titre.empty()) return p;
-  const bool titre = get_prop(competition_courante(), sym("HTML_titre")) != sym_faux();
-  p.contenu = (titre ? "<h1>" + echapper_xml(p.titre) + "</h1>\n" : std::string()) + corps;
-  return p;
 }
 
 void demander_publication_tableaux() { etat_web().demande = true; }

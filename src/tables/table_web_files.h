@@ -5,7 +5,6 @@
 //   folder and handed to the publisher (faire_fichiers_web_tableaux), or written locally;
 //   the page file name of a row must be a plain name (no folder separator, no ".."),
 //   otherwise the row is invalid;
-// - the bracket pages of the HTML menu;
 // - the pistes-and-times file ("tableau a64" then one line "time|piste|..." per match)
 //   read into the times and pistes of a table's matches;
 // - the fencers list of one table for the Kabcom system (".lst", CR LF, seven fields
@@ -29,10 +28,6 @@ bool nom_page_valide(const std::string& nom);
 // The page file names to produce (all, or only those whose runs need republication); the
 // invalid rows are skipped and reported on the console when publication was asked.
 std::vector<std::string> descriptions_fichiers_web(bool tous);
-// The page of runs of tables (parallel lists of first and last table names); the title
-// empty when no table of the runs gives anything; the first table drawn into premier.
-PageHtml tableau_en_html(const std::vector<Alo*>& premiers, const std::vector<Alo*>& derniers,
-                         bool avec_arbitres, Alo** premier = nullptr);
 // The page number of the table in the list of published pages: 100 x (series letter's
 // position + 10) + 50 - log2(size) rounded up (A64 1144, B32 1245).
 int numero_page_tableau(Alo* nom);

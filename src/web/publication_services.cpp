@@ -3,9 +3,11 @@
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "documents/display_scripts.h"
 #include "lang/objects.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
+#include "platform/os.h"
 
 #include <utility>
 
@@ -23,6 +25,21 @@ ServicesPublicationWeb::ServicesPublicationWeb()
   // The GET worker's failures go to the page queue's message buffer, written out by its pump.
   get_.messages = [this](const std::string& m) { file_.ajouter_message_threads(m); };
   ConnexionWeb& c = connexion_web();
+  ClientDiffusion::Crochets& d = client_diffusion().crochets;
+  d.adresse_service = [] { return connexion_web().url_service_web(); };
+  d.empreinte = [](const std::string& m) { return digest_mot_de_passe(m, cle_digest()); };
+  d.nom_ordinateur = [] { return nom_ordinateur(); };
+  d.poste_affichage = [] { return mode_diapo(); };
+  // The display models of the broadcast system the station is connected to, fetched as the
+  // broadcast requests are.
+  SourceModelesWeb& m = source_modeles_web();
+  m.get = [](const std::string& a) {
+    const auto& g = client_diffusion().crochets.get;
+    return g ? g(a) : std::string();
+  };
+  m.adresse_service = [] { return connexion_web().url_service_web(); };
+  m.systeme = [] { return client_diffusion().systeme(); };
+  m.codage = [] { return std::string("iso-8859-1"); };
   c.vider_files = [this] {
     file_.vider();
     file_matchs_.vider();

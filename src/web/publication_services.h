@@ -7,6 +7,7 @@
 #pragma once
 
 #include "web/about_info.h"
+#include "web/broadcast.h"
 #include "web/data_records.h"
 #include "web/error_reports.h"
 #include "web/ftp_publication.h"
@@ -139,6 +140,40 @@ class ServicesPublicationWeb : public ServicesWebPages {
   }
   bool reception_brivo_active() override { return valdore::reception_brivo_active(); }
   void demander_resultats_brivo() override { valdore::demander_resultats_brivo(); }
+  // The broadcast system of display stations (web/broadcast.h).
+  bool connecte_diffusion() override { return client_diffusion().connecte(); }
+  bool telecommande() override { return client_diffusion().telecommande(); }
+  std::string session_diffusion() override { return client_diffusion().session(); }
+  std::string id_systeme_diffusion() override { return client_diffusion().systeme(); }
+  std::string empreinte_diffusion() override { return client_diffusion().empreinte(); }
+  void lancer_relecture_telecommande() override {
+    client_diffusion().lancer_relecture_telecommande();
+  }
+  bool suit_canal() override { return client_diffusion().canal_suivi() != 0; }
+  void lancer_suivi_canal() override { client_diffusion().lancer_suivi_canal(); }
+  bool changement_canal_en_attente() override { return client_diffusion().changement_en_attente(); }
+  void afficher_canal() override { client_diffusion().afficher_canal(false); }
+  void SeeAChannel1Click() override { client_diffusion().SeeAChannel1Click(); }
+  // The remote visibility of a remote-controlled display station (main thread only): the
+  // order is the visibility the service reports; the management is on from the remote
+  // connection until the user asks to stay visible.
+  std::string ordre_visibilite() override { return std::string(1, client_diffusion().visible()); }
+  void fixer_ordre_visibilite(const std::string& ordre) override {
+    client_diffusion().fixer_visible(ordre.empty() ? '1' : ordre[0]);
+  }
+  bool gestion_visibilite() override { return gestion_visibilite_; }
+  void fixer_gestion_visibilite(bool active) override {
+    gestion_visibilite_ = active;
+    vient_de_connecter_ = active;
+  }
+  bool vient_de_connecter() override { return vient_de_connecter_; }
+  // The remote control's model asked with no document to show it: the photo slide show's
+  // tools are closed (start-up gives the window's command).
+  void fermer_outils_photos() override {
+    if (outils_photos_fermes) outils_photos_fermes();
+  }
+  std::function<void()> outils_photos_fermes;
+  void noter_visibilite_signalee() override { vient_de_connecter_ = false; }
 
   // The window's memos take the log lines, the window is shown, the window closes with the
   // competition and reloads its fields at its next showing (set by the window).
@@ -156,6 +191,7 @@ class ServicesPublicationWeb : public ServicesWebPages {
   int delai_entre_envois_s = 10;
 
  private:
+  bool gestion_visibilite_ = false, vient_de_connecter_ = false;
   FileEnvoiHttp file_;
   FileEnvoiHttp file_matchs_{regles_file_matchs()};
   EnvoiLive live_;

@@ -5,8 +5,10 @@
 #include "documents/document_fixture.h"
 #include "documents/model_files.h"
 #include "lang/value_reader.h"
+#include "platform/dialogs.h"
 #include "platform/http.h"
 #include "services/pool_services.h"
+#include "support/shown_dialogs.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>
@@ -156,6 +158,71 @@ TEST(ScriptsWeb, TheModelQueryEncodesEachValueInItsPlace) {
       adresse_modele_web("https://srv", "A&B=1", "x y#z?", "utf-8"),
       "https://srv/prog/disp_get_model.php?System=A%26B%3D1&Name=x%20y%23z%3F&encoding=utf-8");
   EXPECT_EQ(encoder_url("\xe9t\xe9/%"), "%E9t%E9%2F%25");
+}
+
+// The remote model: fetched from the address of the broadcast system, read as a value with
+// the title that follows its ";", marked as a slide show and shown through the opener of its
+// type; a failed answer is told and shows nothing, and without fetching the last model is
+// shown again.
+TEST_F(ScriptsEssai, TheRemoteModelIsFetchedAndShownAsASlideShow) {
+  DialoguesEnregistres dialogues;
+  installer_dialogues(&dialogues);
+  std::vector<std::string> demandes;
+  std::string reponse;
+  Alo* montre = nullptr;
+  SourceModelesWeb& source = source_modeles_web();
+  const SourceModelesWeb avant = source;
+  source.get = [&](const std::string& a) {
+    demandes.push_back(a);
+    return reponse;
+  };
+  source.adresse_service = [] { return std::string("https://srv"); };
+  source.systeme = [] { return std::string("cercle #1"); };
+  source.codage = [] { return std::string("iso-8859-1"); };
+  enregistrer_ouvreur_document("list", [&](Alo* m) {
+    montre = m;
+    return true;
+  });
+  struct Cas {
+    const char* reponse;
+    bool montre;
+    const char* titre;
+  };
+  for (const Cas& c :
+       {Cas{"{[type list] [classedebase tireur]} ; Salle d'armes ", true, "Salle d'armes"},
+        Cas{"{[type list] [titre \"Ancien\"]}", true, "Ancien"},
+        Cas{"false|unknown model", false, ""},
+        Cas{"\xEF\xBB\xBF"
+            "FALSE",
+            false, ""},
+        Cas{"", false, ""}, Cas{"; nothing but a comment", false, ""}}) {
+    SCOPED_TRACE(c.reponse);
+    reponse = c.reponse;
+    demandes.clear();
+    montre = nullptr;
+    effacer_dialogues_affiches();
+    charger_modele_web_et_appliquer("gala 1", true);
+    EXPECT_EQ(demandes, std::vector<std::string>{adresse_modele_web("https://srv", "cercle #1",
+                                                                    "gala 1", "iso-8859-1")});
+    ASSERT_EQ(montre != nullptr, c.montre);
+    if (montre) {
+      EXPECT_EQ(montre, modele_distant());
+      EXPECT_EQ(get_prop(montre, StrToSym("diaporama")), sym_vrai());
+      EXPECT_EQ(get_prop_texte(montre, StrToSym("titre")), c.titre);
+      EXPECT_TRUE(dialogues_affiches().empty());
+    } else {
+      EXPECT_EQ(essai::message_dernier_dialogue().rfind("ERROR, bad model ", 0), 0u);
+    }
+  }
+  // Without fetching: the last model, nothing asked of the service.
+  demandes.clear();
+  charger_modele_web_et_appliquer("", false);
+  EXPECT_TRUE(demandes.empty());
+  EXPECT_EQ(montre, modele_distant());
+  EXPECT_EQ(get_prop_texte(montre, StrToSym("titre")), "Ancien");
+  enregistrer_ouvreur_document("list", nullptr);
+  source = avant;
+  installer_dialogues(nullptr);
 }
 
 }  // namespace

@@ -168,7 +168,8 @@ TEST_F(DiaporamaEssai, TheChronoButtonTakesATypedPeriodAsStopOrWithinItsRange) {
   EXPECT_EQ(m.tempo, 3);
 }
 
-TEST_F(DiaporamaEssai, KeysTypedInTheWindowSetThePeriodBlankThePageAndLeaveTheSlideShow) {
+TEST_F(DiaporamaEssai,
+       KeysTypedInTheWindowSetThePeriodBlankThePageLeaveTheSlideShowAndSeeAChannel) {
   Tfiche_imp& f = ouvrir_diaporama();
   MoteurDocument& m = moteur();
   avancer(100);
@@ -199,6 +200,15 @@ TEST_F(DiaporamaEssai, KeysTypedInTheWindowSetThePeriodBlankThePageAndLeaveTheSl
   EXPECT_EQ(f.bordure(), Bordure::redimensionnable);
   QTest::keyClick(w, Qt::Key_F11);
   EXPECT_TRUE(f.diaporama_en_cours);
+  // Enter: the choice of a channel of the broadcast system.
+  struct Diffusion : ServicesWeb {
+    int canaux = 0;
+    void SeeAChannel1Click() override { ++canaux; }
+  } web;
+  installer_services_web(&web);
+  QTest::keyClick(w, Qt::Key_Return);
+  installer_services_web(nullptr);
+  EXPECT_EQ(web.canaux, 1);
 }
 
 TEST_F(DiaporamaEssai, TheSmallSlideShowTakesThePositionChosenOnTheScreen) {

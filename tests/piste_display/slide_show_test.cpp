@@ -20,6 +20,7 @@
 #include "platform/udp.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
+#include "support/slide_show_files.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
@@ -39,26 +40,8 @@ namespace {
 
 using affichage::TFicheDialogue;
 
-// Pictures of one colour each, saved by Qt's writers.
-void image_unie(const std::string& chemin, int l, int h, Qt::GlobalColor c) {
-  QImage i(l, h, QImage::Format_RGB32);
-  i.fill(c);
-  ASSERT_TRUE(i.save(QString::fromStdString(chemin)));
-}
-
-// The toolkit's own dialogs, but for the file chooser, which gives the file the test chose:
-// Qt's file dialog reads its folder on a thread of its own, and an answer typed into it
-// while that runs can be taken for a move into the folder, leaving the dialog open.
-class DialoguesFichierChoisi : public DialoguesQt {
- public:
-  std::string choisi;
-  int demandes = 0;
-  std::optional<std::string> fichier(const DemandeFichier&) override {
-    ++demandes;
-    if (choisi.empty()) return std::nullopt;
-    return choisi;
-  }
-};
+using essai::DialoguesFichierChoisi;
+using essai::image_unie;
 
 class DiaporamaLumora : public ::testing::Test {
  protected:

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextBlock>
@@ -501,6 +502,39 @@ TEST(DialoguesQt, ModalDialogsKeepTimersRunningAndReturnTheUsersAnswer) {
 
   installer_dialogues(nullptr);
   installer_horloge(nullptr);
+}
+
+// A form shown modally that drops its frame (a slide show going full screen) and takes it
+// back stays on screen in its modal loop, and ends only by its own button.
+TEST(DialoguesQt, AModalFormThatChangesItsFrameStaysOpen) {
+  DialoguesQt d;
+  installer_dialogues(&d);
+  Fiche f("TFicheCadre");
+  f.fixer_taille(300, 120);
+  Bouton ok("btnOk");
+  ok.fixer_legende("OK");
+  ok.resultat_modal = resultats::ok;
+  f.ajouter(ok);
+  std::vector<std::string> vu;
+  std::function<void()> agir;
+  agir = [&] {
+    auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!w) return plus_tard(10, agir);
+    for (Bordure b : {Bordure::aucune, Bordure::redimensionnable}) {
+      f.fixer_bordure(b);
+      QApplication::processEvents();
+      vu.push_back(std::string(w->isVisible() ? "shown" : "hidden") +
+                   (w->windowFlags().testFlag(Qt::FramelessWindowHint) ? " frameless" : ""));
+    }
+    // Clicked later, from the loop the frame's changes left running.
+    plus_tard(20, [w = QPointer<QDialog>(w)] {
+      if (auto* b = w ? w->findChild<QPushButton*>("btnOk") : nullptr) b->click();
+    });
+  };
+  plus_tard(0, agir);
+  EXPECT_EQ(f.montrer_modal(), resultats::ok);
+  EXPECT_EQ(vu, (std::vector<std::string>{"shown frameless", "shown"}));
+  installer_dialogues(nullptr);
 }
 
 // The colour dialog offers the colour asked (blue in the high byte, as stored in files) and

@@ -59,6 +59,7 @@ struct WebEnregistre : ServicesWeb {
   bool telecommande() override { return distant; }
   std::string session_diffusion() override { return "S 7"; }
   std::string id_systeme_diffusion() override { return "sys&1"; }
+  std::string empreinte_diffusion() override { return "d1+g"; }
   std::string ordre_visibilite() override { return ordre; }
   void fixer_ordre_visibilite(const std::string& o) override { ordre = o; }
   bool gestion_visibilite() override { return gestion; }
@@ -311,7 +312,8 @@ TEST_F(Web, ADisplayStationReportsItsVisibilityAndAsksBeforeARestoreByTheUser) {
   ASSERT_EQ(demandes.size(), 1u);
   EXPECT_EQ(demandes[0],
             "https://service.example/prog/disp_set_display_info.php?System=sys%261&Computer=" +
-                encoder_url(nom_ordinateur()) + "&Session=S%207&Visible=1");
+                encoder_url(nom_ordinateur()) + "&Session=S%207&Visible=1&Pass=d1%2Bg")
+      << "the report changes the service's data: it carries the accepted password's digest";
   EXPECT_EQ(web.ordre, "1");
   EXPECT_TRUE(web.gestion);
 

@@ -713,6 +713,11 @@ bool Tfiche_imp::FormKeyDown(int code, bool) {
       else
         fermer();
       return true;
+    case touches_fiche::entree:
+      // A display station: the choice of a channel of the broadcast system.
+      if (!mode_diapo()) return false;
+      services_web().SeeAChannel1Click();
+      return true;
     default:
       return false;
   }

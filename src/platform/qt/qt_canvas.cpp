@@ -1,6 +1,7 @@
 #include "platform/qt/qt_canvas.h"
 
 #include "platform/os.h"
+#include "platform/qt/qt_picture_decoder.h"
 #include "platform/qt/qt_texts.h"
 
 #include <QBuffer>
@@ -235,6 +236,13 @@ ImageLue& image_lue(const std::string& chemin) {
 }  // namespace
 
 void CanevasQt::image(const Rect& r, const std::string& chemin) {
+  // A picture decoded at this size on the decoder's worker: a copy of its pixels.
+  if (const DecodeurImagesQt* d = decodeur_qt()) {
+    const QRect entiere = QRectF(r.gauche, r.haut, r.largeur(), r.hauteur()).toRect();
+    if (const std::optional<QImage> preparee =
+            d->image_preparee(chemin, entiere.width(), entiere.height()))
+      return p_.drawImage(entiere.topLeft(), *preparee);
+  }
   ImageLue& lue = image_lue(chemin);
   if (lue.image.isNull()) return;
   const QRectF cible(r.gauche, r.haut, r.largeur(), r.hauteur());

@@ -317,6 +317,10 @@ class FiltreTouchesFiche : public QObject {
       case Qt::Key_F11:
         code = touches_fiche::f11;
         break;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        code = touches_fiche::entree;
+        break;
       default:
         break;
     }
@@ -348,6 +352,8 @@ class LiaisonFiche : public Observateur {
     std::function<QMenuBar*()> barre;
     std::function<void()> fermer;
     std::function<void(int)> terminer_modal;
+    // A modal dialog changes its frame without leaving its modal loop.
+    std::function<void(bool sans_bord)> changer_cadre;
     bool modal = false;
   };
 
@@ -537,8 +543,12 @@ class LiaisonFiche : public Observateur {
         const bool sans_bord = fiche_->bordure() == Bordure::aucune;
         if (hote_.widget->windowFlags().testFlag(Qt::FramelessWindowHint) != sans_bord) {
           const bool visible = hote_.widget->isVisible();
-          hote_.widget->setWindowFlag(Qt::FramelessWindowHint, sans_bord);
-          if (visible && !hote_.modal) hote_.widget->show();
+          if (hote_.changer_cadre) {
+            hote_.changer_cadre(sans_bord);
+          } else {
+            hote_.widget->setWindowFlag(Qt::FramelessWindowHint, sans_bord);
+            if (visible && !hote_.modal) hote_.widget->show();
+          }
         }
         appliquer_geometrie();
         break;
@@ -1444,11 +1454,27 @@ DialogueFicheQt::DialogueFicheQt(Fiche& fiche, QWidget* parent) : QDialog(parent
     done(f && f->resultat_modal() != resultats::aucun ? f->resultat_modal() : resultats::annuler);
   };
   h.terminer_modal = [this](int r) { done(r); };
+  // Qt hides a window whose frame changes, and a modal dialog that hides ends its loop: the
+  // hiding and showing again of the frame's change stay below the dialog's own.
+  h.changer_cadre = [this](bool sans_bord) {
+    const bool visible = isVisible();
+    changement_cadre_ = true;
+    setWindowFlag(Qt::FramelessWindowHint, sans_bord);
+    if (visible) QWidget::setVisible(true);
+    changement_cadre_ = false;
+  };
   setModal(true);
   liaison_ = std::make_unique<LiaisonFiche>(fiche, std::move(h));
 }
 
 DialogueFicheQt::~DialogueFicheQt() { liaison_.reset(); }
+
+void DialogueFicheQt::setVisible(bool visible) {
+  if (changement_cadre_)
+    QWidget::setVisible(visible);
+  else
+    QDialog::setVisible(visible);
+}
 
 Fiche* DialogueFicheQt::fiche() const { return liaison_->fiche(); }
 void DialogueFicheQt::synchroniser() { liaison_->synchroniser(); }

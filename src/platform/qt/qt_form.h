@@ -64,6 +64,8 @@ class DialogueFicheQt : public QDialog {
   QAction* action_de(const ElementMenu& e) const;
   // Runs the modal loop (timers keep running) and returns the form's modal result.
   int executer();
+  // Hidden and shown again for a change of its frame, the modal loop goes on.
+  void setVisible(bool visible) override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -76,6 +78,7 @@ class DialogueFicheQt : public QDialog {
 
  private:
   std::unique_ptr<LiaisonFiche> liaison_;
+  bool changement_cadre_ = false;
 };
 
 // The window service of the binding: a form shown that no window holds gets a FenetreQt of

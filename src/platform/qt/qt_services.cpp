@@ -7,6 +7,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "platform/qt/qt_picture_decoder.h"
 #include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/qt/qt_udp.h"
@@ -22,6 +23,9 @@ void installer_services_qt() {
   installer_mesureur_qt();
   static LecteurImagesQt images;
   installer_lecteur_images(&images);
+  // Large photos are decoded on a worker of their own.
+  static DecodeurImagesQt decodeur;
+  installer_decodeur_images(&decodeur);
   installer_ecran_qt();
   static HorlogeQt horloge_qt;
   static DialoguesQt dialogues_qt;
