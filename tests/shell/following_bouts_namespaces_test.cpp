@@ -202,7 +202,9 @@ TEST(SuiviEspaces, PoolBoutsStoredOnTheMainComputerReachBothStationsUnderLoss) {
 
   // Each bout typed on the main computer, then awaited on both stations. A bout comes with
   // the next pools request (every 1.2 s in the pools phase); a request or answer lost costs
-  // the exchange's time-out (5 s) before it is asked again.
+  // the exchange's time-out (5 s) before it is asked again. An answer of several datagrams
+  // (the first bouts come with the pools they change) can lose two of them at 5 %, one after
+  // the other: two time-outs, and a margin for a loaded machine.
   int a_temps = 0, bouts = 0;
   for (int i = 0; i < 6; ++i) {
     essai::poser_fichier(signaux + "/" + std::to_string(i), "");
@@ -216,7 +218,7 @@ TEST(SuiviEspaces, PoolBoutsStoredOnTheMainComputerReachBothStationsUnderLoss) {
       const long long ms = moment(s->lignes.back()) - moment(stocke);
       std::printf("bout %s on %s after %lld ms\n", bout.c_str(), s == aux.get() ? "aux" : "diapo",
                   ms);
-      EXPECT_LT(ms, 3000 + 5000 + 1000) << bout;
+      EXPECT_LT(ms, 3000 + 2 * 5000 + 2000) << bout;
       ++bouts;
       if (ms < 3000) ++a_temps;
     }

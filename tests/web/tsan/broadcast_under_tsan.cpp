@@ -81,6 +81,9 @@ int main() {
   if (!client.connecter_diffusion()) return 2;
   client.ConnectRemoteControl1Click();
   if (!client.telecommande()) return 3;
+  // The remote session's first reading may still run: a channel is chosen once it has ended,
+  // as a person's click comes long after it.
+  client.attendre();
   client.SeeAChannel1Click();
   if (client.canal_suivi() != 3) return 4;
 
