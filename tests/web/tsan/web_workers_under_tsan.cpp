@@ -124,7 +124,8 @@ int main() {
     get.lancer(serveur.adresse() + "/etat", "a=1", "essai", "");
     lectures += get.duree_texte().size();
     if (rapports.libre()) rapports.poster_erreur_suivante();
-    lectures += version.info_derniere_version().size() + rapports.nombre_postes();
+    lectures += info_derniere_version().size() + (version.etat() == EtatVersion::obtenu) +
+                rapports.nombre_postes();
     lectures += statistiques_temps_reponse().lignes_histogramme().size();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
