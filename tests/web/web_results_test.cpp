@@ -73,16 +73,18 @@ class ResultatsWeb : public essai::PublicationEssai {
   void recevoir(const std::string& reponse) {
     SessionHttp s;
     s.post_corps(serveur_->adresse("/brivo_set_results"), reponse, "text/plain");
-    // Through the web services, on the worker the competition's state also uses.
-    services_publication_web().demander_resultats_brivo();
-    ASSERT_TRUE(get().occupe());
+    // Through the calls the main timer makes, on the worker the competition's state also uses.
+    ServicesWeb& w = services_publication_web();
+    ASSERT_FALSE(w.requete_en_cours());
+    w.demander_resultats_brivo();
+    ASSERT_TRUE(w.requete_en_cours());
     get().attendre();
-    ASSERT_EQ(get().etat(), RequeteGetHttp::Etat::pret);
-    get().traiter_resultat_get();
+    ASSERT_TRUE(w.resultat_get_en_attente());
+    w.traiter_resultat_get(false);
     // The deletion's answer, read by nobody, taken as the main timer takes it.
     get().attendre();
-    get().traiter_resultat_get();
-    EXPECT_FALSE(get().occupe());
+    if (w.resultat_get_en_attente()) w.traiter_resultat_get(false);
+    EXPECT_FALSE(w.requete_en_cours());
   }
   RequeteGetHttp& get() { return services_publication_web().get(); }
   std::string supprimes() { return http_get(serveur_->adresse("/brivo_deleted_results")).corps; }
