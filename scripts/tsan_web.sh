@@ -13,7 +13,8 @@ mkdir -p "$out/web"
 curl_cflags=$(pkg-config --cflags libcurl 2>/dev/null || true)
 sources=("$top"/src/platform/*.cpp "$top"/src/base/*.cpp "$top/src/services/web_requests.cpp"
   "$top/src/web/http_helpers.cpp" "$top/src/web/request_queues.cpp" "$top/src/web/response_stats.cpp"
-  "$top/src/web/web_state_get.cpp" "$top/src/web/error_reports.cpp" "$top/src/web/broadcast.cpp")
+  "$top/src/web/web_state_get.cpp" "$top/src/web/error_reports.cpp" "$top/src/web/about_info.cpp"
+  "$top/src/web/broadcast.cpp")
 checks=(web_workers_under_tsan broadcast_under_tsan)
 for c in "${checks[@]}"; do sources+=("$top/tests/web/tsan/$c.cpp"); done
 objets=()

@@ -16,6 +16,10 @@ namespace valdore {
 // ("brivo_" + class name), what is replaced (every row of the competition, or the rows of
 // the competition whose key is among `cles`), the column names and the rows. Values are
 // handed as values: the uploader never splices them into the text of a statement.
+// Where the check of the latest program version stands: not started, on its way, answered,
+// or ended without an answer (no update site set, the site unreachable or refusing).
+enum class EtatVersion { inconnu, en_cours, obtenu, non_obtenu };
+
 struct LotBaseWeb {
   std::string table;
   std::string id_compe;
@@ -214,12 +218,13 @@ class ServicesWeb {
   virtual void noter_poule_abandonnee(int tour, int numero) {}
   // ---- program version ----
 
-  // The latest version known from the web service, handed over by the start-up's query.
-  virtual void fixer_derniere_version(const std::string& version) {}
   // The daily version check of the update site ("nfois" 1 on the day's first check, the
-  // history of failed checks sent and removed), in the background; its answer ("version
-  // date"), empty before its end or after a failure.
+  // history of failed checks sent and removed), in the background, unless it was answered or
+  // is on its way; where it stands; its answer (blank-separated: a field not used, the latest
+  // version number, its date), empty before its end or after a failure. Start-up starts it;
+  // the about box reads the same answer.
   virtual void lancer_info_maj() {}
+  virtual EtatVersion etat_info_maj() { return EtatVersion::inconnu; }
   virtual std::string info_derniere_version() { return std::string(); }
   // Fills and shows the about box, comparing the version with the latest one known.
   virtual void montrer_a_propos(bool ouvert_par_utilisateur) {}

@@ -8,6 +8,7 @@
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "base/texts_completion.h"
+#include "base/version.h"
 #include "competition/options.h"
 #include "competition/station_state.h"
 #include "entities/competition_storage.h"
@@ -1017,19 +1018,13 @@ void TFicheAppli::appliquer_ordre_visibilite() {
 
 // ---- program version ----
 
-void TFicheAppli::lancer_info_maj() {
-  Reglages& r = Reglages::utilisateur();
-  verification_version_.lancer(adresse_version(r), delai_lecture_web_s(r));
-}
+void TFicheAppli::lancer_info_maj() { services_web().lancer_info_maj(); }
 
 void TFicheAppli::proposer_mise_a_jour() {
-  if (verification_version_.etat() != EtatVersion::obtenu) return;
-  const std::string derniere = verification_version_.derniere_version();
-  if (!version_transmise_) {
-    version_transmise_ = true;
-    services_web().fixer_derniere_version(derniere);
-  }
-  if (!maj_proposee_ && comparer_versions(derniere, VERSION_PROGRAMME) > 0) {
+  if (services_web().etat_info_maj() != EtatVersion::obtenu) return;
+  // The about box compares the answer with this version and shows itself only for a newer
+  // one; the update's study then knows whether one was announced.
+  if (!maj_proposee_ && !services_web().info_derniere_version().empty()) {
     maj_proposee_ = true;
     services_web().montrer_a_propos(false);
   }
@@ -1678,7 +1673,7 @@ void TFicheAppli::installer_taches_2s() {
   ajouter(
       "onAProposeMAJ", Periode::s2, 0, 166,
       [this] {
-        return !valdore::mode_diapo() && verification_version_.etat() != EtatVersion::non_obtenu;
+        return !valdore::mode_diapo() && services_web().etat_info_maj() != EtatVersion::non_obtenu;
       },
       [this] { proposer_mise_a_jour(); }, "ERROR Timer: ");
   ajouter(

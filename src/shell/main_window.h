@@ -21,7 +21,6 @@
 #include "shell/console_panel.h"
 #include "shell/home_page.h"
 #include "shell/main_timer.h"
-#include "shell/version_check.h"
 
 #include <functional>
 #include <memory>
@@ -114,11 +113,11 @@ class TFicheAppli : public Fiche, public FenetreApplication {
 
   // ---- program version ----
 
-  // lancer_info_maj: the query of the latest version, in the background.
-  VerificationVersion& verification_version() { return verification_version_; }
+  // lancer_info_maj: the web layer's daily check of the latest version, in the background.
   void lancer_info_maj();
-  // The 2-s job "onAProposeMAJ" and "etude_maj": once the latest version is known, the
-  // about box once per run when it is newer, then the study of the update list, once.
+  // The 2-s job "onAProposeMAJ" and "etude_maj": once the check has answered, the about box
+  // once per run (it shows itself when the answer is newer), then the study of the update
+  // list, once.
   void proposer_mise_a_jour();
 
   // ---- placement of other windows ----
@@ -319,9 +318,8 @@ class TFicheAppli : public Fiche, public FenetreApplication {
   bool dialogue_visibilite_montre_ = false;
   DateHeure derniere_telecommande_, dernier_suivi_canal_;
   int derniere_purge_ = -1;
-  // The latest version: handed to the web layer, proposed, studied (once each per run).
-  VerificationVersion verification_version_;
-  bool version_transmise_ = false, maj_proposee_ = false, maj_etudiee_ = false;
+  // The latest version: offered in the about box, studied (once each per run).
+  bool maj_proposee_ = false, maj_etudiee_ = false;
 };
 
 // The main window in use (nullptr before it is made).

@@ -6,14 +6,30 @@
 #include "platform/settings.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
 namespace valdore {
 
-std::string& info_derniere_version() {
+namespace {
+
+std::mutex verrou_info;
+std::string& info_stockee() {
   static std::string info;
   return info;
+}
+
+}  // namespace
+
+std::string info_derniere_version() {
+  std::lock_guard<std::mutex> g(verrou_info);
+  return info_stockee();
+}
+
+void fixer_info_derniere_version(const std::string& info) {
+  std::lock_guard<std::mutex> g(verrou_info);
+  info_stockee() = info;
 }
 
 bool& nouvelle_version_dispo() {

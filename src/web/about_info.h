@@ -15,9 +15,12 @@ class Reglages;
 // The version number compared with the latest one, and shown.
 inline constexpr const char* NUMERO_VERSION = "10.25";
 
-// The answer of the version query (fields separated by blanks: not used, the latest version
-// number, its date; a single field is the version number alone); empty until an answer came.
-std::string& info_derniere_version();
+// The answer of the daily version check (fields separated by blanks: not used, the latest
+// version number, its date; a single field is the version number alone); empty until an
+// answer came and after a failed check. Kept for the run: the check's worker writes it, the
+// main thread reads it (both under a lock).
+std::string info_derniere_version();
+void fixer_info_derniere_version(const std::string& info);
 // A newer version was announced by the about box.
 bool& nouvelle_version_dispo();
 // The latest version number and its date read from the answer; false when it has none.

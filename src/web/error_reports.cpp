@@ -8,6 +8,7 @@
 #include "platform/code_page.h"
 #include "platform/settings.h"
 #include "services/web_requests.h"
+#include "web/about_info.h"
 #include "web/response_stats.h"
 
 #include <cstdio>
@@ -139,63 +140,61 @@ void RapportsErreurs::lancer() {
 
 // ---- the version check ----
 
-VerificationVersionJour::~VerificationVersionJour() { attendre(); }
+VerificationVersionJour::~VerificationVersionJour() {
+  abandon_.store(true, std::memory_order_release);
+  attendre();
+}
 
 void VerificationVersionJour::attendre() {
   if (travailleur_.joinable()) travailleur_.join();
 }
 
-std::string VerificationVersionJour::info_derniere_version() const {
-  std::lock_guard<std::mutex> g(verrou_);
-  return info_;
-}
-
 void VerificationVersionJour::lancer_info_maj() {
-  if (en_cours()) return;
+  const EtatVersion e = etat();
+  if (e == EtatVersion::en_cours || e == EtatVersion::obtenu) return;
   const std::string hote = hote_mise_a_jour();
-  if (hote.empty()) return;
+  if (hote.empty()) {
+    etat_.store(EtatVersion::non_obtenu, std::memory_order_release);
+    return;
+  }
   attendre();
-  en_cours_.store(true, std::memory_order_release);
+  etat_.store(EtatVersion::en_cours, std::memory_order_release);
   const std::string fichier = Reglages::utilisateur().chemin();
   travailleur_ = std::thread([this, fichier, hote] {
-    verifier(fichier, hote);
-    en_cours_.store(false, std::memory_order_release);
+    const bool reussi = verifier(fichier, hote);
+    etat_.store(reussi ? EtatVersion::obtenu : EtatVersion::non_obtenu, std::memory_order_release);
   });
 }
 
-void VerificationVersionJour::verifier(const std::string& fichier, const std::string& hote) {
+bool VerificationVersionJour::verifier(const std::string& fichier, const std::string& hote) {
   Reglages reglages(fichier);
   const std::string jour = aujourd_hui();
   const bool premiere = reglages.lire("Sessions/Date", "") != jour;
   if (premiere) reglages.ecrire("Sessions/Date", jour);
   const std::string v = version_serveurs();
+  OptionsHttp o = options_requete_web();
+  o.abandon = &abandon_;
   const DateHeure debut = horloge().maintenant();
   const ReponseHttp r = http_get(joindre_adresse(hote, requetes_web::version) + "?version=" + v +
                                      "&nfois=" + (premiere ? "1" : "0"),
-                                 options_requete_web());
+                                 o);
   noter_temps_reponse("ThreadGetInfoMAJ", horloge().maintenant(), debut);
   bool reussi = texte_echec_http(r).empty();
-  {
-    std::lock_guard<std::mutex> g(verrou_);
-    info_ = reussi ? trim_espaces(r.corps) : std::string();
-  }
+  fixer_info_derniere_version(reussi ? trim_espaces(r.corps) : std::string());
   const std::string historique = reglages.lire("Sessions/Historique", "");
   if (reussi && !historique.empty()) {
     const ReponseHttp h = http_get(
-        joindre_adresse(hote, requetes_web::historique) + "?version=" + v + "&" + historique,
-        options_requete_web());
+        joindre_adresse(hote, requetes_web::historique) + "?version=" + v + "&" + historique, o);
     reussi = texte_echec_http(h).empty();
     if (reussi) reglages.effacer("Sessions/Historique");
   }
-  if (reussi) return;
-  {
-    std::lock_guard<std::mutex> g(verrou_);
-    info_.clear();
-  }
+  if (reussi) return true;
+  fixer_info_derniere_version(std::string());
   if (premiere)
     reglages.ecrire(
         "Sessions/Historique",
         incrementer_compteur_requete(reglages.lire("Sessions/Historique", ""), COMPTEUR_ECHEC));
+  return false;
 }
 
 }  // namespace valdore

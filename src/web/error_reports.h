@@ -10,15 +10,18 @@
 //
 // Threads: the posting flag is set by the main thread when it starts the worker (release)
 // and cleared by the worker when it is done; the pending report is handed over under a lock
-// and taken once by the worker; the latest version text is written under a lock by the check
-// and read by the main thread. The check's settings are read and written through a settings
-// object of its own over the user's settings file (the file is read again before each write),
-// never through the main thread's. A failed post is not retried; a failed check leaves the
-// latest version empty and counts one failure in the history on the day's first check.
+// and taken once by the worker; the latest version text (web/about_info.h, the one store the
+// about box reads) is written under a lock by the check and read by the main thread. The check's
+// settings are read and written through a settings object of its own over the user's settings file
+// (the file is read again before each write), never through the main thread's. A failed post is not
+// retried; a failed check leaves the latest version empty and counts one failure in the history on
+// the day's first check.
 //
-// Leaves to callers: when to check (start-up, on the first start of a day).
+// Leaves to callers: when to check (start-up, on the first start of a day). The check runs at
+// most once a run once it was answered; a check on its way when its owner ends is abandoned.
 #pragma once
 
+#include "services/web_services.h"
 #include "web/http_helpers.h"
 
 #include <atomic>
@@ -75,19 +78,21 @@ class VerificationVersionJour {
   static constexpr const char* COMPTEUR_ECHEC = "echec_version";
   ~VerificationVersionJour();
 
-  // Starts the check in a worker (once at a time).
+  // Starts the check in a worker unless it was answered or is on its way; without an update
+  // site set nothing is asked and the check ends at once as not answered. Its answer goes to
+  // info_derniere_version (web/about_info.h).
   void lancer_info_maj();
-  // The answer of the last check (empty after a failure or before the end).
-  std::string info_derniere_version() const;
-  bool en_cours() const { return en_cours_.load(std::memory_order_acquire); }
+  EtatVersion etat() const { return etat_.load(std::memory_order_acquire); }
+  bool en_cours() const { return etat() == EtatVersion::en_cours; }
   void attendre();
 
  private:
-  void verifier(const std::string& fichier_reglages, const std::string& hote);
+  // True when the update site answered the version request and the counter report.
+  bool verifier(const std::string& fichier_reglages, const std::string& hote);
 
-  std::atomic<bool> en_cours_{false};
-  mutable std::mutex verrou_;
-  std::string info_;
+  // Set to en_cours by the main thread before the worker starts, to its end by the worker.
+  std::atomic<EtatVersion> etat_{EtatVersion::inconnu};
+  std::atomic<bool> abandon_{false};
   std::thread travailleur_;
 };
 

@@ -24,6 +24,8 @@ ServicesPublicationWeb::ServicesPublicationWeb()
   }
   // The GET worker's failures go to the page queue's message buffer, written out by its pump.
   get_.messages = [this](const std::string& m) { file_.ajouter_message_threads(m); };
+  // The same worker fetches the results typed on the web.
+  installer_resultats_brivo(get_);
   ConnexionWeb& c = connexion_web();
   ClientDiffusion::Crochets& d = client_diffusion().crochets;
   d.adresse_service = [] { return connexion_web().url_service_web(); };
@@ -106,7 +108,7 @@ void ServicesPublicationWeb::competition_fermee() {
   ftp_.reinitialiser();
   connexion().deconnecter();
   envoi_brivo().arreter();
-  lecture_get_http().oublier();
+  get_.oublier();
   oublier_pages_publiees();
 }
 

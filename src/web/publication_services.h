@@ -54,11 +54,7 @@ class ServicesPublicationWeb : public ServicesWebPages {
   void ouvrir_site_editeur(bool demonstrations) override {
     if (site_editeur) site_editeur(demonstrations);
   }
-  // The latest version known (the about box compares it); the update of the program's
-  // files, stepped through maj (set by the update's installer).
-  void fixer_derniere_version(const std::string& version) override {
-    valdore::info_derniere_version() = version;
-  }
+  // The update of the program's files, stepped through maj (set by the update's installer).
   void etude_maj() override {
     if (maj) maj();
   }
@@ -106,7 +102,8 @@ class ServicesPublicationWeb : public ServicesWebPages {
   void poster_erreur_suivante() override { rapports_.poster_erreur_suivante(); }
   void poster_erreur(const std::string& texte) override { rapports_.poster_erreur(texte); }
   void lancer_info_maj() override { version_.lancer_info_maj(); }
-  std::string info_derniere_version() override { return version_.info_derniere_version(); }
+  EtatVersion etat_info_maj() override { return version_.etat(); }
+  std::string info_derniere_version() override { return valdore::info_derniere_version(); }
   bool demande_hello_en_cours() override { return connexion().etat().requete_en_cours; }
   bool reponse_hello_en_attente() override { return connexion().etat().reponse_prete; }
   bool reponse_hello_en_traitement() override { return connexion().etat().reponse_en_traitement; }
@@ -139,7 +136,6 @@ class ServicesPublicationWeb : public ServicesWebPages {
     envoi_brivo().noter_poule_abandonnee(tour, numero);
   }
   bool reception_brivo_active() override { return valdore::reception_brivo_active(); }
-  void demander_resultats_brivo() override { valdore::demander_resultats_brivo(); }
   // The broadcast system of display stations (web/broadcast.h).
   bool connecte_diffusion() override { return client_diffusion().connecte(); }
   bool telecommande() override { return client_diffusion().telecommande(); }
@@ -174,6 +170,7 @@ class ServicesPublicationWeb : public ServicesWebPages {
   }
   std::function<void()> outils_photos_fermes;
   void noter_visibilite_signalee() override { vient_de_connecter_ = false; }
+  void demander_resultats_brivo() override { valdore::demander_resultats_brivo(get_); }
 
   // The window's memos take the log lines, the window is shown, the window closes with the
   // competition and reloads its fields at its next showing (set by the window).

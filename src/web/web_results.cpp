@@ -30,7 +30,7 @@
 #include "web/http_helpers.h"
 #include "web/web_connection.h"
 
-#include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 
@@ -39,8 +39,6 @@ namespace valdore {
 namespace {
 
 std::atomic<int> illisibles{0};
-
-const char* const GESTIONNAIRE_SERVEUR = "traiter_data_result_get_serveur";
 
 bool principal_reseau() { return !estAuxiliaireOuDiapo() && !ouvertDuReseau(); }
 
@@ -176,101 +174,24 @@ int reponses_illisibles() { return illisibles.load(); }
 void raz_reponses_illisibles() { illisibles = 0; }
 
 // ---------------------------------------------------------------------------------------
-// The GET worker
-
-LectureGetHttp::~LectureGetHttp() { attendre(); }
-
-void LectureGetHttp::attendre() {
-  if (travailleur_.joinable()) travailleur_.join();
-}
-
-void LectureGetHttp::oublier() {
-  attendre();
-  std::lock_guard<std::mutex> g(verrou_);
-  reponse_.clear();
-  pret_.store(false, std::memory_order_release);
-}
-
-LectureGetHttp& lecture_get_http() {
-  static LectureGetHttp l;
-  return l;
-}
-
-std::string LectureGetHttp::duree() const {
-  std::lock_guard<std::mutex> g(verrou_);
-  return duree_;
-}
-
-void LectureGetHttp::lancer(const std::string& url, const std::string& parametres,
-                            const std::string& gestionnaire, const std::string& classe) {
-  if (occupe()) return;
-  attendre();
-  {
-    std::lock_guard<std::mutex> g(verrou_);
-    url_ = url;
-    parametres_ = parametres;
-    gestionnaire_ = gestionnaire;
-    classe_ = classe;
-    reponse_.clear();
-  }
-  pret_.store(false, std::memory_order_release);
-  en_cours_.store(true, std::memory_order_release);
-  const std::string adresse = parametres.empty() ? url : url + "?" + parametres;
-  travailleur_ = std::thread([this, adresse] {
-    const auto debut = std::chrono::steady_clock::now();
-    ReponseHttp r;
-    {
-      ClientPris client(client_, "ThreadGetHTTP.Execute");
-      if (client.session()) r = client.session()->get(adresse, options_requete_web());
-    }
-    const std::string echec = texte_echec_http(r);
-    const int64_t ms = echec.empty() ? std::chrono::duration_cast<std::chrono::milliseconds>(
-                                           std::chrono::steady_clock::now() - debut)
-                                           .count()
-                                     : 0;
-    std::string d = ms >= 1000 ? std::to_string(ms / 1000) + "s" : std::to_string(ms) + "ms";
-    if (echec.empty()) signaler_reponse_erreur(adresse, r.corps);
-    {
-      std::lock_guard<std::mutex> g(verrou_);
-      duree_ = std::move(d);
-      if (echec.empty()) reponse_ = trim_espaces(r.corps);
-    }
-    if (echec.empty())
-      pret_.store(true, std::memory_order_release);
-    else
-      connexion_web().journal_brivo().ajouter(masquer_secrets(
-          "ERROR 653 GET HTTP (is not a Sending issue) : " + adresse + " >>> " + echec));
-    en_cours_.store(false, std::memory_order_release);
-  });
-}
-
-void LectureGetHttp::traiter() {
-  if (!pret_.load(std::memory_order_acquire)) return;
-  attendre();
-  std::string reponse, gestionnaire, classe;
-  {
-    std::lock_guard<std::mutex> g(verrou_);
-    reponse = std::exchange(reponse_, std::string());
-    gestionnaire = gestionnaire_;
-    classe = classe_;
-  }
-  pret_.store(false, std::memory_order_release);
-  const bool bom = reponse.rfind("\xEF\xBB\xBF", 0) == 0;
-  if (bom) reponse = utf8_en_ansi_si(reponse.substr(3), true);
-  if (gestionnaire == GESTIONNAIRE_SERVEUR) traiter_data_result_get_serveur(reponse, classe);
-}
-
-// ---------------------------------------------------------------------------------------
 // The results
 
-void demander_resultats_brivo() {
-  lecture_get_http().lancer(joindre_adresse(url_prog(), requetes_web::brivo_resultats),
-                            "classe=matches&IdCompe=" + encoder_url(id_compe_web()) +
-                                "&delai=" + std::to_string(delai_charge_serveur()),
-                            GESTIONNAIRE_SERVEUR, "matches");
+void installer_resultats_brivo(RequeteGetHttp& get) {
+  get.gestionnaires[GESTIONNAIRE_RESULTATS_SERVEUR] = [&get](const std::string& reponse,
+                                                             const std::string& classe) {
+    traiter_data_result_get_serveur(get, reponse, classe);
+  };
 }
 
-void traiter_data_result_get_serveur(const std::string& reponse, const std::string& action) {
+void demander_resultats_brivo(RequeteGetHttp& get) {
+  get.lancer(joindre_adresse(url_prog(), requetes_web::brivo_resultats),
+             "classe=matches&IdCompe=" + encoder_url(id_compe_web()) +
+                 "&delai=" + std::to_string(delai_charge_serveur()),
+             GESTIONNAIRE_RESULTATS_SERVEUR, "matches");
+}
+
+void traiter_data_result_get_serveur(RequeteGetHttp& get, const std::string& reponse,
+                                     const std::string& action) {
   if (!principal_reseau() || fermeture_demandee()) return;
   if (minuscules(reponse.substr(0, 5)) == "false") {
     tracer("INPUT FROM BRIVO ERROR: " + reponse);
@@ -291,11 +212,11 @@ void traiter_data_result_get_serveur(const std::string& reponse, const std::stri
       connexion_web().journal_brivo().ajouter(m);
     }
   }
-  appliquer_resultats_brivo(entete, corps, action);
+  appliquer_resultats_brivo(get, entete, corps, action);
 }
 
-void appliquer_resultats_brivo(const std::string& entete, const std::string& reponse,
-                               const std::string& action) {
+void appliquer_resultats_brivo(RequeteGetHttp& get, const std::string& entete,
+                               const std::string& reponse, const std::string& action) {
   Symbole *phase = nullptr, *etape = nullptr;
   int tour = 0;
   etat_formule(phase, etape, tour);
@@ -310,7 +231,7 @@ void appliquer_resultats_brivo(const std::string& entete, const std::string& rep
   if (!est_objet(payload)) {
     liberer(payload);
     if (garder_reponse_illisible(entete, reponse))
-      supprimer_resultats_brivo(id_compe_web(), entete);
+      supprimer_resultats_brivo(get, id_compe_web(), entete);
     return;
   }
   illisibles = 0;
@@ -329,18 +250,18 @@ void appliquer_resultats_brivo(const std::string& entete, const std::string& rep
     maj_remplace(payload);
   }
   liberer(payload);
-  supprimer_resultats_brivo(id_compe_web(), entete);
+  supprimer_resultats_brivo(get, id_compe_web(), entete);
 }
 
-void supprimer_resultats_brivo(const std::string& id_web, const std::string& entete) {
+void supprimer_resultats_brivo(RequeteGetHttp& get, const std::string& id_web,
+                               const std::string& entete) {
   const int n = std::atoi(trim_espaces(entete).c_str());
   if (n <= 0) return;
   // The deletion changes the service's data: it carries the connection's credential.
-  lecture_get_http().lancer(
-      joindre_adresse(url_prog(), requetes_web::brivo_effacer_resultats),
-      "classe=matches&IdCompe=" + encoder_url(id_web) + "&no_get=" + std::to_string(n) +
-          "&delai=" + std::to_string(delai_charge_serveur()) + requete_authentification(),
-      std::string(), "matches");
+  get.lancer(joindre_adresse(url_prog(), requetes_web::brivo_effacer_resultats),
+             "classe=matches&IdCompe=" + encoder_url(id_web) + "&no_get=" + std::to_string(n) +
+                 "&delai=" + std::to_string(delai_charge_serveur()) + requete_authentification(),
+             std::string(), "matches");
 }
 
 bool maj_passwd(Alo* payload) {

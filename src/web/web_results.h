@@ -1,5 +1,5 @@
-// Results typed on the web service, fetched and applied on the main computer: the GET worker
-// that fetches them (one at a time, its answer handed to the main thread), the application
+// Results typed on the web service, fetched and applied on the main computer: their request
+// and its handler on the web layer's GET worker (web/web_state_get.h), the application
 // of the bouts through the station network's score entry, their journal
 // ("BrivoResults.log" in the competition folder), the referees' passwords and the team
 // substitutes that come with them, and the request that deletes the applied results on the
@@ -12,57 +12,20 @@
 //   ESSAIS_REPONSE_ILLISIBLE unreadable answers in a row is their deletion asked;
 // - a refused bout changes nothing on this computer (the station network checks every
 //   object it writes before its first write);
-// - the passwords themselves never reach a trace, a log or the journal;
-// - the worker hands its answer over through a lock, and its ready flag is published after
-//   the answer; the main thread sets the running flag before it starts the worker.
+// - the passwords themselves never reach a trace, a log or the journal.
 //
-// Leaves to callers: the main timer asks (demander_resultats_brivo) when no GET runs or
-// waits, and hands a ready answer over (traiter).
+// Leaves to callers: the owner of the GET worker registers the handler once
+// (installer_resultats_brivo); the main timer asks (demander_resultats_brivo) when no GET
+// runs or waits, and hands an ended GET over (RequeteGetHttp::traiter_resultat_get).
 #pragma once
 
 #include "lang/values.h"
 #include "web/http_helpers.h"
+#include "web/web_state_get.h"
 
-#include <atomic>
-#include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace valdore {
-
-// The one GET worker of the web layer: an address, its query, the name of the handler of
-// its answer and a class name.
-class LectureGetHttp {
- public:
-  LectureGetHttp() = default;
-  ~LectureGetHttp();
-  LectureGetHttp(const LectureGetHttp&) = delete;
-  LectureGetHttp& operator=(const LectureGetHttp&) = delete;
-
-  // Starts the GET (nothing when one runs or its answer waits).
-  void lancer(const std::string& url, const std::string& parametres,
-              const std::string& gestionnaire, const std::string& classe);
-  // A GET runs, or its answer waits for the main thread.
-  bool occupe() const { return en_cours_.load(std::memory_order_acquire) || pret(); }
-  bool pret() const { return pret_.load(std::memory_order_acquire); }
-  // Main thread: the ready answer (a byte-order mark removed, converted from UTF-8 when it
-  // had one) handed to its handler by name. Nothing when none is ready.
-  void traiter();
-  void attendre();
-  // Waits for the worker and drops an answer not handed over yet (the competition closes).
-  void oublier();
-  // The duration of the last GET ("850ms", "2s").
-  std::string duree() const;
-
- private:
-  std::atomic<bool> en_cours_{false}, pret_{false};
-  mutable std::mutex verrou_;
-  std::string url_, parametres_, gestionnaire_, classe_, reponse_, duree_;
-  std::thread travailleur_;
-  ClientHttpPartage client_;
-};
-LectureGetHttp& lecture_get_http();
 
 // Unreadable answers in a row before their results are deleted on the service.
 inline constexpr int ESSAIS_REPONSE_ILLISIBLE = 3;
@@ -70,19 +33,25 @@ inline constexpr int ESSAIS_REPONSE_ILLISIBLE = 3;
 int reponses_illisibles();
 void raz_reponses_illisibles();
 
+// The name of the handler of the results' answer on the GET worker.
+inline constexpr const char* GESTIONNAIRE_RESULTATS_SERVEUR = "traiter_data_result_get_serveur";
+// Registers that handler on the GET worker.
+void installer_resultats_brivo(RequeteGetHttp& get);
 // Asks the service for the results typed on the web (the GET worker, handler
-// "traiter_data_result_get_serveur").
-void demander_resultats_brivo();
+// GESTIONNAIRE_RESULTATS_SERVEUR, class "matches"); nothing while a GET runs or waits.
+void demander_resultats_brivo(RequeteGetHttp& get);
 // The handler of that request: only on the main computer of a network, not while the
 // competition closes.
-void traiter_data_result_get_serveur(const std::string& reponse, const std::string& action);
+void traiter_data_result_get_serveur(RequeteGetHttp& get, const std::string& reponse,
+                                     const std::string& action);
 // Applies the payload (bouts, passwords, substitutes) and asks the deletion of the results
 // up to the header's number.
-void appliquer_resultats_brivo(const std::string& entete, const std::string& reponse,
-                               const std::string& action);
+void appliquer_resultats_brivo(RequeteGetHttp& get, const std::string& entete,
+                               const std::string& reponse, const std::string& action);
 // Asks the service to delete its results up to the number at the start of the header
-// (nothing for 0 or none).
-void supprimer_resultats_brivo(const std::string& id_web, const std::string& entete);
+// (nothing for 0 or none), through the GET worker; its answer is read by nobody.
+void supprimer_resultats_brivo(RequeteGetHttp& get, const std::string& id_web,
+                               const std::string& entete);
 // The passwords of the payload's `passwd` list; false when an error stopped the list.
 bool maj_passwd(Alo* payload);
 // The substitutes of the payload's `remplace` list; false when an error stopped the list.

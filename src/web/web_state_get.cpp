@@ -17,6 +17,17 @@ void RequeteGetHttp::attendre() {
   if (travailleur_.joinable()) travailleur_.join();
 }
 
+void RequeteGetHttp::oublier() {
+  attendre();
+  {
+    std::lock_guard<std::mutex> g(verrou_);
+    gestionnaire_.clear();
+    classe_.clear();
+    reponse_.clear();
+  }
+  etat_.store(Etat::libre, std::memory_order_release);
+}
+
 bool RequeteGetHttp::lancer(const std::string& url, const std::string& parametres,
                             const std::string& gestionnaire, const std::string& classe) {
   if (occupe()) return false;

@@ -1,6 +1,7 @@
-// The GET worker of web publishing: one GET at a time in a worker thread, its answer handed
-// on the main thread to the handler named by the caller (a failed GET to the failure handler
-// of that name), so that the callers' periodic logic can ask again.
+// The one GET worker of web publishing: one GET at a time in a worker thread, its answer
+// handed on the main thread to the handler named by the caller (a failed GET to the failure
+// handler of that name), so that the callers' periodic logic can ask again. The competition's
+// state and the results typed on the web both go through it, each with handlers of its own.
 //
 // Threads: the worker writes its answer and the handler's names under a lock and then
 // publishes its end with a release store; the main thread reads them once it has seen the end
@@ -49,6 +50,9 @@ class RequeteGetHttp {
   std::string duree_texte() const;
   ClientHttpPartage& client() { return client_; }
   void attendre();
+  // Waits for the worker and drops an end not handed over yet, calling no handler (the
+  // competition closes).
+  void oublier();
 
  private:
   std::atomic<Etat> etat_{Etat::libre};

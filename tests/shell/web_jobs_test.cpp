@@ -1,6 +1,6 @@
 // What the main window asks of the web layer: the timer's publishing and web-service rows,
-// the query of the latest version over HTTP, the GET of the web service, the visibility of a
-// display station under remote control, the competition menu and the table buttons.
+// the start-up's check of the latest version and its offer, the GET of the web service, the
+// visibility of a display station under remote control, the competition menu and the table buttons.
 #include "base/texts.h"
 #include "build_paths.h"
 #include "competition/current_competition.h"
@@ -18,7 +18,6 @@
 #include "services/web_services.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
-#include "shell/version_check.h"
 #include "shell/web_open.h"
 #include "support/service_guard.h"
 #include "support/shown_dialogs.h"
@@ -39,7 +38,8 @@ namespace {
 struct WebEnregistre : ServicesWeb {
   std::map<std::string, int> appels;
   bool html = false, erreurs_libres = false, diffusion = false, distant = false, gestion = true;
-  std::string ordre = "1", version;
+  std::string ordre = "1", info_version;
+  EtatVersion etat_version = EtatVersion::inconnu;
   void noter(const char* c) { ++appels[c]; }
   int n(const char* c) { return appels.count(c) ? appels[c] : 0; }
 
@@ -52,8 +52,15 @@ struct WebEnregistre : ServicesWeb {
   void poster_erreur_suivante() override { noter("poster_erreur_suivante"); }
   void publier_etat_compe() override { noter("publier_etat_compe"); }
   void publier_menu_html() override { noter("publier_menu_html"); }
-  void fixer_derniere_version(const std::string& v) override { version = v; }
-  void montrer_a_propos(bool) override { noter("montrer_a_propos"); }
+  void lancer_info_maj() override {
+    noter("lancer_info_maj");
+    if (etat_version == EtatVersion::inconnu) etat_version = EtatVersion::en_cours;
+  }
+  EtatVersion etat_info_maj() override { return etat_version; }
+  std::string info_derniere_version() override { return info_version; }
+  void montrer_a_propos(bool toujours) override {
+    noter(toujours ? "montrer_a_propos(true)" : "montrer_a_propos(false)");
+  }
   void etude_maj() override { noter("etude_maj"); }
   bool connecte_diffusion() override { return diffusion; }
   bool telecommande() override { return distant; }
@@ -100,75 +107,6 @@ class Web : public ::testing::Test {
   WebEnregistre web;
 };
 
-TEST(Version, TheFirstLineMustBeAVersionAndVersionsCompareByParts) {
-  struct Cas {
-    const char* reponse;
-    const char* version;  // nullptr: refused
-  } cas[] = {
-      {"10.26.1A\r\nnotes", "10.26.1A"},
-      {"\xEF\xBB\xBF 10.25.2C ", "10.25.2C"},
-      {"11", "11"},
-      {"", nullptr},
-      {"<html><body>Not found</body></html>", nullptr},
-      {"10..2", nullptr},
-      {"10.2.", nullptr},
-      {"10.2ABCD", nullptr},
-      {"10.2 rm -rf", nullptr},
-      {"v10.2", nullptr},
-  };
-  for (const auto& c : cas) {
-    std::string v = "avant";
-    EXPECT_EQ(lire_version(c.reponse, v), c.version != nullptr) << c.reponse;
-    if (c.version) EXPECT_EQ(v, c.version);
-  }
-  EXPECT_GT(comparer_versions("10.26.1A", "10.25.2C"), 0);
-  EXPECT_GT(comparer_versions("10.25.10", "10.25.9"), 0);  // numbers, not texts
-  EXPECT_GT(comparer_versions("10.25.2D", "10.25.2C"), 0);
-  EXPECT_EQ(comparer_versions("10.25.2c", "10.25.2C"), 0);
-  EXPECT_EQ(comparer_versions("10.25", "10.25.0"), 0);
-  EXPECT_LT(comparer_versions("9.99", "10.0"), 0);
-}
-
-TEST(Version, TheQueryRunsInTheBackgroundAndAnythingButAVersionIsNotObtained) {
-  essai::ServeurEssai serveur(
-      std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py", 2);
-  ASSERT_TRUE(serveur.pret());
-  struct Cas {
-    std::string chemin;
-    EtatVersion attendu;
-    const char* version;
-  } cas[] = {
-      {"/text?b=10.26.1A", EtatVersion::obtenu, "10.26.1A"},
-      {"/text?b=%3Chtml%3E", EtatVersion::non_obtenu, ""},
-      {"/status/404", EtatVersion::non_obtenu, ""},
-  };
-  for (const auto& c : cas) {
-    VerificationVersion v;
-    v.lancer(serveur.adresse(c.chemin), 5);
-    v.attendre();
-    EXPECT_EQ(v.etat(), c.attendu) << c.chemin;
-    EXPECT_EQ(v.derniere_version(), c.version) << c.chemin;
-  }
-  // No address: nothing fetched, not obtained at once.
-  VerificationVersion vide;
-  vide.lancer("", 5);
-  EXPECT_EQ(vide.etat(), EtatVersion::non_obtenu);
-  // Obtained once: a second start asks nothing more.
-  VerificationVersion une;
-  une.lancer(serveur.adresse("/text?b=10.30"), 5);
-  une.attendre();
-  http_get(serveur.adresse("/log"));
-  une.lancer(serveur.adresse("/text?b=10.31"), 5);
-  une.attendre();
-  EXPECT_EQ(une.derniere_version(), "10.30");
-  EXPECT_EQ(http_get(serveur.adresse("/log")).corps, "");
-  // A query still on its way when the program ends is abandoned.
-  {
-    VerificationVersion lente;
-    lente.lancer(serveur.adresse("/trickle"), 30);
-  }
-}
-
 TEST(GetDirect, TheAnswerIsTrimmedAndAFailureSaysSo) {
   essai::ServeurEssai serveur(
       std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py", 2);
@@ -180,42 +118,32 @@ TEST(GetDirect, TheAnswerIsTrimmedAndAFailureSaysSo) {
   EXPECT_EQ(refuse.find("root:"), std::string::npos);
 }
 
-TEST_F(Web, StartUpAsksTheLatestVersionOnlyWhenItsAddressIsSetAndProposesItOnce) {
-  essai::ServeurEssai serveur(
-      std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py", 2);
-  ASSERT_TRUE(serveur.pret());
+TEST_F(Web, StartUpStartsTheDailyVersionCheckAndTheTimerOffersItsAnswerOnce) {
+  // Not answered: neither the about box nor the update's study.
   {
-    // No address set: nothing is asked, the about box never comes.
+    web.etat_version = EtatVersion::inconnu;
     TFicheAppli f(false);
     init_appli(f, dossiers, demarrage);
-    EXPECT_EQ(f.verification_version().etat(), EtatVersion::non_obtenu);
+    EXPECT_EQ(web.n("lancer_info_maj"), 1);
     ticks(f, 250);
-    EXPECT_EQ(web.n("montrer_a_propos"), 0);
+    web.etat_version = EtatVersion::non_obtenu;
+    ticks(f, 250);
+    EXPECT_EQ(web.n("montrer_a_propos(false)"), 0);
     EXPECT_EQ(web.n("etude_maj"), 0);
-    EXPECT_EQ(http_get(serveur.adresse("/log")).corps, "");
   }
-  Reglages::utilisateur().ecrire("Web/adresse_version", serveur.adresse("/version/10.26.1A"));
-  {
-    TFicheAppli f(false);
-    init_appli(f, dossiers, demarrage);
-    f.verification_version().attendre();
-    ticks(f, 450);
-    EXPECT_EQ(web.version, "10.26.1A");
-    EXPECT_EQ(web.n("montrer_a_propos"), 1);
-    EXPECT_EQ(web.n("etude_maj"), 1);
-    // The update site's version request, on the host of the setting.
-    EXPECT_EQ(http_get(serveur.adresse("/log")).corps, "/version/10.26.1A/prog/VersionV10.php\n");
-  }
-  // This very version: studied, not proposed.
+  // Answered: the about box is given the answer once (it shows itself only for a newer
+  // version), then the update list is studied, once.
   web.appels.clear();
-  Reglages::utilisateur().ecrire("Web/adresse_version",
-                                 serveur.adresse(std::string("/version/") + VERSION_PROGRAMME));
+  web.etat_version = EtatVersion::inconnu;
   {
     TFicheAppli f(false);
     init_appli(f, dossiers, demarrage);
-    f.verification_version().attendre();
-    ticks(f, 250);
-    EXPECT_EQ(web.n("montrer_a_propos"), 0);
+    EXPECT_EQ(web.n("lancer_info_maj"), 1);
+    web.etat_version = EtatVersion::obtenu;
+    web.info_version = "V10 10.26 01/06/2024";
+    ticks(f, 450);
+    EXPECT_EQ(web.n("montrer_a_propos(false)"), 1);
+    EXPECT_EQ(web.n("montrer_a_propos(true)"), 0);
     EXPECT_EQ(web.n("etude_maj"), 1);
   }
 }

@@ -4,6 +4,7 @@
 // the title and dates agreed at connection, the error reports with their limit, and the
 // daily version check with its history.
 #include "base/journal.h"
+#include "build_paths.h"
 #include "competition/current_competition.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
@@ -14,10 +15,15 @@
 #include "pools/pool_entry.h"
 #include "referees_pistes/piste_fixture.h"
 #include "stand_in_service.h"
+#include "support/config_folder.h"
+#include "support/stand_in_server.h"
+#include "web/about_info.h"
+#include "web/error_reports.h"
 #include "web_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <sstream>
 
@@ -239,33 +245,112 @@ TEST_F(EtatWebEssai, ErrorReportsArePostedFromTheJournalUpToTheLimit) {
 }
 
 TEST_F(EtatWebEssai, TheDailyVersionCheckAndItsHistoryOfFailures) {
-  VerificationVersionJour& v = services().verification_version();
   Reglages& reglages = Reglages::utilisateur();
+  // No update site set: nothing is asked, the check ends at once without an answer.
+  reglages.effacer("Web/adresse_version");
+  {
+    VerificationVersionJour v;
+    v.lancer_info_maj();
+    EXPECT_EQ(v.etat(), EtatVersion::non_obtenu);
+  }
   // The update site does not answer on the day's first check: one failure counted.
+  VerificationVersionJour v;
   reglages.ecrire("Web/adresse_version", "http://127.0.0.1:1");
   v.lancer_info_maj();
   v.attendre();
-  EXPECT_TRUE(v.info_derniere_version().empty());
+  EXPECT_EQ(v.etat(), EtatVersion::non_obtenu);
+  EXPECT_TRUE(info_derniere_version().empty());
   reglages.recharger();
   EXPECT_EQ(reglages.lire("Sessions/Historique", ""),
             std::string(VerificationVersionJour::COMPTEUR_ECHEC) + "=1");
-  // The next day the check answers: "nfois" 1, the history sent and removed.
+  // The next day the check answers: "nfois" 1, the history sent and removed; the answer is
+  // the one store the about box and the web services read.
   reglages.ecrire("Sessions/Date", "01/01/2000");
   reglages.ecrire("Web/adresse_version", serveur_->adresse());
   v.lancer_info_maj();
   v.attendre();
-  EXPECT_EQ(v.info_derniere_version(), "10.26 2024-06-01");
+  EXPECT_EQ(v.etat(), EtatVersion::obtenu);
+  EXPECT_EQ(info_derniere_version(), "V10 10.26 01/06/2024");
+  EXPECT_EQ(services().info_derniere_version(), "V10 10.26 01/06/2024");
   reglages.recharger();
   EXPECT_EQ(reglages.lire("Sessions/Historique", "none"), "none");
-  // A later check the same day: "nfois" 0.
+  // Answered once: a second start in the same run asks nothing more.
   v.lancer_info_maj();
   v.attendre();
+  // The next start the same day: "nfois" 0.
+  {
+    VerificationVersionJour suivante;
+    suivante.lancer_info_maj();
+    suivante.attendre();
+  }
   EXPECT_EQ(
       lignes(lire("/versions")),
       (std::vector<std::string>{
           "version nfois=1",
           "historique version=10.25&" + std::string(VerificationVersionJour::COMPTEUR_ECHEC) + "=1",
           "version nfois=0"}));
+  fixer_info_derniere_version("");
+}
+
+TEST(VersionLaPlusRecente, OnlyTheSecondFieldReadAsADecimalNumberAnnouncesANewerVersion) {
+  struct Cas {
+    const char* info;
+    const char* version;  // nullptr: no version in it
+    bool plus_recente;
+  } cas[] = {
+      {"V10 10.26 01/06/2024", "10.26", true},
+      {"x 10.3 01/02/2027", "10.3", true},  // 10.3 is greater than 10.25 as a decimal number
+      {"x 10.26.1A 01/02/2027", "10.26.1A", true},
+      {"11", "11", true},
+      {"x 10.25 08/11/2022", "10.25", false},
+      {"x 10.25.2C", "10.25.2C", false},
+      {"x 10.25.0", "10.25.0", false},
+      {"x 10.1 01/01/2020", "10.1", false},
+      {"", nullptr, false},
+      {"   ", nullptr, false},
+      // An error page or a stray text never announces a version.
+      {"<html><body>Not found</body></html>", "found</body></html>", false},
+      {"x v10.2", "v10.2", false},
+      {"10.2 rm -rf", "rm", false},
+  };
+  for (const auto& c : cas) {
+    std::string version = "avant", date;
+    EXPECT_EQ(lire_info_version(c.info, version, date), c.version != nullptr) << c.info;
+    if (!c.version) continue;
+    EXPECT_EQ(version, c.version) << c.info;
+    EXPECT_EQ(version_plus_recente(version, NUMERO_VERSION), c.plus_recente) << c.info;
+  }
+  std::string version, date;
+  ASSERT_TRUE(lire_info_version("V10 10.26 01/06/2024", version, date));
+  EXPECT_EQ(date, "01/06/2024");
+  // Versions of the same number, whatever their letters' case or a trailing part, are equal.
+  for (const auto& [a, b] : std::vector<std::pair<std::string, std::string>>{
+           {"10.25.2c", "10.25.2C"}, {"10.25", "10.25.0"}}) {
+    EXPECT_FALSE(version_plus_recente(a, b)) << a << " " << b;
+    EXPECT_FALSE(version_plus_recente(b, a)) << a << " " << b;
+  }
+  EXPECT_FALSE(version_plus_recente("9.99", "10.0"));
+  EXPECT_TRUE(version_plus_recente("10.0", "9.99"));
+}
+
+TEST(VersionLaPlusRecente, ACheckOnItsWayWhenTheProgramEndsIsAbandoned) {
+  essai::ConfigurationEssai reglages;
+  reglages.activer();
+  Reglages::utilisateur().recharger();
+  essai::ServeurEssai lent(std::string(VALDORE_TEST_DATA_DIR) + "/platform/data/http_stand_in.py",
+                           2);
+  ASSERT_TRUE(lent.pret());
+  Reglages::utilisateur().ecrire("Web/adresse_version", lent.adresse("/trickle"));
+  const auto debut = std::chrono::steady_clock::now();
+  {
+    VerificationVersionJour v;
+    v.lancer_info_maj();
+    EXPECT_EQ(v.etat(), EtatVersion::en_cours);
+  }
+  // The trickling answer would take a minute.
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(20));
+  reglages.retablir();
+  Reglages::utilisateur().recharger();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "pools/pool_store.h"
 #include "tables/general_matches.h"
 #include "web/data_records.h"
+#include "web/publication_services.h"
 #include "web/web_results.h"
 #include "web_fixture.h"
 
@@ -51,7 +52,7 @@ class ResultatsWeb : public essai::PublicationEssai {
     prendre_console_attente();
   }
   void TearDown() override {
-    lecture_get_http().oublier();
+    get().oublier();
     envoi_brivo().arreter();
     vider_matchs_gen();
     installer_fenetre_application(nullptr);
@@ -72,14 +73,20 @@ class ResultatsWeb : public essai::PublicationEssai {
   void recevoir(const std::string& reponse) {
     SessionHttp s;
     s.post_corps(serveur_->adresse("/brivo_set_results"), reponse, "text/plain");
-    demander_resultats_brivo();
-    lecture_get_http().attendre();
-    ASSERT_TRUE(lecture_get_http().pret());
-    lecture_get_http().traiter();
+    // Through the calls the main timer makes, on the worker the competition's state also uses.
+    ServicesWeb& w = services_publication_web();
+    ASSERT_FALSE(w.requete_en_cours());
+    w.demander_resultats_brivo();
+    ASSERT_TRUE(w.requete_en_cours());
+    get().attendre();
+    ASSERT_TRUE(w.resultat_get_en_attente());
+    w.traiter_resultat_get(false);
     // The deletion's answer, read by nobody, taken as the main timer takes it.
-    lecture_get_http().attendre();
-    lecture_get_http().traiter();
+    get().attendre();
+    if (w.resultat_get_en_attente()) w.traiter_resultat_get(false);
+    EXPECT_FALSE(w.requete_en_cours());
   }
+  RequeteGetHttp& get() { return services_publication_web().get(); }
   std::string supprimes() { return http_get(serveur_->adresse("/brivo_deleted_results")).corps; }
   std::string fichier(const std::string& nom) {
     std::string c;

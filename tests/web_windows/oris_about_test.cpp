@@ -168,14 +168,14 @@ class BoiteAPropos : public essai::PagesEssai {
     Reglages::utilisateur().ecrire("Editeur/nom", "Escrime Logiciels");
     installer_bureau(&bureau_);
     langues_ = etat_langues();
-    info_derniere_version().clear();
+    fixer_info_derniere_version("");
     nouvelle_version_dispo() = false;
     fen_ = std::make_unique<FenetreQt>(f_);
   }
   void TearDown() override {
     fen_.reset();
     etat_langues() = langues_;
-    info_derniere_version().clear();
+    fixer_info_derniere_version("");
     nouvelle_version_dispo() = false;
     installer_bureau(nullptr);
     reglages_.retablir();
@@ -197,7 +197,7 @@ class BoiteAPropos : public essai::PagesEssai {
 
 TEST_F(BoiteAPropos, ANewerVersionIsAnnouncedAndItsPageOpensInTheWebLanguage) {
   etat_langues().code_principal = "fra";
-  info_derniere_version() = "x 10.3 01/02/2027";
+  fixer_info_derniere_version("x 10.3 01/02/2027");
   montrer(false);
   ASSERT_TRUE(f_.visible()) << "10.3 is greater than 10.25: the box shows by itself";
   EXPECT_TRUE(nouvelle_version_dispo());
@@ -231,7 +231,7 @@ TEST_F(BoiteAPropos, ANewerVersionIsAnnouncedAndItsPageOpensInTheWebLanguage) {
 TEST_F(BoiteAPropos, TheSameOrAnOlderVersionOrNoAnswerShowOnlyOnRequest) {
   for (const char* info : {"x 10.25 08/11/2022", "x 10.1 01/01/2020", ""}) {
     f_.cacher();
-    info_derniere_version() = info;
+    fixer_info_derniere_version(info);
     montrer(false);
     EXPECT_FALSE(f_.visible()) << info;
     EXPECT_FALSE(nouvelle_version_dispo()) << info;

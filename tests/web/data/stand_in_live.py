@@ -135,7 +135,7 @@ def version(handler, url, body):
     with base.LOCK:
         VERSIONS.append("version nfois=%s" % f["nfois"])
     handler.note("ok")
-    handler.answer("10.26 2024-06-01")
+    handler.answer("V10 10.26 01/06/2024")
 
 
 def history(handler, url, body):

@@ -7,6 +7,7 @@
 #include "base/journal.h"
 #include "platform/os.h"
 #include "platform/settings.h"
+#include "web/about_info.h"
 #include "web/error_reports.h"
 #include "web/request_queues.h"
 #include "web/response_stats.h"
@@ -120,11 +121,16 @@ int main() {
     matchs.pomper();
     lectures += pages.fichier_en_cours().size() + pages.prendre_messages_threads().size();
     lectures += pages.occupe() + matchs.occupe();
-    get.traiter_resultat_get();
+    // Now and then a GET's end is dropped unread, as the competition's closing does.
+    if (tic % 50 == 49)
+      get.oublier();
+    else
+      get.traiter_resultat_get();
     get.lancer(serveur.adresse() + "/etat", "a=1", "essai", "");
     lectures += get.duree_texte().size();
     if (rapports.libre()) rapports.poster_erreur_suivante();
-    lectures += version.info_derniere_version().size() + rapports.nombre_postes();
+    lectures += info_derniere_version().size() + (version.etat() == EtatVersion::obtenu) +
+                rapports.nombre_postes();
     lectures += statistiques_temps_reponse().lignes_histogramme().size();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
