@@ -565,6 +565,9 @@ bool ServicesReseauStation::init_classes_udp(bool client_web) {
   } else if (competition_ouverte() && !estAuxiliaireOuDiapo() && !ouvertDuReseau()) {
     service_.classes_servies = catalogue_classes();
     service_.classes_servies[0] = classe_competition()->nom;
+    // The results intake starts again with this competition: its first poll, and neither
+    // the auxiliaries nor the files to retry of the competition opened before.
+    reception_resultats().ouverture_competition();
   }
   return true;
 }

@@ -243,6 +243,19 @@ TEST_F(DonneesCompetition, AfterARestartNewStampsAreAboveEveryStoredStamp) {
   installer_services_reseau(nullptr);
 }
 
+// The results intake of a main computer forgets the auxiliaries of the competition opened
+// before when the next one opens.
+TEST_F(DonneesCompetition, OpeningACompetitionStartsTheResultsIntakeAgain) {
+  inscrits_en_poules(16, 2);
+  PointReseau point;
+  ServicesReseauStation station(point);
+  installer_services_reseau(&station);
+  reception_resultats().auxiliaires_connus = {"10.0.0.7:50000"};
+  station.init_classes_udp(false);
+  EXPECT_TRUE(reception_resultats().auxiliaires_connus.empty());
+  installer_services_reseau(nullptr);
+}
+
 }  // namespace
 }  // namespace valdore
 
