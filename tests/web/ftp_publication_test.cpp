@@ -17,11 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace valdore {
@@ -173,14 +175,25 @@ TEST_F(PublicationFtpEssai, FilesPublishedDuringABatchWaitForTheNextOneWithOneCl
   liberer();
   ASSERT_TRUE(ftp().activer());
   ftp().attendre();
-  libre = false;
-  lances = 0;
+  {
+    std::lock_guard<std::mutex> l(m);
+    libre = false;
+    lances = 0;
+  }
+  const auto nombre_lances = [&] {
+    std::lock_guard<std::mutex> l(m);
+    return lances;
+  };
 
   std::vector<std::string> pages = ecrire_pages();
   services_publication_web().publier_fichiers(pages);
   horloge_.avancer(6000);
   ftp().envoyer_en_attente();
   ASSERT_TRUE(ftp().travail_en_cours());
+  // The worker reaches the client in its own time: the batch overlaps once it has.
+  for (int i = 0; i < 1000 && nombre_lances() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(nombre_lances(), 1);
   // The same pages and a new one while the client runs: they wait, no second client starts.
   std::string t;
   services_publication_web().entete_html(true, web_ + "/clasfinal.htm", "Classement", t, false,
@@ -190,12 +203,12 @@ TEST_F(PublicationFtpEssai, FilesPublishedDuringABatchWaitForTheNextOneWithOneCl
     horloge_.avancer(1000);
     ftp().envoyer_en_attente();
   }
-  EXPECT_EQ(lances, 1);
+  EXPECT_EQ(nombre_lances(), 1);
   EXPECT_EQ(ftp().en_attente(), (std::vector<std::string>{"tireurs.htm", "clasfinal.htm"}));
   liberer();
   ftp().attendre();
   pomper(6);
-  EXPECT_EQ(lances, 2);
+  EXPECT_EQ(nombre_lances(), 2);
   EXPECT_EQ(max_en_cours, 1);
   EXPECT_EQ(ftp().nombre_en_attente(), 0u);
   std::vector<std::string> noms;
