@@ -82,8 +82,9 @@ void installer_test_codage();
 // ---- windows and canvases ----
 
 // What sets the font character set of a window or component and of everything it owns, at
-// any depth (memos, edits, labels, panels, combo and list boxes, font dialogs). The platform
-// window layer installs it; until then the call does nothing.
+// any depth (memos, edits, labels, panels, combo and list boxes, font dialogs). The toolkit's
+// fonts draw Unicode text, so the program has no character set to apply and installs none:
+// the call then does nothing. Tests install one to see which windows it reaches.
 using ApplicationCharset = std::function<void(Controle& composant, int charset)>;
 void installer_application_charset(ApplicationCharset application);
 // The one installed (for tests that put it back as it was).

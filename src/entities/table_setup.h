@@ -54,8 +54,9 @@ bool saisie_permise(const std::string& classe, const RoleStation& r);
 // Management allowed: neither an auxiliary nor a display station.
 bool gestion_permise(const RoleStation& r);
 
-// How the context description file of a class is read (the column-file reader installs it):
-// the entities of the file for the class, by the column description.
+// How the context description file of a class is read: the entities of the file for the
+// class, by the column description. The import work's column-file reader reads them unless
+// another is installed (tests install one).
 using LecteurFichierContexte =
     std::function<Alo*(const std::string& fichier, Symbole* classe, Alo* info_champs)>;
 void installer_lecteur_fichier_contexte(LecteurFichierContexte lecteur);

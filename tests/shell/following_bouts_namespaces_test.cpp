@@ -89,14 +89,8 @@ std::set<std::string> bouts_tenus() {
 // signals typed in the match entry window opened from the competition menu.
 void principal(essai::ProgrammeStation& p) {
   const std::string fichier = std::getenv(COMPE);
-  fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(fichier))));
-  p.montrer();
-  essai::repondre_oui_aux_dialogues();
-  const int entree =
-      p.attendre_entree([&](const EntreeCompetition& e) { return e.chemin == fichier; }, 10000);
-  ASSERT_GE(entree, 0);
-  ASSERT_TRUE(p.cliquer_accueil("ouvrir", entree));
-  ASSERT_TRUE(essai::attendre_evenements([] { return competition_ouverte(); }, 30000));
+  essai::ouvrir_competition_recente(p, fichier);
+  if (::testing::Test::HasFatalFailure()) return;
   dire("opened");
   const std::string signaux = std::getenv(SIGNAUX);
   ASSERT_TRUE(

@@ -8,12 +8,14 @@
 
 #include "competition/backups.h"
 #include "competition/current_competition.h"
+#include "competition/options.h"
 #include "entities/entity_table.h"
 #include "entities/windows/entry_form.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
 #include "network/network_services.h"
+#include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
 #include "pools/pool_formula_view.h"
@@ -154,6 +156,19 @@ inline std::string contenu_entites() {
          std::to_string(h % 100000) + " ";
   }
   return r;
+}
+
+// The main computer: the competition file, listed as the home page's recent competition,
+// opened by a click on its entry, every dialog answered yes.
+inline void ouvrir_competition_recente(ProgrammeStation& p, const std::string& fichier) {
+  fixer_option("CheminDerCompe", liste1(StrToChaine(dossier_de(fichier))));
+  p.montrer();
+  repondre_oui_aux_dialogues();
+  const int entree =
+      p.attendre_entree([&](const EntreeCompetition& e) { return e.chemin == fichier; }, 10000);
+  ASSERT_GE(entree, 0);
+  ASSERT_TRUE(p.cliquer_accueil("ouvrir", entree));
+  ASSERT_TRUE(attendre_evenements([] { return competition_ouverte(); }, 30000));
 }
 
 // An auxiliary or display station: the main computer's competition (computer 0 of the

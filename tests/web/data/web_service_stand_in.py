@@ -18,8 +18,8 @@ through handler.answer() and notes its verdict through handler.note(); body is t
 decoded body (None for a GET). They share this module's ACCOUNT, DIGEST, LOCK and form().
 """
 import glob
-import importlib.util
 import os
+import runpy
 import sys
 import threading
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -126,10 +126,7 @@ def load_routes():
     sys.modules.setdefault("web_service_stand_in", sys.modules[__name__])
     here = os.path.dirname(os.path.abspath(__file__))
     for path in sorted(glob.glob(os.path.join(here, "stand_in_*.py"))):
-        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        ROUTES.update(module.ROUTES)
+        ROUTES.update(runpy.run_path(path)["ROUTES"])
 
 
 def main():
