@@ -1,6 +1,7 @@
 // The piste table's window: the controls the piste table gets beside the table's own (placed,
 // captioned, its piste timer running), every button and menu item handed to the pistes
-// subsystem, and the view through which the subsystem drives them.
+// subsystem (the console's CHAT to the network services), and the view through which the
+// subsystem drives them.
 #include "entities/entity_fixture.h"
 #include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
