@@ -64,18 +64,21 @@ bool diffuser_demande_applis_lancees(PointReseau& point, int numero) {
   return true;
 }
 
+namespace {
+// A window of the network that start-up installs, or the word that it is not there yet.
+void montrer_fenetre(const std::function<void()>& montrer) {
+  if (montrer)
+    montrer();
+  else
+    information(texte("partie_pas_encore_disponible"));
+}
+}  // namespace
+
 void ServicesReseauStation::montrer_configuration() {
-  if (montrer_fenetre_configuration)
-    montrer_fenetre_configuration();
-  else
-    information(texte("partie_pas_encore_disponible"));
+  montrer_fenetre(montrer_fenetre_configuration);
 }
-void ServicesReseauStation::montrer_reception() {
-  if (montrer_fenetre_reception)
-    montrer_fenetre_reception();
-  else
-    information(texte("partie_pas_encore_disponible"));
-}
+void ServicesReseauStation::montrer_reception() { montrer_fenetre(montrer_fenetre_reception); }
+void ServicesReseauStation::ouvrir_chat() { montrer_fenetre(montrer_fenetre_chat); }
 void ServicesReseauStation::init_textes_reception() {
   if (textes_reception) textes_reception();
 }

@@ -52,6 +52,10 @@ class ServicesReseauStation : public ServicesReseau {
   // sending policy sent to the auxiliaries every 15 s.
   void maj_compteurs_udp() override;
   std::function<void()> montrer_fenetre_reception, textes_reception, compteurs_reception;
+  // The chat window shown by the piste table's and the reception window's "CHAT" (start-up
+  // installs it; without it the user is told it is not there yet).
+  void ouvrir_chat() override;
+  std::function<void()> montrer_fenetre_chat;
   void diffuser_askipconfig() override;
   void diffuser_udp(int port, const std::string& texte) override {
     point_.diffuser_udp(port, texte);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "lang/values.h"
+#include "platform/colours_fonts.h"
 #include "platform/serial_port.h"
 
 #include <cstdint>
@@ -36,6 +37,9 @@ class VuePiste {
   virtual void rafraichir() = 0;
   virtual void montrer() = 0;
   virtual void cacher() = 0;
+  // The colour of the window's fencer information panels, the piste's own colour that the
+  // user may choose (COULEUR_DEFAUT for the style's); the piste's simulator takes it.
+  virtual Couleur couleur_infos() const { return COULEUR_DEFAUT; }
 };
 using FabriqueVuePiste = std::function<std::unique_ptr<VuePiste>(FichePiste&)>;
 void installer_fabrique_vue_piste(FabriqueVuePiste fabrique);

@@ -142,6 +142,10 @@ class ServicesReseau {
   virtual void montrer_reception() {}
   // Shows the network configuration window modally.
   virtual void montrer_configuration() {}
+  // Shows the chat window of the stations (not modally): the one way the piste table's and
+  // the reception window's "CHAT" buttons open it. Without the station network the user is
+  // told that it is not available yet.
+  virtual void ouvrir_chat();
   // Broadcasts a common-data request and shows modally, over the window, the list of the
   // common data offered by other running stations.
   virtual void choisir_compe_udp(Fiche* fenetre) {}

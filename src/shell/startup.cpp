@@ -482,8 +482,9 @@ void installer_fenetres_resultats(ServicesReseauStation& reseau) {
   };
   static TFicheModeEnvoi mode_envoi;
   fenetre_mode_envoi() = [] { mode_envoi.choisir(); };
-  // The chat: the reception window's button, and every message received, show it.
-  reception.montrer_chat = [] { fenetre_chat_programme().montrer(); };
+  // The chat: the "CHAT" buttons of the piste table and of the reception window, and every
+  // message received, show it.
+  reseau.montrer_fenetre_chat = [] { fenetre_chat_programme().montrer(); };
   montrer_chat() = [](const std::string& texte, bool recu) {
     fenetre_chat_programme().afficher_message_chat(texte, recu);
   };

@@ -2,22 +2,30 @@
 // of the pool into the piste (NEXT, touches, the end with V/D statuses, the next NEXT), the
 // piste records it and its apparatus gets the ACK; the manual controls compose what an
 // apparatus sends (scores, P-cards one kind at a time, the end of a tie without priority,
-// the period of the timer). What a serial apparatus sends. An offscreen screenshot.
+// the period of the timer, the card check boxes). The simulator in its piste's colour and the
+// program's character set. What a serial apparatus sends. An offscreen screenshot.
+#include "base/character_sets.h"
+#include "base/texts.h"
 #include "network/apparatus_simulator.h"
 #include "network/cyrano_frames.h"
 #include "network/frames_fixture.h"
 #include "network/windows/apparatus_simulator_window.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_form.h"
+#include "referees_pistes/piste.h"
+#include "referees_pistes/windows/piste_window.h"
 #include "services/apparatus_link.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +41,7 @@ class Simulateur : public essai::PisteParTrames {
     installer_simulateurs_pistes();
   }
   void TearDown() override {
+    qt_.reset();
     fermer_simulateurs();
     simulateurs_pistes() = SimulateursPistes();
     simulation_appareils() = SimulationAppareils();
@@ -45,6 +54,19 @@ class Simulateur : public essai::PisteParTrames {
     if (!liaison_appareils().panneau_simulation(piste, periode, true)) return nullptr;
     return simulateur_de_piste(piste, false);
   }
+  // Piste 1's simulator on screen (qt_) in a pool of 8, its bout asked by its NEXT button;
+  // nullptr when it has none.
+  TFicheSimuAppPiste* sur_ecran_avec_bout() {
+    inscrits_en_poules(8, 1);
+    TFicheSimuAppPiste* w = ouvrir("1", 0);
+    if (!w) return nullptr;
+    qt_ = std::make_unique<FenetreQt>(*w);
+    qt_->show();
+    qt_->synchroniser();
+    essai::cliquer_bouton(*qt_, w->BtnNext);
+    return appareil_.attendre_texte("|DISP|1|").empty() ? nullptr : w;
+  }
+  std::unique_ptr<FenetreQt> qt_;
   static TrameCyrano trame(const TFicheSimuAppPiste& w) {
     TrameCyrano t;
     EXPECT_TRUE(lire_trame(w.EditMessage.saisie(), t)) << w.EditMessage.saisie();
@@ -101,14 +123,9 @@ TEST_F(Simulateur, GoPlaysAWholeBoutIntoAPisteOfTheManager) {
 }
 
 TEST_F(Simulateur, ManualControlsComposeWhatTheApparatusSends) {
-  inscrits_en_poules(8, 1);
-  TFicheSimuAppPiste* w = ouvrir("1", 0);
+  TFicheSimuAppPiste* w = sur_ecran_avec_bout();
   ASSERT_NE(w, nullptr);
-  FenetreQt qt(*w);
-  qt.show();
-  qt.synchroniser();
-  essai::cliquer_bouton(qt, w->BtnNext);
-  ASSERT_FALSE(appareil_.attendre_texte("|DISP|1|").empty());
+  FenetreQt& qt = *qt_;
   // Scores by their buttons: the frame carries them, the right block competitor 1.
   for (int k = 0; k < 3; ++k) essai::cliquer_bouton(qt, w->Button6);
   essai::cliquer_bouton(qt, w->Button4);
@@ -162,6 +179,82 @@ TEST_F(Simulateur, ManualControlsComposeWhatTheApparatusSends) {
     essai::taper_touches(periode, texte);
     EXPECT_EQ(w->TimerSimu.intervalle(), ms) << texte;
   }
+}
+
+// The card check boxes, clicked on screen, each send the score frame of the piste's bout.
+TEST_F(Simulateur, TheCardCheckBoxesSendTheScoreFrame) {
+  TFicheSimuAppPiste* w = sur_ecran_avec_bout();
+  ASSERT_NE(w, nullptr);
+  FenetreQt& qt = *qt_;
+  essai::cliquer_bouton(qt, w->Button6);
+  for (CaseACocher* c : {&w->CheckCartJG, &w->CheckCartRG, &w->CheckCartJD, &w->CheckCartRD}) {
+    w->EditMessage.fixer_saisie("");
+    const long avant = simulation_appareils().trames;
+    QWidget* boite = qt.widget_de(*c);
+    ASSERT_NE(boite, nullptr) << c->nom();
+    ASSERT_TRUE(boite->isVisible()) << c->nom();
+    EXPECT_LE(boite->geometry().right(), w->Panel1.largeur()) << c->nom();
+    QTest::mouseClick(boite, Qt::LeftButton, {}, QPoint(6, boite->height() / 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(c->coche()) << c->nom();
+    EXPECT_EQ(simulation_appareils().trames, avant + 1) << c->nom();
+    const TrameCyrano t = trame(*w);
+    EXPECT_EQ(t.g.etat, "F") << c->nom();
+    EXPECT_EQ(t.droite.score, "1") << c->nom();
+  }
+  EXPECT_EQ(w->CheckCartJG.legende(), texte_maj("jaune"));
+  EXPECT_EQ(w->CheckCartRD.legende(), texte_maj("rouge"));
+}
+
+// Opened from its piste, the simulator is in the colour of the piste window's fencer panels
+// and the program's character set is applied to it and what it holds, as the screen shows.
+TEST_F(Simulateur, TakesThePisteWindowsColourAndTheProgramsCharacterSet) {
+  installer_fenetres_pistes();
+  liberer_fenetres_pistes();  // the pistes again, now with their windows
+  inscrits_en_poules(8, 1);
+  auto* piste = dynamic_cast<TFichePiste*>(fiche_de_piste(pistes_[0])->vue());
+  ASSERT_NE(piste, nullptr);
+  const Couleur vert = couleur_rvb(0x20, 0xB0, 0x60);
+  piste->PanelInfoTir1.fixer_couleur(vert);
+  piste->PanelInfoTir2.fixer_couleur(vert);
+  // A character-set application that gives the window and every control it holds the font
+  // of that set, as a toolkit with font character sets would.
+  std::vector<std::string> appliques;
+  installer_application_charset([&](Controle& c, int charset) {
+    appliques.push_back(c.nom() + ":" + std::to_string(charset));
+    std::function<void(Controle&)> police = [&](Controle& k) {
+      Police p = k.police();
+      p.famille = "Charset " + std::to_string(charset);
+      k.fixer_police(p);
+      if (auto* conteneur = dynamic_cast<Conteneur*>(&k))
+        for (Controle* e : conteneur->enfants()) police(*e);
+    };
+    police(c);
+  });
+  fixer_codage_choisi(204, "windows-1251", "Cyrillic");
+  TFicheSimuAppPiste* w = ouvrir("1", 0);
+  fixer_codage_choisi(CHARSET_DEFAUT, "", "");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(appliques, std::vector<std::string>{"FicheSimuAppPiste:204"});
+  EXPECT_EQ(w->couleur(), vert);
+  FenetreQt qt(*w);
+  qt.show();
+  qt.synchroniser();
+  QApplication::processEvents();
+  // The window's ground, where no control stands, in the piste's colour.
+  const QImage image = qt.centralWidget()->grab().toImage();
+  EXPECT_EQ(image.pixelColor(w->Panel1.largeur() - 6, 8), QColor(0x20, 0xB0, 0x60));
+  EXPECT_EQ(qt.widget_de(w->BtnGoStop)->font().family().toStdString(), "Charset 204");
+  EXPECT_EQ(qt.widget_de(w->ScoreDroite)->font().family().toStdString(), "Charset 204");
+  // A piste whose window keeps the style's colour gives its simulator the style's.
+  piste->PanelInfoTir1.fixer_couleur(COULEUR_DEFAUT);
+  fermer_simulateurs();
+  w = ouvrir("1", 0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->couleur(), COULEUR_DEFAUT);
+  fermer_simulateurs();
+  liberer_fenetres_pistes();
+  installer_fabrique_vue_piste(nullptr);
 }
 
 // The simulation on all pistes of the piste table runs each piste's simulator hidden, and

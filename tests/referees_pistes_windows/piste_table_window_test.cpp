@@ -1,6 +1,7 @@
 // The piste table's window: the controls the piste table gets beside the table's own (placed,
 // captioned, its piste timer running), every button and menu item handed to the pistes
-// subsystem, and the view through which the subsystem drives them.
+// subsystem (the console's CHAT to the network services), and the view through which the
+// subsystem drives them.
 #include "entities/entity_fixture.h"
 #include "entities/windows/table_view.h"
 #include "entities/windows/table_window.h"
@@ -14,8 +15,10 @@
 #include "services/referee_services.h"
 #include "support/screenshots.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 
 namespace valdore {
 namespace {
@@ -98,6 +101,47 @@ TEST_F(TablePistes, ThePisteTableBecomesThePisteWindow) {
   installer_services_reseau(nullptr);
   installer_services_arbitres(nullptr);
   installer_horloge(nullptr);
+}
+
+// The console's "CHAT" button, clicked on screen, asks the network services for the chat of
+// the stations (the way the reception window's button opens it), not the pistes layer; it
+// stands beside the console's buttons, within the window's 800 pixels.
+class ReseauChat : public ServicesReseau {
+ public:
+  bool disponible() const override { return true; }
+  void ouvrir_chat() override { ++chats; }
+  int chats = 0;
+};
+
+TEST_F(TablePistes, TheChatButtonOfTheConsoleOpensTheStationsChat) {
+  PistesNotees pistes;
+  ReseauChat reseau;
+  installer_services_arbitres(&pistes);
+  installer_services_reseau(&reseau);
+  TFicheEntites& t = creer("piste");
+  CommandesPiste* p = commandes_piste(t);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->BtnChat.legende(), "CHAT");
+  EXPECT_EQ(p->BtnChat.parent(), &p->PanelProtocole);
+  EXPECT_GT(p->BtnChat.gauche(), p->SpeedBtnBlanc.gauche());
+  for (const Controle* c : p->PanelProtocole.enfants()) EXPECT_LE(c->droite(), 800) << c->nom();
+  t.detachee = true;
+  t.fixer_taille(800, 520);
+  FenetreQt fenetre(vue_table(t));
+  t.montrer();
+  fenetre.synchroniser();
+  QApplication::processEvents();
+  auto* bouton = qobject_cast<QAbstractButton*>(fenetre.widget_de(p->BtnChat));
+  ASSERT_NE(bouton, nullptr);
+  ASSERT_TRUE(bouton->isVisible());
+  QTest::mouseClick(bouton, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(reseau.chats, 1);
+  EXPECT_TRUE(pistes.commandes.empty());
+  t.cacher();
+  fenetres_.clear();
+  installer_services_reseau(nullptr);
+  installer_services_arbitres(nullptr);
 }
 
 TEST_F(TablePistes, ThePisteWindowOnScreen) {

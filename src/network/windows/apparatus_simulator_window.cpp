@@ -1,5 +1,6 @@
 #include "network/windows/apparatus_simulator_window.h"
 
+#include "base/character_sets.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/text_helpers.h"
@@ -157,8 +158,8 @@ void TFicheSimuAppPiste::poser_controles() {
   poser(Panel3, BtnFinMatch, 8, 20, 90, 24);
   poser(Panel3, BtnInverser, 102, 20, 70, 24);
   poser(Panel3, BtnRivirer, 176, 20, 70, 24);
-  poser(Panel3, BtnNext, 284, 20, 78, 24);
-  poser(Panel3, BtnPrev, 366, 20, 82, 24);
+  poser(Panel3, BtnNext, 250, 20, 70, 24);
+  poser(Panel3, BtnPrev, 324, 20, 124, 24);
   const std::pair<Controle*, const char*> commandes[] = {{&BtnFinMatch, "Fin de match"},
                                                          {&BtnInverser, "Inverser"},
                                                          {&BtnRivirer, "Ravuder"},
@@ -207,6 +208,12 @@ void TFicheSimuAppPiste::poser_cartes() {
   }
   PanelCGN.fixer_visible(false);
   PanelCDN.fixer_visible(false);
+  // The card check boxes where the hidden black card panels would stand, beside each side's
+  // card row.
+  poser(Panel1, CheckCartJG, 104, 52, 60, 17);
+  poser(Panel1, CheckCartRG, 166, 52, 60, 17);
+  poser(Panel1, CheckCartJD, 326, 52, 60, 17);
+  poser(Panel1, CheckCartRD, 388, 52, 60, 17);
   poser(Panel1, LabelC, 30, 54, 16, 16);
   poser(Panel1, LabelP, 30, 78, 16, 16);
   LabelC.fixer_legende("C");
@@ -228,6 +235,8 @@ void TFicheSimuAppPiste::brancher() {
   BtnRoundPlus.sur_clic = [this] { changer_score(EditRound, 1); };
   BtnRoundMoins.sur_clic = [this] { changer_score(EditRound, -1); };
   RadioPriorite.sur_clic = [this] { envoyerPanneau(); };
+  for (CaseACocher* c : {&CheckCartJG, &CheckCartRG, &CheckCartJD, &CheckCartRD})
+    c->sur_clic = [this] { envoyerPanneau(); };
   BtnEnvoiPannel.sur_clic = [this] { envoyerPanneau(); };
   for (CaseACocher* c : {&LampeRouge, &BlancGauche, &LampeVerte, &Blancdroite})
     c->sur_clic = [this] { BtnEnvoiClick(); };
@@ -292,6 +301,10 @@ void TFicheSimuAppPiste::mettre_textes() {
   for (const char* k : {"aucune", "simu_droite", "simu_gauche"})
     RadioPriorite.ajouter_element(texte_maj(k));
   RadioPriorite.fixer_indice(choix);
+  titrer(CheckCartJG, texte_maj("jaune"));
+  titrer(CheckCartRG, texte_maj("rouge"));
+  titrer(CheckCartJD, texte_maj("jaune"));
+  titrer(CheckCartRD, texte_maj("rouge"));
   titrer(Lampes, texte_maj("lampes"));
   titrer(LampeRouge, texte_maj("rouge"));
   titrer(BlancGauche, texte_maj("blanc"));
@@ -572,6 +585,13 @@ void TFicheSimuAppPiste::compter_message() {
   reference_cadence_ = ms;
 }
 
+std::unique_ptr<TFicheSimuAppPiste> ouvrir_simulateur(FichePiste& f) {
+  auto w = std::make_unique<TFicheSimuAppPiste>(f.nom);
+  appliquer_charset_fiche(*w);
+  if (const VuePiste* v = f.vue()) w->fixer_couleur(v->couleur_infos());
+  return w;
+}
+
 namespace {
 std::map<std::string, std::unique_ptr<TFicheSimuAppPiste>>& simulateurs() {
   static std::map<std::string, std::unique_ptr<TFicheSimuAppPiste>> m;
@@ -584,10 +604,11 @@ TFicheSimuAppPiste* simulateur_de_piste(const std::string& piste, bool creer) {
   auto it = m.find(piste);
   if (it != m.end()) return it->second.get();
   if (!creer) return nullptr;
-  bool existe = false;
-  for (FichePiste* f : fiches_pistes()) existe = existe || (f && f->nom == piste);
-  if (!existe) return nullptr;
-  auto w = std::make_unique<TFicheSimuAppPiste>(piste);
+  FichePiste* f = nullptr;
+  for (FichePiste* g : fiches_pistes())
+    if (!f && g && g->nom == piste) f = g;
+  if (!f) return nullptr;
+  std::unique_ptr<TFicheSimuAppPiste> w = ouvrir_simulateur(*f);
   TFicheSimuAppPiste* r = w.get();
   m[piste] = std::move(w);
   r->FormActivate();

@@ -45,6 +45,10 @@ class TFicheSimuAppPiste : public Fiche {
   ZoneSaisie PanelCGJ{"PanelCGJ"}, PanelCGR{"PanelCGR"}, PanelCGN{"PanelCGN"}, PanelPGJ{"PanelPGJ"},
       PanelPGR{"PanelPGR"}, PanelPGN{"PanelPGN"}, PanelCDJ{"PanelCDJ"}, PanelCDR{"PanelCDR"},
       PanelCDN{"PanelCDN"}, PanelPDJ{"PanelPDJ"}, PanelPDR{"PanelPDR"}, PanelPDN{"PanelPDN"};
+  // The card check boxes beside the card rows (yellow and red of each side): a click sends
+  // the score frame.
+  CaseACocher CheckCartJG{"CheckCartJG"}, CheckCartRG{"CheckCartRG"}, CheckCartJD{"CheckCartJD"},
+      CheckCartRD{"CheckCartRD"};
   Etiquette Label6{"Label6"}, LabelParSeconde{"LabelParSeconde"}, LabelPeriode{"LabelPeriode"},
       Label7{"Label7"}, LabelChrono{"LabelChrono"};
   BoutonCommande BtnGoStop{"BtnGoStop"};
@@ -100,8 +104,14 @@ class TFicheSimuAppPiste : public Fiche {
   PanneauSimulation vu_;  // what the piste last showed the simulator
 };
 
-// The simulator windows of the run, one per piste name, made on first use; start-up installs
-// them behind the apparatus link (simulateurs_pistes). Freed with fermer_simulateurs.
+// A new simulator window for the piste: the program's character set applied to it and all it
+// holds (appliquer_charset_fiche), bound to the piste, in the colour of the piste window's
+// fencer information panels (the style's when the piste has no window), the side labels
+// empty.
+std::unique_ptr<TFicheSimuAppPiste> ouvrir_simulateur(FichePiste& f);
+// The simulator windows of the run, one per piste name, made on first use (ouvrir_simulateur);
+// start-up installs them behind the apparatus link (simulateurs_pistes). Freed with
+// fermer_simulateurs.
 TFicheSimuAppPiste* simulateur_de_piste(const std::string& piste, bool creer);
 void installer_simulateurs_pistes();
 void fermer_simulateurs();

@@ -134,12 +134,7 @@ TFicheReception::TFicheReception(ReceptionResultats& reception, PointReseau& poi
     reception_.raz_compteurs();
     maj_compteurs_udp();
   };
-  BtnChat.sur_clic = [this] {
-    if (montrer_chat)
-      montrer_chat();
-    else
-      information(texte("partie_pas_encore_disponible"));
-  };
+  BtnChat.sur_clic = [] { services_reseau().ouvrir_chat(); };
   ButtonSupprAll.sur_clic = [this] {
     if (question("On supprime tous les matches ?", false)) StringGrid1.fixer_nb_lignes(1);
   };

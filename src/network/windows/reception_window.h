@@ -5,8 +5,8 @@
 // policy telling every auxiliary when to send the state of its running bouts.
 //
 // It reads and resets the intake's counters and the endpoint's count of other datagrams; it
-// asks the user only for the queue limit (through the interaction port). The chat of the
-// stations is reached through a hook (the user is told when there is none).
+// asks the user only for the queue limit (through the interaction port). "CHAT" opens the
+// chat of the stations as the piste table's does (services_reseau().ouvrir_chat()).
 #pragma once
 
 #include "lang/values.h"
@@ -67,7 +67,6 @@ class TFicheReception : public Fiche {
   bool mode_table() const { return mode_table_; }
   // The phases in descending order (tables phase of the formula); start-up wires it.
   std::function<bool()> phase_tableaux;
-  std::function<void()> montrer_chat;
 
  private:
   void activer();

@@ -155,17 +155,20 @@ void CommandesPiste::construire_panneau_piste() {
   PanelCyrano.sur_clic = [] { commande_piste("PanelCyrano"); };
   LabelErrCyrano.fixer_position(232, 6);
   BtnClearErrorCyr.fixer_limites(320, 2, 22, 22);
-  ButtonRAZ.fixer_limites(350, 2, 60, 22);
-  BtnClearSansAR.fixer_limites(414, 2, 90, 22);
-  BtnViderConsole.fixer_limites(508, 2, 90, 22);
-  SpeedBtnBlanc.fixer_limites(602, 2, 60, 22);
-  ArreterSimuAppareils.fixer_limites(666, 2, 150, 22);
+  ButtonRAZ.fixer_limites(350, 2, 50, 22);
+  BtnClearSansAR.fixer_limites(404, 2, 60, 22);
+  // The console's buttons: empty it, turn it white, and the chat beside them.
+  BtnViderConsole.fixer_limites(468, 2, 80, 22);
+  SpeedBtnBlanc.fixer_limites(552, 2, 60, 22);
+  BtnChat.fixer_limites(616, 2, 50, 22);
+  ArreterSimuAppareils.fixer_limites(670, 2, 126, 22);
   ArreterSimuAppareils.fixer_visible(false);
   BtnClearErrorCyr.fixer_visible(false);
-  for (Controle* c : std::initializer_list<Controle*>{&LabelErrCyrano, &BtnClearErrorCyr,
-                                                      &ButtonRAZ, &BtnClearSansAR, &BtnViderConsole,
-                                                      &SpeedBtnBlanc, &ArreterSimuAppareils})
+  for (Controle* c : std::initializer_list<Controle*>{
+           &LabelErrCyrano, &BtnClearErrorCyr, &ButtonRAZ, &BtnClearSansAR, &BtnViderConsole,
+           &SpeedBtnBlanc, &BtnChat, &ArreterSimuAppareils})
     PanelProtocole.ajouter(*c);
+  BtnChat.sur_clic = [] { services_reseau().ouvrir_chat(); };
   // The status panel above the console: the piste's labels at the left, its buttons at the
   // right end.
   PanelUnePiste.fixer_alignement(Alignement::bas);
@@ -336,6 +339,7 @@ void traduire_commandes_piste(CommandesPiste& p) {
   p.BtnViderConsole.fixer_legende(texte_maj("vider"));
   p.SpeedBtnBlanc.fixer_legende(texte_maj("blanc"));
   p.SpeedBtnBlanc.fixer_indice(texte("blanc"));
+  p.BtnChat.fixer_legende("CHAT");
   p.ArreterSimuAppareils.fixer_legende(texte_maj("stop_simu"));
   p.ComboID.vider();
   p.ComboID.ajouter_element("cle");

@@ -4,7 +4,8 @@
 // simulations), the choices of when results go to the main computer, and the piste timer.
 //
 // The pistes subsystem does the work: every button and menu item here hands its name to the
-// referee services (commande_piste) and each tick of the timer to tic_pistes; the subsystem
+// referee services (commande_piste) and each tick of the timer to tic_pistes (the "CHAT"
+// button alone asks the network services for the chat window); the subsystem
 // shows what it has to show through the window's view (referees_pistes/piste_table_view.h),
 // which the window attaches to its table while it lives.
 #pragma once
@@ -46,10 +47,12 @@ class CommandesPiste : public TFicheEntites::Extension, public VueTablePistes {
   // counters' reset buttons, the console's emptying and the stop of the simulation.
   Panneau PanelCyrano{"PanelCyrano"};
   Etiquette LabelErrCyrano{"LabelErrCyrano"};
-  // The console goes white by SpeedBtnBlanc or a click in it.
+  // The console goes white by SpeedBtnBlanc or a click in it. "CHAT" opens the chat of the
+  // stations, as the reception window's button does (the network services' one way).
   Bouton BtnClearErrorCyr{"BtnClearErrorCyr"}, ButtonRAZ{"ButtonRAZ"},
       BtnClearSansAR{"BtnClearSansAR"}, BtnViderConsole{"BtnViderConsole"},
-      SpeedBtnBlanc{"SpeedBtnBlanc"}, ArreterSimuAppareils{"ArreterSimuAppareils"};
+      SpeedBtnBlanc{"SpeedBtnBlanc"}, BtnChat{"BtnChat"},
+      ArreterSimuAppareils{"ArreterSimuAppareils"};
   // The status panel of the selected piste, its buttons and the menu of that piste.
   Panneau PanelUnePiste{"PanelUnePiste"}, PanelUnePisteBtn{"PanelUnePisteBtn"};
   Etiquette LabNomPiste{"LabNomPiste"}, LabelNomPoulTab{"LabelNomPoulTab"},

@@ -60,6 +60,7 @@ class TFichePiste : public Fiche, public VuePiste {
   void rafraichir() override;
   void montrer() override { Fiche::montrer(); }
   void cacher() override { Fiche::cacher(); }
+  Couleur couleur_infos() const override { return PanelInfoTir1.couleur(); }
   // The window texts of the language.
   void textes_fenetre_piste();
   // The layout for an operator seated on the other side of the piste: the right fencer's
