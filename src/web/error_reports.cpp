@@ -4,6 +4,7 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/version.h"
+#include "competition/options.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/settings.h"
@@ -33,6 +34,9 @@ std::string aujourd_hui() {
   std::snprintf(b, sizeof b, "%02d/%02d/%04d", h.jour, h.mois, h.annee);
   return b;
 }
+
+// The day of the program's previous start, in the options ("dd/mm/yyyy").
+constexpr const char* OPTION_SESSION_PRECEDENTE = "date_session_precedente";
 
 // What a worker needs, read on the main thread before it starts.
 struct Envoi {
@@ -164,6 +168,14 @@ void VerificationVersionJour::lancer_info_maj() {
     const bool reussi = verifier(fichier, hote);
     etat_.store(reussi ? EtatVersion::obtenu : EtatVersion::non_obtenu, std::memory_order_release);
   });
+}
+
+void VerificationVersionJour::lancer_si_premiere_session_du_jour() {
+  const std::string jour = aujourd_hui();
+  if (option_texte(OPTION_SESSION_PRECEDENTE) == jour) return;
+  fixer_option_texte(OPTION_SESSION_PRECEDENTE, jour);
+  enregistrer_options();
+  lancer_info_maj();
 }
 
 bool VerificationVersionJour::verifier(const std::string& fichier, const std::string& hote) {

@@ -6,10 +6,12 @@
 #include "base/journal.h"
 #include "build_paths.h"
 #include "competition/current_competition.h"
+#include "competition/options.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
+#include "platform/clock.h"
 #include "platform/settings.h"
 #include "pools/formula.h"
 #include "pools/pool_entry.h"
@@ -289,6 +291,43 @@ TEST_F(EtatWebEssai, TheDailyVersionCheckAndItsHistoryOfFailures) {
           "version nfois=1",
           "historique version=10.25&" + std::string(VerificationVersionJour::COMPTEUR_ECHEC) + "=1",
           "version nfois=0"}));
+  fixer_info_derniere_version("");
+}
+
+// Start-up asks the latest version only on the day's first start: the day of each start is
+// kept in the options, and a start on the same day sends nothing.
+TEST_F(EtatWebEssai, StartUpAsksTheLatestVersionOnlyOnTheDaysFirstStart) {
+  Reglages& reglages = Reglages::utilisateur();
+  reglages.ecrire("Web/adresse_version", serveur_->adresse());
+  const DateHeure h = horloge().maintenant();
+  char jour[16];
+  std::snprintf(jour, sizeof jour, "%02d/%02d/%04d", h.jour, h.mois, h.annee);
+  // The program already started today: no request reaches the update site.
+  fixer_option_texte("date_session_precedente", jour);
+  {
+    VerificationVersionJour v;
+    v.lancer_si_premiere_session_du_jour();
+    v.attendre();
+    EXPECT_EQ(v.etat(), EtatVersion::inconnu);
+  }
+  services().lancer_info_maj();
+  services().verification_version().attendre();
+  EXPECT_TRUE(lignes(lire("/versions")).empty());
+  // The previous start was another day: one request, and today becomes the previous start.
+  fixer_option_texte("date_session_precedente", "27/12/2000");
+  {
+    VerificationVersionJour v;
+    v.lancer_si_premiere_session_du_jour();
+    v.attendre();
+    EXPECT_EQ(v.etat(), EtatVersion::obtenu);
+    // A second start the same day asks nothing more.
+    VerificationVersionJour suivante;
+    suivante.lancer_si_premiere_session_du_jour();
+    suivante.attendre();
+    EXPECT_EQ(suivante.etat(), EtatVersion::inconnu);
+  }
+  EXPECT_EQ(option_texte("date_session_precedente"), jour);
+  EXPECT_EQ(lignes(lire("/versions")).size(), 1u);
   fixer_info_derniere_version("");
 }
 
