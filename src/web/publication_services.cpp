@@ -5,9 +5,11 @@
 #include "competition/current_competition.h"
 #include "documents/display_scripts.h"
 #include "lang/objects.h"
+#include "network/network_services.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/os.h"
+#include "web/web_data_client.h"
 
 #include <utility>
 
@@ -26,6 +28,8 @@ ServicesPublicationWeb::ServicesPublicationWeb()
   get_.messages = [this](const std::string& m) { file_.ajouter_message_threads(m); };
   // The same worker fetches the results typed on the web.
   installer_resultats_brivo(get_);
+  // And, on a station that opened its competition from the service, the competition's data.
+  brancher_client_donnees_web(services_station_programme().client_donnees(), get_);
   ConnexionWeb& c = connexion_web();
   ClientDiffusion::Crochets& d = client_diffusion().crochets;
   d.adresse_service = [] { return connexion_web().url_service_web(); };
