@@ -164,12 +164,22 @@ class ServicesPublicationWeb : public ServicesWebPages {
     vient_de_connecter_ = active;
   }
   bool vient_de_connecter() override { return vient_de_connecter_; }
-  // The remote control's model asked with no document to show it: the photo slide show's
-  // tools are closed (start-up gives the window's command).
+  // The placement the remote control asks for: the remote text the service reports for this
+  // display ("top=", "left=", "height=", "width=" per cent of its monitor).
+  std::string placement_demande() override { return client_diffusion().texte_distant(); }
+  // The remote control asks for a placement other than the one last applied.
+  bool modele_demande_change() override {
+    const std::string t = placement_demande();
+    return !t.empty() && t != (placement_applique ? placement_applique() : std::string());
+  }
+  // The remote control's placement with no document to show it: the photo slide show takes
+  // it on its monitor and its tools are closed (start-up gives the window's command, and the
+  // placement the slide show last applied, empty when it is not shown).
   void fermer_outils_photos() override {
     if (outils_photos_fermes) outils_photos_fermes();
   }
   std::function<void()> outils_photos_fermes;
+  std::function<std::string()> placement_applique;
   void noter_visibilite_signalee() override { vient_de_connecter_ = false; }
   void demander_resultats_brivo() override { valdore::demander_resultats_brivo(get_); }
 
