@@ -4,7 +4,6 @@
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/version.h"
-#include "competition/options.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/settings.h"
@@ -35,15 +34,14 @@ std::string aujourd_hui() {
   return b;
 }
 
-// The day of the program's previous start, in the options ("dd/mm/yyyy").
-constexpr const char* OPTION_SESSION_PRECEDENTE = "date_session_precedente";
-
 // What a worker needs, read on the main thread before it starts.
 struct Envoi {
   std::string url, version, compe;
 };
 
 }  // namespace
+
+std::string jour_de_session() { return aujourd_hui(); }
 
 std::string version_serveurs() {
   const std::string v = VERSION_PROGRAMME;
@@ -168,14 +166,6 @@ void VerificationVersionJour::lancer_info_maj() {
     const bool reussi = verifier(fichier, hote);
     etat_.store(reussi ? EtatVersion::obtenu : EtatVersion::non_obtenu, std::memory_order_release);
   });
-}
-
-void VerificationVersionJour::lancer_si_premiere_session_du_jour() {
-  const std::string jour = aujourd_hui();
-  if (option_texte(OPTION_SESSION_PRECEDENTE) == jour) return;
-  fixer_option_texte(OPTION_SESSION_PRECEDENTE, jour);
-  enregistrer_options();
-  lancer_info_maj();
 }
 
 bool VerificationVersionJour::verifier(const std::string& fichier, const std::string& hote) {

@@ -72,6 +72,9 @@ class RapportsErreurs {
   std::thread travailleur_;
 };
 
+// Today as the day of a start or of a version check is written: "dd/mm/yyyy".
+std::string jour_de_session();
+
 class VerificationVersionJour {
  public:
   // The history counter a failed check adds to.
@@ -82,10 +85,6 @@ class VerificationVersionJour {
   // site set nothing is asked and the check ends at once as not answered. Its answer goes to
   // info_derniere_version (web/about_info.h).
   void lancer_info_maj();
-  // Start-up's call: the check runs only on the day's first start. The day of each start is
-  // kept in the options ("date_session_precedente", written at once); a start whose previous
-  // start was the same day asks nothing and leaves the check as not started.
-  void lancer_si_premiere_session_du_jour();
   EtatVersion etat() const { return etat_.load(std::memory_order_acquire); }
   bool en_cours() const { return etat() == EtatVersion::en_cours; }
   void attendre();

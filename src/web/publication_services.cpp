@@ -3,6 +3,7 @@
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "competition/options.h"
 #include "documents/display_scripts.h"
 #include "lang/objects.h"
 #include "network/network_services.h"
@@ -104,6 +105,15 @@ void ServicesPublicationWeb::journaliser_temps_reponse() {
 
 void ServicesPublicationWeb::mesurer_temps_reponse(bool actif) {
   statistiques_temps_reponse().fixer_mesure(actif, horloge().maintenant());
+}
+
+void ServicesPublicationWeb::lancer_info_maj() {
+  static constexpr const char* OPTION_SESSION_PRECEDENTE = "date_session_precedente";
+  const std::string jour = jour_de_session();
+  if (option_texte(OPTION_SESSION_PRECEDENTE) == jour) return;
+  fixer_option_texte(OPTION_SESSION_PRECEDENTE, jour);
+  enregistrer_options();
+  version_.lancer_info_maj();
 }
 
 void ServicesPublicationWeb::competition_fermee() {

@@ -101,8 +101,10 @@ class ServicesPublicationWeb : public ServicesWebPages {
   bool file_erreurs_libre() override { return rapports_.libre(); }
   void poster_erreur_suivante() override { rapports_.poster_erreur_suivante(); }
   void poster_erreur(const std::string& texte) override { rapports_.poster_erreur(texte); }
-  // Start-up's daily check: nothing when the program already started today.
-  void lancer_info_maj() override { version_.lancer_si_premiere_session_du_jour(); }
+  // Start-up's call: the version is checked only on the day's first start. The day of each
+  // start is kept in the options ("date_session_precedente", written at once); a start whose
+  // previous start was the same day asks nothing and leaves the check as not started.
+  void lancer_info_maj() override;
   EtatVersion etat_info_maj() override { return version_.etat(); }
   std::string info_derniere_version() override { return valdore::info_derniere_version(); }
   bool demande_hello_en_cours() override { return connexion().etat().requete_en_cours; }

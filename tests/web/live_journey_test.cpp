@@ -11,7 +11,6 @@
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
-#include "platform/clock.h"
 #include "platform/settings.h"
 #include "pools/formula.h"
 #include "pools/pool_entry.h"
@@ -297,36 +296,21 @@ TEST_F(EtatWebEssai, TheDailyVersionCheckAndItsHistoryOfFailures) {
 // Start-up asks the latest version only on the day's first start: the day of each start is
 // kept in the options, and a start on the same day sends nothing.
 TEST_F(EtatWebEssai, StartUpAsksTheLatestVersionOnlyOnTheDaysFirstStart) {
-  Reglages& reglages = Reglages::utilisateur();
-  reglages.ecrire("Web/adresse_version", serveur_->adresse());
-  const DateHeure h = horloge().maintenant();
-  char jour[16];
-  std::snprintf(jour, sizeof jour, "%02d/%02d/%04d", h.jour, h.mois, h.annee);
+  Reglages::utilisateur().ecrire("Web/adresse_version", serveur_->adresse());
+  VerificationVersionJour& v = services().verification_version();
   // The program already started today: no request reaches the update site.
-  fixer_option_texte("date_session_precedente", jour);
-  {
-    VerificationVersionJour v;
-    v.lancer_si_premiere_session_du_jour();
-    v.attendre();
-    EXPECT_EQ(v.etat(), EtatVersion::inconnu);
-  }
+  fixer_option_texte("date_session_precedente", jour_de_session());
   services().lancer_info_maj();
-  services().verification_version().attendre();
+  v.attendre();
+  EXPECT_EQ(v.etat(), EtatVersion::inconnu);
   EXPECT_TRUE(lignes(lire("/versions")).empty());
-  // The previous start was another day: one request, and today becomes the previous start.
+  // The previous start was another day: one request, and today becomes the previous start,
+  // so that another start the same day asks nothing more.
   fixer_option_texte("date_session_precedente", "27/12/2000");
-  {
-    VerificationVersionJour v;
-    v.lancer_si_premiere_session_du_jour();
-    v.attendre();
-    EXPECT_EQ(v.etat(), EtatVersion::obtenu);
-    // A second start the same day asks nothing more.
-    VerificationVersionJour suivante;
-    suivante.lancer_si_premiere_session_du_jour();
-    suivante.attendre();
-    EXPECT_EQ(suivante.etat(), EtatVersion::inconnu);
-  }
-  EXPECT_EQ(option_texte("date_session_precedente"), jour);
+  services().lancer_info_maj();
+  v.attendre();
+  EXPECT_EQ(v.etat(), EtatVersion::obtenu);
+  EXPECT_EQ(option_texte("date_session_precedente"), jour_de_session());
   EXPECT_EQ(lignes(lire("/versions")).size(), 1u);
   fixer_info_derniere_version("");
 }
