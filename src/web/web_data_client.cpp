@@ -1,5 +1,7 @@
 #include "web/web_data_client.h"
 
+#include "base/interaction.h"
+#include "base/text_helpers.h"
 #include "competition/current_competition.h"
 #include "platform/http.h"
 #include "services/web_requests.h"
@@ -18,12 +20,34 @@ std::string parametres_demande_web(const DemandeDonnees& d, const std::string& c
          "&delai=" + std::to_string(delai);
 }
 
+namespace {
+
+std::string& charset_saisi() {
+  static std::string c;
+  return c;
+}
+
+}  // namespace
+
+std::string charset_web() {
+  std::string& c = charset_saisi();
+  if (c.empty()) {
+    bool ok = false;
+    std::string saisi, rien;
+    lire_champs("string", "", "Saisir le charset", ok, saisi, rien, "");
+    if (ok) c = trim_espaces(saisi);
+  }
+  return c;
+}
+
+void oublier_charset_web() { charset_saisi().clear(); }
+
 void brancher_client_donnees_web(ClientDonnees& client, RequeteGetHttp& get) {
   client.par_service_web = [] { return ouvert_internet(); };
   client.demander_web = [&get](const DemandeDonnees& d) {
     return get.lancer(
         joindre_adresse(url_prog(), requetes_web::brivo_donnees_classe),
-        parametres_demande_web(d, encodage_http(), id_compe_web(), delai_charge_serveur()),
+        parametres_demande_web(d, charset_web(), id_compe_web(), delai_charge_serveur()),
         GESTIONNAIRE_DONNEES_CLIENT, d.classe);
   };
   get.gestionnaires_bruts[GESTIONNAIRE_DONNEES_CLIENT] = [&client](const std::string& reponse,

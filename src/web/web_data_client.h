@@ -25,6 +25,12 @@ inline constexpr const char* GESTIONNAIRE_DONNEES_CLIENT = "traiter_data_result_
 // "&quoi=" .. "&date=" .. "&date_compe=" .. "&date_match=" .. "&compe=" .. "&delai=" delay.
 std::string parametres_demande_web(const DemandeDonnees& d, const std::string& charset,
                                    const std::string& id_web, int delai);
+// The character set the station asks the service for: typed in the dialog "Saisir le
+// charset" at the first request; a cancelled or empty answer leaves it empty, the request
+// goes with "encoding=" empty and the dialog comes back at the next one. Kept for the run;
+// oublier_charset_web forgets it (a new run, the tests).
+std::string charset_web();
+void oublier_charset_web();
 // Sends the client's requests through the GET worker while the station is a web-service
 // client, and registers the answer's handler on the worker.
 void brancher_client_donnees_web(ClientDonnees& client, RequeteGetHttp& get);

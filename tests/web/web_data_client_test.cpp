@@ -8,13 +8,16 @@
 #include "lang/symbol_lookup.h"
 #include "network/network_services.h"
 #include "platform/http.h"
+#include "ui/dialog_window.h"
 #include "web/data_records.h"
 #include "web/web_data_client.h"
 #include "web_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace valdore {
 namespace {
@@ -30,8 +33,12 @@ class ClientWebDonnees : public essai::PublicationEssai {
     fixer_ouvert_internet(true);
     station().brancher_donnees();
     ASSERT_TRUE(station().init_classes_udp(true));
+    oublier_charset_web();
+    // The character set asked at the first request.
+    dialogues_.ajouter_reponse(repondre_champs({" UTF-8 "}));
   }
   void TearDown() override {
+    oublier_charset_web();
     services().get().oublier();
     fixer_ouvert_internet(false);
     PublicationEssai::TearDown();
@@ -72,7 +79,30 @@ TEST_F(ClientWebDonnees, TheServicesAnswerToAClassRequestIsAppliedToTheStation) 
   const std::string q = demandes();
   EXPECT_NE(q.find("classe=nation&no=1&quoi=ins&date=0"), std::string::npos) << q;
   EXPECT_NE(q.find("IdCompe=" + encoder_url(id_compe_web())), std::string::npos) << q;
-  EXPECT_EQ(q.rfind("encoding=", 0), 0u) << q;
+  EXPECT_EQ(q.rfind("encoding=UTF-8&", 0), 0u) << q;
+}
+
+TEST_F(ClientWebDonnees, TheCharacterSetIsAskedAgainUntilOneIsTyped) {
+  dialogues_.effacer();
+  dialogues_.ajouter_reponse(ReponseDialogue::annuler());
+  servir("nation", "{[nation ({[cle 904] [nom \"DELTA\"] [date_OED 5]})]}");
+  demander("nation");
+  // Cancelled: the request went with no character set, and the dialog comes back.
+  dialogues_.ajouter_reponse(repondre_champs({"iso-8859-1"}));
+  demander("nation");
+  demander("nation");
+  EXPECT_EQ(dialogues_.reponses_en_attente(), 0u);
+  std::vector<std::string> l;
+  const std::string q = demandes();
+  for (size_t a = 0; a < q.size();) {
+    const size_t b = std::min(q.find('\n', a), q.size());
+    l.push_back(q.substr(a, b - a));
+    a = b + 1;
+  }
+  ASSERT_EQ(l.size(), 3u) << q;
+  EXPECT_EQ(l[0].rfind("encoding=&", 0), 0u) << l[0];
+  EXPECT_EQ(l[1].rfind("encoding=iso-8859-1&", 0), 0u) << l[1];
+  EXPECT_EQ(l[2].rfind("encoding=iso-8859-1&", 0), 0u) << l[2];
 }
 
 TEST_F(ClientWebDonnees, AFailedAnswerEndsTheRequestAndChangesNothing) {
