@@ -611,9 +611,9 @@ bool ouvrir_competition(const std::string& chemin) {
     bool cree = false;
     services_tableaux().initialisation_donnees_tableaux("ouvrir", cree);
     services_reseau().init_classes_udp(ouvert_internet());
-  } else if (ouvert_client_udp()) {
-    // The load of every class from the main computer.
-    services_reseau().init_classes_udp(false);
+  } else if (ouvert_client_udp() || ouvert_internet()) {
+    // The load of every class from the main computer, or from the web service.
+    services_reseau().init_classes_udp(ouvert_internet());
   }
   return true;
 }

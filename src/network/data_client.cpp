@@ -1,5 +1,6 @@
 #include "network/data_client.h"
 
+#include "base/character_sets.h"
 #include "base/console.h"
 #include "base/errors.h"
 #include "base/text_helpers.h"
@@ -127,13 +128,16 @@ void ClientDonnees::demander(EtatClasse& e, bool complet) {
     d.date_match = tampon_classe(classe_tampon_matchs(e.classe));
   }
   d.compe = id_reseau ? id_reseau() : std::string();
-  envoyer(adresse_principal, port_principal, texte_demande(d));
+  if (!web())
+    envoyer(adresse_principal, port_principal, texte_demande(d));
+  else if (!demander_web || !demander_web(d))
+    terminer(e);
   e.quoi = "ins";
 }
 
 void ClientDonnees::client_demande_maj_exe(const std::string& cible,
                                            const std::vector<std::string>& sauter, bool complet) {
-  if (port_principal <= 0 || etats_.empty()) return;
+  if ((port_principal <= 0 && !web()) || etats_.empty()) return;
   for (const EtatClasse& e : etats_)
     if (!e.termine) {
       dvpt("client_demande_maj_exe, demande IL Y A CLASSE NON TERMINEE " + e.classe);
@@ -209,6 +213,37 @@ void ClientDonnees::client_demande_maj() {
     client_demande_maj_exe("classements", {}, false);
   else
     client_demande_maj_exe("tous", {prioritaire}, false);
+}
+
+void ClientDonnees::traiter_data_result_get_client_brivo(const std::string& reponse,
+                                                         const std::string& classe) {
+  static const std::string nom = "traiter_data_result_get_client_brivo";
+  EtatClasse* e = etat(classe);
+  if (!e) {
+    dvpt(nom + ", bad class: " + classe);
+    return;
+  }
+  if (commence_par_bom(reponse, "false", true)) {
+    dvpt(nom + ", error: " + reponse.substr(0, 100));
+  } else {
+    std::string charge = reponse, entete;
+    const size_t a = charge.find('{');
+    if (a != std::string::npos && a >= 1) {
+      entete = charge.substr(0, a);
+      charge.erase(0, a);
+    }
+    const std::string codage = valeur_de_cle(entete, "encoding");
+    if (classe == classe_competition && !codage.empty() && codage != codage_courant())
+      dvpt(nom + ", encoding=" + codage +
+           " DIFFERENT DE current_encoding_symbole=" + codage_courant());
+    if (codage == "UTF-8") {
+      dvpt(nom + ", on applique Utf8ToAnsi");
+      charge = utf8_en_ansi_si(charge, true);
+    }
+    dernier_resultat_ms_ = horloge_ms();
+    if (appliquer) appliquer(classe, charge);
+  }
+  terminer(*e);
 }
 
 void ClientDonnees::refuser(EtatClasse* e, const std::string& erreur) {

@@ -61,6 +61,11 @@ class ClientDonnees {
   std::function<void(const std::string& couleur)> indicateur;
   std::function<int64_t()> horloge_ms;
   int delai_s = 5;
+  // A station that opened its competition from the web service asks the service instead of
+  // a main computer: par_service_web says when, demander_web sends the request (false when
+  // it could not be started: the class is not left waiting for an answer).
+  std::function<bool()> par_service_web = [] { return false; };
+  std::function<bool(const DemandeDonnees& demande)> demander_web;
 
   // The main computer this station joined.
   std::string adresse_principal;
@@ -78,6 +83,12 @@ class ClientDonnees {
   // Handler of "|data_result|".
   void traiter_data_result_udp(const std::string& adresse, int port_source,
                                const std::string& texte);
+
+  // The web service's answer to one request of the class: a "false..." answer is traced;
+  // any other loses the header before its first "{" (its "encoding" read there: "UTF-8"
+  // converts the payload to this program's code page) and is applied. Either way the
+  // class's request ends.
+  void traiter_data_result_get_client_brivo(const std::string& reponse, const std::string& classe);
 
   void noter_classe_recue(const std::string& classe, bool discret);
   bool chargement_complet() const;
@@ -112,6 +123,7 @@ class ClientDonnees {
   void terminer(EtatClasse& e);
   void refuser(EtatClasse* e, const std::string& erreur);
   void demander(EtatClasse& e, bool complet);
+  bool web() const { return par_service_web && par_service_web(); }
 
   std::vector<EtatClasse> etats_;
   int index_ = -1;

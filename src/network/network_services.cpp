@@ -561,7 +561,9 @@ bool ServicesReseauStation::init_classes_udp(bool client_web) {
     relever_compteur_competition();
   service_.vider();
   service_.classes_servies.clear();
-  if (ouvert_client_udp()) {
+  // A station opened from the network fetches its classes from the main computer, or from
+  // the web service when it opened the competition from there.
+  if (ouvert_client_udp() || (client_web && ouvert_internet())) {
     client_.classe_competition = classe_competition()->nom;
     client_.init_les_classes_a_mettre_a_jour();
     if (client_.debut_chargement) client_.debut_chargement();
@@ -591,7 +593,8 @@ void ServicesReseauStation::fixer_principal(const std::string& adresse, int port
 void ServicesReseauStation::servir_demandes_udp() { service_.servir_demandes_udp(); }
 
 void ServicesReseauStation::client_demande_maj() {
-  if (ouvert_client_udp() && competition_ouverte()) client_.client_demande_maj();
+  if ((ouvert_client_udp() || ouvert_internet()) && competition_ouverte())
+    client_.client_demande_maj();
 }
 
 void LiaisonStation::envoyer_hello(const std::string& piste, const std::string&, int) {

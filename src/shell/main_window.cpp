@@ -1616,8 +1616,9 @@ void TFicheAppli::installer_taches_seconde_suite() {
         return valdore::mode_diapo() && services_web().connecte_diffusion() &&
                services_web().telecommande() && services_web().modele_demande_change();
       },
-      [] {
-        if (competition_ouverte())
+      [this] {
+        // The slide show shown takes the placement; otherwise the document window.
+        if (competition_ouverte() && !photos_visibles())
           services_documents().charger_modele_web_et_appliquer();
         else
           services_web().fermer_outils_photos();

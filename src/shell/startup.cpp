@@ -541,8 +541,12 @@ void brancher_diffusion(TFicheAppli& fiche) {
   c.quitter = [&fiche] { fiche.Quitter1Click(); };
   c.rafraichir_legendes = [&fiche] { fiche.init_captions(); };
   c.activer_visibilite = [] { services_web().fixer_gestion_visibilite(true); };
+  // The remote control's placement: the slide show shown takes it when it changed.
   services_publication_web().outils_photos_fermes = [&fiche] {
-    if (fiche.photos_visibles()) fiche.fiche_photos().BtnFermerOutilsClick();
+    if (fiche.photos_visibles()) fiche.fiche_photos().appliquer_placement_recu();
+  };
+  services_publication_web().placement_applique = [&fiche] {
+    return fiche.photos_visibles() ? fiche.fiche_photos().placement_applique() : std::string();
   };
 }
 

@@ -41,6 +41,8 @@ struct Envoi {
 
 }  // namespace
 
+std::string jour_de_session() { return aujourd_hui(); }
+
 std::string version_serveurs() {
   const std::string v = VERSION_PROGRAMME;
   const size_t p = v.find('.');

@@ -72,6 +72,9 @@ class RapportsErreurs {
   std::thread travailleur_;
 };
 
+// Today as the day of a start or of a version check is written: "dd/mm/yyyy".
+std::string jour_de_session();
+
 class VerificationVersionJour {
  public:
   // The history counter a failed check adds to.

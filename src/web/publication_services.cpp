@@ -3,11 +3,14 @@
 #include "base/interaction.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
+#include "competition/options.h"
 #include "documents/display_scripts.h"
 #include "lang/objects.h"
+#include "network/network_services.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/os.h"
+#include "web/web_data_client.h"
 
 #include <utility>
 
@@ -26,6 +29,8 @@ ServicesPublicationWeb::ServicesPublicationWeb()
   get_.messages = [this](const std::string& m) { file_.ajouter_message_threads(m); };
   // The same worker fetches the results typed on the web.
   installer_resultats_brivo(get_);
+  // And, on a station that opened its competition from the service, the competition's data.
+  brancher_client_donnees_web(services_station_programme().client_donnees(), get_);
   ConnexionWeb& c = connexion_web();
   ClientDiffusion::Crochets& d = client_diffusion().crochets;
   d.adresse_service = [] { return connexion_web().url_service_web(); };
@@ -100,6 +105,15 @@ void ServicesPublicationWeb::journaliser_temps_reponse() {
 
 void ServicesPublicationWeb::mesurer_temps_reponse(bool actif) {
   statistiques_temps_reponse().fixer_mesure(actif, horloge().maintenant());
+}
+
+void ServicesPublicationWeb::lancer_info_maj() {
+  static constexpr const char* OPTION_SESSION_PRECEDENTE = "date_session_precedente";
+  const std::string jour = jour_de_session();
+  if (option_texte(OPTION_SESSION_PRECEDENTE) == jour) return;
+  fixer_option_texte(OPTION_SESSION_PRECEDENTE, jour);
+  enregistrer_options();
+  version_.lancer_info_maj();
 }
 
 void ServicesPublicationWeb::competition_fermee() {

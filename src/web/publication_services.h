@@ -101,7 +101,10 @@ class ServicesPublicationWeb : public ServicesWebPages {
   bool file_erreurs_libre() override { return rapports_.libre(); }
   void poster_erreur_suivante() override { rapports_.poster_erreur_suivante(); }
   void poster_erreur(const std::string& texte) override { rapports_.poster_erreur(texte); }
-  void lancer_info_maj() override { version_.lancer_info_maj(); }
+  // Start-up's call: the version is checked only on the day's first start. The day of each
+  // start is kept in the options ("date_session_precedente", written at once); a start whose
+  // previous start was the same day asks nothing and leaves the check as not started.
+  void lancer_info_maj() override;
   EtatVersion etat_info_maj() override { return version_.etat(); }
   std::string info_derniere_version() override { return valdore::info_derniere_version(); }
   bool demande_hello_en_cours() override { return connexion().etat().requete_en_cours; }
@@ -163,12 +166,22 @@ class ServicesPublicationWeb : public ServicesWebPages {
     vient_de_connecter_ = active;
   }
   bool vient_de_connecter() override { return vient_de_connecter_; }
-  // The remote control's model asked with no document to show it: the photo slide show's
-  // tools are closed (start-up gives the window's command).
+  // The placement the remote control asks for: the remote text the service reports for this
+  // display ("top=", "left=", "height=", "width=" per cent of its monitor).
+  std::string placement_demande() override { return client_diffusion().texte_distant(); }
+  // The remote control asks for a placement other than the one last applied.
+  bool modele_demande_change() override {
+    const std::string t = placement_demande();
+    return !t.empty() && t != (placement_applique ? placement_applique() : std::string());
+  }
+  // The remote control's placement with no document to show it: the photo slide show takes
+  // it on its monitor and its tools are closed (start-up gives the window's command, and the
+  // placement the slide show last applied, empty when it is not shown).
   void fermer_outils_photos() override {
     if (outils_photos_fermes) outils_photos_fermes();
   }
   std::function<void()> outils_photos_fermes;
+  std::function<std::string()> placement_applique;
   void noter_visibilite_signalee() override { vient_de_connecter_ = false; }
   void demander_resultats_brivo() override { valdore::demander_resultats_brivo(get_); }
 

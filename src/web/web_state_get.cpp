@@ -86,7 +86,13 @@ bool RequeteGetHttp::traiter_resultat_get() {
     return true;
   }
   const bool bom = reponse.rfind("\xEF\xBB\xBF", 0) == 0;
-  if (bom) reponse = utf8_en_ansi_si(reponse.substr(3), true);
+  if (bom) reponse.erase(0, 3);
+  if (const auto it = gestionnaires_bruts.find(gestionnaire);
+      it != gestionnaires_bruts.end() && it->second) {
+    it->second(reponse, classe);
+    return true;
+  }
+  if (bom) reponse = utf8_en_ansi_si(reponse, true);
   if (const auto it = gestionnaires.find(gestionnaire); it != gestionnaires.end() && it->second)
     it->second(reponse, classe);
   return true;

@@ -46,6 +46,10 @@ class RequeteGetHttp {
   std::map<std::string, std::function<void(const std::string& reponse, const std::string& classe)>>
       gestionnaires;
   std::map<std::string, std::function<void()>> echecs;
+  // Handlers that read the answer's character set themselves: they get it with only the
+  // byte-order mark removed, never converted.
+  std::map<std::string, std::function<void(const std::string& reponse, const std::string& classe)>>
+      gestionnaires_bruts;
   // The duration of the last GET ("850ms", "2s").
   std::string duree_texte() const;
   ClientHttpPartage& client() { return client_; }

@@ -3,23 +3,32 @@
 // organism and the password typed), the channel chosen names the competition the station
 // shows and a display model of the service, which the station fetches and shows as a slide
 // show; when the channel's model changes on the service, the station's main timer reads the
-// channel again in its worker and the document window moves to the new model's page. The
-// stand-in web service of the web tests answers the broadcast requests.
+// channel again in its worker and the document window moves to the new model's page. A
+// remote-controlled station's photo slide show takes the placement its remote control asks.
+// The stand-in web service of the web tests answers the broadcast requests.
 #include "build_paths.h"
 #include "competition/current_competition.h"
 #include "documents/document_engine.h"
 #include "documents/windows/document_window.h"
 #include "entities/competition_storage.h"
 #include "lang/objects.h"
+#include "photo_show/windows/photo_window.h"
+#include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_control_kinds.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_menus.h"
+#include "platform/qt/qt_picture_decoder.h"
+#include "platform/screen.h"
 #include "platform/settings.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "support/display_station_files.h"
+#include "support/modal_window.h"
 #include "support/screenshots.h"
 #include "support/service_guard.h"
 #include "support/stand_in_server.h"
@@ -38,6 +47,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace valdore {
 namespace {
@@ -91,6 +101,10 @@ class CanalDiffusion : public ::testing::Test {
   void canal(const std::string& modele) {
     servir("/broadcast/channels?list=" +
            encoder_url("|%*Number=3|%*ChannelName=Salle|%*CompeId=coupe01|%*ModelName=" + modele));
+  }
+  // What the service reports for the display of session 1: channel, remote text, visible.
+  void info_affichage(const std::string& placement) {
+    servir("/broadcast/display?Session=1&info=" + encoder_url("0|" + placement + "|1"));
   }
   // The class the document window lists, empty when it shows nothing.
   static std::string classe_montree() {
@@ -162,6 +176,93 @@ TEST_F(CanalDiffusion, AChannelShowsItsModelAndItsChangeMovesTheStationsPage) {
   EXPECT_TRUE(competition_ouverte());
   if (FenetreQt* w = fenetre_de_service(*fenetre_documents()))
     essai::capturer(*w, "broadcast_channel_clubs");
+}
+
+// A remote-controlled display station showing its photo slide show: the remote control
+// reports a placement for this display, the main timer reads it in its worker, and the slide
+// show (and the main window) take that part of the monitor, their tools hidden; a new
+// placement on the service moves them again.
+TEST_F(CanalDiffusion, TheSlideShowTakesThePlacementTheRemoteControlAsks) {
+  // The slide show's pictures, decoder and monitors, put back with the test.
+  struct Images {
+    LecteurImagesQt lecteur;
+    DecodeurImagesQt decodeur;
+    Images() {
+      installer_lecteur_images(&lecteur);
+      installer_decodeur_images(&decodeur);
+      installer_ecran_qt();
+    }
+    ~Images() {
+      installer_decodeur_images(nullptr);
+      installer_lecteur_images(nullptr);
+      fixer_moniteurs({});
+    }
+  } images;
+  TFicheAppli f(true);
+  init_appli(f, dossiers_, demarrage_);
+  FenetreQt fen(f);
+  f.montrer();
+  const Moniteur m = moniteurs().front();
+  f.fixer_limites(m.gauche + 100, m.haut + 60, 700, 500);
+  fen.synchroniser();
+  // Registered as remote-controlled session 1 (the organism and password, then the session).
+  dialogues_.ajouter_reponse(repondre_champs({"Cercle #1", "secret"}));
+  dialogues_.ajouter_reponse(repondre_champs({"1"}));
+  client_diffusion().ConnectRemoteControl1Click();
+  ASSERT_TRUE(client_diffusion().telecommande());
+  info_affichage("left=50;width=50");
+  // The main timer reads the remote state within a few seconds.
+  for (int i = 0; i < 20 && client_diffusion().texte_distant().empty(); ++i) passer(1000);
+  ASSERT_EQ(client_diffusion().texte_distant(), "left=50;width=50");
+
+  // The slide show is a window of the toolkit, shown modally.
+  DialoguesQt dialogues_qt;
+  installer_dialogues(&dialogues_qt);
+  bool vu = false;
+  auto actions = [&](DialogueFicheQt& d, TFicheDiapoPhotosAppli& s) {
+    vu = true;
+    ASSERT_TRUE(f.photos_visibles());
+    EXPECT_TRUE(s.PanelTools.visible());
+    // The right half of the monitor, tools hidden; the main window takes the same rectangle.
+    passer(2000);
+    auto droite =
+        std::make_tuple(m.gauche + m.largeur / 2, m.haut, (50 * m.largeur + 99) / 100, m.hauteur);
+    EXPECT_EQ(std::make_tuple(s.gauche(), s.haut(), s.largeur(), s.hauteur()), droite);
+    EXPECT_EQ(std::make_tuple(f.gauche(), f.haut(), f.largeur(), f.hauteur()), droite);
+    EXPECT_EQ(s.placement_applique(), "left=50;width=50");
+    EXPECT_FALSE(s.PanelTools.visible());
+    EXPECT_EQ(s.bordure(), Bordure::aucune);
+    essai::capturer(d, "photo_slide_show_remote_right_half");
+    // The service asks for the lower half: read again (the timer does not read while a
+    // dialog of the program is open), the slide show moves at the next tick.
+    info_affichage("top=50;height=50");
+    client_diffusion().lancer_relecture_telecommande();
+    client_diffusion().attendre();
+    passer(1200);
+    EXPECT_EQ(
+        std::make_tuple(s.gauche(), s.haut(), s.largeur(), s.hauteur()),
+        std::make_tuple(m.gauche, m.haut + m.hauteur / 2, m.largeur, (50 * m.hauteur + 99) / 100));
+    EXPECT_EQ(s.placement_applique(), "top=50;height=50");
+    essai::capturer(d, "photo_slide_show_remote_lower_half");
+    QTest::keyClick(&d, Qt::Key_Escape);
+    QApplication::processEvents();
+  };
+  EXPECT_TRUE(essai::agir_sur_fenetre<TFicheDiapoPhotosAppli>(
+      [&] {
+        // "Show photos" of the network menu.
+        QMenuBar* barre = fen.findChild<QMenuBar*>();
+        ASSERT_NE(barre, nullptr);
+        QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier,
+                          barre->actionGeometry(fen.action_de(*f.Communication1)).center());
+        QMenu* q = fen.menu_de(*f.Communication1);
+        for (int i = 0; i < 20 && q && !q->isVisible(); ++i) QTest::qWait(20);
+        ASSERT_TRUE(q && q->isVisible());
+        QAction* a = fen.action_de(*f.MenuPhotos);
+        ASSERT_TRUE(a && a->isVisible());
+        QTest::mouseClick(q, Qt::LeftButton, Qt::NoModifier, q->actionGeometry(a).center());
+      },
+      std::function<void(DialogueFicheQt&, TFicheDiapoPhotosAppli&)>(actions)));
+  EXPECT_TRUE(vu);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "base/journal.h"
 #include "build_paths.h"
 #include "competition/current_competition.h"
+#include "competition/options.h"
 #include "lang/dates.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
@@ -289,6 +290,28 @@ TEST_F(EtatWebEssai, TheDailyVersionCheckAndItsHistoryOfFailures) {
           "version nfois=1",
           "historique version=10.25&" + std::string(VerificationVersionJour::COMPTEUR_ECHEC) + "=1",
           "version nfois=0"}));
+  fixer_info_derniere_version("");
+}
+
+// Start-up asks the latest version only on the day's first start: the day of each start is
+// kept in the options, and a start on the same day sends nothing.
+TEST_F(EtatWebEssai, StartUpAsksTheLatestVersionOnlyOnTheDaysFirstStart) {
+  Reglages::utilisateur().ecrire("Web/adresse_version", serveur_->adresse());
+  VerificationVersionJour& v = services().verification_version();
+  // The program already started today: no request reaches the update site.
+  fixer_option_texte("date_session_precedente", jour_de_session());
+  services().lancer_info_maj();
+  v.attendre();
+  EXPECT_EQ(v.etat(), EtatVersion::inconnu);
+  EXPECT_TRUE(lignes(lire("/versions")).empty());
+  // The previous start was another day: one request, and today becomes the previous start,
+  // so that another start the same day asks nothing more.
+  fixer_option_texte("date_session_precedente", "27/12/2000");
+  services().lancer_info_maj();
+  v.attendre();
+  EXPECT_EQ(v.etat(), EtatVersion::obtenu);
+  EXPECT_EQ(option_texte("date_session_precedente"), jour_de_session());
+  EXPECT_EQ(lignes(lire("/versions")).size(), 1u);
   fixer_info_derniere_version("");
 }
 

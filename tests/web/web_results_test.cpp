@@ -5,13 +5,20 @@
 #include "base/console.h"
 #include "base/file_helpers.h"
 #include "competition/current_competition.h"
+#include "entities/entity_table.h"
 #include "entities/field_values.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
+#include "lang/value_printer.h"
 #include "lang/value_reader.h"
+#include "platform/http.h"
 #include "platform/os.h"
+#include "pools/formula.h"
 #include "pools/pool_store.h"
+#include "tables/constitution.h"
 #include "tables/general_matches.h"
+#include "tables/table_fixture.h"
+#include "tables/table_store.h"
 #include "web/data_records.h"
 #include "web/publication_services.h"
 #include "web/web_results.h"
@@ -173,6 +180,89 @@ TEST_F(ResultatsWeb, APasswordTypedOnTheWebIsTakenOnlyByAnEntityWithoutOne) {
     EXPECT_EQ(l.find("zz9"), std::string::npos) << l;
     EXPECT_EQ(l.find("new1"), std::string::npos) << l;
   }
+}
+
+// A team competition's A8 on the main computer, in its tables phase, beside the stand-in web
+// service: a substitute typed on the web for a team match.
+class RemplacementsWeb : public essai::TableauxEssai, public essai::ServiceWebEssai {
+ protected:
+  void SetUp() override {
+    TableauxEssai::SetUp();
+    put_prop(competition_, StrToSym("par_equipes"), StrToSym("type_compe"));
+    TFicheEntites& t = table("equipe");
+    std::vector<Alo*> equipes;
+    for (int i = 0; i < 8; ++i) {
+      Alo* e = StrToAlo("{[nom \"Team " + std::to_string(i + 1) + "\"]}");
+      put_prop(e, StrToSym("equipe"), sym_classe());
+      put_prop(e, IntToEnt(i + 1), sym_cle());
+      t.inserer_ligne(e);
+      equipes.push_back(e);
+    }
+    serie("a", 8, 2, "((classement_initial 1 8))");
+    classement_poules(equipes);
+    ASSERT_TRUE(constituer());
+    fixer_etat_formule(StrToSym("tableaux"), StrToSym("en_cours"), 1);
+    demarrer();
+    fenetre_ = std::make_unique<DossierEssai>(dossier_.chemin());
+    installer_fenetre_application(fenetre_.get());
+    a8_ = tableau_en_cache(StrToSym("a8"));
+    ASSERT_NE(a8_, nullptr);
+    for (int n = 1; n <= 4; ++n) maj_match_gen_tableau(a8_, n);
+    put_prop(a8_, IntToEnt(0), StrToSym("numSave"));
+  }
+  void TearDown() override {
+    services_publication_web().get().oublier();
+    vider_matchs_gen();
+    installer_fenetre_application(nullptr);
+    arreter();
+    TableauxEssai::TearDown();
+  }
+  // The service's answer fetched and handed to its handler as the main timer does.
+  void recevoir(const std::string& reponse) {
+    SessionHttp s;
+    s.post_corps(serveur_->adresse("/brivo_set_results"), reponse, "text/plain");
+    ServicesWeb& w = services_publication_web();
+    w.demander_resultats_brivo();
+    services_publication_web().get().attendre();
+    ASSERT_TRUE(w.resultat_get_en_attente());
+    w.traiter_resultat_get(false);
+    services_publication_web().get().attendre();
+    if (w.resultat_get_en_attente()) w.traiter_resultat_get(false);
+  }
+  Alo* match(int n) { return nieme(get_prop(a8_, StrToSym("les_matches")), n - 1); }
+  std::string remplacement(Alo* objet) {
+    return AloToStr(get_prop(objet, StrToSym("remplacement")));
+  }
+
+  std::unique_ptr<DossierEssai> fenetre_;
+  Alo* a8_ = nullptr;
+};
+
+TEST_F(RemplacementsWeb, ASubstituteTypedOnTheWebIsTakenByItsTableMatchOnly) {
+  recevoir("4{[matches ()] [remplace ({[PoulTab a8] [numero 2] [remplacement (3 0 0 0)]})]} 1");
+  EXPECT_EQ(remplacement(match(2)), "(3 0 0 0)");
+  EXPECT_EQ(remplacement(match_gen_tableau(StrToSym("a8"), 2)), "(3 0 0 0)")
+      << "the table's match object follows";
+  EXPECT_EQ(get_prop_entier(a8_, StrToSym("numSave")), 1) << "the table is saved again";
+  for (int n : {1, 3, 4}) EXPECT_EQ(get_prop(match(n), StrToSym("remplacement")), nullptr) << n;
+}
+
+TEST_F(RemplacementsWeb, ASubstituteForNoTableMatchOfThisComputerWritesNothing) {
+  const std::string avant = AloToStr(get_prop(a8_, StrToSym("les_matches")));
+  // A pool bout, a table not in the cache, a match number outside the table, and the same
+  // substitute as the match holds already.
+  put_prop(match(1), StrToAlo("(2 0 0 0)"), StrToSym("remplacement"));
+  const std::string tenu = AloToStr(get_prop(a8_, StrToSym("les_matches")));
+  recevoir(
+      "5{[matches ()] [remplace ({[PoulTab 1] [numero 1] [remplacement (3 0 0 0)]} "
+      "{[PoulTab b8] [numero 1] [remplacement (3 0 0 0)]} "
+      "{[PoulTab a8] [numero 9] [remplacement (3 0 0 0)]} "
+      "{[PoulTab a8] [numero 0] [remplacement (3 0 0 0)]} "
+      "{[PoulTab a8] [numero 1] [remplacement (2 0 0 0)]})]} 1");
+  EXPECT_NE(avant, tenu);
+  EXPECT_EQ(AloToStr(get_prop(a8_, StrToSym("les_matches"))), tenu);
+  EXPECT_EQ(get_prop_entier(a8_, StrToSym("numSave")), 0) << "the table is not marked modified";
+  EXPECT_EQ(nieme(get_prop(a8_, StrToSym("les_matches")), 8), nullptr);
 }
 
 }  // namespace

@@ -55,6 +55,13 @@ void TFicheDiapoPhotosAppli::placer_fenetre_diapo() {
   if (fenetre_principale) fenetre_principale->fixer_limites(r.gauche, r.haut, r.largeur, r.hauteur);
 }
 
+bool TFicheDiapoPhotosAppli::appliquer_placement_recu() {
+  if ((placement ? placement() : std::string()) == placement_applique_) return false;
+  placer_fenetre_diapo();
+  BtnFermerOutilsClick();
+  return true;
+}
+
 void TFicheDiapoPhotosAppli::caler_fenetre_principale() {
   if (fenetre_principale) fenetre_principale->fixer_limites(gauche(), haut(), largeur(), hauteur());
 }

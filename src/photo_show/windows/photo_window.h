@@ -35,6 +35,9 @@ class TFicheDiapoPhotosAppli : public FicheDiaporama {
   RectEcran lire_placement_ecran();
   // Hides the tools and the frame; the main window takes the slide show's rectangle.
   void BtnFermerOutilsClick() override;
+  // The placement received when it differs from the one applied: the window (and the main
+  // window) take it, then the tools are hidden. False when it had not changed.
+  bool appliquer_placement_recu();
   bool plein_ecran_actif() const { return plein_ecran_; }
   const std::string& placement_applique() const { return placement_applique_; }
 

@@ -8,12 +8,16 @@
   GET  /prog/brivo_delete_compe.php     every record of the competition removed (credential)
   GET  /prog/brivo_z2_data_request_resultats.php   the results answer the test has set
   GET  /prog/brivo_delete_resultats.php  the results up to no_get deleted (credential)
+  GET  /prog/brivo_data_request.php     a web-client station's request of one class: the
+        answer the test has set for that class, else "false|no data"
 Control requests of the tests:
   GET  /brivo_records?table=T           the records of T, "key|stamp|content" a line, by key
   GET  /brivo_uploads                   one line per upload: its tables and deletion scopes
   GET  /brivo_fail?n=N                  the next N uploads answer "false|update in progress"
   POST /brivo_set_results               the body becomes the answer of the results request
   GET  /brivo_deleted_results           the no_get numbers asked for deletion, one a line
+  POST /brivo_set_data?classe=C         the body becomes the answer to the requests of class C
+  GET  /brivo_data_requests             the class requests received, their query one a line
 """
 import web_service_stand_in as base
 
@@ -22,6 +26,8 @@ UPLOADS = []
 FAIL = [0]
 RESULTS = [""]
 DELETED_RESULTS = []
+DATA = {}          # class -> the answer to its requests
+DATA_REQUESTS = []
 
 
 def parse_values(text):
@@ -182,6 +188,27 @@ def deleted_results(handler, url, body):
         handler.answer("\n".join(DELETED_RESULTS))
 
 
+def data_request(handler, url, body):
+    q = base.form(url.query) or {}
+    with base.LOCK:
+        DATA_REQUESTS.append(url.query)
+        text = DATA.get(q.get("classe", ""), "false|no data")
+    handler.note("ok")
+    handler.answer(text)
+
+
+def set_data(handler, url, body):
+    q = base.form(url.query) or {}
+    with base.LOCK:
+        DATA[q.get("classe", "")] = body
+    handler.answer("ok")
+
+
+def data_requests(handler, url, body):
+    with base.LOCK:
+        handler.answer("\n".join(DATA_REQUESTS))
+
+
 ROUTES = {
     ("POST", "/prog/brivo_installe_tout.php"): upload,
     ("GET", "/prog/brivo_delete_compe.php"): delete_compe,
@@ -192,4 +219,7 @@ ROUTES = {
     ("GET", "/brivo_fail"): fail,
     ("POST", "/brivo_set_results"): set_results,
     ("GET", "/brivo_deleted_results"): deleted_results,
+    ("GET", "/prog/brivo_data_request.php"): data_request,
+    ("POST", "/brivo_set_data"): set_data,
+    ("GET", "/brivo_data_requests"): data_requests,
 }
