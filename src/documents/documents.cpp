@@ -140,6 +140,10 @@ void ServicesDocumentsReels::charger_modele_web_et_appliquer(const std::string& 
   valdore::charger_modele_web_et_appliquer(nom, charger);
 }
 
+void ServicesDocumentsReels::charger_modele_web_et_appliquer() {
+  if (document_montre && document_montre()) valdore::charger_modele_web_et_appliquer("", false);
+}
+
 void ServicesDocumentsReels::executer_script() {
   if (questions_ouvertes() > 0 || !script_courant_affichage()) return;
   valdore::executer_script(false, false);

@@ -36,6 +36,10 @@ class ServicesDocumentsReels : public ServicesDocuments {
   // Through the display scripts' remote model (documents/display_scripts.h).
   using ServicesDocuments::charger_modele_web_et_appliquer;
   void charger_modele_web_et_appliquer(const std::string& nom, bool charger) override;
+  // The remote control asked for another placement: while the document window shows a
+  // document (document_montre, the windows layer's), the remote model fetched last is shown
+  // again, and the window takes the new placement as it opens.
+  void charger_modele_web_et_appliquer() override;
   void document(Alo* modele, Alo* parametres) override;
   void document_new(Alo* modele) override;
   void init_fenetre_documents() override;
@@ -79,6 +83,7 @@ class ServicesDocumentsReels : public ServicesDocuments {
   // The message confirmed and not yet shown, and the showing of it (the document window).
   std::function<bool()> message_en_attente;
   std::function<void()> ouvrir_message;
+  std::function<bool()> document_montre;
   // The dialogs of the windows layer: list options, match-sheet selection, composite window.
   std::function<bool(Alo*)> dialogue_info_liste, dialogue_feuilles_match;
   std::function<void()> fenetre_document_global;

@@ -545,8 +545,11 @@ void brancher_diffusion(TFicheAppli& fiche) {
   services_publication_web().outils_photos_fermes = [&fiche] {
     if (fiche.photos_visibles()) fiche.fiche_photos().appliquer_placement_recu();
   };
+  // The placement applied last: the slide show's, or the document window's while it shows.
   services_publication_web().placement_applique = [&fiche] {
-    return fiche.photos_visibles() ? fiche.fiche_photos().placement_applique() : std::string();
+    if (fiche.photos_visibles()) return fiche.fiche_photos().placement_applique();
+    const Tfiche_imp* f = fenetre_documents();
+    return f && f->visible() ? f->placement_applique() : std::string();
   };
 }
 

@@ -98,6 +98,20 @@ class CanalDiffusion : public ::testing::Test {
     QApplication::processEvents();
   }
   void servir(const std::string& requete) { http_get(serveur_->adresse(requete)); }
+  // The competition of the channel is the one the station shows (opened as a file, its
+  // warning answered yes).
+  void ouvrir_competition(TFicheAppli& f) {
+    dialogues_.ajouter_reponse(ReponseDialogue::fiche_fermee(resultats::oui));
+    ASSERT_TRUE(f.ouvrir_ceci(fichier_, false, false));
+    ASSERT_TRUE(competition_ouverte());
+  }
+  // Registered as remote-controlled session 1 (the organism and password, then the session).
+  void telecommander() {
+    dialogues_.ajouter_reponse(repondre_champs({"Cercle #1", "secret"}));
+    dialogues_.ajouter_reponse(repondre_champs({"1"}));
+    client_diffusion().ConnectRemoteControl1Click();
+    ASSERT_TRUE(client_diffusion().telecommande());
+  }
   void canal(const std::string& modele) {
     servir("/broadcast/channels?list=" +
            encoder_url("|%*Number=3|%*ChannelName=Salle|%*CompeId=coupe01|%*ModelName=" + modele));
@@ -138,11 +152,7 @@ TEST_F(CanalDiffusion, AChannelShowsItsModelAndItsChangeMovesTheStationsPage) {
   init_appli(f, dossiers_, demarrage_);
   FenetreQt fen(f);
   f.montrer();
-  // The competition of the channel is the one the station shows (opened as a file, its
-  // warning answered yes).
-  dialogues_.ajouter_reponse(ReponseDialogue::fiche_fermee(resultats::oui));
-  ASSERT_TRUE(f.ouvrir_ceci(fichier_, false, false));
-  ASSERT_TRUE(competition_ouverte());
+  ouvrir_competition(f);
 
   // See a channel: the connection (organism and password), then the channel chosen.
   dialogues_.ajouter_reponse(repondre_champs({"Cercle #1", "secret"}));
@@ -205,11 +215,7 @@ TEST_F(CanalDiffusion, TheSlideShowTakesThePlacementTheRemoteControlAsks) {
   const Moniteur m = moniteurs().front();
   f.fixer_limites(m.gauche + 100, m.haut + 60, 700, 500);
   fen.synchroniser();
-  // Registered as remote-controlled session 1 (the organism and password, then the session).
-  dialogues_.ajouter_reponse(repondre_champs({"Cercle #1", "secret"}));
-  dialogues_.ajouter_reponse(repondre_champs({"1"}));
-  client_diffusion().ConnectRemoteControl1Click();
-  ASSERT_TRUE(client_diffusion().telecommande());
+  telecommander();
   info_affichage("left=50;width=50");
   // The main timer reads the remote state within a few seconds.
   for (int i = 0; i < 20 && client_diffusion().texte_distant().empty(); ++i) passer(1000);
@@ -263,6 +269,42 @@ TEST_F(CanalDiffusion, TheSlideShowTakesThePlacementTheRemoteControlAsks) {
       },
       std::function<void(DialogueFicheQt&, TFicheDiapoPhotosAppli&)>(actions)));
   EXPECT_TRUE(vu);
+}
+
+// A remote-controlled display station whose remote control names a channel and a placement:
+// the channel's model is shown as a slide show on that part of the monitor, and when the
+// service asks for another placement the station shows the model again there at the main
+// timer's next second.
+TEST_F(CanalDiffusion, TheDocumentWindowTakesThePlacementTheRemoteControlAsks) {
+  installer_ecran_qt();
+  TFicheAppli f(true);
+  init_appli(f, dossiers_, demarrage_);
+  FenetreQt fen(f);
+  f.montrer();
+  telecommander();
+  canal("tireurs");
+  ouvrir_competition(f);
+  servir("/broadcast/display?Session=1&info=" + encoder_url("3|left=50;width=50|1"));
+  for (int i = 0; i < 20 && classe_montree() != "tireur"; ++i) passer(1000);
+  ASSERT_EQ(classe_montree(), "tireur");
+  Tfiche_imp* doc = fenetre_documents();
+  const TailleEcran e = taille_ecran();
+  passer(1200);
+  EXPECT_EQ(doc->placement_applique(), "left=50;width=50");
+  EXPECT_EQ(std::make_tuple(doc->gauche(), doc->largeur()),
+            std::make_tuple(e.largeur / 2, (50 * e.largeur + 99) / 100));
+
+  // The lower half asked: read again, the document is shown there within the next seconds.
+  servir("/broadcast/display?Session=1&info=" + encoder_url("3|top=50;height=50|1"));
+  client_diffusion().lancer_relecture_telecommande();
+  client_diffusion().attendre();
+  passer(1200);
+  EXPECT_EQ(doc->placement_applique(), "top=50;height=50");
+  EXPECT_EQ(std::make_tuple(doc->haut(), doc->largeur(), doc->hauteur()),
+            std::make_tuple(e.hauteur / 2, e.largeur, (50 * e.hauteur + 99) / 100));
+  EXPECT_TRUE(doc->visible());
+  EXPECT_EQ(classe_montree(), "tireur");
+  if (FenetreQt* w = fenetre_de_service(*doc)) essai::capturer(*w, "broadcast_remote_lower_half");
 }
 
 }  // namespace

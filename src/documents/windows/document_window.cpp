@@ -952,6 +952,7 @@ void installer_fenetre_documents() {
     s->fenetre_message = [] { fenetre_message().executer(); };
     s->message_en_attente = [] { return message_diapo().a_montrer; };
     s->ouvrir_message = [] { ouvrir_message_diapo(); };
+    s->document_montre = [f] { return f->visible(); };
   }
   installer_menus_modeles();
   m.sur_montrer = [f, &m](bool modal) {

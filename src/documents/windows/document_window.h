@@ -129,6 +129,8 @@ class Tfiche_imp : public Fiche {
   // The rectangle a slide show takes: the monitor, or, on a remote-controlled station, the
   // share of it that the placement asked ("top=", "left=", "height=", "width=" in per cent).
   void placer_fenetre_diapo();
+  // The remote control's placement that the window took last (empty before any).
+  const std::string& placement_applique() const { return placement_applique_; }
   MoteurDocument& moteur() { return m_; }
 
   // ---- modes and page format commands ----
