@@ -87,6 +87,7 @@ class CommandesPiste : public TFicheEntites::Extension, public VueTablePistes {
   void afficher_mode_envoi(const std::string& legende) override {
     LabelModeEnvoi.fixer_legende(legende);
   }
+  void afficher_recus(const std::string& legende) override { LabelRecus.fixer_legende(legende); }
 
  private:
   void construire_panneau_piste();

@@ -17,9 +17,11 @@
 #include "pools/formula.h"
 #include "pools/pool_formula_view.h"
 #include "pools/windows/pools_window.h"
+#include "services/apparatus_link.h"
 #include "services/document_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
+#include "services/web_services.h"
 #include "tables/constitution.h"
 #include "tables/formula_access.h"
 #include "tables/general_matches.h"
@@ -117,6 +119,7 @@ TFicheTableaux::TFicheTableaux() : Fiche("TFicheTableaux") {
   construire_menus();
   legendes();
   maj_boutons_etat();
+  suivre_oris();
 }
 
 void TFicheTableaux::legendes() {
@@ -195,7 +198,10 @@ void TFicheTableaux::construire() {
     actualiser();
   });
   bouton(PanelBtnTableaux, ImageReseau, "", 120, 4, [] { pas_disponible(); });
+  // The results waiting for an acknowledgement, in the place of the progress button (which
+  // only the main computer shows).
   PanelBtnTableaux.ajouter(LabelSansAR);
+  LabelSansAR.fixer_position(BtnDeroulement.gauche(), BtnDeroulement.haut() + 6);
   LabelSansAR.fixer_visible(false);
   // Second row: the search and the display.
   x = 4;
@@ -409,8 +415,14 @@ void TFicheTableaux::construire_menus() {
     const std::string n = nom;
     item(PopupMenuWeb, n, legende, [n] { document(n); });
   }
-  for (const char* n : {"ORIS1", "ORIS2", "ORIS3"})
-    item(PopupMenuORIS, n, std::string("ORIS ") + n[4], [] { pas_disponible(); });
+  // The ORIS send items keep the fixed English captions of the ORIS commands.
+  for (const auto& [nom, legende] : std::vector<std::pair<const char*, std::string>>{
+           {"SendtheStartListORISofatableau1", "Send the Start List ORIS of a tableau"},
+           {"EnvoyerResultatsUnTableau1", "Send results of a tableau"},
+           {"Sendresultsofamatch1", "Send results of a match"}}) {
+    const std::string n = nom;
+    item(PopupMenuORIS, n, legende, [n] { document(n); });
+  }
   // Help.
   item(PopupMenuAide, "cration1", texte_maj("const_tab"), [] { aide("##aide_cre_tab"); });
   item(PopupMenuAide, "classement1", texte_maj("classement"), [] { aide("##aide_clas_tab"); });
@@ -560,7 +572,9 @@ void TFicheTableaux::lancer_tableaux(bool aller_accueil) {
   BtnHTML.fixer_visible(!mode_diapo());
   BtnWeb.fixer_visible(principal || mode_envoi_aux());
   BtnORIS.fixer_visible(principal);
+  suivre_oris();
   BtnCadenasInterro.fixer_visible(!estAuxiliaireOuDiapo());
+  LabelSansAR.fixer_legende("");
   LabelSansAR.fixer_visible(mode_auxiliaire());
   PanelModeAffi.fixer_visible(!mode_diapo());
   PanelRecherche.fixer_visible(!mode_diapo());
@@ -894,9 +908,18 @@ void TFicheTableaux::signaler_modification(Alo* nom, int numero) {
   }
 }
 
+void TFicheTableaux::afficher_sans_accuse(bool udp, const std::string& texte) {
+  const bool montre = udp && mode_auxiliaire();
+  LabelSansAR.fixer_visible(montre);
+  if (montre) LabelSansAR.fixer_legende(texte);
+}
+
+void TFicheTableaux::suivre_oris() { BtnORIS.fixer_actif(services_web().oris_actif()); }
+
 void TFicheTableaux::maj_affiche_tableaux() {
   const int64_t t = maintenant_ms();
   BtnActualiser.fixer_actif(t - t_redessin_ >= 5000);
+  suivre_oris();
   maj_memo_tableaux();
   const bool en_usage = PanelToutTableaux.est_montre() && !series_.empty() && !fermeture_en_cours();
   if (!en_usage) {
@@ -1286,6 +1309,9 @@ void installer_fenetre_tableaux() {
   p.maj_boutons = [] { fenetre_tableaux().maj_boutons_etat(); };
   p.signaler = [](Alo* nom, int numero) { fenetre_tableaux().signaler_modification(nom, numero); };
   installer_port_fenetre_tableaux(std::move(p));
+  abonner_afficheur_sans_accuse("TFicheTableaux", [](bool udp, const std::string& texte) {
+    fenetre_tableaux().afficher_sans_accuse(udp, texte);
+  });
 }
 
 }  // namespace valdore
