@@ -672,7 +672,9 @@ TEST_F(FenetrePoulesEssai, TheOrisButtonFollowsTheOrisOutputAndItsMenuOffersTheO
   port_fenetre_poules().lancer_poules(false);
   q.synchroniser();
   EXPECT_FALSE(oris->isVisible());
+  // The main station's set-up again, for the tests that follow.
   fixer_mode_auxiliaire(false);
+  port_fenetre_poules().lancer_poules(false);
   f.cacher();
 }
 
@@ -707,6 +709,8 @@ TEST_F(FenetrePoulesEssai, AnAuxiliaryShowsItsResultsWaitingForAcknowledgementIn
   q.synchroniser();
   EXPECT_TRUE(label->isVisible());
   EXPECT_EQ(label->text(), QString::fromLatin1(attente.c_str()));
+  // The whole text stays inside the column.
+  EXPECT_LE(label->geometry().right(), label->parentWidget()->width());
   EXPECT_FALSE(capturer(q, "pools_window_results_without_acknowledgement").empty());
   afficher_sans_accuse_ailleurs(true, "");
   q.synchroniser();
@@ -714,7 +718,9 @@ TEST_F(FenetrePoulesEssai, AnAuxiliaryShowsItsResultsWaitingForAcknowledgementIn
   afficher_sans_accuse_ailleurs(false, "");
   q.synchroniser();
   EXPECT_FALSE(label->isVisible());
+  // The main station's set-up again, for the tests that follow.
   fixer_mode_auxiliaire(false);
+  port_fenetre_poules().lancer_poules(false);
   f.cacher();
 }
 

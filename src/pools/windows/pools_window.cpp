@@ -319,7 +319,9 @@ void TFichePoules::disposer_boutons() {
   PanelBoutons.ajouter(BtnRattacher);
   BtnRattacher.fixer_limites(BtnDetacher.gauche(), BtnDetacher.haut(), BtnDetacher.largeur(),
                              BtnDetacher.hauteur());
+  // A small font, so that the whole text fits in the column.
   PanelBoutons.ajouter(LabelSansAR);
+  LabelSansAR.fixer_police({"Arial", 7});
   LabelSansAR.fixer_visible(false);
   PanelBoutons.ajouter(PanelRecherche);
   PanelRecherche.fixer_limites(2, y, 186, 150);

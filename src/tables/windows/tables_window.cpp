@@ -99,6 +99,20 @@ bool phase_en_cours_ou_finie() {
 }
 
 // The outline of a match zone in the picture of its band.
+// A menu item made with its action, or only captioned again once the menus are made (a
+// language change).
+ElementMenu& item_menu(bool legendes_seules, ElementMenu& m, const std::string& nom,
+                       const std::string& legende, std::function<void()> clic) {
+  if (legendes_seules) {
+    ElementMenu& e = *m.trouver(nom);
+    e.fixer_legende(legende);
+    return e;
+  }
+  ElementMenu& e = m.ajouter(nom, legende);
+  e.sur_clic = std::move(clic);
+  return e;
+}
+
 void cadre_epais(Canevas& c, const ZoneMatch& z, double dy, Couleur couleur, int epaisseur) {
   c.couleur_pinceau = couleur;
   c.epaisseur_pinceau = epaisseur;
@@ -198,10 +212,11 @@ void TFicheTableaux::construire() {
     actualiser();
   });
   bouton(PanelBtnTableaux, ImageReseau, "", 120, 4, [] { pas_disponible(); });
-  // The results waiting for an acknowledgement, in the place of the progress button (which
-  // only the main computer shows).
+  // The results waiting for an acknowledgement, level with the progress button (which only
+  // the main computer shows), after the last button of the row so that it covers none.
   PanelBtnTableaux.ajouter(LabelSansAR);
-  LabelSansAR.fixer_position(BtnDeroulement.gauche(), BtnDeroulement.haut() + 6);
+  LabelSansAR.fixer_police({"Arial", 7});
+  LabelSansAR.fixer_position(x + 3, BtnDeroulement.haut() + 7);
   LabelSansAR.fixer_visible(false);
   // Second row: the search and the display.
   x = 4;
@@ -293,14 +308,7 @@ void TFicheTableaux::construire_menus() {
   menus_faits_ = true;
   auto item = [legendes_seules](ElementMenu& m, const std::string& nom, const std::string& legende,
                                 std::function<void()> clic) -> ElementMenu& {
-    if (legendes_seules) {
-      ElementMenu& e = *m.trouver(nom);
-      e.fixer_legende(legende);
-      return e;
-    }
-    ElementMenu& e = m.ajouter(nom, legende);
-    e.sur_clic = std::move(clic);
-    return e;
+    return item_menu(legendes_seules, m, nom, legende, std::move(clic));
   };
   // Progress.
   item(PopupMenuDeroulement, "constitution2", texte_maj("const_tableau"), [this] {
@@ -408,26 +416,32 @@ void TFicheTableaux::construire_menus() {
     const std::string n = nom;
     item(PopupMenuHTML, n, legende, [n] { document(n); });
   }
-  for (const auto& [nom, legende] : std::vector<std::pair<const char*, std::string>>{
-           {"constituerlesfichiersWeb", texte_maj("definir_tableaux_web")},
-           {"EnvoiDesTableauxWeb", texte_maj("publi_tableau")},
-           {"FaireTableauxSansPublier", texte_maj("faire_tab_sans_publi")}}) {
-    const std::string n = nom;
-    item(PopupMenuWeb, n, legende, [n] { document(n); });
-  }
-  // The ORIS send items keep the fixed English captions of the ORIS commands.
-  for (const auto& [nom, legende] : std::vector<std::pair<const char*, std::string>>{
-           {"SendtheStartListORISofatableau1", "Send the Start List ORIS of a tableau"},
-           {"EnvoyerResultatsUnTableau1", "Send results of a tableau"},
-           {"Sendresultsofamatch1", "Send results of a match"}}) {
-    const std::string n = nom;
-    item(PopupMenuORIS, n, legende, [n] { document(n); });
+  // The web items; the ORIS send items keep the fixed English captions of the ORIS commands.
+  struct ItemDocument {
+    Menu* menu;
+    const char* nom;
+    std::string legende;
+  };
+  for (const ItemDocument& i : std::vector<ItemDocument>{
+           {&PopupMenuWeb, "constituerlesfichiersWeb", texte_maj("definir_tableaux_web")},
+           {&PopupMenuWeb, "EnvoiDesTableauxWeb", texte_maj("publi_tableau")},
+           {&PopupMenuWeb, "FaireTableauxSansPublier", texte_maj("faire_tab_sans_publi")},
+           {&PopupMenuORIS, "SendtheStartListORISofatableau1",
+            "Send the Start List ORIS of a tableau"},
+           {&PopupMenuORIS, "EnvoyerResultatsUnTableau1", "Send results of a tableau"},
+           {&PopupMenuORIS, "Sendresultsofamatch1", "Send results of a match"}}) {
+    const std::string n = i.nom;
+    item(*i.menu, n, i.legende, [n] { document(n); });
   }
   // Help.
   item(PopupMenuAide, "cration1", texte_maj("const_tab"), [] { aide("##aide_cre_tab"); });
   item(PopupMenuAide, "classement1", texte_maj("classement"), [] { aide("##aide_clas_tab"); });
   item(PopupMenuAide, "refaire1", texte_maj("refaire_tab"), [] { aide("##aide_refaire_tab"); });
-  // Affiliation beside names.
+  construire_menu_rubriques(legendes_seules);
+}
+
+// Affiliation beside names.
+void TFicheTableaux::construire_menu_rubriques(bool legendes_seules) {
   const std::pair<const char*, std::string> niveaux[] = {
       {"MenuNation", texte_maj("nation")},
       {"MenuClub", texte_maj("club")},
@@ -436,8 +450,8 @@ void TFicheTableaux::construire_menus() {
       {"MenuCID", "CID"},
       {"MenuRegion", texte_maj("region") + "(+)"}};
   for (int i = 0; i < 6; ++i)
-    item(PopupRubriques, niveaux[i].first, niveaux[i].second,
-         [this, i] { choisir_niveau_affiliation(i + 1); });
+    item_menu(legendes_seules, PopupRubriques, niveaux[i].first, niveaux[i].second,
+              [this, i] { choisir_niveau_affiliation(i + 1); });
 }
 
 void TFicheTableaux::maj_menus_modeles() {

@@ -154,6 +154,8 @@ class TFicheTableaux : public Fiche {
  private:
   void construire();
   void construire_menus();
+  // The affiliation menu's items (made, or only captioned again).
+  void construire_menu_rubriques(bool legendes_seules);
   void montrer_popup(Menu& m, Bouton& b);
   // The model submenus of the documents menu listed again from the model files of their
   // type, before the menu opens.
