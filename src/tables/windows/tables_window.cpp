@@ -98,7 +98,6 @@ bool phase_en_cours_ou_finie() {
   return etat_est("termine") || (etat_est("tableaux") && !etat_est("tableaux", "constitution"));
 }
 
-// The outline of a match zone in the picture of its band.
 // A menu item made with its action, or only captioned again once the menus are made (a
 // language change).
 ElementMenu& item_menu(bool legendes_seules, ElementMenu& m, const std::string& nom,
@@ -113,6 +112,7 @@ ElementMenu& item_menu(bool legendes_seules, ElementMenu& m, const std::string& 
   return e;
 }
 
+// The outline of a match zone in the picture of its band.
 void cadre_epais(Canevas& c, const ZoneMatch& z, double dy, Couleur couleur, int epaisseur) {
   c.couleur_pinceau = couleur;
   c.epaisseur_pinceau = epaisseur;
