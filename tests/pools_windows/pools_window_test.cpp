@@ -681,7 +681,8 @@ TEST_F(FenetrePoulesEssai, TheOrisButtonFollowsTheOrisOutputAndItsMenuOffersTheO
 // On an auxiliary station the label of the results waiting for the main computer's
 // acknowledgement stands where the progress button of a main station stands, empty after
 // the set-up; it shows the text the piste window's counts step hands it while results go by
-// datagram and hides while they go by file deposit. A main station never shows it.
+// datagram and hides while they go by file deposit. A main station never shows it; the
+// explanation of the lock icons is a main station's.
 TEST_F(FenetrePoulesEssai, AnAuxiliaryShowsItsResultsWaitingForAcknowledgementInPlaceOfProgress) {
   TFichePoules& f = fiche_poules_fenetre();
   FenetreQt q(f);
@@ -694,12 +695,15 @@ TEST_F(FenetrePoulesEssai, AnAuxiliaryShowsItsResultsWaitingForAcknowledgementIn
   ASSERT_NE(label, nullptr);
   EXPECT_FALSE(label->isVisible());
   EXPECT_TRUE(q.widget_de(f.BtnDeroulement)->isVisible());
+  // The explanation of the lock icons and of the remote unlock, on a main station only.
+  EXPECT_TRUE(q.widget_de(f.BtnCadenasInterro)->isVisible());
   const QPoint progres = q.widget_de(f.BtnDeroulement)->pos();
 
   fixer_mode_auxiliaire(true);
   port_fenetre_poules().lancer_poules(false);
   q.synchroniser();
   EXPECT_FALSE(q.widget_de(f.BtnDeroulement)->isVisible());
+  EXPECT_FALSE(q.widget_de(f.BtnCadenasInterro)->isVisible());
   EXPECT_TRUE(label->isVisible());
   EXPECT_EQ(label->text(), "");
   EXPECT_EQ(label->parentWidget(), q.widget_de(f.BtnDeroulement)->parentWidget());

@@ -751,7 +751,7 @@ void TFichePoules::lancer_poules(bool accueil) {
   element("QuiCommenceChoix")->fixer_visible(est_equipes_mixtes());
   element("QuiEst1_4_choix")->fixer_visible(equipes);
   element("ToutModifiabledistance1")->fixer_visible(principal);
-  BtnCadenasInterro.fixer_visible(mode_auxiliaire() && !mode_diapo());
+  BtnCadenasInterro.fixer_visible(!estAuxiliaireOuDiapo());
   LabelSansAR.fixer_legende("");
   LabelSansAR.fixer_position(BtnDeroulement.gauche(), BtnDeroulement.haut() + 4);
   LabelSansAR.fixer_visible(mode_auxiliaire() && !mode_diapo());
