@@ -385,6 +385,9 @@ void LiaisonStation::sauver_resultats_non_acquittes() { services_reseau().sauver
 LiaisonAppareils::CompteursTermines LiaisonStation::compter_termines() {
   EnvoiResultats& e = envoi_resultats();
   CompteursTermines c;
+  // A tick without a touch only moves the chrono; a touch moves the score.
+  c.simulation_chrono = simulation_appareils().tics_sans_touche;
+  c.simulation_score = simulation_appareils().tics_touche;
   c.udp = e.mode_udp;
   if (!c.udp) return c;
   c.termines = e.compter_termines();

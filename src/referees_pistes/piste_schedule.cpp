@@ -157,20 +157,27 @@ void ecrire_console_piste_attente(TFicheEntites& t) {
 
 namespace {
 
-// The counts of the results sent to the main computer, shown while they go by datagram.
+// The counts of the results sent to the main computer, shown while they go by datagram; the
+// label of those waiting for their acknowledgement is repeated on the pools and tables
+// windows, and the received label shows the apparatus simulators' counters once they run.
 void afficher_compteurs_envoi(TFicheEntites& t) {
   VueTablePistes* c = vue_table_pistes(t);
   if (!c) return;
   const LiaisonAppareils::CompteursTermines n = liaison_appareils().compter_termines();
   if (!n.udp) {
     c->afficher_compteurs_envoi(false, "", "", false);
+    afficher_sans_accuse_ailleurs(false, "");
     return;
   }
+  if (n.simulation_chrono > 0 || n.simulation_score > 0)
+    c->afficher_recus("Simulation, chrono=" + std::to_string(n.simulation_chrono) +
+                      " score=" + std::to_string(n.simulation_score));
   const std::string sans_accuse =
       n.sans_accuse > 0 ? texte("termine_sans_AR") + ": " + std::to_string(n.sans_accuse) : "";
   c->afficher_compteurs_envoi(true,
                               texte_maj("matches_termines") + ": " + std::to_string(n.termines),
                               sans_accuse, n.sans_accuse > 0);
+  afficher_sans_accuse_ailleurs(true, sans_accuse);
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ class VueTablePistes {
   // while results go by datagram; the clearing button only while some wait.
   virtual void afficher_compteurs_envoi(bool visibles, const std::string& termines,
                                         const std::string& sans_accuse, bool effacer_visible) {}
+  // The received label (LabelRecus): the apparatus simulators' counters.
+  virtual void afficher_recus(const std::string& legende) {}
   // The sending mode's caption (LabelModeEnvoi).
   virtual void afficher_mode_envoi(const std::string& legende) {}
 };

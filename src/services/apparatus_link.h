@@ -4,12 +4,18 @@
 // auxiliary computers, the main computer this station is attached to). The network side
 // owns this port; until it is built the do-nothing default stands behind it: no HELLO
 // leaves, no simulator runs, the register is empty and no computer is known.
+//
+// The pools and tables windows repeat the piste window's label of the results waiting for
+// their acknowledgement: they register here, and the piste window's counts step, the one
+// reader of the register, hands each of them the text it shows itself.
 #pragma once
 
 #include "base/seams.h"
 #include "lang/values.h"
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 namespace valdore {
@@ -33,11 +39,15 @@ class LiaisonAppareils {
   // The counts shown every second on an auxiliary's piste window: whether results go by
   // datagram (the counts show only then), the finished bouts sent (the register's length and
   // the acknowledged ones dropped from it before) and those still waiting. When none waits
-  // the register's length moves into the dropped total and the register is emptied.
+  // the register's length moves into the dropped total and the register is emptied. With
+  // them, the apparatus simulators' two counters: the ticks that only moved the chrono (no
+  // touch) and the ticks that scored a touch.
   struct CompteursTermines {
     bool udp = false;
     long termines = 0;
     size_t sans_accuse = 0;
+    long simulation_chrono = 0;
+    long simulation_score = 0;
   };
   virtual CompteursTermines compter_termines() { return {}; }
   // The finished count back to 0 (the piste window's reset).
@@ -79,6 +89,27 @@ class LiaisonAppareils {
     return false;
   }
 };
+
+// ---- the other windows that show the results waiting for an acknowledgement ----
+// A window's label of those results: visible false while results go by file deposit (the
+// label hides), else the text the piste window shows (empty when none waits).
+using AfficheurSansAccuse = std::function<void(bool udp, const std::string& texte)>;
+inline std::map<std::string, AfficheurSansAccuse>& afficheurs_sans_accuse() {
+  static std::map<std::string, AfficheurSansAccuse> a;
+  return a;
+}
+// Registers the label of a window under its name (a later one of the same name replaces it;
+// an empty function takes it out).
+inline void abonner_afficheur_sans_accuse(const std::string& nom, AfficheurSansAccuse a) {
+  if (a)
+    afficheurs_sans_accuse()[nom] = std::move(a);
+  else
+    afficheurs_sans_accuse().erase(nom);
+}
+// Hands the piste window's text to every registered label.
+inline void afficher_sans_accuse_ailleurs(bool udp, const std::string& texte) {
+  for (const auto& [nom, a] : afficheurs_sans_accuse()) a(udp, texte);
+}
 
 inline LiaisonAppareils*& liaison_appareils_courante() {
   static LiaisonAppareils nul;

@@ -9,6 +9,8 @@
 #include "network/apparatus_simulator.h"
 #include "network/cyrano_frames.h"
 #include "network/frames_fixture.h"
+#include "network/network_services.h"
+#include "network/result_sender.h"
 #include "network/windows/apparatus_simulator_window.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_form.h"
@@ -54,15 +56,20 @@ class Simulateur : public essai::PisteParTrames {
     if (!liaison_appareils().panneau_simulation(piste, periode, true)) return nullptr;
     return simulateur_de_piste(piste, false);
   }
+  // The simulator on screen.
+  static std::unique_ptr<FenetreQt> a_l_ecran(TFicheSimuAppPiste& w) {
+    auto qt = std::make_unique<FenetreQt>(w);
+    qt->show();
+    qt->synchroniser();
+    return qt;
+  }
   // Piste 1's simulator on screen (qt_) in a pool of 8, its bout asked by its NEXT button;
   // nullptr when it has none.
   TFicheSimuAppPiste* sur_ecran_avec_bout() {
     inscrits_en_poules(8, 1);
     TFicheSimuAppPiste* w = ouvrir("1", 0);
     if (!w) return nullptr;
-    qt_ = std::make_unique<FenetreQt>(*w);
-    qt_->show();
-    qt_->synchroniser();
+    qt_ = a_l_ecran(*w);
     essai::cliquer_bouton(*qt_, w->BtnNext);
     return appareil_.attendre_texte("|DISP|1|").empty() ? nullptr : w;
   }
@@ -275,6 +282,46 @@ TEST_F(Simulateur, TheSimulationOnAllPistesRunsTheHiddenSimulators) {
   EXPECT_GE(l.messages_simules(), 6);
   // A piste the table does not have gets no simulator.
   EXPECT_FALSE(l.panneau_simulation("9", 0, true));
+}
+
+// What the piste window of an auxiliary station sending its results by datagram counts of
+// a bout the simulator played by itself, as the station's apparatus link gives it: the ticks
+// that only moved the chrono and the ticks that scored a touch, both 0 after the reset.
+TEST_F(Simulateur, TheStationsCountsTellTheChronoTicksAndTheTouchesOfTheSimulation) {
+  inscrits_en_poules(8, 1);
+  // Results sent by datagram while the test runs.
+  struct ModeUdp {
+    ModeUdp() { envoi_resultats().mode_udp = true; }
+    ~ModeUdp() { envoi_resultats().mode_udp = false; }
+  } udp;
+  // Every tick scores: the chrono counter stays at 0, the score counter counts the touches.
+  simulation_appareils().pourcentage = 100;
+  TFicheSimuAppPiste* w = ouvrir("1", 1);
+  ASSERT_NE(w, nullptr);
+  const std::unique_ptr<FenetreQt> ecran = a_l_ecran(*w);
+  FenetreQt& qt = *ecran;
+  essai::cliquer_bouton(qt, w->BtnGoStop);
+  ASSERT_FALSE(appareil_.attendre_texte("|ACK|", 20000).empty());
+  essai::cliquer_bouton(qt, w->BtnGoStop);
+  const LiaisonAppareils::CompteursTermines n = liaison_appareils().compter_termines();
+  EXPECT_TRUE(n.udp);
+  EXPECT_EQ(n.simulation_chrono, 0);
+  EXPECT_GE(n.simulation_score, 5);  // at least the winner's five touches
+  EXPECT_EQ(n.simulation_score, simulation_appareils().tics_touche);
+  // Few touches: the ticks without one make the chrono counter.
+  simulation_appareils().pourcentage = 5;
+  essai::cliquer_bouton(qt, w->BtnGoStop);
+  const long avant = simulation_appareils().tics_sans_touche;
+  QTest::qWait(1500);
+  essai::cliquer_bouton(qt, w->BtnGoStop);
+  const LiaisonAppareils::CompteursTermines m = liaison_appareils().compter_termines();
+  EXPECT_GT(m.simulation_chrono, avant);
+  EXPECT_EQ(m.simulation_chrono, simulation_appareils().tics_sans_touche);
+  // The piste window's reset.
+  liaison_appareils().raz_compteurs_simulation();
+  const LiaisonAppareils::CompteursTermines z = liaison_appareils().compter_termines();
+  EXPECT_EQ(z.simulation_chrono, 0);
+  EXPECT_EQ(z.simulation_score, 0);
 }
 
 TEST(SimulateurSerie, TheFramesOfASerialApparatus) {

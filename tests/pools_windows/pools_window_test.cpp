@@ -29,22 +29,27 @@
 #include "pools/simulated_filling.h"
 #include "pools/windows/pool_entry_grid.h"
 #include "pools/windows/pools_window.h"
+#include "services/apparatus_link.h"
 #include "services/pool_services.h"
+#include "services/web_services.h"
 #include "support/document_stand_ins.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
+#include "support/scripted_interaction.h"
 #include "support/service_guard.h"
 #include "ui/dialog_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -591,6 +596,135 @@ TEST_F(FenetrePoulesEssai, TheCidAndRegionItemsShowOnlyForTheFrenchFederation) {
   EXPECT_EQ(get_prop_texte(competition_courante(), StrToSym("HTML_tab_affiliation")), "region");
   EXPECT_TRUE(f.element("region1")->coche());
   put_prop(competition_courante(), nullptr, StrToSym("contexte"));
+  f.cacher();
+}
+
+// The ORIS output as the web layer's settings have it, and the settings window it is asked
+// to show.
+class WebOris : public ServicesWeb {
+ public:
+  bool actif = false;
+  int fiches = 0;
+  bool disponible() const override { return true; }
+  bool oris_actif() override { return actif; }
+  void montrer_fiche_oris() override { ++fiches; }
+};
+
+// The ORIS button of a main station is enabled exactly while an ORIS output is active: the
+// set-up and the main timer's refresh read the settings again. Its menu offers the three
+// ORIS commands, which say that the ORIS output is not there, and the ORIS settings window.
+// An auxiliary station has no ORIS button.
+TEST_F(FenetrePoulesEssai, TheOrisButtonFollowsTheOrisOutputAndItsMenuOffersTheOrisCommands) {
+  WebOris web;
+  installer_services_web(&web);
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  afficher(f, q);
+  port_fenetre_poules().lancer_poules(false);
+  q.synchroniser();
+  QWidget* oris = q.widget_de(f.BtnORIS);
+  ASSERT_NE(oris, nullptr);
+  EXPECT_TRUE(oris->isVisible());
+  EXPECT_FALSE(oris->isEnabled());
+  EXPECT_EQ(qobject_cast<QPushButton*>(oris)->text(), "ORIS");
+  auto timer = [&] {
+    services_poules().poules_maj_affiche_poules();
+    q.synchroniser();
+  };
+  web.actif = true;
+  timer();
+  EXPECT_TRUE(oris->isEnabled());
+  auto fermer_popup = [] {
+    while (QWidget* w = QApplication::activePopupWidget()) w->close();
+    QApplication::processEvents();
+  };
+  cliquer(q, f.BtnORIS);
+  QApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QStringList legendes;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) legendes << a->text().remove('&');
+  EXPECT_EQ(legendes,
+            QStringList({"Send the Start List of the poules", "Send the ranking of the poules",
+                         "Send the results of all the poules",
+                         QString::fromLatin1(texte_maj("parametres").c_str())}));
+  fermer_popup();
+  installer_interaction(&port_scripte());
+  for (const char* n : {"SendStartListPoules1", "SendRankingPoules1", "SendResultsPoules1"}) {
+    port_scripte().effacer();
+    q.action_de(*f.element(n))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(port_scripte().dernier_texte(), texte("oris_pas_disponible")) << n;
+  }
+  q.action_de(*f.element("ParametresORIS1"))->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(web.fiches, 1);
+  // Both channels off again: disabled at the next refresh, and at the next set-up.
+  web.actif = false;
+  timer();
+  EXPECT_FALSE(oris->isEnabled());
+  web.actif = true;
+  port_fenetre_poules().lancer_poules(false);
+  q.synchroniser();
+  EXPECT_TRUE(oris->isEnabled());
+  fixer_mode_auxiliaire(true);
+  port_fenetre_poules().lancer_poules(false);
+  q.synchroniser();
+  EXPECT_FALSE(oris->isVisible());
+  // The main station's set-up again, for the tests that follow.
+  fixer_mode_auxiliaire(false);
+  port_fenetre_poules().lancer_poules(false);
+  f.cacher();
+}
+
+// On an auxiliary station the label of the results waiting for the main computer's
+// acknowledgement stands where the progress button of a main station stands, empty after
+// the set-up; it shows the text the piste window's counts step hands it while results go by
+// datagram and hides while they go by file deposit. A main station never shows it; the
+// explanation of the lock icons is a main station's.
+TEST_F(FenetrePoulesEssai, AnAuxiliaryShowsItsResultsWaitingForAcknowledgementInPlaceOfProgress) {
+  TFichePoules& f = fiche_poules_fenetre();
+  FenetreQt q(f);
+  afficher(f, q);
+  port_fenetre_poules().lancer_poules(false);
+  const std::string attente = texte("termine_sans_AR") + ": 3";
+  afficher_sans_accuse_ailleurs(true, attente);
+  q.synchroniser();
+  auto* label = qobject_cast<QLabel*>(q.widget_de(f.LabelSansAR));
+  ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(label->isVisible());
+  EXPECT_TRUE(q.widget_de(f.BtnDeroulement)->isVisible());
+  // The explanation of the lock icons and of the remote unlock, on a main station only.
+  EXPECT_TRUE(q.widget_de(f.BtnCadenasInterro)->isVisible());
+  const QPoint progres = q.widget_de(f.BtnDeroulement)->pos();
+
+  fixer_mode_auxiliaire(true);
+  port_fenetre_poules().lancer_poules(false);
+  q.synchroniser();
+  EXPECT_FALSE(q.widget_de(f.BtnDeroulement)->isVisible());
+  EXPECT_FALSE(q.widget_de(f.BtnCadenasInterro)->isVisible());
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(label->text(), "");
+  EXPECT_EQ(label->parentWidget(), q.widget_de(f.BtnDeroulement)->parentWidget());
+  EXPECT_EQ(label->x(), progres.x());
+  EXPECT_LT(std::abs(label->y() - progres.y()), q.widget_de(f.BtnDeroulement)->height());
+  afficher_sans_accuse_ailleurs(true, attente);
+  q.synchroniser();
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(label->text(), QString::fromLatin1(attente.c_str()));
+  // The whole text stays inside the column.
+  EXPECT_LE(label->geometry().right(), label->parentWidget()->width());
+  EXPECT_FALSE(capturer(q, "pools_window_results_without_acknowledgement").empty());
+  afficher_sans_accuse_ailleurs(true, "");
+  q.synchroniser();
+  EXPECT_EQ(label->text(), "");
+  afficher_sans_accuse_ailleurs(false, "");
+  q.synchroniser();
+  EXPECT_FALSE(label->isVisible());
+  // The main station's set-up again, for the tests that follow.
+  fixer_mode_auxiliaire(false);
+  port_fenetre_poules().lancer_poules(false);
   f.cacher();
 }
 

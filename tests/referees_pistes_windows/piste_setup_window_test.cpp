@@ -12,6 +12,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_serial_port.h"
+#include "pools/windows/pools_window.h"
 #include "referees_pistes/apparatus_frames.h"
 #include "referees_pistes/piste_fixture.h"
 #include "referees_pistes/piste_schedule.h"
@@ -29,6 +30,7 @@
 #include "support/pseudo_terminals.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
+#include "tables/windows/tables_window.h"
 #include "tables_windows/on_screen.h"
 
 #include <QAbstractButton>
@@ -37,6 +39,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -638,6 +641,84 @@ TEST_F(ParametragePistes, TheCounterButtonsTheConsoleAndTheSendingModeOfThePiste
   fixer_mode_auxiliaire(false);
   ASSERT_EQ(port_.montres.size(), 1u);
   EXPECT_EQ(port_.montres[0], texte("partie_pas_encore_disponible"));
+  t.cacher();
+}
+
+// The piste window's counts step, the one reader of the register of results sent by an
+// auxiliary station: the pools and tables windows show the same label of the results waiting
+// for an acknowledgement, emptied when none waits and hidden while results go by file
+// deposit; the received label shows the apparatus simulators' counters (ticks that moved
+// only the chrono, ticks that scored) once either is above 0, and keeps its text after they
+// are reset.
+TEST_F(ParametragePistes, TheCountsStepFeedsThePoolsAndTablesWindowsAndShowsTheSimulation) {
+  TFicheEntites& t = *table_pistes();
+  const std::unique_ptr<FenetreQt> fenetre = montrer_table(t);
+  FenetreQt& qt = *fenetre;
+  CommandesPiste& c = *commandes_piste(t);
+  installer_fenetre_poules();
+  installer_fenetre_tableaux();
+  TFichePoules& poules = fiche_poules_fenetre();
+  TFicheTableaux& tableaux = fenetre_tableaux();
+  FenetreQt qp(poules), qtab(tableaux);
+  poules.montrer();
+  tableaux.montrer();
+  fixer_mode_auxiliaire(true);
+  auto tic = [&] {
+    tic_table_pistes();
+    for (FenetreQt* q : {&qt, &qp, &qtab}) q->synchroniser();
+  };
+  auto label = [](FenetreQt& q, const Controle& k) {
+    return qobject_cast<QLabel*>(q.widget_de(k));
+  };
+  QLabel* recus = label(qt, c.LabelRecus);
+  const std::pair<FenetreQt*, Etiquette*> ailleurs[] = {{&qp, &poules.LabelSansAR},
+                                                        {&qtab, &tableaux.LabelSansAR}};
+  for (const auto& [q, l] : ailleurs) ASSERT_NE(label(*q, *l), nullptr) << l->nom();
+  ASSERT_NE(recus, nullptr);
+
+  liaison_.termines = {true, 7, 2, 12, 3};
+  tic();
+  const QString attente = QString::fromLatin1((texte("termine_sans_AR") + ": 2").c_str());
+  EXPECT_EQ(label(qt, c.LabelSansAR)->text(), attente);
+  for (const auto& [q, l] : ailleurs) {
+    EXPECT_TRUE(label(*q, *l)->isVisible()) << l->nom();
+    EXPECT_EQ(label(*q, *l)->text(), attente) << l->nom();
+  }
+  EXPECT_EQ(recus->text(), "Simulation, chrono=12 score=3");
+  // The longer texts push the labels that follow them along the row: none covers another.
+  vue_table_pistes(t)->afficher_mode_envoi(texte_maj("mode_envoi") + " : " + texte("par_UDP"));
+  qt.synchroniser();
+  const Etiquette* rangee[] = {&c.LabelFini, &c.LabelRecus, &c.LabelSansAR, &c.LabelModeEnvoi};
+  for (size_t i = 0; i + 1 < std::size(rangee); ++i)
+    EXPECT_LT(label(qt, *rangee[i])->geometry().right(), label(qt, *rangee[i + 1])->x())
+        << rangee[i]->nom();
+  // The texts themselves end before the choice of all or selected pistes begins.
+  EXPECT_LT(label(qt, c.LabelModeEnvoi)->x() +
+                label(qt, c.LabelModeEnvoi)
+                    ->fontMetrics()
+                    .horizontalAdvance(label(qt, c.LabelModeEnvoi)->text()),
+            qt.widget_de(c.RadioGroupTous)->x() + 20);
+  EXPECT_FALSE(essai::capturer(qt, "piste_table_simulation_counts").empty());
+
+  liaison_.termines = {true, 9, 0, 0, 0};
+  tic();
+  for (const auto& [q, l] : ailleurs) {
+    EXPECT_TRUE(label(*q, *l)->isVisible()) << l->nom();
+    EXPECT_EQ(label(*q, *l)->text(), "") << l->nom();
+  }
+  EXPECT_EQ(recus->text(), "Simulation, chrono=12 score=3");
+  liaison_.termines = {true, 9, 0, 40, 0};
+  tic();
+  EXPECT_EQ(recus->text(), "Simulation, chrono=40 score=0");
+
+  // By file deposit the step ends at once: the labels hide, the received label stays.
+  liaison_.termines = {false, 0, 0, 50, 6};
+  tic();
+  for (const auto& [q, l] : ailleurs) EXPECT_FALSE(label(*q, *l)->isVisible()) << l->nom();
+  EXPECT_EQ(recus->text(), "Simulation, chrono=40 score=0");
+  fixer_mode_auxiliaire(false);
+  poules.cacher();
+  tableaux.cacher();
   t.cacher();
 }
 

@@ -15,7 +15,9 @@
 #include "platform/qt/qt_form.h"
 #include "pools/formula.h"
 #include "pools/round_redo.h"
+#include "services/apparatus_link.h"
 #include "services/table_services.h"
+#include "services/web_services.h"
 #include "support/document_stand_ins.h"
 #include "support/modal_window.h"
 #include "support/screenshots.h"
@@ -39,11 +41,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -704,6 +708,111 @@ TEST_F(FenetreTableaux, TheLiveVideoItemsActivateDeactivateAndEdit) {
   for (const DialogueMontre& d : fiches.montres())
     if (d.genre == DialogueMontre::Genre::fiche) montree = true;
   EXPECT_TRUE(montree);
+}
+
+// The ORIS output as the web layer's settings have it.
+class WebOris : public ServicesWeb {
+ public:
+  bool actif = false;
+  bool oris_actif() override { return actif; }
+};
+
+// The ORIS button of the main computer is enabled exactly while an ORIS output is active (the
+// set-up and the main timer's refresh read the settings again); its menu offers the three
+// ORIS commands of the tables, which say that the ORIS output is not there. An auxiliary
+// station has no ORIS button.
+TEST_F(FenetreTableaux, TheOrisButtonFollowsTheOrisOutputAndItsMenuOffersTheOrisCommands) {
+  WebOris web;
+  installer_services_web(&web);
+  TFicheTableaux& f = fenetre_tableaux();
+  FenetreQt fen(f);
+  seize_sur_ecran(fen);
+  QWidget* oris = fen.widget_de(f.BtnORIS);
+  ASSERT_NE(oris, nullptr);
+  EXPECT_TRUE(oris->isVisible());
+  EXPECT_FALSE(oris->isEnabled());
+  EXPECT_EQ(qobject_cast<QPushButton*>(oris)->text(), "ORIS");
+  web.actif = true;
+  tic();
+  fen.synchroniser();
+  EXPECT_TRUE(oris->isEnabled());
+  cliquer(fen, f.BtnORIS);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QStringList legendes;
+  for (QAction* a : menu->actions()) legendes << a->text().remove('&');
+  EXPECT_EQ(legendes, QStringList({"Send the Start List ORIS of a tableau",
+                                   "Send results of a tableau", "Send results of a match"}));
+  while (QWidget* p = QApplication::activePopupWidget()) p->close();
+  QApplication::processEvents();
+  for (const char* n :
+       {"SendtheStartListORISofatableau1", "EnvoyerResultatsUnTableau1", "Sendresultsofamatch1"}) {
+    port_.montres.clear();
+    fen.action_de(*f.PopupMenuORIS.trouver(n))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(port_.montres.size(), 1u) << n;
+    EXPECT_EQ(port_.montres[0], texte("oris_pas_disponible")) << n;
+  }
+  web.actif = false;
+  tic();
+  fen.synchroniser();
+  EXPECT_FALSE(oris->isEnabled());
+  web.actif = true;
+  f.lancer_tableaux(false);
+  fen.synchroniser();
+  EXPECT_TRUE(oris->isEnabled());
+  fixer_mode_auxiliaire(true);
+  f.lancer_tableaux(false);
+  fen.synchroniser();
+  EXPECT_FALSE(oris->isVisible());
+  // The main computer's set-up again, for the tests that follow.
+  fixer_mode_auxiliaire(false);
+  f.lancer_tableaux(false);
+  f.cacher();
+}
+
+// On an auxiliary station the label of the results waiting for the main computer's
+// acknowledgement stands where the main computer's progress button stands, empty after the
+// set-up; it shows the text the piste window's counts step hands it while results go by
+// datagram and hides while they go by file deposit. The main computer never shows it.
+TEST_F(FenetreTableaux, AnAuxiliaryShowsItsResultsWaitingForAcknowledgementInPlaceOfProgress) {
+  TFicheTableaux& f = fenetre_tableaux();
+  FenetreQt fen(f);
+  seize_sur_ecran(fen);
+  const std::string attente = texte("termine_sans_AR") + ": 4";
+  afficher_sans_accuse_ailleurs(true, attente);
+  fen.synchroniser();
+  auto* label = qobject_cast<QLabel*>(fen.widget_de(f.LabelSansAR));
+  ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(label->isVisible());
+  QWidget* progres = fen.widget_de(f.BtnDeroulement);
+  EXPECT_TRUE(progres->isVisible());
+
+  fixer_mode_auxiliaire(true);
+  f.lancer_tableaux(false);
+  fen.synchroniser();
+  EXPECT_FALSE(progres->isVisible());
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(label->text(), "");
+  EXPECT_EQ(label->parentWidget(), progres->parentWidget());
+  EXPECT_LT(std::abs(label->y() - progres->y()), progres->height());
+  afficher_sans_accuse_ailleurs(true, attente);
+  fen.synchroniser();
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(label->text(), QString::fromLatin1(attente.c_str()));
+  // Level with the row of buttons, it covers none of them and stays inside the window.
+  for (QPushButton* b : label->parentWidget()->findChildren<QPushButton*>())
+    if (b->isVisible())
+      EXPECT_FALSE(b->geometry().intersects(label->geometry())) << b->text().toStdString();
+  EXPECT_LE(label->geometry().right(), label->parentWidget()->width());
+  EXPECT_FALSE(essai::capturer(fen, "tables_window_results_without_acknowledgement").empty());
+  afficher_sans_accuse_ailleurs(false, "");
+  fen.synchroniser();
+  EXPECT_FALSE(label->isVisible());
+  // The main computer's set-up again, for the tests that follow.
+  fixer_mode_auxiliaire(false);
+  f.lancer_tableaux(false);
+  f.cacher();
 }
 
 TEST_F(FenetreTableaux, TheSmallServicesOfTheTablesUnit) {

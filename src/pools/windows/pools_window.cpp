@@ -31,10 +31,12 @@
 #include "pools/round_redo.h"
 #include "pools/simulated_filling.h"
 #include "pools/windows/summary_memo.h"
+#include "services/apparatus_link.h"
 #include "services/document_services.h"
 #include "services/network_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
+#include "services/web_services.h"
 #include "ui/help_window.h"
 #include "ui/model_menus.h"
 
@@ -119,6 +121,7 @@ TFichePoules::TFichePoules() : Fiche("TFichePoules") {
   fixer_taille(1100, 760);
   legendes();
   activer_menus();
+  suivre_oris();
 }
 
 // The panels of the window: the summary with its gauges, the buttons' column, the proposed
@@ -316,6 +319,10 @@ void TFichePoules::disposer_boutons() {
   PanelBoutons.ajouter(BtnRattacher);
   BtnRattacher.fixer_limites(BtnDetacher.gauche(), BtnDetacher.haut(), BtnDetacher.largeur(),
                              BtnDetacher.hauteur());
+  // A small font, so that the whole text fits in the column.
+  PanelBoutons.ajouter(LabelSansAR);
+  LabelSansAR.fixer_police({"Arial", 7});
+  LabelSansAR.fixer_visible(false);
   PanelBoutons.ajouter(PanelRecherche);
   PanelRecherche.fixer_limites(2, y, 186, 150);
   PanelRecherche.ajouter(EditCherche);
@@ -546,7 +553,16 @@ void TFichePoules::construire_menus_publication() {
                 {"FairelalistedesexemptsWeb1", "publi_ex"},
                 {"FaireleclassementWeb1", "publi_clas"}},
                [this](const std::string& n) { document_poules(n); });
-  remplir_menu(MenuORIS, {{"FaireORIS1", "oris"}, {"ParametresORIS1", "parametres"}},
+  // The ORIS send items keep the fixed English captions of the ORIS commands.
+  for (const auto& [nom, legende] :
+       {std::pair<const char*, const char*>{"SendStartListPoules1",
+                                            "Send the Start List of the poules"},
+        {"SendRankingPoules1", "Send the ranking of the poules"},
+        {"SendResultsPoules1", "Send the results of all the poules"}}) {
+    const std::string n = nom;
+    MenuORIS.ajouter(nom, legende).sur_clic = [this, n] { document_poules(n); };
+  }
+  remplir_menu(MenuORIS, {{"N12", "-"}, {"ParametresORIS1", "parametres"}},
                [this](const std::string& n) { document_poules(n); });
 }
 
@@ -679,6 +695,14 @@ void TFichePoules::legendes() {
   CheckSuivi.fixer_legende(texte_maj("suivi"));
 }
 
+void TFichePoules::afficher_sans_accuse(bool udp, const std::string& texte) {
+  const bool montre = udp && mode_auxiliaire() && !mode_diapo();
+  LabelSansAR.fixer_visible(montre);
+  if (montre) LabelSansAR.fixer_legende(texte);
+}
+
+void TFichePoules::suivre_oris() { BtnORIS.fixer_actif(services_web().oris_actif()); }
+
 void TFichePoules::ouvrir_menu(BoutonCommande& b, Menu& m, int decalage) {
   if (PanelRecherche.est_montre()) EditCherche.prendre_focus();
   m.montrer(std::max(0, b.gauche() + PanelBoutons.gauche() - decalage), b.bas());
@@ -711,6 +735,7 @@ void TFichePoules::lancer_poules(bool accueil) {
   BtnAide.fixer_visible(principal);
   BtnDeroulement.fixer_visible(principal);
   BtnORIS.fixer_visible(principal);
+  suivre_oris();
   BtnWeb.fixer_visible(principal);
   BtnHTML.fixer_visible(!mode_diapo());
   BtnPistesArbi.fixer_visible(!mode_diapo());
@@ -726,7 +751,10 @@ void TFichePoules::lancer_poules(bool accueil) {
   element("QuiCommenceChoix")->fixer_visible(est_equipes_mixtes());
   element("QuiEst1_4_choix")->fixer_visible(equipes);
   element("ToutModifiabledistance1")->fixer_visible(principal);
-  BtnCadenasInterro.fixer_visible(mode_auxiliaire() && !mode_diapo());
+  BtnCadenasInterro.fixer_visible(!estAuxiliaireOuDiapo());
+  LabelSansAR.fixer_legende("");
+  LabelSansAR.fixer_position(BtnDeroulement.gauche(), BtnDeroulement.haut() + 4);
+  LabelSansAR.fixer_visible(mode_auxiliaire() && !mode_diapo());
   for (const char* n : {"Matchesencours1", "feuillesMatch1", "Rencontreencours1"})
     element(n)->fixer_visible(false);
   for (const char* n : {"MenuCID", "MenuRegion", "CID1", "region1"})
@@ -909,6 +937,7 @@ void TFichePoules::maj_affiche_poules() {
   const int64_t maintenant = PlateauPoules::maintenant();
   const int64_t depuis_demande = (maintenant - derniere_actualisation) / 1000;
   BtnActualiser.fixer_actif(depuis_demande >= 5);
+  suivre_oris();
   const bool actif =
       !fermeture_fenetres_secondaires() && contenu_montre() && !plateau.boites.empty();
   if (!actif) {
@@ -1177,6 +1206,9 @@ void installer_fenetre_poules() {
   p.noter_poule_a_redessiner = [&f](int n) { f.noter_poule_a_redessiner(n); };
   p.vider_listes_affichage = [&f] { f.vider_listes_affichage(); };
   installer_port_fenetre_poules(std::move(p));
+  abonner_afficheur_sans_accuse("TFichePoules", [&f](bool udp, const std::string& texte) {
+    f.afficher_sans_accuse(udp, texte);
+  });
 }
 
 }  // namespace valdore

@@ -98,6 +98,9 @@ class TFichePoules : public Fiche {
       BtnHTML{"BtnHTML"}, BtnWeb{"BtnWeb"}, BtnAide{"BtnAide"}, BtnORIS{"BtnORIS"},
       BitBtn1{"BitBtn1"}, BtnActualiser{"BtnActualiser"}, BtnCadenasInterro{"BtnCadenasInterro"},
       ImageReseau{"ImageReseau"}, BtnDetacher{"BtnDetacher"}, BtnRattacher{"BtnRattacher"};
+  // The results of an auxiliary station waiting for the main computer's acknowledgement, in
+  // the place of the progress button (which only a main station shows).
+  Etiquette LabelSansAR{"LabelSansAR"};
   Panneau PanelRecherche{"PanelRecherche"};
   ZoneSaisie EditCherche{"EditCherche"};
   BoutonCommande BtnAvant{"BtnAvant"}, BtnArriere{"BtnArriere"}, BtnExpliRech{"BtnExpliRech"};
@@ -186,6 +189,13 @@ class TFichePoules : public Fiche {
   void Rencontreencours1Click();
   // Every caption again, in the language now chosen.
   void legendes();
+  // The label of the results waiting for an acknowledgement, as the piste window's counts
+  // step hands it (udp false: results go by file deposit and the label hides); shown only
+  // on an auxiliary station that is not a display station.
+  void afficher_sans_accuse(bool udp, const std::string& texte);
+  // The ORIS button enabled exactly while an ORIS output is active (the set-up and every
+  // periodic refresh read the ORIS settings again).
+  void suivre_oris();
 
   // What the summary computed last.
   ResumePoules resume;

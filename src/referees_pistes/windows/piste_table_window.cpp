@@ -111,10 +111,7 @@ CommandesPiste::CommandesPiste(TFicheEntites& t) : table(t) {
   LabelID.fixer_position(410, 36);
   ComboID.fixer_limites(530, 32, 100, 23);
   RadioGroupTous.fixer_limites(640, 30, 150, 54);
-  LabelFini.fixer_position(4, 64);
-  LabelRecus.fixer_position(200, 64);
-  LabelSansAR.fixer_position(300, 64);
-  LabelModeEnvoi.fixer_position(450, 64);
+  ranger_compteurs();
   for (Controle* c : std::initializer_list<Controle*>{
            &LabelFini, &LabelRecus, &LabelSansAR, &LabelModeEnvoi, &LabelEnvoyer,
            &ComboQuandEnvoyer, &LabelID, &ComboID, &RadioGroupTous})
@@ -291,6 +288,27 @@ void CommandesPiste::afficher_compteurs_envoi(bool visibles, const std::string& 
   if (!visibles) return;
   LabelFini.fixer_legende(termines);
   LabelSansAR.fixer_legende(sans_accuse);
+  ranger_compteurs();
+}
+
+void CommandesPiste::afficher_mode_envoi(const std::string& legende) {
+  LabelModeEnvoi.fixer_legende(legende);
+  ranger_compteurs();
+}
+
+void CommandesPiste::afficher_recus(const std::string& legende) {
+  LabelRecus.fixer_legende(legende);
+  ranger_compteurs();
+}
+
+// The labels of the counters' row one after the other, each right of the text shown before
+// it, so that the four fit beside the choice of all or selected pistes.
+void CommandesPiste::ranger_compteurs() {
+  int x = 4;
+  for (Etiquette* label : {&LabelFini, &LabelRecus, &LabelSansAR, &LabelModeEnvoi}) {
+    label->fixer_position(x, 64);
+    if (label->visible() && !label->legende().empty()) x += label->largeur() + 10;
+  }
 }
 
 void traduire_commandes_piste(CommandesPiste& p) {

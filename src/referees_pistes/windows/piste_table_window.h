@@ -87,12 +87,12 @@ class CommandesPiste : public TFicheEntites::Extension, public VueTablePistes {
   void activer_element_cette_piste(const std::string& nom, bool actif) override;
   void afficher_compteurs_envoi(bool visibles, const std::string& termines,
                                 const std::string& sans_accuse, bool effacer_visible) override;
-  void afficher_mode_envoi(const std::string& legende) override {
-    LabelModeEnvoi.fixer_legende(legende);
-  }
+  void afficher_mode_envoi(const std::string& legende) override;
+  void afficher_recus(const std::string& legende) override;
 
  private:
   void construire_panneau_piste();
+  void ranger_compteurs();
 };
 
 // Makes the piste table's window the piste window: console, splitter and protocol panel

@@ -17,9 +17,11 @@
 #include "pools/formula.h"
 #include "pools/pool_formula_view.h"
 #include "pools/windows/pools_window.h"
+#include "services/apparatus_link.h"
 #include "services/document_services.h"
 #include "services/referee_services.h"
 #include "services/table_services.h"
+#include "services/web_services.h"
 #include "tables/constitution.h"
 #include "tables/formula_access.h"
 #include "tables/general_matches.h"
@@ -96,6 +98,20 @@ bool phase_en_cours_ou_finie() {
   return etat_est("termine") || (etat_est("tableaux") && !etat_est("tableaux", "constitution"));
 }
 
+// A menu item made with its action, or only captioned again once the menus are made (a
+// language change).
+ElementMenu& item_menu(bool legendes_seules, ElementMenu& m, const std::string& nom,
+                       const std::string& legende, std::function<void()> clic) {
+  if (legendes_seules) {
+    ElementMenu& e = *m.trouver(nom);
+    e.fixer_legende(legende);
+    return e;
+  }
+  ElementMenu& e = m.ajouter(nom, legende);
+  e.sur_clic = std::move(clic);
+  return e;
+}
+
 // The outline of a match zone in the picture of its band.
 void cadre_epais(Canevas& c, const ZoneMatch& z, double dy, Couleur couleur, int epaisseur) {
   c.couleur_pinceau = couleur;
@@ -117,6 +133,7 @@ TFicheTableaux::TFicheTableaux() : Fiche("TFicheTableaux") {
   construire_menus();
   legendes();
   maj_boutons_etat();
+  suivre_oris();
 }
 
 void TFicheTableaux::legendes() {
@@ -195,7 +212,11 @@ void TFicheTableaux::construire() {
     actualiser();
   });
   bouton(PanelBtnTableaux, ImageReseau, "", 120, 4, [] { pas_disponible(); });
+  // The results waiting for an acknowledgement, level with the progress button (which only
+  // the main computer shows), after the last button of the row so that it covers none.
   PanelBtnTableaux.ajouter(LabelSansAR);
+  LabelSansAR.fixer_police({"Arial", 7});
+  LabelSansAR.fixer_position(x + 3, BtnDeroulement.haut() + 7);
   LabelSansAR.fixer_visible(false);
   // Second row: the search and the display.
   x = 4;
@@ -287,14 +308,7 @@ void TFicheTableaux::construire_menus() {
   menus_faits_ = true;
   auto item = [legendes_seules](ElementMenu& m, const std::string& nom, const std::string& legende,
                                 std::function<void()> clic) -> ElementMenu& {
-    if (legendes_seules) {
-      ElementMenu& e = *m.trouver(nom);
-      e.fixer_legende(legende);
-      return e;
-    }
-    ElementMenu& e = m.ajouter(nom, legende);
-    e.sur_clic = std::move(clic);
-    return e;
+    return item_menu(legendes_seules, m, nom, legende, std::move(clic));
   };
   // Progress.
   item(PopupMenuDeroulement, "constitution2", texte_maj("const_tableau"), [this] {
@@ -402,20 +416,32 @@ void TFicheTableaux::construire_menus() {
     const std::string n = nom;
     item(PopupMenuHTML, n, legende, [n] { document(n); });
   }
-  for (const auto& [nom, legende] : std::vector<std::pair<const char*, std::string>>{
-           {"constituerlesfichiersWeb", texte_maj("definir_tableaux_web")},
-           {"EnvoiDesTableauxWeb", texte_maj("publi_tableau")},
-           {"FaireTableauxSansPublier", texte_maj("faire_tab_sans_publi")}}) {
-    const std::string n = nom;
-    item(PopupMenuWeb, n, legende, [n] { document(n); });
+  // The web items; the ORIS send items keep the fixed English captions of the ORIS commands.
+  struct ItemDocument {
+    Menu* menu;
+    const char* nom;
+    std::string legende;
+  };
+  for (const ItemDocument& i : std::vector<ItemDocument>{
+           {&PopupMenuWeb, "constituerlesfichiersWeb", texte_maj("definir_tableaux_web")},
+           {&PopupMenuWeb, "EnvoiDesTableauxWeb", texte_maj("publi_tableau")},
+           {&PopupMenuWeb, "FaireTableauxSansPublier", texte_maj("faire_tab_sans_publi")},
+           {&PopupMenuORIS, "SendtheStartListORISofatableau1",
+            "Send the Start List ORIS of a tableau"},
+           {&PopupMenuORIS, "EnvoyerResultatsUnTableau1", "Send results of a tableau"},
+           {&PopupMenuORIS, "Sendresultsofamatch1", "Send results of a match"}}) {
+    const std::string n = i.nom;
+    item(*i.menu, n, i.legende, [n] { document(n); });
   }
-  for (const char* n : {"ORIS1", "ORIS2", "ORIS3"})
-    item(PopupMenuORIS, n, std::string("ORIS ") + n[4], [] { pas_disponible(); });
   // Help.
   item(PopupMenuAide, "cration1", texte_maj("const_tab"), [] { aide("##aide_cre_tab"); });
   item(PopupMenuAide, "classement1", texte_maj("classement"), [] { aide("##aide_clas_tab"); });
   item(PopupMenuAide, "refaire1", texte_maj("refaire_tab"), [] { aide("##aide_refaire_tab"); });
-  // Affiliation beside names.
+  construire_menu_rubriques(legendes_seules);
+}
+
+// Affiliation beside names.
+void TFicheTableaux::construire_menu_rubriques(bool legendes_seules) {
   const std::pair<const char*, std::string> niveaux[] = {
       {"MenuNation", texte_maj("nation")},
       {"MenuClub", texte_maj("club")},
@@ -424,8 +450,8 @@ void TFicheTableaux::construire_menus() {
       {"MenuCID", "CID"},
       {"MenuRegion", texte_maj("region") + "(+)"}};
   for (int i = 0; i < 6; ++i)
-    item(PopupRubriques, niveaux[i].first, niveaux[i].second,
-         [this, i] { choisir_niveau_affiliation(i + 1); });
+    item_menu(legendes_seules, PopupRubriques, niveaux[i].first, niveaux[i].second,
+              [this, i] { choisir_niveau_affiliation(i + 1); });
 }
 
 void TFicheTableaux::maj_menus_modeles() {
@@ -560,7 +586,9 @@ void TFicheTableaux::lancer_tableaux(bool aller_accueil) {
   BtnHTML.fixer_visible(!mode_diapo());
   BtnWeb.fixer_visible(principal || mode_envoi_aux());
   BtnORIS.fixer_visible(principal);
+  suivre_oris();
   BtnCadenasInterro.fixer_visible(!estAuxiliaireOuDiapo());
+  LabelSansAR.fixer_legende("");
   LabelSansAR.fixer_visible(mode_auxiliaire());
   PanelModeAffi.fixer_visible(!mode_diapo());
   PanelRecherche.fixer_visible(!mode_diapo());
@@ -894,9 +922,18 @@ void TFicheTableaux::signaler_modification(Alo* nom, int numero) {
   }
 }
 
+void TFicheTableaux::afficher_sans_accuse(bool udp, const std::string& texte) {
+  const bool montre = udp && mode_auxiliaire();
+  LabelSansAR.fixer_visible(montre);
+  if (montre) LabelSansAR.fixer_legende(texte);
+}
+
+void TFicheTableaux::suivre_oris() { BtnORIS.fixer_actif(services_web().oris_actif()); }
+
 void TFicheTableaux::maj_affiche_tableaux() {
   const int64_t t = maintenant_ms();
   BtnActualiser.fixer_actif(t - t_redessin_ >= 5000);
+  suivre_oris();
   maj_memo_tableaux();
   const bool en_usage = PanelToutTableaux.est_montre() && !series_.empty() && !fermeture_en_cours();
   if (!en_usage) {
@@ -1286,6 +1323,9 @@ void installer_fenetre_tableaux() {
   p.maj_boutons = [] { fenetre_tableaux().maj_boutons_etat(); };
   p.signaler = [](Alo* nom, int numero) { fenetre_tableaux().signaler_modification(nom, numero); };
   installer_port_fenetre_tableaux(std::move(p));
+  abonner_afficheur_sans_accuse("TFicheTableaux", [](bool udp, const std::string& texte) {
+    fenetre_tableaux().afficher_sans_accuse(udp, texte);
+  });
 }
 
 }  // namespace valdore

@@ -46,6 +46,7 @@ class TFicheTableaux : public Fiche {
       BtnORIS{"BtnORIS"}, BtnAide{"BtnAide"}, BtnActualiser{"BtnActualiser"},
       BtnCadenasInterro{"BtnCadenasInterro"}, BtnExpliRech{"BtnExpliRech"},
       ImageReseau{"ImageReseau"};
+  // The results of an auxiliary station waiting for the main computer's acknowledgement.
   Etiquette LabelSansAR{"LabelSansAR"};
   Panneau PanelActionProposee{"PanelActionProposee"};
   Bouton BtnActionProposee{"BtnActionProposee"};
@@ -105,6 +106,13 @@ class TFicheTableaux : public Fiche {
   void saisieMatchesClick();
   // Every caption again, in the language now chosen (buttons, menu items, the progress).
   void legendes();
+  // The label of the results waiting for an acknowledgement, as the piste window's counts
+  // step hands it (udp false: results go by file deposit and the label hides); shown only on
+  // an auxiliary station.
+  void afficher_sans_accuse(bool udp, const std::string& texte);
+  // The ORIS button enabled exactly while an ORIS output is active (the set-up and every
+  // periodic refresh read the ORIS settings again).
+  void suivre_oris();
 
   // A press of the left button at a point of a series image (image pixels).
   void clic_image(int suite, int x, int y);
@@ -146,6 +154,8 @@ class TFicheTableaux : public Fiche {
  private:
   void construire();
   void construire_menus();
+  // The affiliation menu's items (made, or only captioned again).
+  void construire_menu_rubriques(bool legendes_seules);
   void montrer_popup(Menu& m, Bouton& b);
   // The model submenus of the documents menu listed again from the model files of their
   // type, before the menu opens.
