@@ -63,6 +63,7 @@
 #include "pools/windows/pool_document_options.h"
 #include "pools/windows/pool_entry_grid.h"
 #include "pools/windows/pool_modification_window.h"
+#include "pools/windows/pools_window.h"
 #include "referees_pistes/referees_pistes_services.h"
 #include "referees_pistes/windows/assignment_window.h"
 #include "referees_pistes/windows/piste_window.h"
@@ -707,7 +708,13 @@ void init_appli(TFicheAppli& fiche, const DossiersAppli& d, const ResultatDemarr
     // The FTP, ORIS and about windows of web publishing; the update of the program's files
     // from the update site, its texts loaded again into the main window's captions.
     installer_fenetre_ftp();
-    installer_fenetre_oris([] { maj_menu_envoi_auto(); });
+    // A change of the ORIS output moves its menu items and the pools and tables windows' ORIS
+    // buttons at once.
+    installer_fenetre_oris([] {
+      maj_menu_envoi_auto();
+      fiche_poules_fenetre().suivre_oris();
+      fenetre_tableaux().suivre_oris();
+    });
     installer_fenetre_a_propos();
     installer_mise_a_jour({d.base, d.executable, d.ressources1, d.ressources2}, [&fiche] {
       fiche.init_captions();
