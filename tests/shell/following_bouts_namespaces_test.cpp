@@ -9,16 +9,13 @@
 // auxiliary's loading window and its pools window after following are captured. Each
 // computer is this test executable started again in its role (station_roles.h); skipped with a
 // line where the kernel refuses namespaces.
-#include "competition/current_competition.h"
-#include "competition/folder_helpers.h"
-#include "competition/options.h"
-#include "network/network_services.h"
-#include "platform/os.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "pools/pool_store.h"
 #include "station_roles.h"
 #include "support/child_program.h"
-#include "support/display_station_files.h"
 #include "support/network_namespaces.h"
-#include "support/temp_folder.h"
+#include "tables/windows/match_entry_window.h"
 
 #include <QImage>
 #include <QString>

@@ -4,27 +4,22 @@
 // bout stored (as its match entry window stores one), closes the round and constitutes the
 // tables by the proposed actions of its pools and tables windows. "TABLE-1" then finds it by
 // discovery on its home page, joins it as an auxiliary (approved by the main computer's
-// operator) and loads it while dropping 5 % of its datagrams. The main computer's operator
+// operator) and loads it while dropping 5 % of its datagrams, and its operator opens the
+// tables tab (the load leaves the station on its home page). The main computer's operator
 // then types table matches in the match entry window, one at a time: each reaches the
 // auxiliary's tables window, whose bracket draws the match's box as fenced with the scores
 // typed, within a few seconds; the window is captured after following. Each computer is this
 // test executable started again in its role (station_roles.h); skipped with a line where the
 // kernel refuses namespaces.
-#include "competition/current_competition.h"
-#include "competition/folder_helpers.h"
 #include "competition_state.h"
 #include "lang/lists.h"
 #include "lang/objects.h"
 #include "platform/colours_fonts.h"
-#include "platform/os.h"
 #include "platform/qt/qt_form.h"
 #include "pools/windows/pools_window.h"
 #include "station_roles.h"
 #include "support/child_program.h"
-#include "support/display_station_files.h"
-#include "support/modal_window.h"
 #include "support/network_namespaces.h"
-#include "support/temp_folder.h"
 #include "tables/match_codes.h"
 #include "tables/table_model.h"
 #include "tables/table_store.h"
@@ -134,9 +129,10 @@ void jusqu_aux_tableaux(essai::ProgrammeStation& p) {
       << essai::phase_formule();
 }
 
-// The main computer: the competition opened and brought to its tables; then, each time the
-// test signals it, the first table match ready to be fenced typed in the match entry window
-// opened from the competition menu, won by the first competitor 15 to a varying score.
+// The main computer: the competition opened and brought to its tables; then, at each signal
+// of the test (named by the match's index from 0), the first table match ready to be fenced
+// typed in the match entry window opened from the competition menu, won by the first
+// competitor 15 to a score that differs from match to match.
 void principal(essai::ProgrammeStation& p) {
   const std::string fichier = std::getenv(essai::VARIABLE_COMPE);
   essai::ouvrir_competition_recente(p, fichier);
