@@ -5,55 +5,33 @@
 // approved by the main computer's operator) and load it. Both stations drop 5 % of their
 // datagrams. Then the main computer's operator types pool bouts in the match entry window, one
 // at a time: each reaches both stations, in their pools, within a few seconds, and the
-// auxiliary's pools tab, which was hidden while the competition had no pools, shows it. Each
+// auxiliary's pools tab, which was hidden while the competition had no pools, shows it. The
+// auxiliary's loading window and its pools window after following are captured. Each
 // computer is this test executable started again in its role (station_roles.h); skipped with a
 // line where the kernel refuses namespaces.
-#include "competition/current_competition.h"
-#include "competition/folder_helpers.h"
-#include "competition/options.h"
-#include "network/network_services.h"
-#include "platform/os.h"
+#include "lang/lists.h"
+#include "lang/objects.h"
+#include "pools/pool_store.h"
 #include "station_roles.h"
 #include "support/child_program.h"
-#include "support/display_station_files.h"
 #include "support/network_namespaces.h"
-#include "support/temp_folder.h"
+#include "tables/windows/match_entry_window.h"
 
+#include <QImage>
+#include <QString>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace valdore {
 namespace {
 
-namespace fs = std::filesystem;
 using essai::dire;
-
-constexpr const char* ROLE = "VALDORE_ESSAI_STATION";
-constexpr const char* COMPE = "VALDORE_ESSAI_COMPE";
-// A file the test writes for each bout the main computer's operator is to type: its index in
-// the round's bout list, as the file's name under this folder.
-constexpr const char* SIGNAUX = "VALDORE_ESSAI_SIGNAUX";
-
-// Milliseconds of the machine's steady clock, which every namespace of the test shares: the
-// moments two computers write compare.
-long long ms_machine() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-// The moment written after " @" at the end of a line.
-long long moment(const std::string& ligne) {
-  const size_t a = ligne.rfind(" @");
-  return a == std::string::npos ? 0 : std::atoll(ligne.c_str() + a + 2);
-}
+using essai::moment;
+using essai::ms_machine;
 
 std::string texte_bout(const essai::Bout& b) {
   return std::to_string(b.poule) + " " + std::to_string(b.haute) + " " + std::to_string(b.basse);
@@ -88,30 +66,19 @@ std::set<std::string> bouts_tenus() {
 // competition without pools), its first round composed by clicks; then each bout the test
 // signals typed in the match entry window opened from the competition menu.
 void principal(essai::ProgrammeStation& p) {
-  const std::string fichier = std::getenv(COMPE);
+  const std::string fichier = std::getenv(essai::VARIABLE_COMPE);
   essai::ouvrir_competition_recente(p, fichier);
   if (::testing::Test::HasFatalFailure()) return;
   dire("opened");
-  const std::string signaux = std::getenv(SIGNAUX);
-  ASSERT_TRUE(
-      essai::attendre_evenements([&] { return fichier_existe(signaux + "/composer"); }, 600000));
+  ASSERT_TRUE(essai::attendre_signal("composer", 600000));
   essai::composer_premier_tour(p);
   if (::testing::Test::HasFatalFailure()) return;
   const std::vector<essai::Bout> bouts = essai::bouts_du_tour();
   dire("composed " + std::to_string(bouts.size()));
-  ElementMenu* menu = p.fiche->element_menu("SaisieMatchPoule");
-  ASSERT_NE(menu, nullptr);
-  const bool montre = essai::agir_sur_fenetre<TFsaisieMatch>(
-      [&] {
-        p.fenetre->synchroniser();
-        QAction* action = p.fenetre->action_de(*menu);
-        ASSERT_NE(action, nullptr);
-        action->trigger();
-      },
-      [&](DialogueFicheQt& d, TFsaisieMatch& f) {
+  const bool montre =
+      essai::dans_saisie_match(p, "SaisieMatchPoule", [&](DialogueFicheQt& d, TFsaisieMatch& f) {
         for (size_t i = 0; i < bouts.size(); ++i) {
-          const std::string signal = signaux + "/" + std::to_string(i);
-          if (!essai::attendre_evenements([&] { return fichier_existe(signal); }, 600000)) return;
+          if (!essai::attendre_signal(std::to_string(i), 600000)) return;
           essai::taper_bout(d, f, bouts[i], "5", score_perdant(bouts[i]));
           if (::testing::Test::HasFatalFailure()) return;
           dire("stored " + texte_bout(bouts[i]) + " @" + std::to_string(ms_machine()));
@@ -120,17 +87,18 @@ void principal(essai::ProgrammeStation& p) {
   ASSERT_TRUE(montre) << "the match entry window never came on screen";
 }
 
-// A station: joined and loaded as the stations' test does; then every bout it holds written
-// as it comes, with the pools tab's state.
-void station(essai::ProgrammeStation& p) {
-  essai::joindre_principal(p);
+// A station: joined and loaded as the stations' test does (the auxiliary's loading window
+// captured on the way); then every bout it holds written as it comes, with the pools tab's
+// state.
+void station(essai::ProgrammeStation& p, bool auxiliaire) {
+  essai::joindre_principal(p, auxiliaire ? "namespace_auxiliary_loading" : "");
   if (::testing::Test::HasFatalFailure()) return;
   dire("loaded");
 }
 
 // One computer of the test below, started by it in its namespace.
 TEST(SuiviEspaces, DISABLED_Ordinateur) {
-  const char* role = std::getenv(ROLE);
+  const char* role = std::getenv("VALDORE_ESSAI_STATION");
   ASSERT_NE(role, nullptr);
   const std::string r = role;
   essai::ProgrammeStation p(r == "diapo");
@@ -138,10 +106,17 @@ TEST(SuiviEspaces, DISABLED_Ordinateur) {
     principal(p);
     return;
   }
-  station(p);
+  const bool auxiliaire = r == "auxiliaire";
+  station(p, auxiliaire);
   if (::testing::Test::HasFatalFailure()) return;
   std::set<std::string> vus;
   bool onglet = false;
+  // The auxiliary's main window, its pools tab showing a bout followed, captured once: a
+  // moment after the bout came, for the window to draw it. The tab shown is written as it
+  // changes.
+  essai::CaptureDifferee capture{"namespace_auxiliary_pools_following"};
+  std::string montre;
+  long long essai_onglet = 0;
   essai::attendre_evenements(
       [&] {
         for (const std::string& b : bouts_tenus())
@@ -151,47 +126,37 @@ TEST(SuiviEspaces, DISABLED_Ordinateur) {
           onglet = true;
           dire("pools tab");
         }
+        if (p.fiche->donnee_courante() != montre)
+          dire("showing " + (montre = p.fiche->donnee_courante()));
+        // The operator opens the pools tab when it is not the one shown, and tries again a
+        // little later while the station answers that the formula is still to come.
+        if (auxiliaire && !capture.armee() && !vus.empty()) {
+          if (montre != "poules" && onglet && ms_machine() > essai_onglet) {
+            essai_onglet = ms_machine() + 5000;
+            essai::cliquer(*p.fenetre, o->panneau);
+          }
+          if (p.fiche->donnee_courante() == "poules") capture.armer(1500);
+        }
+        capture.verifier(*p.fenetre);
         return false;
       },
       600000);
 }
 
 TEST(SuiviEspaces, PoolBoutsStoredOnTheMainComputerReachBothStationsUnderLoss) {
-  essai::ReseauEspaces reseau;
+  essai::EssaiSuivi suivi;
   std::string raison;
-  if (!reseau.creer(3, raison)) GTEST_SKIP() << "network namespaces: " << raison;
-  essai::DossierTemporaire d;
-  const std::string compe = d / "PRINCIPAL/config/Valdore/Competitions/Coupe";
-  const std::string fichier = essai::poser_station_diapo(d / "modeles", compe, 28);
-  // An empty formula and its tables, as a new competition has them.
-  {
-    std::ofstream(fichier, std::ios::binary | std::ios::app)
-        << "(def ma_formule\r\n etat debut\r\n)  \r\n\r\n";
-    for (const char* t : {"tour_de_poules", "suite_tableaux", "description_tableau"})
-      essai::poser_fichier(compe + "/" + t + ".txt", "\r\n");
-  }
-  const std::string signaux = d / "signaux";
-  fs::create_directories(signaux);
-  const std::string exe = fs::read_symlink("/proc/self/exe").string();
-  auto lancer = [&](int i, const std::string& nom, const std::string& role) {
-    return std::make_unique<essai::ProgrammeLance>(
-        reseau.commande(i, nom,
-                        {exe, "--gtest_filter=SuiviEspaces.DISABLED_Ordinateur",
-                         "--gtest_also_run_disabled_tests"}),
-        std::map<std::string, std::string>{{ROLE, role},
-                                           {COMPE, fichier},
-                                           {SIGNAUX, signaux},
-                                           {"XDG_CONFIG_HOME", d / (nom + "/config")}});
-  };
-  auto principal = lancer(0, "PRINCIPAL", "principal");
+  if (!suivi.creer(3, "SuiviEspaces.DISABLED_Ordinateur", raison))
+    GTEST_SKIP() << "network namespaces: " << raison;
+  auto principal = suivi.lancer(0, "PRINCIPAL", "principal");
   ASSERT_TRUE(principal->attendre("opened", 120000)) << principal->tout();
-  ASSERT_TRUE(reseau.perte(1, 5) && reseau.perte(2, 5)) << "nft refuses the loss rules";
-  auto aux = lancer(1, "TABLE-1", "auxiliaire");
-  auto diapo = lancer(2, "ECRAN-1", "diapo");
+  ASSERT_TRUE(suivi.reseau.perte(1, 5) && suivi.reseau.perte(2, 5)) << "nft refuses the loss rules";
+  auto aux = suivi.lancer(1, "TABLE-1", "auxiliaire");
+  auto diapo = suivi.lancer(2, "ECRAN-1", "diapo");
   ASSERT_TRUE(aux->attendre("loaded", 300000)) << aux->tout() << principal->tout();
   ASSERT_TRUE(diapo->attendre("loaded", 300000)) << diapo->tout() << principal->tout();
   // The pools made once both stations hold the competition.
-  essai::poser_fichier(signaux + "/composer", "");
+  suivi.signaler("composer");
   ASSERT_TRUE(principal->attendre("composed ", 120000)) << principal->tout();
 
   // Each bout typed on the main computer, then awaited on both stations. A bout comes with
@@ -201,7 +166,7 @@ TEST(SuiviEspaces, PoolBoutsStoredOnTheMainComputerReachBothStationsUnderLoss) {
   // the other: two time-outs, and a margin for a loaded machine.
   int a_temps = 0, bouts = 0;
   for (int i = 0; i < 6; ++i) {
-    essai::poser_fichier(signaux + "/" + std::to_string(i), "");
+    suivi.signaler(std::to_string(i));
     ASSERT_TRUE(principal->attendre("stored ", 30000)) << principal->tout();
     const std::string stocke = principal->lignes.back();
     const std::string bout = stocke.substr(7, stocke.rfind(" @") - 7);
@@ -219,10 +184,23 @@ TEST(SuiviEspaces, PoolBoutsStoredOnTheMainComputerReachBothStationsUnderLoss) {
   }
   // Most bouts meet no loss and come within 3 s.
   EXPECT_GE(a_temps * 2, bouts);
-  EXPECT_GT(reseau.perdus(1), 0);
-  EXPECT_GT(reseau.perdus(2), 0);
+  EXPECT_GT(suivi.reseau.perdus(1), 0);
+  EXPECT_GT(suivi.reseau.perdus(2), 0);
   // The auxiliary's pools tab came with the pools it received.
   EXPECT_NE(aux->ligne("pools tab"), "") << aux->tout();
+  // Its loading window during the load and its pools window after following, on screen.
+  auto captures = [&] {
+    std::vector<std::string> r;
+    for (const std::string& l : aux->lignes)
+      if (l.rfind("screenshot ", 0) == 0) r.push_back(l.substr(11));
+    return r;
+  };
+  // The pools tab opens once the station holds the formula's rounds, which come with the
+  // round robin of the other classes (one class every three requests), after the pools.
+  if (captures().size() < 2) aux->attendre("screenshot ", 60000);
+  ASSERT_EQ(captures().size(), 2u) << aux->tout();
+  for (const std::string& png : captures())
+    EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull()) << png;
 }
 
 }  // namespace

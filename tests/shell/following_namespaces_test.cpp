@@ -33,13 +33,10 @@ namespace {
 namespace fs = std::filesystem;
 using essai::dire;
 
-constexpr const char* ROLE = "VALDORE_ESSAI_STATION";
-constexpr const char* COMPE = "VALDORE_ESSAI_COMPE";
-
 // The main computer: the competition opened from the home page's recent list, then served
 // until the test ends it.
 void principal(essai::ProgrammeStation& p) {
-  const std::string fichier = std::getenv(COMPE);
+  const std::string fichier = std::getenv(essai::VARIABLE_COMPE);
   essai::ouvrir_competition_recente(p, fichier);
   if (::testing::Test::HasFatalFailure()) return;
   dire("opened " + essai::contenu_entites());
@@ -57,7 +54,7 @@ void station(essai::ProgrammeStation& p) {
 
 // One computer of the test below, started by it in its namespace.
 TEST(StationsEspaces, DISABLED_Ordinateur) {
-  const char* role = std::getenv(ROLE);
+  const char* role = std::getenv("VALDORE_ESSAI_STATION");
   ASSERT_NE(role, nullptr);
   const std::string r = role;
   essai::ProgrammeStation p(r == "diapo");
@@ -84,14 +81,12 @@ TEST(StationsEspaces, AuxiliaryAndDisplayStationLoadUnderLossThroughARestartOfTh
   essai::DossierTemporaire d;
   const std::string compe = d / "PRINCIPAL/config/Valdore/Competitions/Coupe";
   const std::string fichier = essai::poser_station_diapo(d / "modeles", compe, 100);
-  const std::string exe = fs::read_symlink("/proc/self/exe").string();
+  const essai::Ordinateurs ordinateurs{reseau,
+                                       "StationsEspaces.DISABLED_Ordinateur",
+                                       d.chemin(),
+                                       {{essai::VARIABLE_COMPE, fichier}}};
   auto lancer = [&](int i, const std::string& nom, const std::string& role) {
-    return std::make_unique<essai::ProgrammeLance>(
-        reseau.commande(i, nom,
-                        {exe, "--gtest_filter=StationsEspaces.DISABLED_Ordinateur",
-                         "--gtest_also_run_disabled_tests"}),
-        std::map<std::string, std::string>{
-            {ROLE, role}, {COMPE, fichier}, {"XDG_CONFIG_HOME", d / (nom + "/config")}});
+    return ordinateurs.lancer(i, nom, role);
   };
   auto principal = lancer(0, "PRINCIPAL", "principal");
   ASSERT_TRUE(principal->attendre("opened ", 120000)) << principal->tout();
