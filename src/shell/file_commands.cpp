@@ -25,6 +25,11 @@ class StockageFenetre : public FenetreStockage {
  public:
   explicit StockageFenetre(TFicheAppli& f) : f_(f) {}
   void terminer_programme() override { f_.fermer(); }
+  // The phase's tab shown as its click shows it (a tab not enabled yet is left alone).
+  void aller_a_l_onglet(OngletPhase onglet) override {
+    static const char* const donnees[] = {"accueil", "tireur", "arbitre", "poules", "tableaux"};
+    if (Onglet* o = f_.onglet(donnees[static_cast<int>(onglet)])) f_.clic_onglet(*o);
+  }
 
  private:
   TFicheAppli& f_;

@@ -366,6 +366,8 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     ETAPE(competition_ouverte());
     EXPECT_EQ(essai::etat_competition(), fin);
     EXPECT_EQ(nb_entites(StrToSym("club")), clubs);
+    // The opening shows the tab of the phase: the tables of the finished competition.
+    EXPECT_EQ(fiche.donnee_courante(), "tableaux");
 
     // ---- and as an auxiliary station ----
     ecran.menu("Fermer1");
@@ -373,6 +375,7 @@ TEST(Parcours, TheEngineRunsAWholeCompetitionInsideTheProgram) {
     fiche.ouvrir_en_auxiliaire(dossier + nom_fichier_principal());
     ETAPE(competition_ouverte() && mode_auxiliaire());
     EXPECT_EQ(essai::etat_competition(), fin);
+    EXPECT_EQ(fiche.donnee_courante(), "tableaux");
     // The results folder that this station writes into is there, numbered from 0.
     EXPECT_TRUE(dossier_existe(joindre_chemin(dossier, "resultats")));
     EXPECT_EQ(dernier_numero_resultats(), 0);
