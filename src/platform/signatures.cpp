@@ -1,9 +1,9 @@
 #include "platform/signatures.h"
 
 #include <dlfcn.h>
+#include <memory>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-#include <memory>
 
 namespace valdore {
 
