@@ -1,15 +1,15 @@
 // Start-up to the first paint, as whole processes: the manager's start-up
 // (programs/manager_first_paint.cpp: the start-up steps, the main window and its home page
-// painted, offscreen) against a bare Qt window linked the same way (programs/bare_window.cpp),
-// run in turn, 15 times each, in one run. The manager starts on user folders of the
+// painted, offscreen) against a plain Qt window holding what the manager's first screen holds
+// (programs/equivalent_window.cpp: what Qt alone costs for that screen), both linked the same
+// way, run in turn, 15 times each, in one run. The manager starts on user folders of the
 // benchmark's own, which its first, untimed run makes: the timed runs are ordinary starts.
 // Each process is timed from its spawning, so that the dynamic loader's work on the libraries
 // a program links counts, to the first paint that it reports (and to its end). The figure is the
-// ratio of the medians to the first paint: target at most 1.2. Two more programs show where that
-// figure stands: the bare window painting one line of text (programs/bare_window.cpp built with
-// VALDORE_AVEC_TEXTE), what the first text painted costs any window (the fonts set up), and a plain
-// Qt window holding what the manager's first screen holds (programs/equivalent_window.cpp), what Qt
-// alone costs for that screen. Their times and the manager's ratios to them are printed beside.
+// ratio of the medians to the first paint, rapport_fenetre_equivalente: target at most 1.1.
+// Two more programs show where that figure stands: a bare Qt window (programs/bare_window.cpp),
+// and the same painting one line of text (built with VALDORE_AVEC_TEXTE), what the first text
+// painted costs any window (the fonts set up); the manager's ratios to them are printed beside.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,6 +68,9 @@ Duree lancer(const char* chemin, const char* argument = nullptr) {
   return d;
 }
 
+// The figure's target: the manager's first paint within this many times the plain-Qt copy's.
+constexpr double CIBLE = 1.1;
+
 double mediane(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -117,6 +120,7 @@ void BM_DemarrageJusquALaPremierePeinture(benchmark::State& etat) {
   etat.counters["rapport_fenetre_texte"] = g / mediane(texte);
   etat.counters["ms_fenetre_equivalente"] = mediane(equivalente);
   etat.counters["rapport_fenetre_equivalente"] = g / mediane(equivalente);
+  etat.SetLabel("target: rapport_fenetre_equivalente <= " + std::to_string(CIBLE).substr(0, 3));
 }
 BENCHMARK(BM_DemarrageJusquALaPremierePeinture)->Iterations(1)->Unit(benchmark::kMillisecond);
 

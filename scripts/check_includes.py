@@ -95,7 +95,7 @@ MODEL_CHAIN = {"competition", "entities", "pools", "tables", "documents", "refer
 COMMON_LEVELS = {"base", "lang", "dictionary", "formats", "services"}
 
 # The libraries of the windows' side; every other library is of the model.
-WINDOW_SIDE = {"ui", "shell", "platform_qt", "printer_qt", "piste_display", "display_selector"}
+WINDOW_SIDE = {"ui", "shell", "platform_qt", "printer_qt", "serial_qt", "piste_display", "display_selector"}
 
 
 def window_side(name):

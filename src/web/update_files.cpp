@@ -10,44 +10,32 @@
 #include "lang/value_printer.h"
 #include "lang/value_reader.h"
 #include "platform/os.h"
+#include "platform/signatures.h"
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 namespace valdore {
 
 // ---- checks ----
 
 std::string sha256_hex(const std::string& octets) {
-  unsigned char d[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(octets.data(), octets.size(), d, &n, EVP_sha256(), nullptr);
+  // Without libcrypto no digest: an empty text, which matches no listed checksum.
+  const std::optional<std::string> d = empreinte_sha256(octets);
+  if (!d) return std::string();
   static const char* hex = "0123456789abcdef";
   std::string r;
-  for (unsigned int i = 0; i < n; ++i) {
-    r += hex[d[i] >> 4];
-    r += hex[d[i] & 15];
+  for (unsigned char c : *d) {
+    r += hex[c >> 4];
+    r += hex[c & 15];
   }
   return r;
 }
 
 bool signature_ed25519_valide(const std::string& pem, const std::string& message,
                               const std::string& signature) {
-  std::unique_ptr<BIO, decltype(&BIO_free)> bio(
-      BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
-  if (!bio) return false;
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> cle(
-      PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
-  if (!cle || EVP_PKEY_id(cle.get()) != EVP_PKEY_ED25519 || signature.size() != 64) return false;
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, cle.get()) != 1)
-    return false;
-  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                          signature.size(), reinterpret_cast<const unsigned char*>(message.data()),
-                          message.size()) == 1;
+  return verifier_ed25519(pem, message, signature);
 }
 
 std::optional<std::string> octets_hex(const std::string& texte) {

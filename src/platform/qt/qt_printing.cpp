@@ -1,12 +1,10 @@
 #include "platform/qt/qt_printing.h"
 
-#include "build_paths.h"
 #include "platform/qt/printer_module.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_modules.h"
 #include "platform/qt/qt_texts.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -64,38 +62,12 @@ class SurfaceImprimante : public SurfaceImpression {
 
 }  // namespace
 
-std::vector<std::string> dossiers_module_impression() {
-  std::vector<std::string> d;
-  if (QCoreApplication::instance())
-    d.push_back(depuis_qstring(QCoreApplication::applicationDirPath()));
-  d.push_back(VALDORE_MODULES_DIR);
-  return d;
-}
+std::vector<std::string> dossiers_module_impression() { return dossiers_modules(); }
 
 FonctionChoisirImprimante charger_module_impression(const std::vector<std::string>& dossiers) {
-  std::string raisons;
-  for (const std::string& dossier : dossiers) {
-    // Kept loaded to the end of the program: the printers it made stay in use.
-    auto module = std::make_unique<QLibrary>(vers_qstring(dossier + "/" + NOM_MODULE_IMPRESSION));
-    if (!module->load()) {
-      raisons += "\n  " + depuis_qstring(module->errorString());
-      continue;
-    }
-    auto version = reinterpret_cast<FonctionVersionModuleImpression>(
-        module->resolve(ENTREE_VERSION_MODULE_IMPRESSION));
-    auto entree =
-        reinterpret_cast<FonctionChoisirImprimante>(module->resolve(ENTREE_MODULE_IMPRESSION));
-    if (!version || !entree || version() != VERSION_MODULE_IMPRESSION) {
-      raisons += "\n  " + depuis_qstring(module->fileName()) + ": not this build's module";
-      module->unload();
-      continue;
-    }
-    module.release();
-    return entree;
-  }
-  throw std::runtime_error(
-      std::string("the printing module ") + NOM_MODULE_IMPRESSION +
-      " cannot be loaded:" + (raisons.empty() ? " no folder to look in" : raisons));
+  return reinterpret_cast<FonctionChoisirImprimante>(
+      charger_entree_module(dossiers, NOM_MODULE_IMPRESSION, ENTREE_VERSION_MODULE_IMPRESSION,
+                            VERSION_MODULE_IMPRESSION, ENTREE_MODULE_IMPRESSION, "printing"));
 }
 
 std::unique_ptr<SurfaceImpression> ImpressionQt::imprimante(bool paysage, PlageImpression& plage) {

@@ -1,64 +1,62 @@
 #include "platform/qt/qt_serial_port.h"
 
+#include "platform/qt/qt_modules.h"
+#include "platform/qt/serial_module.h"
 #include "platform/serial_port.h"
 
-#include <QObject>
-#include <QSerialPort>
-
 #include <memory>
+#include <stdexcept>
 
 namespace valdore {
 
 namespace {
 
+// The serial module's functions, loaded on the first opening of a line; nothing and why when
+// it cannot be loaded (a later opening tries again).
+const FonctionsModuleSerie* module_serie(std::string& raison) {
+  static const FonctionsModuleSerie* fonctions = nullptr;
+  if (fonctions) return fonctions;
+  try {
+    auto entree = reinterpret_cast<FonctionFonctionsSerie>(
+        charger_entree_module(dossiers_modules(), NOM_MODULE_SERIE, ENTREE_VERSION_MODULE_SERIE,
+                              VERSION_MODULE_SERIE, ENTREE_MODULE_SERIE, "serial line"));
+    fonctions = entree();
+  } catch (const std::runtime_error& e) {
+    raison = e.what();
+  }
+  return fonctions;
+}
+
+// A line of the module, made when it is first opened: a line that is never opened loads
+// nothing.
 class LigneSerieQt : public LigneSerie {
  public:
+  ~LigneSerieQt() override {
+    if (ligne_) f_->detruire(ligne_);
+  }
   bool ouvrir(const ReglagesPortSerie& r, std::string& raison) override {
-    port_.close();
-    port_.setPortName(QString::fromStdString(r.port));
-    port_.setBaudRate(r.vitesse);
-    port_.setDataBits(r.bits == 5   ? QSerialPort::Data5
-                      : r.bits == 6 ? QSerialPort::Data6
-                      : r.bits == 7 ? QSerialPort::Data7
-                                    : QSerialPort::Data8);
-    port_.setParity(r.parite == 'E'   ? QSerialPort::EvenParity
-                    : r.parite == 'O' ? QSerialPort::OddParity
-                    : r.parite == 'M' ? QSerialPort::MarkParity
-                    : r.parite == 'S' ? QSerialPort::SpaceParity
-                                      : QSerialPort::NoParity);
-    port_.setStopBits(r.arrets == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    port_.setFlowControl(r.controle_materiel ? QSerialPort::HardwareControl
-                         : r.xon_xoff        ? QSerialPort::SoftwareControl
-                                             : QSerialPort::NoFlowControl);
-    if (!port_.open(QIODevice::ReadWrite)) {
-      raison = port_.errorString().toStdString();
-      return false;
+    if (!ligne_) {
+      f_ = module_serie(raison);
+      if (!f_) return false;
+      ligne_ = f_->creer(
+          [](void* contexte) {
+            auto* l = static_cast<LigneSerieQt*>(contexte);
+            if (l->sur_reception) l->sur_reception();
+          },
+          this);
     }
-    // A pseudo-terminal refuses the modem lines: that is no reason to refuse the port.
-    port_.setDataTerminalReady(r.dtr);
-    if (!r.controle_materiel) port_.setRequestToSend(r.rts);
-    QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] {
-      if (sur_reception) sur_reception();
-    });
-    return true;
+    return f_->ouvrir(ligne_, r, raison);
   }
   void fermer() override {
-    QObject::disconnect(&port_, &QSerialPort::readyRead, nullptr, nullptr);
-    if (port_.isOpen()) port_.close();
+    if (ligne_) f_->fermer(ligne_);
   }
-  bool ouverte() const override { return port_.isOpen(); }
-  bool ecrire(const std::string& octets) override {
-    if (!port_.isOpen()) return false;
-    return port_.write(octets.data(), static_cast<qint64>(octets.size())) ==
-           static_cast<qint64>(octets.size());
-  }
-  std::string lire() override {
-    const QByteArray b = port_.readAll();
-    return std::string(b.constData(), static_cast<size_t>(b.size()));
-  }
+  bool ouverte() const override { return ligne_ && f_->ouverte(ligne_); }
+  bool ecrire(const std::string& octets) override { return ligne_ && f_->ecrire(ligne_, octets); }
+  std::string lire() override { return ligne_ ? f_->lire(ligne_) : std::string(); }
 
  private:
-  QSerialPort port_;
+  const FonctionsModuleSerie* f_ = nullptr;
+  LigneModuleSerie* ligne_ = nullptr;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The UDP driver of the programs, over Qt Network: an exclusive bind on every IPv4 address,
-// datagrams handed on from Qt's event loop one at a time.
+// The UDP driver of the programs: a system socket watched by Qt's event loop, an exclusive bind
+// on every IPv4 address, datagrams handed on from the event loop one at a time.
 #pragma once
 
 namespace valdore {
