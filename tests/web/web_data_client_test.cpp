@@ -46,6 +46,8 @@ class StationDuServiceWeb : public essai::PublicationEssai {
     fixer_mode_auxiliaire(false);
     fixer_liste_traces("");
     connexion_web().etat().interrupteur_brivo = false;
+    client().debut_chargement = nullptr;
+    client().cacher_chargement = nullptr;
     PublicationEssai::TearDown();
   }
   ServicesReseauStation& station() { return services_station_programme(); }
@@ -113,6 +115,7 @@ TEST_F(ClientWebDonnees, TheServicesAnswerToAClassRequestIsAppliedToTheStation) 
   ASSERT_NE(n, nullptr);
   EXPECT_EQ(get_prop_texte(n, sym("nom")), "\xC9LAN");
   EXPECT_EQ(client().tampon_classe("nation"), 77);
+  EXPECT_NE(client().lettres().find('n'), std::string::npos) << "the class counts as received";
   // The request carried the class, its number and the competition's web identifier.
   const std::string q = demandes();
   EXPECT_NE(q.find("classe=nation&no=1&quoi=ins&date=0"), std::string::npos) << q;
@@ -247,6 +250,10 @@ TEST_F(ChargementEntierWeb, ARefusedOrMissingAnswerIsSaidAndLeavesNothingApplied
       {nullptr, "false, ERROR|"},
   };
   const int tireurs = nb_lignes("tireur");
+  // The loading window, as start-up wires it.
+  std::string fenetre;
+  client().debut_chargement = [&] { fenetre = "shown"; };
+  client().cacher_chargement = [&] { fenetre += ", hidden"; };
   for (const Cas& k : cas) {
     SCOPED_TRACE(k.reponse ? k.reponse : "no service");
     console_texte();
@@ -254,7 +261,9 @@ TEST_F(ChargementEntierWeb, ARefusedOrMissingAnswerIsSaidAndLeavesNothingApplied
       servir_tout(k.reponse);
     else
       serveur_.reset();
+    fenetre.clear();
     EXPECT_FALSE(station().init_classes_udp(true));
+    EXPECT_EQ(fenetre, "shown, hidden");
     EXPECT_NE(console_jointe().find(std::string(" ") + k.console), std::string::npos);
     EXPECT_EQ(nb_lignes("tireur"), tireurs);
     EXPECT_EQ(entite_de_cle("tireur", 601), nullptr);
