@@ -563,18 +563,18 @@ void ServicesReseauStation::relever_compteur_competition() {
 namespace {
 
 // The web service's whole competition in one answer, the loading window shown meanwhile: no
-// answer, or a refusal, is said on the console and leaves the station as it was.
+// answer, one that does not read, or a refusal is said on the console and leaves the station
+// as it was.
 bool charger_competition_entiere(ClientDonnees& client) {
   if (client.debut_chargement) client.debut_chargement();
   int64_t duree_ms = -1;
   const std::string reponse = services_web().donnees_competition_entiere(duree_ms);
   bool ok = false;
-  if (reponse.empty()) {
-    console("ERROR");
-  } else if (commence_par_bom(reponse, "false", true)) {
+  if (commence_par_bom(reponse, "false", true)) {
     console(reponse);
-  } else if (!appliquer_data_tout(reponse, client, duree_ms)) {
-    console("ERROR: " + tronquer_points(reponse, 120));
+  } else if (reponse.empty() || !appliquer_data_tout(reponse, client, duree_ms)) {
+    // The competition's data, that may hold any field, are not shown.
+    console("ERROR");
   } else {
     ok = true;
   }

@@ -242,11 +242,11 @@ TEST_F(ChargementEntierWeb, TheWholeCompetitionArrivesInOneAnswerAndIsShown) {
 TEST_F(ChargementEntierWeb, ARefusedOrMissingAnswerIsSaidAndLeavesNothingApplied) {
   struct Cas {
     const char* reponse;  // nullptr: the service is gone
-    const char* console;
+    const char* console;  // the console line, or its start
   } cas[] = {
-      {"false|competition unknown", "false|competition unknown"},
-      {"", "ERROR"},
-      {"{[tireur ({[cle 601] [nom \"ALPHA\"]", "ERROR: "},
+      {"false|competition unknown", "false|competition unknown\n"},
+      {"", "ERROR\n"},
+      {"{[tireur ({[cle 601] [nom \"ALPHA\"]", "ERROR\n"},
       {nullptr, "false, ERROR|"},
   };
   const int tireurs = nb_lignes("tireur");
