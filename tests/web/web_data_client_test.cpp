@@ -5,6 +5,7 @@
 // competition by its data client.
 #include "base/console.h"
 #include "competition/current_competition.h"
+#include "entities/competition_storage.h"
 #include "entities/entity_table.h"
 #include "lang/objects.h"
 #include "lang/symbol_lookup.h"
@@ -269,6 +270,28 @@ TEST_F(ChargementEntierWeb, ARefusedOrMissingAnswerIsSaidAndLeavesNothingApplied
     EXPECT_EQ(entite_de_cle("tireur", 601), nullptr);
     EXPECT_TRUE(client().lettres().empty()) << client().lettres();
   }
+}
+
+// The real opening of a competition from the web service, as the home page's web list asks
+// it: the station starts from an empty competition of the announced kind and the whole
+// competition arrives with the opening.
+TEST_F(ChargementEntierWeb, OpeningACompetitionFromTheServiceLoadsItWhole) {
+  servir_tout(COMPETITION_ENTIERE);
+  // Start-up's network services, which the opening asks for the data exchange.
+  installer_reseau_programme();
+  fixer_mode_auxiliaire(true);
+  // The competition of the fixture closed.
+  fixer_competition_ouverte(false);
+  setqq(sym("ma_competition"), nullptr);
+  fixer_annonce_principal("C12", sym("individuelle"));
+  ASSERT_TRUE(ouvrir_ceci("", false, false, true));
+  EXPECT_TRUE(ouvert_internet());
+  EXPECT_TRUE(client().chargement_complet()) << client().lettres();
+  EXPECT_EQ(get_prop_texte(competition_courante(), sym("titre_ligne")), "Open du web");
+  EXPECT_NE(entite_de_cle("tireur", 604), nullptr);
+  EXPECT_NE(poule_en_cache(1, 1), nullptr);
+  EXPECT_NE(tableau_en_cache(sym("a4")), nullptr);
+  EXPECT_TRUE(connexion_web().etat().interrupteur_brivo) << "an auxiliary sends its data";
 }
 
 // When the load completes, the data sending to the web service follows the station: on for
