@@ -550,9 +550,10 @@ bool ouvrir_competition(const std::string& chemin) {
   if (!reseau && estPosteSeul()) reprendre_ecritures_interrompues(f);
 
   if (!reseau && !lire_fichier_principal(chemin, f)) return false;
-  // A client of a main computer over UDP starts from an empty competition of the announced
-  // kind: its objects arrive from the main computer once the data exchange starts (below).
-  if (ouvert_client_udp() && !competition_courante()) {
+  // A client of a main computer over UDP, or of the web service, starts from an empty
+  // competition of the announced kind: its objects arrive from the main computer or the
+  // service once the data exchange starts (below).
+  if (reseau && !competition_courante()) {
     Alo* c = creer_objet();
     put_prop(c, sym(est_individuelle() ? "individuelle" : "par_equipes"), sym("type_compe"));
     setqq(sym("ma_competition"), c);

@@ -304,10 +304,11 @@ void montrer_onglet(const std::string& onglet) {
 
 // Once the station holds the whole competition, a change of phase or round moves what it
 // shows: the pools or tables tab opened when the competition leaves its start, the tab shown
-// refreshed otherwise.
-void suivre_phase(const EtatPhase& avant, const EtatPhase& apres) {
+// refreshed otherwise. The web service's whole-competition answer moves nothing.
+void suivre_phase(const EtatPhase& avant, const EtatPhase& apres, bool web_all) {
   if (apres.phase == "poules" && apres.etape == "constitution" && avant.etape != apres.etape)
     oter_poules_des_tours(apres.tour, true);
+  if (web_all) return;
   if (avant.phase == "debut" && apres.phase == "poules") {
     montrer_onglet("poules");
   } else if (avant.phase == "debut" && apres.phase == "tableaux") {
@@ -328,12 +329,13 @@ void suivre_phase(const EtatPhase& avant, const EtatPhase& apres) {
   }
 }
 
-void maj_competition_avec_data(Alo* payload, const std::string& classe, ClientDonnees& client) {
+void maj_competition_avec_data(Alo* payload, const std::string& classe, ClientDonnees& client,
+                               bool web_all, const std::string& etiquette) {
   Alo* c = get_prop(payload, sym(mode_commondata() ? "mes_commondata" : "ma_competition"));
   Alo* f = get_prop(payload, sym("ma_formule"));
   if (!est_objet(c) && !est_objet(f)) return;
   const EtatPhase avant = etat_phase();
-  tracer_si("datareceived", "data received: competition");
+  tracer_si("datareceived", "data received: competition" + etiquette);
   if (est_objet(c)) {
     std::vector<std::string> vides;
     for (Alo* l = get_prop(c, sym("classes_vides")); consp(l); l = cdr(l))
@@ -360,7 +362,7 @@ void maj_competition_avec_data(Alo* payload, const std::string& classe, ClientDo
       rendre_permanent(f);
     }
   }
-  if (client.chargement_complet()) suivre_phase(avant, etat_phase());
+  if (client.chargement_complet()) suivre_phase(avant, etat_phase(), web_all);
 }
 
 // The pools or tables tab follows the received rounds of pools or table series: enabled once
@@ -374,7 +376,8 @@ void activer_onglet_phase(const std::string& classe) {
     p.activer_onglet("tableaux");
 }
 
-void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees& client) {
+void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees& client,
+                          const std::string& etiquette) {
   TFicheEntites* t = fiche_table(sym(classe.c_str()));
   if (!t) {
     if (!(classe == "equipe" && est_individuelle()))
@@ -383,7 +386,7 @@ void maj_classe_avec_data(Alo* payload, const std::string& classe, ClientDonnees
   }
   Alo* v = get_prop(payload, sym(classe.c_str()));
   if (!v) return;
-  tracer_si("datareceived", "data received: " + classe);
+  tracer_si("datareceived", "data received: " + classe + etiquette);
   if (!consp(v)) {
     dvpt("ERROR: maj_classe_avec_data, la valeur n'est pas une liste");
     return;
@@ -526,7 +529,9 @@ void maj_tableaux_avec_data(Alo* payload, int64_t& plus_grand,
   }
 }
 
-void maj_classements_avec_data(Alo* payload, int64_t& plus_grand) {
+void maj_classements_avec_data(Alo* payload, int64_t& plus_grand, const std::string& etiquette) {
+  if (get_prop(payload, sym("classements")))
+    tracer_si("datareceived", "data received: classements" + etiquette);
   Alo* competiteurs = table_competiteurs();
   for (Alo* l = get_prop(payload, sym("classements")); consp(l); l = cdr(l)) {
     Alo* r = car(l);
@@ -557,19 +562,25 @@ bool redessiner_recus(const ClientDonnees& client, bool poules) {
          onglet_affiche() == "tableaux";
 }
 
-ContexteMatchs contexte_matchs() {
+ContexteMatchs contexte_matchs(bool web_all) {
   const EtatPhase e = etat_phase();
   ContexteMatchs c;
   c.tour_courant = e.tour;
   c.phase = e.phase;
+  c.web_all = web_all;
   return c;
 }
 
-void appliquer_poules_ou_tableaux(Alo* payload, const std::string& classe, ClientDonnees& client) {
-  maj_competition_avec_data(payload, client.classe_competition, client);
+// The received pools or tables, then their matches. A class answer of the main computer
+// carries the competition first and its matches under "matches"; the web service's whole
+// answer has given the competition already and holds the matches under matches_p and
+// matches_t, and what it brings is neither recomputed nor redrawn here.
+void appliquer_poules_ou_tableaux(Alo* payload, const std::string& classe, ClientDonnees& client,
+                                  bool web_all, const std::string& etiquette) {
+  if (!web_all) maj_competition_avec_data(payload, client.classe_competition, client, false, "");
   const bool poules = classe == "poules";
   const bool redessiner = redessiner_recus(client, poules);
-  const ContexteMatchs c = contexte_matchs();
+  const ContexteMatchs c = contexte_matchs(web_all);
   int64_t objets = 0;
   MatchsAppliques m;
   if (poules)
@@ -577,17 +588,19 @@ void appliquer_poules_ou_tableaux(Alo* payload, const std::string& classe, Clien
   else
     maj_tableaux_avec_data(payload, objets, m.suites);
   if (objets > 0) client.noter_date_classe(objets, classe);
-  maj_matches_avec_data(get_prop(payload, sym("matches")), c, m);
+  const char* cle_matchs = !web_all ? "matches" : (poules ? "matches_p" : "matches_t");
+  maj_matches_avec_data(get_prop(payload, sym(cle_matchs)), c, m);
   if (m.plus_grand_tampon > 0) {
     client.noter_date_classe(m.plus_grand_tampon, "matches");
     client.noter_date_classe(m.plus_grand_tampon, classe_tampon_matchs(classe));
   }
-  if (objets > 0 || m.plus_grand_tampon > 0) tracer_si("datareceived", "data received: " + classe);
+  if ((!web_all && objets > 0) || m.plus_grand_tampon > 0)
+    tracer_si("datareceived", "data received: " + classe + etiquette);
   if (poules) {
-    recalculer_poules_recues(c.tour_courant, redessiner, m.poules);
+    if (!web_all) recalculer_poules_recues(c.tour_courant, redessiner, m.poules);
   } else {
     actualiser_etat();
-    redessiner_tableaux_recus(redessiner, m.suites);
+    if (!web_all) redessiner_tableaux_recus(redessiner, m.suites);
   }
 }
 
@@ -624,21 +637,73 @@ void appliquer_texte_classe(const std::string& texte, const std::string& classe,
     return;
   }
   try {
-    if (classe == classe_competition()->nom || classe == "competition") {
-      maj_competition_avec_data(payload, classe, client);
-    } else if (classe == "poules" || classe == "tableaux") {
-      appliquer_poules_ou_tableaux(payload, classe, client);
-    } else if (classe == "classements") {
-      int64_t m = 0;
-      maj_classements_avec_data(payload, m);
-      if (m > 0) client.noter_date_classe(m, classe);
-    } else {
-      maj_classe_avec_data(payload, classe, client);
-    }
+    appliquer_data_classe(payload, "", false, classe, client);
   } catch (...) {
     noter_exception_avalee("appliquer_texte_classe, " + classe);
   }
   liberer(payload);
+}
+
+void appliquer_data_classe(Alo* payload, const std::string& etiquette, bool web_all,
+                           const std::string& classe, ClientDonnees& client) {
+  if (classe == classe_competition()->nom || classe == "competition") {
+    maj_competition_avec_data(payload, classe, client, web_all, etiquette);
+  } else if (classe == "poules" || classe == "tableaux") {
+    appliquer_poules_ou_tableaux(payload, classe, client, web_all, etiquette);
+  } else if (classe == "classements") {
+    int64_t m = 0;
+    maj_classements_avec_data(payload, m, etiquette);
+    if (m > 0) client.noter_date_classe(m, classe);
+  } else {
+    maj_classe_avec_data(payload, classe, client, etiquette);
+  }
+  client.noter_classe_recue(classe, false);
+}
+
+std::string etiquette_taille(size_t longueur, int64_t duree_ms) {
+  std::string taille;
+  if (longueur <= 100)
+    taille = "0.1";
+  else if (longueur >= 1000)
+    taille = std::to_string((longueur + 999) / 1000);
+  else
+    taille = "0." + std::to_string(longueur / 100);
+  std::string duree;
+  if (duree_ms >= 1000)
+    duree = std::to_string(duree_ms / 1000) + "s, ";
+  else if (duree_ms >= 0)
+    duree = std::to_string(duree_ms) + "ms, ";
+  return " (" + duree + taille + "Ko)";
+}
+
+bool appliquer_data_tout(const std::string& texte, ClientDonnees& client, int64_t duree_ms) {
+  const size_t debut = texte.find('{');
+  const std::string corps = debut != std::string::npos && debut >= 1 ? texte.substr(debut) : texte;
+  Alo* payload = nullptr;
+  try {
+    payload = StrToAlo(corps);
+  } catch (...) {
+    noter_exception_avalee("appliquer_data_tout");
+    return false;
+  }
+  if (!est_objet(payload)) {
+    liberer(payload);
+    dvpt("ERROR: appliquer_data_tout, la reponse n'est pas un objet");
+    return false;
+  }
+  std::string etiquette = etiquette_taille(texte.size(), duree_ms);
+  for (const std::string& catalogue : catalogue_classes()) {
+    const std::string classe = catalogue == "competition" ? classe_competition()->nom : catalogue;
+    if (classe == "equipe" && est_individuelle()) continue;
+    try {
+      appliquer_data_classe(payload, etiquette, true, classe, client);
+    } catch (...) {
+      noter_exception_avalee("appliquer_data_tout, " + classe);
+    }
+    etiquette.clear();
+  }
+  liberer(payload);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------

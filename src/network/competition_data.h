@@ -38,6 +38,21 @@ void texte_objet_sans_mots_de_passe(Alo* objet, std::string& texte);
 // classes received. Errors are logged; nothing half-applied is left to the client.
 void appliquer_texte_classe(const std::string& texte, const std::string& classe,
                             ClientDonnees& client);
+// Applies one parsed payload (an object) for the class and records the class as received.
+// With web_all (the web service's whole-competition answer) the pool and table matches come
+// under matches_p and matches_t, the competition is taken without moving the tabs, and the
+// received pools are neither recomputed nor the tables redrawn. The label goes at the end of
+// the class's console trace.
+void appliquer_data_classe(Alo* payload, const std::string& etiquette, bool web_all,
+                           const std::string& classe, ClientDonnees& client);
+// The web service's whole-competition answer: the text before its first "{" dropped, the
+// rest applied class by class in catalogue order (equipe left out of an individual
+// competition), the size label with the first class only. False, with nothing applied, when
+// it does not read as an object.
+bool appliquer_data_tout(const std::string& texte, ClientDonnees& client, int64_t duree_ms = -1);
+// The label of a class's console trace: " (" + [the web GET's duration ("850ms", "3s") +
+// ", "] + the payload's size in Ko + "Ko)"; no duration when duree_ms is negative.
+std::string etiquette_taille(size_t longueur, int64_t duree_ms = -1);
 
 // How a list of received match objects is applied: the formula's round and phase, and
 // whether it is the web service's whole-competition answer.

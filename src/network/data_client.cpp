@@ -92,6 +92,7 @@ void ClientDonnees::noter_classe_recue(const std::string& classe, bool discret) 
     progression(std::min<int>(100, static_cast<int>(lettres_.size()) * 100 / n));
   if (etait_complet || !chargement_complet()) return;
   if (chargement_termine) chargement_termine();
+  if (suivre_envoi_donnees_web) suivre_envoi_donnees_web();
   if (onglets_de_la_phase) onglets_de_la_phase();
 }
 

@@ -54,6 +54,12 @@ class ClientDonnees {
   std::function<void(int)> progression;
   std::function<void(const std::string& classe)> classe_en_chargement;
   std::function<void()> chargement_termine;
+  // The loading window hidden whatever the load came to (the web service's whole answer
+  // refused or missing).
+  std::function<void()> cacher_chargement;
+  // Once the load is complete, after the loading window: the data sending to the web service
+  // switched on on a web-service client that is an auxiliary, off otherwise.
+  std::function<void()> suivre_envoi_donnees_web;
   // Once the load is complete, after the loading window: the tab strip follows the received
   // competition and the tab of its phase is shown.
   std::function<void()> onglets_de_la_phase;

@@ -30,6 +30,7 @@
 #include "referees_pistes/piste.h"
 #include "referees_pistes/piste_state.h"
 #include "services/document_services.h"
+#include "services/web_services.h"
 #include "tables/cards.h"
 #include "tables/general_matches.h"
 #include "tables/received_results.h"
@@ -499,6 +500,9 @@ void ServicesReseauStation::brancher_donnees() {
     information(texte);
     fermer_compe(false, false, false);
   };
+  c.suivre_envoi_donnees_web = [] {
+    services_web().activer_envoi_donnees_web(ouvert_internet() && mode_auxiliaire());
+  };
   c.onglets_de_la_phase = [] {
     fenetre_application().maj_onglets();
     aller_au_bon_onglet();
@@ -559,6 +563,30 @@ void ServicesReseauStation::relever_compteur_competition() {
   for (Alo* m : matchs_gen()) relever(m);
 }
 
+namespace {
+
+// The web service's whole competition in one answer, the loading window shown meanwhile: no
+// answer, one that does not read, or a refusal is said on the console and leaves the station
+// as it was.
+bool charger_competition_entiere(ClientDonnees& client) {
+  if (client.debut_chargement) client.debut_chargement();
+  int64_t duree_ms = -1;
+  const std::string reponse = services_web().donnees_competition_entiere(duree_ms);
+  bool ok = false;
+  if (commence_par_bom(reponse, "false", true)) {
+    console(reponse);
+  } else if (reponse.empty() || !appliquer_data_tout(reponse, client, duree_ms)) {
+    // The competition's data, that may hold any field, are not shown.
+    console("ERROR");
+  } else {
+    ok = true;
+  }
+  if (client.cacher_chargement) client.cacher_chargement();
+  return ok;
+}
+
+}  // namespace
+
 bool ServicesReseauStation::init_classes_udp(bool client_web) {
   if (competition_ouverte() && !estAuxiliaireOuDiapo() && !ouvertDuReseau())
     relever_compteur_competition();
@@ -577,7 +605,14 @@ bool ServicesReseauStation::init_classes_udp(bool client_web) {
     // the auxiliaries nor the files to retry of the competition opened before.
     reception_resultats().ouverture_competition();
   }
-  return true;
+  if (!client_web) return true;
+  // A competition created from the web service's data also takes them whole: its client
+  // starts from no class received.
+  if (!ouvert_client_udp() && !ouvert_internet()) {
+    client_.classe_competition = classe_competition()->nom;
+    client_.init_les_classes_a_mettre_a_jour();
+  }
+  return charger_competition_entiere(client_);
 }
 
 void ServicesReseauStation::fixer_principal(const std::string& adresse, int port) {

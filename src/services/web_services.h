@@ -216,6 +216,12 @@ class ServicesWeb {
   virtual void envoyer_lot_base_web(const LotBaseWeb& lot) {}
   // A pool of the round dropped on this computer: the service's copy loses it.
   virtual void noter_poule_abandonnee(int tour, int numero) {}
+  // The whole competition of the web identifier, in one synchronous answer of the service
+  // (a station that opened its competition from it); empty when no answer came, "false" and
+  // the reason on a failure. duree_ms gets the time the request took.
+  virtual std::string donnees_competition_entiere(int64_t& duree_ms) { return std::string(); }
+  // The data sending to the web service switched on or off (the publication window's switch).
+  virtual void activer_envoi_donnees_web(bool on) {}
   // ---- program version ----
 
   // The daily version check of the update site ("nfois" 1 on the day's first check, the

@@ -18,6 +18,7 @@
 #include "web/request_queues.h"
 #include "web/response_stats.h"
 #include "web/web_connection.h"
+#include "web/web_data_client.h"
 #include "web/web_pages_services.h"
 #include "web/web_results.h"
 #include "web/web_state.h"
@@ -139,6 +140,10 @@ class ServicesPublicationWeb : public ServicesWebPages {
     envoi_brivo().noter_poule_abandonnee(tour, numero);
   }
   bool reception_brivo_active() override { return valdore::reception_brivo_active(); }
+  std::string donnees_competition_entiere(int64_t& duree_ms) override {
+    return demander_donnees_tout(duree_ms);
+  }
+  void activer_envoi_donnees_web(bool on) override { valdore::activer_envoi_donnees_web(on); }
   // The broadcast system of display stations (web/broadcast.h).
   bool connecte_diffusion() override { return client_diffusion().connecte(); }
   bool telecommande() override { return client_diffusion().telecommande(); }

@@ -134,6 +134,17 @@ bool interrupteur(bool connecte, bool permis, const char* option, bool local) {
 
 }  // namespace
 
+void fixer_interrupteur_publication(const char* option, bool& interrupteur, bool on) {
+  interrupteur = on;
+  if (!estPosteSeul()) return;
+  Alo* c = competition_courante();
+  if (!c) return;
+  const bool avant = get_prop(c, sym(option)) == sym_vrai();
+  if (avant == on) return;
+  put_prop(c, on ? static_cast<Alo*>(sym_vrai()) : nullptr, sym(option));
+  marquer_modifiee();
+}
+
 bool ConnexionWeb::HTTPhtmlEnvoi_actif() const {
   return interrupteur(etat_.connecte, etat_.fichiers_permis, "HTTPhtmlEnvoi",
                       etat_.interrupteur_html);

@@ -153,4 +153,8 @@ class ConnexionWeb {
 // The connection of the run (one instance).
 ConnexionWeb& connexion_web();
 
+// A publication switch set: on a main or standalone computer the competition's option too
+// (the competition marked changed when it changed), on an auxiliary the run's switch only.
+void fixer_interrupteur_publication(const char* option, bool& interrupteur, bool on);
+
 }  // namespace valdore

@@ -3,10 +3,12 @@
 #include "base/interaction.h"
 #include "base/text_helpers.h"
 #include "competition/current_competition.h"
+#include "platform/clock.h"
 #include "platform/http.h"
 #include "services/web_requests.h"
 #include "web/data_records.h"
 #include "web/http_helpers.h"
+#include "web/web_connection.h"
 
 namespace valdore {
 
@@ -41,6 +43,22 @@ std::string charset_web() {
 }
 
 void oublier_charset_web() { charset_saisi().clear(); }
+
+std::string adresse_donnees_tout(const std::string& id_web, int delai) {
+  return joindre_adresse(url_prog(), requetes_web::brivo_donnees_tout) +
+         "?IdCompe=" + encoder_url(id_web) + "&delai=" + std::to_string(delai);
+}
+
+std::string demander_donnees_tout(int64_t& duree_ms) {
+  const int64_t debut = horloge().millisecondes();
+  std::string r = GetDirect(adresse_donnees_tout(id_compe_web(), delai_charge_serveur()));
+  duree_ms = horloge().millisecondes() - debut;
+  return r;
+}
+
+void activer_envoi_donnees_web(bool on) {
+  fixer_interrupteur_publication("HTTPbrivoEnvoi", connexion_web().etat().interrupteur_brivo, on);
+}
 
 void brancher_client_donnees_web(ClientDonnees& client, RequeteGetHttp& get) {
   client.par_service_web = [] { return ouvert_internet(); };

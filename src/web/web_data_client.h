@@ -35,4 +35,14 @@ void oublier_charset_web();
 // client, and registers the answer's handler on the worker.
 void brancher_client_donnees_web(ClientDonnees& client, RequeteGetHttp& get);
 
+// The address of the whole-competition request: url_prog + "/brivo_data_request_all.php?
+// IdCompe=" + the web identifier (percent-encoded) + "&delai=" + the server-load delay.
+std::string adresse_donnees_tout(const std::string& id_web, int delai);
+// The service's whole competition, asked synchronously (GetDirect): its answer trimmed,
+// "false, ERROR|" and the failure when none came; duree_ms gets the time it took.
+std::string demander_donnees_tout(int64_t& duree_ms);
+// The data sending to the web service switched on or off, as the publication window's
+// switch does.
+void activer_envoi_donnees_web(bool on);
+
 }  // namespace valdore

@@ -275,6 +275,22 @@ std::string image_grille(Alo* grille) {
   return s;
 }
 
+// The label of a class's console trace: the size in Ko, and the web GET's time when given.
+TEST(EtiquetteTaille, GivesTheSizeAndTheTimeOfTheAnswer) {
+  struct Cas {
+    size_t longueur;
+    int64_t duree_ms;
+    const char* etiquette;
+  } cas[] = {
+      {100, -1, " (0.1Ko)"},    {101, -1, " (0.1Ko)"},      {999, -1, " (0.9Ko)"},
+      {1000, -1, " (1Ko)"},     {2001, -1, " (3Ko)"},       {50, 850, " (850ms, 0.1Ko)"},
+      {50, 0, " (0ms, 0.1Ko)"}, {5000, 3200, " (3s, 5Ko)"},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(etiquette_taille(c.longueur, c.duree_ms), c.etiquette)
+        << c.longueur << " " << c.duree_ms;
+}
+
 TEST(GrilleRecue, GrowsAndShrinksKeepingTheResultsOfTheFencersStillOnIt) {
   Alo* g = StrToAlo("(((***) (v 5) (d 1)) ((d 2) (***) (v 5)) ((v 5) (d 4) (***)))");
   augmenter_grille(g, 3, 5);

@@ -43,6 +43,11 @@ TEST(FenetreChargement, FollowsTheLoadAndHidesWhenItIsComplete) {
   EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
   for (const std::string& c : catalogue_classes()) client.noter_classe_recue(c, false);
   EXPECT_FALSE(f.visible()) << "hidden once the load is complete";
+  // A whole load from the web service that came to nothing hides it too.
+  client.debut_chargement();
+  ASSERT_TRUE(f.visible());
+  client.cacher_chargement();
+  EXPECT_FALSE(f.visible());
 }
 
 }  // namespace

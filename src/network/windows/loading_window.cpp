@@ -63,6 +63,7 @@ void brancher_fenetre_chargement(ClientDonnees& client, std::function<TFicheUDPd
     fenetre().classe_en_chargement(c);
   };
   client.chargement_termine = [fenetre] { fenetre().cacher(); };
+  client.cacher_chargement = [fenetre] { fenetre().cacher(); };
 }
 
 }  // namespace valdore

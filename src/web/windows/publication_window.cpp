@@ -24,19 +24,6 @@ constexpr Couleur COULEUR_SPECIALE = couleur_rvb(0xB3, 0x00, 0x59);
 
 void pas_disponible() { information(texte("partie_pas_encore_disponible")); }
 
-// A publication switch: on a main or standalone computer the competition's option, on an
-// auxiliary the run's switch.
-void fixer_interrupteur(const char* cle, bool& interrupteur, bool on) {
-  interrupteur = on;
-  if (!estPosteSeul()) return;
-  Alo* c = competition_courante();
-  if (!c) return;
-  const bool avant = get_prop(c, sym(cle)) == sym_vrai();
-  if (avant == on) return;
-  put_prop(c, on ? static_cast<Alo*>(sym_vrai()) : nullptr, sym(cle));
-  marquer_modifiee();
-}
-
 bool option_vraie(const char* cle) {
   Alo* c = competition_courante();
   return c && get_prop(c, sym(cle)) == sym_vrai();
@@ -499,19 +486,22 @@ void TFicheHTTP::choisir_connexion_id_brivo(bool on) {
 }
 
 void TFicheHTTP::activer_envoi_brivo(bool on) {
-  fixer_interrupteur("HTTPbrivoEnvoi", services_.connexion().etat().interrupteur_brivo, on);
+  fixer_interrupteur_publication("HTTPbrivoEnvoi", services_.connexion().etat().interrupteur_brivo,
+                                 on);
   maj_boutons();
 }
 
 void TFicheHTTP::basculer_html() {
   ConnexionWeb& c = services_.connexion();
-  fixer_interrupteur("HTTPhtmlEnvoi", c.etat().interrupteur_html, !c.HTTPhtmlEnvoi_actif());
+  fixer_interrupteur_publication("HTTPhtmlEnvoi", c.etat().interrupteur_html,
+                                 !c.HTTPhtmlEnvoi_actif());
   maj_boutons();
 }
 
 void TFicheHTTP::basculer_live() {
   ConnexionWeb& c = services_.connexion();
-  fixer_interrupteur("HTTPliveEnvoi", c.etat().interrupteur_live, !c.HTTPliveEnvoi_actif());
+  fixer_interrupteur_publication("HTTPliveEnvoi", c.etat().interrupteur_live,
+                                 !c.HTTPliveEnvoi_actif());
   maj_boutons();
 }
 

@@ -10,6 +10,8 @@
   GET  /prog/brivo_delete_resultats.php  the results up to no_get deleted (credential)
   GET  /prog/brivo_data_request.php     a web-client station's request of one class: the
         answer the test has set for that class, else "false|no data"
+  GET  /prog/brivo_data_request_all.php the whole competition of a web-client station: the
+        answer the test has set, else "false|no data"
 Control requests of the tests:
   GET  /brivo_records?table=T           the records of T, "key|stamp|content" a line, by key
   GET  /brivo_uploads                   one line per upload: its tables and deletion scopes
@@ -18,6 +20,9 @@ Control requests of the tests:
   GET  /brivo_deleted_results           the no_get numbers asked for deletion, one a line
   POST /brivo_set_data?classe=C         the body becomes the answer to the requests of class C
   GET  /brivo_data_requests             the class requests received, their query one a line
+  POST /brivo_set_data_all              the body becomes the whole-competition answer (an
+        empty body: an empty answer)
+  GET  /brivo_data_all_requests         the whole-competition requests, their query one a line
 """
 import web_service_stand_in as base
 
@@ -28,6 +33,8 @@ RESULTS = [""]
 DELETED_RESULTS = []
 DATA = {}          # class -> the answer to its requests
 DATA_REQUESTS = []
+DATA_ALL = [None]  # the whole-competition answer (None: none set)
+DATA_ALL_REQUESTS = []
 
 
 def parse_values(text):
@@ -177,15 +184,25 @@ def fail(handler, url, body):
     handler.answer("ok")
 
 
-def set_results(handler, url, body):
-    with base.LOCK:
-        RESULTS[0] = body
-    handler.answer("ok")
+def keeper(box):
+    """A control request whose body becomes box[0]."""
+    def keep(handler, url, body):
+        with base.LOCK:
+            box[0] = body
+        handler.answer("ok")
+    return keep
 
 
-def deleted_results(handler, url, body):
-    with base.LOCK:
-        handler.answer("\n".join(DELETED_RESULTS))
+def lister(lines):
+    """A control request answering the lines, one a line."""
+    def answer(handler, url, body):
+        with base.LOCK:
+            handler.answer("\n".join(lines))
+    return answer
+
+
+set_results = keeper(RESULTS)
+deleted_results = lister(DELETED_RESULTS)
 
 
 def data_request(handler, url, body):
@@ -204,9 +221,19 @@ def set_data(handler, url, body):
     handler.answer("ok")
 
 
-def data_requests(handler, url, body):
+data_requests = lister(DATA_REQUESTS)
+
+
+def data_request_all(handler, url, body):
     with base.LOCK:
-        handler.answer("\n".join(DATA_REQUESTS))
+        DATA_ALL_REQUESTS.append(url.query)
+        text = DATA_ALL[0] if DATA_ALL[0] is not None else "false|no data"
+    handler.note("ok")
+    handler.answer(text)
+
+
+set_data_all = keeper(DATA_ALL)
+data_all_requests = lister(DATA_ALL_REQUESTS)
 
 
 ROUTES = {
@@ -222,4 +249,7 @@ ROUTES = {
     ("GET", "/prog/brivo_data_request.php"): data_request,
     ("POST", "/brivo_set_data"): set_data,
     ("GET", "/brivo_data_requests"): data_requests,
+    ("GET", "/prog/brivo_data_request_all.php"): data_request_all,
+    ("POST", "/brivo_set_data_all"): set_data_all,
+    ("GET", "/brivo_data_all_requests"): data_all_requests,
 }
