@@ -21,6 +21,7 @@
 #include "network/result_sender.h"
 #include "pools/formula.h"
 #include "pools/phase_summary.h"
+#include "pools/pool_folders.h"
 #include "pools/pool_results.h"
 #include "pools/pool_store.h"
 #include "pools/ranking_rows.h"
@@ -577,6 +578,7 @@ ContexteMatchs contexte_matchs(bool web_all) {
 // matches_t, and what it brings is neither recomputed nor redrawn here.
 void appliquer_poules_ou_tableaux(Alo* payload, const std::string& classe, ClientDonnees& client,
                                   bool web_all, const std::string& etiquette) {
+  const ApplicationDonneesRecues en_application;
   if (!web_all) maj_competition_avec_data(payload, client.classe_competition, client, false, "");
   const bool poules = classe == "poules";
   const bool redessiner = redessiner_recus(client, poules);

@@ -43,6 +43,19 @@ bool est_client_envoi_web() {
   return f && f();
 }
 
+namespace {
+bool& en_application() {
+  static bool e = false;
+  return e;
+}
+}  // namespace
+
+bool donnees_recues_en_application() { return en_application(); }
+ApplicationDonneesRecues::ApplicationDonneesRecues() : avant_(en_application()) {
+  en_application() = true;
+}
+ApplicationDonneesRecues::~ApplicationDonneesRecues() { en_application() = avant_; }
+
 double maintenant_jours() {
   return static_cast<double>(horloge().maintenant().en_millisecondes()) / 86400000.0;
 }

@@ -24,6 +24,21 @@ std::string dossier_competition_poules();
 std::string dossier_copie_poules();
 bool copie_poules_active();
 bool est_client_envoi_web();
+// Raised while pools or tables received from the main computer (or the web service) are
+// being applied: a station relaying the competition to the web makes no pool or table pages
+// meanwhile, so that no page shows a half-applied state. Set for a scope by
+// ApplicationDonneesRecues (cleared also when the applying throws).
+bool donnees_recues_en_application();
+class ApplicationDonneesRecues {
+ public:
+  ApplicationDonneesRecues();
+  ~ApplicationDonneesRecues();
+  ApplicationDonneesRecues(const ApplicationDonneesRecues&) = delete;
+  ApplicationDonneesRecues& operator=(const ApplicationDonneesRecues&) = delete;
+
+ private:
+  bool avant_;
+};
 
 // Now as a date-time in days (decimal, platform clock); the read times of the stores.
 double maintenant_jours();

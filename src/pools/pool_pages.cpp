@@ -99,7 +99,7 @@ bool publication_active() {
   ServicesWeb& w = services_web();
   if (!w.ftp_actif() && !w.HTTPhtmlEnvoi_actif()) return false;
   if (w.ftp_actif() && !publication().republier) return false;
-  return !(dossiers_poules().client_envoi_web && dossiers_poules().client_envoi_web());
+  return !(est_client_envoi_web() && donnees_recues_en_application());
 }
 
 }  // namespace

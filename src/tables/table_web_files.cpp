@@ -209,6 +209,7 @@ bool faire_fichiers_web_tableaux(bool publier, bool force) {
     if (dossier.empty()) return false;
     if (!w.ftp_actif() && !w.HTTPhtmlEnvoi_actif()) return false;
     if (w.ftp_actif() && !etat_web().demande) return false;
+    if (est_client_envoi_web() && donnees_recues_en_application()) return false;
     if (!etat_web().demande) {
       bool change = false;
       for (Alo* t : tableaux_actifs())

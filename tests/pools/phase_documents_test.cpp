@@ -13,6 +13,7 @@
 #include "platform/os.h"
 #include "pools/pool_documents.h"
 #include "pools/pool_entry.h"
+#include "pools/pool_folders.h"
 #include "pools/pool_pages.h"
 #include "pools/pool_studies.h"
 #include "pools/round_fixture.h"
@@ -254,6 +255,27 @@ TEST_F(DocumentsPoules, ThePoolsPageIsMadeByTheWebWriterInTheWebFolderUnderItsPa
   ASSERT_FALSE(web.demandes.empty());
   EXPECT_EQ(web.demandes[0], "poules 1 web");
   EXPECT_EQ(*lire_fichier(page), "<html>Poules 1</html>");
+}
+
+// A station relaying the competition to the web makes no pools page while received pools
+// are being applied, and makes it again once they are.
+TEST_F(DocumentsPoules, ARelayingStationMakesNoPoolsPageWhileReceivedPoolsAreApplied) {
+  une_poule(4);
+  essai::PagesPubliees web;
+  web.dossier = dossier_.chemin();
+  installer_services_web(&web);
+  dossiers_poules().client_envoi_web = [] { return true; };
+  demander_publication_poules();
+  {
+    const ApplicationDonneesRecues en_application;
+    EXPECT_TRUE(donnees_recues_en_application());
+    EXPECT_FALSE(html_poules(-1, true));
+    EXPECT_TRUE(web.publies.empty());
+  }
+  EXPECT_FALSE(donnees_recues_en_application());
+  EXPECT_TRUE(html_poules(-1, true));
+  EXPECT_FALSE(web.publies.empty());
+  raz_dossiers_poules();
 }
 
 TEST_F(DocumentsPoules, TheOrisSendItemsSayTheyAreNotAvailable) {

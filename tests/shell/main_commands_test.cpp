@@ -128,7 +128,9 @@ class Commandes : public ::testing::Test {
     f_ = std::make_unique<TFicheAppli>(diapo);
     fen_ = std::make_unique<FenetreQt>(*f_);
     init_appli(*f_, dossiers_, demarrage_);
-    f_->fixer_taille(1200, 760);
+    // Wide enough for every menu of the bar with a table's tab shown (the phase's tab shows
+    // once a competition opens).
+    f_->fixer_taille(1440, 760);
     f_->montrer();
     fen_->synchroniser();
   }
