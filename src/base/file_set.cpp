@@ -116,18 +116,25 @@ int synchroniser_fichiers(const Ecritures& ecritures, std::string& fautif) {
   return 0;
 }
 
+// Drops the pending write of the target (its temporary file removed), the lock held: true
+// when there was one.
+bool oublier_ecriture(Etat& e, const std::string& cible) {
+  for (auto it = e.ecritures.begin(); it != e.ecritures.end(); ++it)
+    if (it->cible == cible) {
+      ::unlink(it->temporaire.c_str());
+      e.ecritures.erase(it);
+      return true;
+    }
+  return false;
+}
+
 // The taker installed in the platform's safe write.
 bool prendre(const std::string& temporaire, const std::string& cible_brute) {
   Etat& e = etat();
   const std::string cible = normal(cible_brute);
   std::lock_guard<std::mutex> l(e.verrou);
   // An older pending write of the same target is replaced (or, outside a set, overtaken).
-  for (auto it = e.ecritures.begin(); it != e.ecritures.end(); ++it)
-    if (it->cible == cible) {
-      ::unlink(it->temporaire.c_str());
-      e.ecritures.erase(it);
-      break;
-    }
+  oublier_ecriture(e, cible);
   const std::string dossier = parent(cible);
   if (e.ouverts.count(dossier) == 0) {
     // Written outside any set over a removed file: the newer bytes win, the file moved aside
@@ -142,6 +149,16 @@ bool prendre(const std::string& temporaire, const std::string& cible_brute) {
   }
   e.ecritures.push_back({dossier, temporaire, cible});
   return true;
+}
+
+// The consent installed in the platform's safe write: a target that already holds the bytes
+// of its new write is left as it is inside a set; an older write of it waiting for a set goes.
+bool laisser_inchange(const std::string& cible_brute) {
+  Etat& e = etat();
+  const std::string cible = normal(cible_brute);
+  std::lock_guard<std::mutex> l(e.verrou);
+  oublier_ecriture(e, cible);
+  return e.ouverts.count(parent(cible)) > 0;
 }
 
 // The hidden name a removed file is moved to: "." + name (shortened) + ".del-" + six characters.
@@ -180,7 +197,10 @@ bool remettre(const std::string& cote, const std::string& cible) {
 
 void installer_preneur() {
   static std::once_flag fait;
-  std::call_once(fait, [] { installer_preneur_ecritures(&prendre); });
+  std::call_once(fait, [] {
+    installer_preneur_ecritures(&prendre);
+    installer_consentement_inchange(&laisser_inchange);
+  });
 }
 
 // Writes the whole text to the path, flushed to disk with its name in the folder (the two
@@ -233,8 +253,8 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
   for (const Suppression& x : e.suppressions)
     if (x.dossier == dossier) a_oter.push_back(x);
   if (a_faire.empty() && a_oter.empty()) return true;
-  // The files on disk before the journal names them (their writeback started as each was
-  // written, so that these flushes mostly wait on one commit of the file system).
+  // The files on disk before the journal names them, flushed several at once (the file
+  // system commits them together; each thread starts the writeback of the files it flushes).
   std::string fautif;
   if (const int code = synchroniser_fichiers(a_faire, fautif); code != 0) {
     erreur = "cannot write file " + fautif + ": " + std::strerror(code);
@@ -389,14 +409,7 @@ bool supprimer_avec_ensemble(const std::string& chemin) {
   Etat& e = etat();
   std::lock_guard<std::mutex> l(e.verrou);
   // A write of that file waiting for its set is dropped: the removal comes after it.
-  bool fait = false;
-  for (auto it = e.ecritures.begin(); it != e.ecritures.end(); ++it)
-    if (it->cible == cible) {
-      ::unlink(it->temporaire.c_str());
-      e.ecritures.erase(it);
-      fait = true;
-      break;
-    }
+  const bool fait = oublier_ecriture(e, cible);
   const auto statut = fs::symlink_status(cible, ec);
   if (!fs::is_regular_file(statut)) return fs::exists(statut) ? supprimer_fichier(chemin) : fait;
   // Removed once already and written again since: the older bytes aside go now.
