@@ -400,11 +400,15 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
   etat.counters["fichiers"] = fichiers;
   etat.counters["fichiers_changes"] = differents;
 #ifdef NDEBUG
+  // The figures in the message: the framework shows no counter of a run that failed.
   if (r > 0 && p / r > RAPPORT_MAX)
     etat.SkipWithError(("the save-all takes " + std::to_string(p / r) +
                         " times the plain writes of the same bytes (" + std::to_string(p) +
                         " ms against " + std::to_string(r) + " ms), above " +
-                        std::to_string(RAPPORT_MAX))
+                        std::to_string(RAPPORT_MAX) + "; " + std::to_string(d > 0 ? p / d : 0) +
+                        " times the durable plain writes (" + std::to_string(d) + " ms); " +
+                        std::to_string(static_cast<int>(fichiers)) + " files, " +
+                        std::to_string(static_cast<int>(octets)) + " bytes")
                            .c_str());
 #endif
 }
