@@ -7,9 +7,12 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -79,25 +82,88 @@ int synchroniser_fichier(const std::string& chemin) {
   return code;
 }
 
-// Runs the work on several threads at once, this one among them (fewer when the system gives
-// no more): each call of travail takes the next index until none is left.
-template <class Travail>
-void en_parallele(size_t nombre, Travail travail) {
-  std::atomic<size_t> suivant{0};
-  auto ouvrier = [&] {
-    for (size_t i; (i = suivant.fetch_add(1)) < nombre;) travail(i);
-  };
-  std::vector<std::thread> autres;
-  const size_t combien = std::min<size_t>(nombre, 8);
-  for (size_t k = 1; k < combien; ++k) {
-    try {
-      autres.emplace_back(ouvrier);
-    } catch (const std::system_error&) {
-      break;  // no more threads: those running (this one at least) do the rest
+// The threads that flush the sets' files, kept from one commit to the next: starting seven
+// threads for every commit costs more than the flushes of a small set. Made at the first
+// commit of the process (a child made by fork() makes its own: its parent's threads are not
+// in it) and never destroyed, so that no thread is joined at the program's exit.
+class Ouvriers {
+ public:
+  static Ouvriers& du_processus() {
+    static std::mutex verrou;
+    static Ouvriers* ouvriers = nullptr;
+    static std::vector<Ouvriers*> des_parents;  // still reachable in a child
+    static pid_t processus = 0;
+    std::lock_guard<std::mutex> l(verrou);
+    if (!ouvriers || processus != ::getpid()) {
+      if (ouvriers) des_parents.push_back(ouvriers);
+      ouvriers = new Ouvriers();
+      processus = ::getpid();
+    }
+    return *ouvriers;
+  }
+
+  // Runs travail(i) for every i below nombre on the kept threads and this one (this one
+  // alone when the system gives no thread); returns once every call has returned.
+  void executer(size_t nombre, const std::function<void(size_t)>& travail) {
+    std::lock_guard<std::mutex> un_lot(lot_en_cours_);
+    {
+      std::unique_lock<std::mutex> l(verrou_);
+      // A thread that woke late for the last batch has left it.
+      fini_.wait(l, [&] { return dedans_ == 0; });
+      travail_ = &travail;
+      nombre_ = nombre;
+      suivant_ = 0;
+      ++lot_;
+    }
+    reveil_.notify_all();
+    for (size_t i; (i = suivant_.fetch_add(1)) < nombre;) travail(i);
+    std::unique_lock<std::mutex> l(verrou_);
+    fini_.wait(l, [&] { return dedans_ == 0; });
+    travail_ = nullptr;
+  }
+
+ private:
+  Ouvriers() {
+    for (int k = 0; k < 7; ++k) {
+      try {
+        std::thread(&Ouvriers::boucle, this).detach();
+      } catch (const std::system_error&) {
+        break;  // no more threads: those made (the caller at least) do the work
+      }
     }
   }
-  ouvrier();
-  for (std::thread& t : autres) t.join();
+
+  void boucle() {
+    uint64_t vu = 0;
+    std::unique_lock<std::mutex> l(verrou_);
+    for (;;) {
+      reveil_.wait(l, [&] { return lot_ != vu; });
+      vu = lot_;
+      const std::function<void(size_t)>* travail = travail_;
+      const size_t nombre = nombre_;
+      ++dedans_;
+      l.unlock();
+      // Woken after its batch ended: every index is taken, nothing is called.
+      for (size_t i; travail && (i = suivant_.fetch_add(1)) < nombre;) (*travail)(i);
+      l.lock();
+      if (--dedans_ == 0) fini_.notify_all();
+    }
+  }
+
+  std::mutex lot_en_cours_;  // one batch at a time
+  std::mutex verrou_;
+  std::condition_variable reveil_, fini_;
+  const std::function<void(size_t)>* travail_ = nullptr;
+  size_t nombre_ = 0;
+  std::atomic<size_t> suivant_{0};
+  uint64_t lot_ = 0;  // the number of the batch under way
+  int dedans_ = 0;    // the threads inside a batch
+};
+
+// Runs the work on several threads at once, this one among them: each call of travail takes
+// the next index until none is left.
+void en_parallele(size_t nombre, const std::function<void(size_t)>& travail) {
+  Ouvriers::du_processus().executer(nombre, travail);
 }
 
 // Flushes the written files to disk, several at once: the file system commits them together
