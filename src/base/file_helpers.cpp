@@ -258,7 +258,7 @@ int FichierTexte::valider_ecriture_sure(int code) {
   const int fd = fd_;
   fd_ = -1;
   const std::string cible = cible_reelle(systeme(chemin_));
-  if (code == 0 && verifier_cible_ordinaire(cible) == 0 && fichier_contient(cible, tampon_) &&
+  if (code == 0 && fichier_contient(cible, tampon_) &&
       (ecriture_inchangee_permise(cible) || si_change_)) {
     ::close(fd);  // the target stays; abandonner removes the temporary file
     return 0;

@@ -343,13 +343,21 @@ std::string cible_reelle(const std::string& cible) {
   return chemin;
 }
 
-int verifier_cible_ordinaire(const std::string& cible) {
-  struct stat s;
-  if (::lstat(cible.c_str(), &s) != 0) return errno == ENOENT ? 0 : errno;
+namespace {
+// verifier_cible_ordinaire's answer from the target's lstat (0 when it succeeded, else the
+// error number), its status in s.
+int refus_cible(int erreur_lstat, const struct stat& s) {
+  if (erreur_lstat != 0) return erreur_lstat == ENOENT ? 0 : erreur_lstat;
   if (S_ISREG(s.st_mode)) return 0;
   if (S_ISDIR(s.st_mode)) return EISDIR;
   if (S_ISLNK(s.st_mode)) return ELOOP;
   return ERREUR_PAS_FICHIER_ORDINAIRE;
+}
+}  // namespace
+
+int verifier_cible_ordinaire(const std::string& cible) {
+  struct stat s;
+  return refus_cible(::lstat(cible.c_str(), &s) == 0 ? 0 : errno, s);
 }
 
 std::string texte_erreur_systeme(int code) {
@@ -367,8 +375,11 @@ void noter_erreur_ecriture(const std::string& raison) { derniere_erreur = raison
 
 int creer_temporaire_voisin(const std::string& cible, std::string& temporaire) {
   // Only a regular file is replaced: a folder, a device or a pipe in its place is refused
-  // (renaming over a device would replace the device itself).
-  if (const int refus = verifier_cible_ordinaire(cible); refus != 0) {
+  // (renaming over a device would replace the device itself). The same status gives the
+  // permissions of the file replaced.
+  struct stat s;
+  const int erreur_lstat = ::lstat(cible.c_str(), &s) == 0 ? 0 : errno;
+  if (const int refus = refus_cible(erreur_lstat, s); refus != 0) {
     errno = refus;
     return -1;
   }
@@ -382,9 +393,8 @@ int creer_temporaire_voisin(const std::string& cible, std::string& temporaire) {
   const int fd = ::mkstemp(tampon.data());
   if (fd < 0) return -1;
   temporaire.assign(tampon.data());
-  struct stat s;
   mode_t droits;
-  if (::stat(cible.c_str(), &s) == 0) {
+  if (erreur_lstat == 0) {
     droits = s.st_mode & 07777;
   } else {
     const mode_t masque = ::umask(0);
@@ -429,7 +439,8 @@ bool ecriture_inchangee_permise(const std::string& cible) {
 }
 
 bool fichier_contient(const std::string& chemin, std::string_view octets) {
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  // Neither a link followed nor a pipe waited on: only a regular file is read.
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat s;
   bool egal = ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) &&
@@ -505,9 +516,7 @@ bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets, std:
   std::string cible = chemin_systeme(trouve.empty() ? chemin : trouve).string();
   cible = cible_reelle(cible);
   // Inside a set, a target that already holds these bytes stays as it is: nothing changed.
-  if (verifier_cible_ordinaire(cible) == 0 && fichier_contient(cible, octets) &&
-      ecriture_inchangee_permise(cible))
-    return true;
+  if (fichier_contient(cible, octets) && ecriture_inchangee_permise(cible)) return true;
   std::string temporaire;
   int code = 0;
   const int fd = creer_temporaire_voisin(cible, temporaire);
