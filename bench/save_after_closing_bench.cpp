@@ -59,6 +59,12 @@ namespace fs = std::filesystem;
 
 // The most a save-all may take against the plain writes of the same bytes.
 constexpr double RAPPORT_MAX = 2.0;
+// Saves per size: enough for medians in the optimised build; the test build only runs it.
+#ifdef NDEBUG
+constexpr int TOURS = 9;
+#else
+constexpr int TOURS = 3;
+#endif
 
 double mediane(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -417,7 +423,7 @@ BENCHMARK(BM_SauverToutApresCloture)
     ->Arg(1600)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(9);
+    ->Iterations(TOURS);
 
 }  // namespace
 }  // namespace valdore
