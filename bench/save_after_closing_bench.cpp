@@ -3,10 +3,11 @@
 // closing, then the save-all timed. The reference, from the same run: the files that save
 // changed, the same bytes written with plain open/write/close into the same folder (under
 // other names, removed after); and the same bytes written durably by plain calls (see
-// ecrire_durablement). Counters: the project's and the reference's time per save
-// (projet_ms, reference_ms), their ratio (rapport), the durable reference's time and ratio
-// (reference_durable_ms, rapport_durable), the bytes and files written, and how many
-// of those files changed.
+// ecrire_durablement). Counters: the project's and the reference's time per save, medians of
+// the runs (projet_ms, reference_ms), their ratio (rapport), the durable reference's time and
+// ratio (reference_durable_ms, rapport_durable), the bytes and files written, and how many
+// of those files changed. In the optimised build a ratio to the plain writes above
+// RAPPORT_MAX fails the run, with the figures.
 #include "base/interaction.h"
 #include "competition/competition_file.h"
 #include "competition/current_competition.h"
@@ -38,6 +39,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <fcntl.h>
@@ -54,6 +56,20 @@ namespace valdore {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The most a save-all may take against the plain writes of the same bytes.
+constexpr double RAPPORT_MAX = 2.0;
+// Saves per size: enough for medians in the optimised build; the test build only runs it.
+#ifdef NDEBUG
+constexpr int TOURS = 9;
+#else
+constexpr int TOURS = 3;
+#endif
+
+double mediane(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
 
 // Questions get yes; the typed numbers and fields are taken from a queue.
 class PortBanc : public InteractionConsole {
@@ -327,9 +343,8 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
     return;
   }
   const std::string dossier = (env.racine / ("essai" + std::to_string(n))).string();
-  double projet = 0, reference = 0, reference_durable = 0;
+  std::vector<double> projet, reference, reference_durable;
   double octets = 0, fichiers = 0, differents = 0;
-  int tours = 0;
   for (auto _ : etat) {
     etat.PauseTiming();
     std::error_code ec;
@@ -347,7 +362,7 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
     etat.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     const std::string rapport = enregistrer_tout();
-    projet += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    projet.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     etat.PauseTiming();
     if (!rapport.empty()) {
       fermer();
@@ -369,34 +384,46 @@ void BM_SauverToutApresCloture(benchmark::State& etat) {
     octets = 0;
     for (const auto& c : changes) octets += static_cast<double>(c.second.size());
     // The two references in turn, so that neither always runs first after the save.
-    if (tours % 2 == 0) {
-      reference += ecrire_simplement(dossier, changes);
-      reference_durable += ecrire_durablement(dossier, changes);
+    if (projet.size() % 2 == 0) {
+      reference.push_back(ecrire_simplement(dossier, changes));
+      reference_durable.push_back(ecrire_durablement(dossier, changes));
     } else {
-      reference_durable += ecrire_durablement(dossier, changes);
-      reference += ecrire_simplement(dossier, changes);
+      reference_durable.push_back(ecrire_durablement(dossier, changes));
+      reference.push_back(ecrire_simplement(dossier, changes));
     }
-    ++tours;
     fermer();
     etat.ResumeTiming();
   }
-  if (tours > 0) {
-    etat.counters["projet_ms"] = projet * 1000 / tours;
-    etat.counters["reference_ms"] = reference * 1000 / tours;
-    etat.counters["rapport"] = reference > 0 ? projet / reference : 0;
-    etat.counters["reference_durable_ms"] = reference_durable * 1000 / tours;
-    etat.counters["rapport_durable"] = reference_durable > 0 ? projet / reference_durable : 0;
-    etat.counters["octets"] = octets;
-    etat.counters["fichiers"] = fichiers;
-    etat.counters["fichiers_changes"] = differents;
-  }
+  if (reference.empty()) return;
+  const double p = mediane(projet) * 1000, r = mediane(reference) * 1000,
+               d = mediane(reference_durable) * 1000;
+  etat.counters["projet_ms"] = p;
+  etat.counters["reference_ms"] = r;
+  etat.counters["rapport"] = r > 0 ? p / r : 0;
+  etat.counters["reference_durable_ms"] = d;
+  etat.counters["rapport_durable"] = d > 0 ? p / d : 0;
+  etat.counters["octets"] = octets;
+  etat.counters["fichiers"] = fichiers;
+  etat.counters["fichiers_changes"] = differents;
+#ifdef NDEBUG
+  // The figures in the message: the framework shows no counter of a run that failed.
+  if (r > 0 && p / r > RAPPORT_MAX)
+    etat.SkipWithError(("the save-all takes " + std::to_string(p / r) +
+                        " times the plain writes of the same bytes (" + std::to_string(p) +
+                        " ms against " + std::to_string(r) + " ms), above " +
+                        std::to_string(RAPPORT_MAX) + "; " + std::to_string(d > 0 ? p / d : 0) +
+                        " times the durable plain writes (" + std::to_string(d) + " ms); " +
+                        std::to_string(static_cast<int>(fichiers)) + " files, " +
+                        std::to_string(static_cast<int>(octets)) + " bytes")
+                           .c_str());
+#endif
 }
 BENCHMARK(BM_SauverToutApresCloture)
     ->Arg(400)
     ->Arg(1600)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(TOURS);
 
 }  // namespace
 }  // namespace valdore

@@ -95,37 +95,14 @@ std::string repertoire_base() {
 
 // ---- text files ----
 
-namespace {
-
-// Whether the two files hold the same bytes (false when either cannot be read).
-bool memes_octets(const std::string& a, const std::string& b) {
-  std::error_code e1, e2;
-  const auto ta = std::filesystem::file_size(a, e1), tb = std::filesystem::file_size(b, e2);
-  if (e1 || e2 || ta != tb) return false;
-  std::FILE* fa = std::fopen(a.c_str(), "rb");
-  std::FILE* fb = fa ? std::fopen(b.c_str(), "rb") : nullptr;
-  bool egaux = fa && fb;
-  char ba[8192], bb[8192];
-  while (egaux) {
-    const size_t na = std::fread(ba, 1, sizeof ba, fa), nb = std::fread(bb, 1, sizeof bb, fb);
-    egaux = na == nb && std::memcmp(ba, bb, na) == 0;
-    if (na < sizeof ba) {
-      egaux = egaux && !std::ferror(fa) && !std::ferror(fb);
-      break;
-    }
-  }
-  if (fa) std::fclose(fa);
-  if (fb) std::fclose(fb);
-  return egaux;
-}
-
-}  // namespace
-
 FichierTexte::~FichierTexte() { abandonner(); }
 
 void FichierTexte::abandonner() {
   if (flux_) std::fclose(flux_);
   flux_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  tampon_ = std::string();
   if (!temporaire_.empty()) ::unlink(temporaire_.c_str());
   temporaire_.clear();
 }
@@ -196,6 +173,10 @@ bool FichierTexte::fin() {
 }
 
 void FichierTexte::ecrire(std::string_view texte) {
+  if (fd_ >= 0) {
+    tampon_.append(texte);  // a safe write: the whole text goes to the disk at closing
+    return;
+  }
   if (!flux_ || !ecriture_) {
     if (erreur_ == 0) erreur_ = EBADF;
     return;
@@ -205,6 +186,11 @@ void FichierTexte::ecrire(std::string_view texte) {
 }
 
 void FichierTexte::ecrire_ligne(std::string_view ligne) {
+  if (fd_ >= 0) {
+    tampon_.append(ligne);
+    tampon_.append("\r\n", 2);
+    return;
+  }
   ecrire(ligne);
   ecrire("\r\n");
 }
@@ -248,20 +234,12 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin, ModeEcr
     oublier_listage_dossier(
         std::filesystem::path(cible).parent_path().string());  // a new name there
   } else {
-    const int fd = creer_temporaire_voisin(cible_reelle(cible), f.temporaire_);
-    if (fd < 0) {
-      code = errno;
-    } else {
-      f.flux_ = ::fdopen(fd, "wb");
-      if (!f.flux_) {
-        code = errno;
-        ::close(fd);
-        ::unlink(f.temporaire_.c_str());
-        f.temporaire_.clear();
-      }
-    }
+    // The temporary file now, so that a folder that refuses it is told at opening; the text
+    // is kept in memory and written at closing with one call.
+    f.fd_ = creer_temporaire_voisin(cible_reelle(cible), f.temporaire_);
+    if (f.fd_ < 0) code = errno;
   }
-  if (f.flux_) return;
+  if (f.ouvert()) return;
   noter_echec_ecriture(chemin, code);
   const std::string cause = texte_erreur(code) + " while opening(write) file " + chemin;
   if (contient_texte(chemin, ".log") || contient_texte(chemin, "droit.txt") ||
@@ -273,31 +251,37 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin, ModeEcr
   throw erreur_fichier(cause, code);
 }
 
+// The end of a safe write: the text written with one call, flushed to disk and renamed over
+// the target, unless something failed or the target already holds exactly that text (asked
+// for, or inside a set). The error number, 0 on success; the file descriptor is closed.
+int FichierTexte::valider_ecriture_sure(int code) {
+  const int fd = fd_;
+  fd_ = -1;
+  const std::string cible = cible_reelle(systeme(chemin_));
+  if (code == 0 && fichier_contient(cible, tampon_) &&
+      (ecriture_inchangee_permise(cible) || si_change_)) {
+    ::close(fd);  // the target stays; abandonner removes the temporary file
+    return 0;
+  }
+  if (code == 0) code = ecrire_entierement(fd, tampon_);
+  if (code != 0) {
+    ::close(fd);
+    return code;
+  }
+  code = valider_temporaire(fd, temporaire_, cible);
+  if (code == 0) temporaire_.clear();
+  return code;
+}
+
 bool fermer_fichier(FichierTexte& f, const std::string& nom) {
   int code = f.erreur_;
-  if (f.flux_) {
+  if (f.fd_ >= 0) {
+    code = f.valider_ecriture_sure(code);
+  } else if (f.flux_) {
     std::FILE* flux = f.flux_;
     f.flux_ = nullptr;
     if (f.ecriture_ && std::fflush(flux) != 0 && code == 0) code = errno;
-    if (f.ecriture_ && !f.temporaire_.empty()) {
-      // A safe write: flushed to disk and renamed over the target, unless something failed.
-      const int fd = ::dup(::fileno(flux));
-      std::fclose(flux);
-      if (fd < 0 && code == 0) code = errno;
-      if (fd >= 0) {
-        const std::string cible = cible_reelle(systeme(f.chemin_));
-        if (code == 0 && f.si_change_ && memes_octets(f.temporaire_, cible)) {
-          ::close(fd);  // the target stays; abandonner removes the temporary file
-        } else if (code == 0) {
-          code = valider_temporaire(fd, f.temporaire_, cible);
-          if (code == 0) f.temporaire_.clear();
-        } else {
-          ::close(fd);
-        }
-      }
-    } else if (std::fclose(flux) != 0 && code == 0) {
-      code = errno;
-    }
+    if (std::fclose(flux) != 0 && code == 0) code = errno;
   }
   const std::string chemin = f.chemin_;
   f.abandonner();  // removes the temporary file of a safe write that failed

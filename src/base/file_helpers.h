@@ -69,7 +69,7 @@ class FichierTexte {
   FichierTexte(const FichierTexte&) = delete;
   FichierTexte& operator=(const FichierTexte&) = delete;
 
-  bool ouvert() const { return flux_ != nullptr; }
+  bool ouvert() const { return flux_ != nullptr || fd_ >= 0; }
   const std::string& chemin() const { return chemin_; }
   // The first I/O error number met since opening (0 when none).
   int erreur() const { return erreur_; }
@@ -91,9 +91,14 @@ class FichierTexte {
   friend void ouvrir_ecriture_fichier(FichierTexte&, const std::string&, ModeEcriture);
   friend bool fermer_fichier(FichierTexte&, const std::string&);
   void abandonner();
+  int valider_ecriture_sure(int code);
 
-  std::FILE* flux_ = nullptr;
+  std::FILE* flux_ = nullptr;  // reading, or a direct write
   std::string chemin_;
+  // A safe write: its temporary file (open) and the whole text, kept in memory and written
+  // with one call when the file is closed.
+  int fd_ = -1;
+  std::string tampon_;
   std::string temporaire_;  // the temporary file of a safe write in progress
   bool si_change_ = false;  // ModeEcriture::sure_si_change
   bool ecriture_ = false;
@@ -114,7 +119,9 @@ void ouvrir_lecture(FichierTexte& f, const std::string& chemin);
 // then the failure is raised (erreur_fichier).
 void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin,
                              ModeEcriture mode = ModeEcriture::sure);
-// Closes the file; a safe write is flushed to disk and renamed over the target. When that
+// Closes the file; a safe write is flushed to disk and renamed over the target (inside a set
+// of files written together, a target that already holds exactly the bytes is left as it
+// is, see ecriture_inchangee_permise of platform/os.h). When that
 // fails (or a write failed before), the old file is kept and, unless the name is exactly
 // "etat.txt", the console error "ERROR <number> while closing file <name>: <the system's
 // reason in words> - <path>" is written.

@@ -7,9 +7,12 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -79,25 +82,88 @@ int synchroniser_fichier(const std::string& chemin) {
   return code;
 }
 
-// Runs the work on several threads at once, this one among them (fewer when the system gives
-// no more): each call of travail takes the next index until none is left.
-template <class Travail>
-void en_parallele(size_t nombre, Travail travail) {
-  std::atomic<size_t> suivant{0};
-  auto ouvrier = [&] {
-    for (size_t i; (i = suivant.fetch_add(1)) < nombre;) travail(i);
-  };
-  std::vector<std::thread> autres;
-  const size_t combien = std::min<size_t>(nombre, 8);
-  for (size_t k = 1; k < combien; ++k) {
-    try {
-      autres.emplace_back(ouvrier);
-    } catch (const std::system_error&) {
-      break;  // no more threads: those running (this one at least) do the rest
+// The threads that flush the sets' files, kept from one commit to the next: starting seven
+// threads for every commit costs more than the flushes of a small set. Made at the first
+// commit of the process (a child made by fork() makes its own: its parent's threads are not
+// in it) and never destroyed, so that no thread is joined at the program's exit.
+class Ouvriers {
+ public:
+  static Ouvriers& du_processus() {
+    static std::mutex verrou;
+    static Ouvriers* ouvriers = nullptr;
+    static std::vector<Ouvriers*> des_parents;  // still reachable in a child
+    static pid_t processus = 0;
+    std::lock_guard<std::mutex> l(verrou);
+    if (!ouvriers || processus != ::getpid()) {
+      if (ouvriers) des_parents.push_back(ouvriers);
+      ouvriers = new Ouvriers();
+      processus = ::getpid();
+    }
+    return *ouvriers;
+  }
+
+  // Runs travail(i) for every i below nombre on the kept threads and this one (this one
+  // alone when the system gives no thread); returns once every call has returned.
+  void executer(size_t nombre, const std::function<void(size_t)>& travail) {
+    std::lock_guard<std::mutex> un_lot(lot_en_cours_);
+    {
+      std::unique_lock<std::mutex> l(verrou_);
+      // A thread that woke late for the last batch has left it.
+      fini_.wait(l, [&] { return dedans_ == 0; });
+      travail_ = &travail;
+      nombre_ = nombre;
+      suivant_ = 0;
+      ++lot_;
+    }
+    reveil_.notify_all();
+    for (size_t i; (i = suivant_.fetch_add(1)) < nombre;) travail(i);
+    std::unique_lock<std::mutex> l(verrou_);
+    fini_.wait(l, [&] { return dedans_ == 0; });
+    travail_ = nullptr;
+  }
+
+ private:
+  Ouvriers() {
+    for (int k = 0; k < 7; ++k) {
+      try {
+        std::thread(&Ouvriers::boucle, this).detach();
+      } catch (const std::system_error&) {
+        break;  // no more threads: those made (the caller at least) do the work
+      }
     }
   }
-  ouvrier();
-  for (std::thread& t : autres) t.join();
+
+  void boucle() {
+    uint64_t vu = 0;
+    std::unique_lock<std::mutex> l(verrou_);
+    for (;;) {
+      reveil_.wait(l, [&] { return lot_ != vu; });
+      vu = lot_;
+      const std::function<void(size_t)>* travail = travail_;
+      const size_t nombre = nombre_;
+      ++dedans_;
+      l.unlock();
+      // Woken after its batch ended: every index is taken, nothing is called.
+      for (size_t i; travail && (i = suivant_.fetch_add(1)) < nombre;) (*travail)(i);
+      l.lock();
+      if (--dedans_ == 0) fini_.notify_all();
+    }
+  }
+
+  std::mutex lot_en_cours_;  // one batch at a time
+  std::mutex verrou_;
+  std::condition_variable reveil_, fini_;
+  const std::function<void(size_t)>* travail_ = nullptr;
+  size_t nombre_ = 0;
+  std::atomic<size_t> suivant_{0};
+  uint64_t lot_ = 0;  // the number of the batch under way
+  int dedans_ = 0;    // the threads inside a batch
+};
+
+// Runs the work on several threads at once, this one among them: each call of travail takes
+// the next index until none is left.
+void en_parallele(size_t nombre, const std::function<void(size_t)>& travail) {
+  Ouvriers::du_processus().executer(nombre, travail);
 }
 
 // Flushes the written files to disk, several at once: the file system commits them together
@@ -116,18 +182,25 @@ int synchroniser_fichiers(const Ecritures& ecritures, std::string& fautif) {
   return 0;
 }
 
+// Drops the pending write of the target (its temporary file removed), the lock held: true
+// when there was one.
+bool oublier_ecriture(Etat& e, const std::string& cible) {
+  for (auto it = e.ecritures.begin(); it != e.ecritures.end(); ++it)
+    if (it->cible == cible) {
+      ::unlink(it->temporaire.c_str());
+      e.ecritures.erase(it);
+      return true;
+    }
+  return false;
+}
+
 // The taker installed in the platform's safe write.
 bool prendre(const std::string& temporaire, const std::string& cible_brute) {
   Etat& e = etat();
   const std::string cible = normal(cible_brute);
   std::lock_guard<std::mutex> l(e.verrou);
   // An older pending write of the same target is replaced (or, outside a set, overtaken).
-  for (auto it = e.ecritures.begin(); it != e.ecritures.end(); ++it)
-    if (it->cible == cible) {
-      ::unlink(it->temporaire.c_str());
-      e.ecritures.erase(it);
-      break;
-    }
+  oublier_ecriture(e, cible);
   const std::string dossier = parent(cible);
   if (e.ouverts.count(dossier) == 0) {
     // Written outside any set over a removed file: the newer bytes win, the file moved aside
@@ -142,6 +215,16 @@ bool prendre(const std::string& temporaire, const std::string& cible_brute) {
   }
   e.ecritures.push_back({dossier, temporaire, cible});
   return true;
+}
+
+// The consent installed in the platform's safe write: a target that already holds the bytes
+// of its new write is left as it is inside a set; an older write of it waiting for a set goes.
+bool laisser_inchange(const std::string& cible_brute) {
+  Etat& e = etat();
+  const std::string cible = normal(cible_brute);
+  std::lock_guard<std::mutex> l(e.verrou);
+  oublier_ecriture(e, cible);
+  return e.ouverts.count(parent(cible)) > 0;
 }
 
 // The hidden name a removed file is moved to: "." + name (shortened) + ".del-" + six characters.
@@ -180,7 +263,10 @@ bool remettre(const std::string& cote, const std::string& cible) {
 
 void installer_preneur() {
   static std::once_flag fait;
-  std::call_once(fait, [] { installer_preneur_ecritures(&prendre); });
+  std::call_once(fait, [] {
+    installer_preneur_ecritures(&prendre);
+    installer_consentement_inchange(&laisser_inchange);
+  });
 }
 
 // Writes the whole text to the path, flushed to disk with its name in the folder (the two
@@ -233,8 +319,8 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
   for (const Suppression& x : e.suppressions)
     if (x.dossier == dossier) a_oter.push_back(x);
   if (a_faire.empty() && a_oter.empty()) return true;
-  // The files on disk before the journal names them (their writeback started as each was
-  // written, so that these flushes mostly wait on one commit of the file system).
+  // The files on disk before the journal names them, flushed several at once (the file
+  // system commits them together; each thread starts the writeback of the files it flushes).
   std::string fautif;
   if (const int code = synchroniser_fichiers(a_faire, fautif); code != 0) {
     erreur = "cannot write file " + fautif + ": " + std::strerror(code);
@@ -389,14 +475,7 @@ bool supprimer_avec_ensemble(const std::string& chemin) {
   Etat& e = etat();
   std::lock_guard<std::mutex> l(e.verrou);
   // A write of that file waiting for its set is dropped: the removal comes after it.
-  bool fait = false;
-  for (auto it = e.ecritures.begin(); it != e.ecritures.end(); ++it)
-    if (it->cible == cible) {
-      ::unlink(it->temporaire.c_str());
-      e.ecritures.erase(it);
-      fait = true;
-      break;
-    }
+  const bool fait = oublier_ecriture(e, cible);
   const auto statut = fs::symlink_status(cible, ec);
   if (!fs::is_regular_file(statut)) return fs::exists(statut) ? supprimer_fichier(chemin) : fait;
   // Removed once already and written again since: the older bytes aside go now.

@@ -4,7 +4,7 @@
 //
 // While an EnsembleFichiers is open, every safe write (ecrire_fichier_sur, the text files of
 // base/file_helpers.h) whose target lies directly in one of the set's folders stops once its
-// temporary file is written and closed (its writeback started): the temporary file is kept
+// temporary file is written and closed: the temporary file is kept
 // under its own name and the target is left as it was. valider() then flushes the set's
 // files of each folder to disk, writes a small journal naming every pair (temporary name,
 // file name) followed by a closing line, flushes it and the folder, renames the files in the
@@ -12,6 +12,8 @@
 // with a journal in it is mended by reprendre_ensemble_interrompu: a complete journal is
 // finished (the renames that remain are made), an incomplete one is dropped with the
 // temporary files it names. Nothing else changes: the files keep their names and formats.
+// A write whose target already holds exactly its bytes is left out (the target stays as it
+// is, and an older write of it still waiting goes): a set writes only what changed.
 //
 // Sets nest: a set over a folder that an open set already covers joins it, and only the
 // first set over a folder commits it. Sets are kept by folder, not by thread: the writes of

@@ -21,6 +21,30 @@ std::string texte_lisible(const Alo* v) {
   return t;
 }
 
+// The same text appended to the line, with no text of its own: the blanks at either end of
+// the value's text trimmed as AloToStrOpt trims them, then its control characters made blanks.
+void ajouter_lisible(std::string& ligne, const Alo* v) {
+  static const std::string lisible = "R";
+  if (!v) {
+    ligne += "()";
+    return;
+  }
+  const size_t debut = ligne.size();
+  v->ajouter_texte(ligne, lisible);
+  if (alphabet_latin()) {
+    const size_t fin = ligne.find_last_not_of(' ');
+    if (fin == std::string::npos || fin < debut) {
+      ligne.resize(debut);
+    } else {
+      ligne.resize(fin + 1);
+      const size_t premier = ligne.find_first_not_of(' ', debut);
+      ligne.erase(debut, premier - debut);
+    }
+  }
+  for (size_t i = debut; i < ligne.size(); ++i)
+    if (static_cast<unsigned char>(ligne[i]) < 32) ligne[i] = ' ';
+}
+
 }  // namespace
 
 void texte_alo_coupe(const Alo* v, std::string& sortie) {
@@ -115,9 +139,15 @@ void ecrire_symbole(Alo* tete, Alo* nom, bool /*brouiller*/, int& /*position_cle
     f.ecrire_ligne("(" + texte_lisible(tete) + " " + texte_lisible(nom));
     Alo* o = val_symbole(nom);
     if (est_objet(o)) {
+      // One line built at a time in the same text (a main file holds thousands of them).
+      std::string ligne;
       for (Propriete* p = static_cast<Objet*>(o)->premiere; p; p = p->suivant) {
         if (!p->valeur || est_ovni(p->valeur)) continue;
-        f.ecrire_ligne(" " + texte_lisible(p->cle) + " " + texte_lisible(p->valeur));
+        ligne.assign(1, ' ');
+        ajouter_lisible(ligne, p->cle);
+        ligne += ' ';
+        ajouter_lisible(ligne, p->valeur);
+        f.ecrire_ligne(ligne);
       }
     }
   }

@@ -309,18 +309,17 @@ void fixer_defaillance_ecriture(int n, bool et_suivantes) {
   defaillance_suivantes = et_suivantes;
 }
 
-// Writes every byte; false with errno set on failure.
-static bool ecrire_tout(int fd, std::string_view octets) {
+int ecrire_entierement(int fd, std::string_view octets) {
   size_t fait = 0;
   while (fait < octets.size()) {
     const ssize_t n = ::write(fd, octets.data() + fait, octets.size() - fait);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return errno;
     }
     fait += static_cast<size_t>(n);
   }
-  return true;
+  return 0;
 }
 
 // Creates the temporary file of a safe write beside the target (system path), with the
@@ -344,13 +343,21 @@ std::string cible_reelle(const std::string& cible) {
   return chemin;
 }
 
-int verifier_cible_ordinaire(const std::string& cible) {
-  struct stat s;
-  if (::lstat(cible.c_str(), &s) != 0) return errno == ENOENT ? 0 : errno;
+namespace {
+// verifier_cible_ordinaire's answer from the target's lstat (0 when it succeeded, else the
+// error number), its status in s.
+int refus_cible(int erreur_lstat, const struct stat& s) {
+  if (erreur_lstat != 0) return erreur_lstat == ENOENT ? 0 : erreur_lstat;
   if (S_ISREG(s.st_mode)) return 0;
   if (S_ISDIR(s.st_mode)) return EISDIR;
   if (S_ISLNK(s.st_mode)) return ELOOP;
   return ERREUR_PAS_FICHIER_ORDINAIRE;
+}
+}  // namespace
+
+int verifier_cible_ordinaire(const std::string& cible) {
+  struct stat s;
+  return refus_cible(::lstat(cible.c_str(), &s) == 0 ? 0 : errno, s);
 }
 
 std::string texte_erreur_systeme(int code) {
@@ -368,8 +375,11 @@ void noter_erreur_ecriture(const std::string& raison) { derniere_erreur = raison
 
 int creer_temporaire_voisin(const std::string& cible, std::string& temporaire) {
   // Only a regular file is replaced: a folder, a device or a pipe in its place is refused
-  // (renaming over a device would replace the device itself).
-  if (const int refus = verifier_cible_ordinaire(cible); refus != 0) {
+  // (renaming over a device would replace the device itself). The same status gives the
+  // permissions of the file replaced.
+  struct stat s;
+  const int erreur_lstat = ::lstat(cible.c_str(), &s) == 0 ? 0 : errno;
+  if (const int refus = refus_cible(erreur_lstat, s); refus != 0) {
     errno = refus;
     return -1;
   }
@@ -383,9 +393,8 @@ int creer_temporaire_voisin(const std::string& cible, std::string& temporaire) {
   const int fd = ::mkstemp(tampon.data());
   if (fd < 0) return -1;
   temporaire.assign(tampon.data());
-  struct stat s;
   mode_t droits;
-  if (::stat(cible.c_str(), &s) == 0) {
+  if (erreur_lstat == 0) {
     droits = s.st_mode & 07777;
   } else {
     const mode_t masque = ::umask(0);
@@ -415,6 +424,44 @@ std::atomic<PreneurEcritures> preneur_ecritures{nullptr};
 void installer_preneur_ecritures(PreneurEcritures preneur) { preneur_ecritures = preneur; }
 
 namespace {
+std::atomic<ConsentementInchange> consentement_inchange{nullptr};
+}  // namespace
+
+void installer_consentement_inchange(ConsentementInchange consentement) {
+  consentement_inchange = consentement;
+}
+
+bool ecriture_inchangee_permise(const std::string& cible) {
+  const ConsentementInchange c = consentement_inchange.load();
+  // While a test has a failure set up, every write goes to the disk: the writes counted are
+  // the ones asked for.
+  return c && c(cible) && defaillance_ecriture.load() == 0;
+}
+
+bool fichier_contient(const std::string& chemin, std::string_view octets) {
+  // Neither a link followed nor a pipe waited on: only a regular file is read.
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat s;
+  bool egal = ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) &&
+              static_cast<uint64_t>(s.st_size) == octets.size();
+  // Compared by blocks as they are read: a file of the same size that differs early is left
+  // at its first block.
+  char bloc[65536];
+  size_t fait = 0;
+  while (egal && fait < octets.size()) {
+    const ssize_t n = ::read(fd, bloc, std::min(sizeof bloc, octets.size() - fait));
+    if (n < 0 && errno == EINTR) continue;
+    egal = n > 0 && std::memcmp(bloc, octets.data() + fait, static_cast<size_t>(n)) == 0;
+    if (egal) fait += static_cast<size_t>(n);
+  }
+  // Nothing beyond: the file did not grow meanwhile.
+  if (egal) egal = ::read(fd, bloc, 1) == 0;
+  ::close(fd);
+  return egal;
+}
+
+namespace {
 std::mutex verrou_echec;
 EchecEcriture echec_ecriture;
 }  // namespace
@@ -440,11 +487,10 @@ int valider_temporaire(int fd, const std::string& temporaire, const std::string&
   if (ecriture_defaillante()) code = ENOSPC;
   // Checked again: the target may have changed while the file was written.
   if (code == 0) code = verifier_cible_ordinaire(cible);
-  // A write of a set: the set flushes it with the others before its journal, and renames
-  // it with them; its writeback starts now.
+  // A write of a set: the set flushes it with the others before its journal (on several
+  // threads at once, each starting the writeback of its files), and renames it with them.
   if (const PreneurEcritures preneur = preneur_ecritures.load();
       code == 0 && preneur && preneur(temporaire, cible)) {
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(fd) == 0) return 0;
     // The set finds it missing at its commit and fails there.
     code = errno;
@@ -469,6 +515,8 @@ bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets, std:
   const std::string trouve = trouver_fichier(chemin);
   std::string cible = chemin_systeme(trouve.empty() ? chemin : trouve).string();
   cible = cible_reelle(cible);
+  // Inside a set, a target that already holds these bytes stays as it is: nothing changed.
+  if (fichier_contient(cible, octets) && ecriture_inchangee_permise(cible)) return true;
   std::string temporaire;
   int code = 0;
   const int fd = creer_temporaire_voisin(cible, temporaire);
@@ -476,12 +524,11 @@ bool ecrire_fichier_sur(const std::string& chemin, std::string_view octets, std:
     code = errno;
   } else if (ecriture_defaillante()) {
     // Half the bytes reach the temporary file, then the disk is full.
-    ecrire_tout(fd, octets.substr(0, octets.size() / 2));
+    ecrire_entierement(fd, octets.substr(0, octets.size() / 2));
     code = ENOSPC;
     ::close(fd);
     ::unlink(temporaire.c_str());
-  } else if (!ecrire_tout(fd, octets)) {
-    code = errno;
+  } else if ((code = ecrire_entierement(fd, octets)) != 0) {
     ::close(fd);
     ::unlink(temporaire.c_str());
   } else {

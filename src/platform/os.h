@@ -98,12 +98,26 @@ int valider_temporaire(int fd, const std::string& temporaire, const std::string&
 
 // The taker of the safe writes that belong to a set of files written together
 // (base/file_set.h): when installed, valider_temporaire hands the temporary file over
-// (system paths) before flushing it; a taker that returns true keeps it (closed, its
-// writeback started), flushes it to disk and renames it later, and the write counts as done. It is
+// (system paths) before flushing it; a taker that returns true keeps it (closed),
+// flushes it to disk and renames it later, and the write counts as done. It is
 // also told of every write it does not take, so that an older pending write of that target is
 // dropped. Callable from any thread.
 using PreneurEcritures = bool (*)(const std::string& temporaire, const std::string& cible);
 void installer_preneur_ecritures(PreneurEcritures preneur);
+// Asked by a safe write whose target (system path) already holds exactly its bytes: whether it
+// may leave the target as it is. True only for a target that an open set covers, and never
+// while fixer_defaillance_ecriture has a failure set up; in every case a write of that target
+// still waiting for its set is forgotten (the bytes on disk are the newest). The set's answer is
+// installed with the taker; false when none is.
+using ConsentementInchange = bool (*)(const std::string& cible);
+void installer_consentement_inchange(ConsentementInchange consentement);
+bool ecriture_inchangee_permise(const std::string& cible);
+// Writes every byte to the file descriptor (again after an interruption): 0, or the error
+// number.
+int ecrire_entierement(int fd, std::string_view octets);
+// Whether the regular file (system path) holds exactly these bytes (false when it cannot be
+// read).
+bool fichier_contient(const std::string& chemin, std::string_view octets);
 
 // The last safe write that failed, on any thread (ecrire_fichier_sur, valider_temporaire,
 // and the text files of base/file_helpers.h, which note theirs): the target and the

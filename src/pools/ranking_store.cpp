@@ -1,6 +1,7 @@
 #include "pools/ranking_store.h"
 
 #include "base/console.h"
+#include "base/file_helpers.h"
 #include "base/file_set.h"
 #include "base/interaction.h"
 #include "base/run_log.h"
@@ -24,6 +25,7 @@
 #include "services/web_services.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
@@ -133,16 +135,66 @@ Alo* champ_de_texte(const std::string& brut) {
   return StrToSym(t);
 }
 
+// Appends the cell's text as AloToTexte gives it: the numbers and symbols that make the rows
+// straight into the text (a ranking of thousands of rows is written without a text per
+// cell), any other value through AloToTexte.
+void ajouter_cellule(std::string& t, const Alo* v) {
+  static const std::string sans_options;
+  if (v && v->genre() == Genre::entier) {
+    char chiffres[16];
+    const auto fin =
+        std::to_chars(chiffres, chiffres + sizeof chiffres, static_cast<const Entier*>(v)->valeur)
+            .ptr;
+    t.append(chiffres, fin);
+    return;
+  }
+  if (v && v->genre() == Genre::decimal) {
+    v->ajouter_texte(t, sans_options);
+    return;
+  }
+  if (v && v->genre() == Genre::symbole) {
+    // A name with blanks at either end is trimmed by AloToTexte: left to it.
+    const std::string& nom = static_cast<const Symbole*>(v)->nom;
+    if (!nom.empty() && nom.front() != ' ' && nom.back() != ' ') {
+      t += nom;
+      return;
+    }
+  }
+  t += AloToTexte(v);
+}
+
+// Appends the row's line (without its line end): each cell and a ";", the entity by its key.
+void ajouter_ligne(std::string& t, Alo* ligne) {
+  if (!consp(ligne)) return;
+  int i = 0;
+  for (const Liste* c = static_cast<const Liste*>(ligne); c; c = c->suivant, ++i) {
+    Alo* v = c->element;
+    ajouter_cellule(t, i == COL_ENTITE && est_objet(v) ? get_prop(v, sym_cle()) : v);
+    t += ';';
+  }
+}
+
 std::string texte_ligne(Alo* ligne) {
   std::string t;
-  int i = 0;
-  for (Alo* c = ligne; consp(c); c = cdr(c), ++i) {
-    Alo* v = car(c);
-    if (i == COL_ENTITE && est_objet(v))
-      t += AloToTexte(get_prop(v, sym_cle()));
-    else
-      t += AloToTexte(v);
-    t += ';';
+  ajouter_ligne(t, ligne);
+  return t;
+}
+
+// The header line of a ranking file: the date stamp and how many rows follow, so that a
+// file cut at a line end (or just after its header) is told from a short ranking; readers of
+// other copies skip the key.
+std::string entete_classement(Alo* lignes, Alo* tampon) {
+  return ";|date_oed=" + AloToTexte(tampon) + "|lignes=" + std::to_string(longueur(lignes)) + "|";
+}
+
+// The whole text of a ranking file, lines ended by CR LF, in one buffer.
+std::string texte_fichier_classement(Alo* lignes, Alo* tampon) {
+  std::string t = entete_classement(lignes, tampon);
+  t += "\r\n";
+  if (!consp(lignes)) return t;
+  for (const Liste* c = static_cast<const Liste*>(lignes); c; c = c->suivant) {
+    ajouter_ligne(t, c->element);
+    t += "\r\n";
   }
   return t;
 }
@@ -280,11 +332,7 @@ void noms_fichiers_classement() {
 // Saving
 
 std::vector<std::string> lignes_fichier_classement(Alo* lignes, Alo* tampon) {
-  std::vector<std::string> r;
-  // The header also says how many rows follow, so that a file cut at a line end (or just
-  // after its header) is told from a short ranking; readers of other copies skip the key.
-  r.push_back(";|date_oed=" + AloToTexte(tampon) + "|lignes=" + std::to_string(longueur(lignes)) +
-              "|");
+  std::vector<std::string> r{entete_classement(lignes, tampon)};
   for (Alo* c = lignes; consp(c); c = cdr(c)) r.push_back(texte_ligne(car(c)));
   return r;
 }
@@ -294,9 +342,12 @@ bool ecrire_classement(Alo* entree, const std::string& dossier) {
     const std::string chemin =
         chemin_dans(dossier, AloToTexte(get_prop(entree, sym_nom())) + ".txt");
     if (!mettre_de_cote_si_refuse(chemin)) return false;
-    return ecrire_lignes(lignes_fichier_classement(get_prop(entree, sym("classement")),
-                                                   get_prop(entree, sym("date_OED"))),
-                         chemin);
+    const std::string texte = texte_fichier_classement(get_prop(entree, sym("classement")),
+                                                       get_prop(entree, sym("date_OED")));
+    FichierTexte f;
+    ouvrir_ecriture_fichier(f, chemin);
+    f.ecrire(texte);
+    return fermer_fichier(f, chemin);
   } catch (...) {
     return false;
   }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace valdore {
@@ -33,6 +34,14 @@ bool ecrire(const std::string& chemin, const std::string& octets) {
   return ecrire_fichier_sur(chemin, octets);
 }
 
+// The same through a text file of the file helpers.
+bool ecrire_texte(const std::string& chemin, const std::string& octets) {
+  FichierTexte f;
+  ouvrir_ecriture_fichier(f, chemin);
+  f.ecrire(octets);
+  return fermer_fichier(f, nom_de_fichier(chemin));
+}
+
 class EnsembleTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -50,10 +59,7 @@ TEST_F(EnsembleTest, TheFilesOfASetReachTheirNamesOnlyWhenItIsCommitted) {
     ASSERT_TRUE(ecrire(d / "a.txt", "a2"));
     ASSERT_TRUE(ecrire(d / "c.txt", "c2"));
     // A text file written through the file helpers joins the set too.
-    FichierTexte f;
-    ouvrir_ecriture_fichier(f, d / "b.txt");
-    f.ecrire("b2");
-    ASSERT_TRUE(fermer_fichier(f, "b.txt"));
+    ASSERT_TRUE(ecrire_texte(d / "b.txt", "b2"));
     // Written twice in one set: the last bytes win, one temporary file stays.
     ASSERT_TRUE(ecrire(d / "c.txt", "c3"));
     EXPECT_EQ(essai::lire(d / "a.txt"), "a1");
@@ -121,6 +127,65 @@ TEST_F(EnsembleTest, ASetThatFailsKeepsItsFilesForTheNextSetAndANewerWriteWins) 
     EXPECT_TRUE(e.valider());
   }
   EXPECT_EQ(contenu(d.chemin()), "a.txt=a2;b.txt=b3;c.txt=c4;");
+}
+
+ino_t inode(const std::string& chemin) {
+  struct stat s {};
+  return ::stat(chemin.c_str(), &s) == 0 ? s.st_ino : 0;
+}
+
+// Inside a set, a file whose new bytes are the ones it holds is left as it is (the same file,
+// nothing waiting to be renamed), whichever writer writes it; a write of it that a failed set
+// left waiting goes then, so that its older bytes never come back over the file.
+TEST_F(EnsembleTest, AFileThatAlreadyHoldsItsBytesIsLeftAsItIsAndAnOlderWaitingWriteGoes) {
+  ASSERT_TRUE(ecrire(d / "a.txt", "a1"));
+  ASSERT_TRUE(ecrire(d / "b.txt", "b1\r\n"));
+  const ino_t a = inode(d / "a.txt"), b = inode(d / "b.txt");
+  {
+    EnsembleFichiers e({d.chemin()});
+    ASSERT_TRUE(ecrire(d / "a.txt", "a1"));
+    ASSERT_TRUE(ecrire_texte(d / "b.txt", "b1\r\n"));
+    ASSERT_TRUE(ecrire(d / "c.txt", "c1"));
+    EXPECT_EQ(ecritures_en_attente(), 1);  // the new file only
+    EXPECT_TRUE(e.valider());
+  }
+  EXPECT_EQ(contenu(d.chemin()), "a.txt=a1;b.txt=b1\r\n;c.txt=c1;");
+  EXPECT_EQ(inode(d / "a.txt"), a);
+  EXPECT_EQ(inode(d / "b.txt"), b);
+  // A changed file of the same size is written.
+  {
+    EnsembleFichiers e({d.chemin()});
+    ASSERT_TRUE(ecrire(d / "c.txt", "c2"));
+    EXPECT_EQ(ecritures_en_attente(), 1);
+    EXPECT_TRUE(e.valider());
+  }
+  EXPECT_EQ(essai::lire(d / "c.txt"), "c2");
+  {
+    EnsembleFichiers e({d.chemin()});
+    ASSERT_TRUE(ecrire(d / "a.txt", "a2"));
+    fixer_defaillance_ecriture(1);
+    EXPECT_FALSE(ecrire(d / "b.txt", "b2"));  // the disk is full: a2 waits
+  }
+  EXPECT_EQ(ecritures_en_attente(), 1);
+  for (const bool texte : {false, true}) {
+    {
+      EnsembleFichiers e({d.chemin()});
+      ASSERT_TRUE(ecrire(d / "a.txt", "a2"));
+    }
+    ASSERT_EQ(ecritures_en_attente(), 1);
+    {
+      // Back to the bytes on disk: the waiting a2 goes.
+      EnsembleFichiers e({d.chemin()});
+      ASSERT_TRUE(texte ? ecrire_texte(d / "a.txt", "a1") : ecrire(d / "a.txt", "a1"));
+      EXPECT_EQ(ecritures_en_attente(), 0);
+      EXPECT_TRUE(e.valider());
+    }
+    EXPECT_EQ(contenu(d.chemin()), "a.txt=a1;b.txt=b1\r\n;c.txt=c2;") << texte;
+    EXPECT_EQ(inode(d / "a.txt"), a);
+  }
+  // Outside any set, a write puts its file in place whatever it holds.
+  ASSERT_TRUE(ecrire(d / "a.txt", "a1"));
+  EXPECT_NE(inode(d / "a.txt"), a);
 }
 
 // A set of many files (more than are flushed at once) reaches its names whole; when one of
