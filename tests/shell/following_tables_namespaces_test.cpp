@@ -4,11 +4,12 @@
 // bout stored (as its match entry window stores one), closes the round and constitutes the
 // tables by the proposed actions of its pools and tables windows. "TABLE-1" then finds it by
 // discovery on its home page, joins it as an auxiliary (approved by the main computer's
-// operator) and loads it while dropping 5 % of its datagrams, and its operator opens the
-// tables tab (the load leaves the station on its home page). The main computer's operator
+// operator) and loads it while dropping 5 % of its datagrams; the completed load shows its
+// tables tab (its operator clicks the tab when it does not). The main computer's operator
 // then types table matches in the match entry window, one at a time: each reaches the
 // auxiliary's tables window, whose bracket draws the match's box as fenced with the scores
-// typed, within a few seconds; the window is captured after following. Each computer is this
+// typed, within 3 s without loss, and within the exchange's time-outs at 5 % loss; the
+// window is captured after following. Each computer is this
 // test executable started again in its role (station_roles.h); skipped with a line where the
 // kernel refuses namespaces.
 #include "competition_state.h"
@@ -214,13 +215,18 @@ TEST(TableauxEspaces, TableMatchesStoredOnTheMainComputerReachTheAuxiliarysBrack
   EXPECT_EQ(aux->lignes.back(), "loaded 0") << "no match fenced yet";
   ASSERT_TRUE(aux->attendre("tables tab ", 30000)) << aux->tout();
 
+  // What the load lost (the counter goes with the rule, changed below).
+  const long perdus_au_chargement = suivi.reseau.perdus(1);
+
   // Each match typed on the main computer, then awaited on the auxiliary's bracket. A match
-  // comes with the next tables request (every 1.2 s in the tables phase); a request or
-  // answer lost costs the exchange's time-out (5 s) before it is asked again, twice at
+  // comes with the next tables request (every 1.2 s in the tables phase). The first three
+  // meet no loss and each comes within 3 s. The next two meet 5 % loss again: a request
+  // or answer lost costs the exchange's time-out (5 s) before it is asked again, twice at
   // worst, and a margin for a loaded machine.
-  int a_temps = 0;
-  const int matches = 5;
+  const int matches = 5, sans_perte = 3;
+  ASSERT_TRUE(suivi.reseau.perte(1, 0));
   for (int i = 0; i < matches; ++i) {
+    if (i == sans_perte) ASSERT_TRUE(suivi.reseau.perte(1, 5));
     suivi.signaler(std::to_string(i));
     ASSERT_TRUE(principal->attendre("stored ", 30000)) << principal->tout();
     const std::string stocke = principal->lignes.back();
@@ -228,13 +234,11 @@ TEST(TableauxEspaces, TableMatchesStoredOnTheMainComputerReachTheAuxiliarysBrack
     const bool recu = aux->attendre("drawn " + match + " ", 15000);
     ASSERT_TRUE(recu) << match << "\n" << aux->tout() << principal->tout();
     const long long ms = moment(aux->lignes.back()) - moment(stocke);
-    std::printf("table match %s on the auxiliary's bracket after %lld ms\n", match.c_str(), ms);
-    EXPECT_LT(ms, 3000 + 2 * 5000 + 2000) << match;
-    if (ms < 3000) ++a_temps;
+    std::printf("table match %s on the auxiliary's bracket after %lld ms%s\n", match.c_str(), ms,
+                i < sans_perte ? "" : " (5 % loss)");
+    EXPECT_LT(ms, i < sans_perte ? 3000 : 3000 + 2 * 5000 + 2000) << match;
   }
-  // Most matches meet no loss and come within 3 s.
-  EXPECT_GE(a_temps * 2, matches);
-  EXPECT_GT(suivi.reseau.perdus(1), 0);
+  EXPECT_GT(perdus_au_chargement + suivi.reseau.perdus(1), 0);
   // The auxiliary's tables window after following, on screen.
   if (aux->ligne("screenshot ").empty()) aux->attendre("screenshot ", 5000);
   const std::string png = aux->ligne("screenshot ");
