@@ -233,13 +233,35 @@ void TFicheORIS::BtnActiverOrisFILEClick() {
   }
 }
 
+namespace {
+
+// What start-up asks the window to do after each change of state, kept until the window is
+// made (at its first use) and handed to it then.
+std::function<void()>& etat_change_installe() {
+  static std::function<void()> e;
+  return e;
+}
+
+TFicheORIS*& fenetre_oris_faite() {
+  static TFicheORIS* f = nullptr;
+  return f;
+}
+
+}  // namespace
+
 TFicheORIS& fenetre_oris_programme() {
   static TFicheORIS f;
+  if (!fenetre_oris_faite()) {
+    fenetre_oris_faite() = &f;
+    f.etat_change = etat_change_installe();
+  }
   return f;
 }
 
 void installer_fenetre_oris(std::function<void()> etat_change) {
-  fenetre_oris_programme().etat_change = std::move(etat_change);
+  // The window itself is made at its first use: the first screen does not wait for it.
+  etat_change_installe() = std::move(etat_change);
+  if (fenetre_oris_faite()) fenetre_oris_faite()->etat_change = etat_change_installe();
   services_publication_web().montrer_oris = [] { fenetre_oris_programme().montrer_fiche(); };
 }
 
