@@ -209,9 +209,33 @@ void TFicheConfig::FormClose() {
   point_.port_relais_sortie = CheckBox2.coche() ? lire_port_udp(EditPortSortie.saisie()) : -1;
 }
 
+namespace {
+
+std::function<void(TFicheConfig&)>& preparation_configuration() {
+  static std::function<void(TFicheConfig&)> p;
+  return p;
+}
+
+TFicheConfig*& configuration_faite() {
+  static TFicheConfig* f = nullptr;
+  return f;
+}
+
+}  // namespace
+
 TFicheConfig& fenetre_configuration_programme() {
   static TFicheConfig f(point_reseau_programme());
+  if (!configuration_faite()) {
+    configuration_faite() = &f;
+    if (preparation_configuration()) preparation_configuration()(f);
+  }
   return f;
+}
+
+void preparer_fenetre_configuration_programme(std::function<void(TFicheConfig&)> preparer) {
+  preparation_configuration() = std::move(preparer);
+  if (configuration_faite() && preparation_configuration())
+    preparation_configuration()(*configuration_faite());
 }
 
 }  // namespace valdore

@@ -291,10 +291,35 @@ void TFicheReception::ajouter_match_recu(const std::string& phase, int numero, i
   }
 }
 
+namespace {
+
+std::function<void(TFicheReception&)>& preparation_reception() {
+  static std::function<void(TFicheReception&)> p;
+  return p;
+}
+
+TFicheReception*& reception_faite() {
+  static TFicheReception* f = nullptr;
+  return f;
+}
+
+}  // namespace
+
 TFicheReception& fenetre_reception_programme() {
   static TFicheReception f(reception_resultats(), point_reseau_programme(),
                            services_station_programme().service_donnees());
+  if (!reception_faite()) {
+    reception_faite() = &f;
+    if (preparation_reception()) preparation_reception()(f);
+  }
   return f;
+}
+
+TFicheReception* fenetre_reception_si_faite() { return reception_faite(); }
+
+void preparer_fenetre_reception_programme(std::function<void(TFicheReception&)> preparer) {
+  preparation_reception() = std::move(preparer);
+  if (reception_faite() && preparation_reception()) preparation_reception()(*reception_faite());
 }
 
 }  // namespace valdore
