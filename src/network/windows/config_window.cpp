@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/interaction.h"
+#include "base/made_on_first_use.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -211,31 +212,21 @@ void TFicheConfig::FormClose() {
 
 namespace {
 
-std::function<void(TFicheConfig&)>& preparation_configuration() {
-  static std::function<void(TFicheConfig&)> p;
+PreparationDifferee<TFicheConfig>& preparation_configuration() {
+  static PreparationDifferee<TFicheConfig> p;
   return p;
-}
-
-TFicheConfig*& configuration_faite() {
-  static TFicheConfig* f = nullptr;
-  return f;
 }
 
 }  // namespace
 
 TFicheConfig& fenetre_configuration_programme() {
   static TFicheConfig f(point_reseau_programme());
-  if (!configuration_faite()) {
-    configuration_faite() = &f;
-    if (preparation_configuration()) preparation_configuration()(f);
-  }
+  preparation_configuration().faite(f);
   return f;
 }
 
 void preparer_fenetre_configuration_programme(std::function<void(TFicheConfig&)> preparer) {
-  preparation_configuration() = std::move(preparer);
-  if (configuration_faite() && preparation_configuration())
-    preparation_configuration()(*configuration_faite());
+  preparation_configuration().fixer(std::move(preparer));
 }
 
 }  // namespace valdore

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/interaction.h"
+#include "base/made_on_first_use.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -293,14 +294,9 @@ void TFicheReception::ajouter_match_recu(const std::string& phase, int numero, i
 
 namespace {
 
-std::function<void(TFicheReception&)>& preparation_reception() {
-  static std::function<void(TFicheReception&)> p;
+PreparationDifferee<TFicheReception>& preparation_reception() {
+  static PreparationDifferee<TFicheReception> p;
   return p;
-}
-
-TFicheReception*& reception_faite() {
-  static TFicheReception* f = nullptr;
-  return f;
 }
 
 }  // namespace
@@ -308,18 +304,14 @@ TFicheReception*& reception_faite() {
 TFicheReception& fenetre_reception_programme() {
   static TFicheReception f(reception_resultats(), point_reseau_programme(),
                            services_station_programme().service_donnees());
-  if (!reception_faite()) {
-    reception_faite() = &f;
-    if (preparation_reception()) preparation_reception()(f);
-  }
+  preparation_reception().faite(f);
   return f;
 }
 
-TFicheReception* fenetre_reception_si_faite() { return reception_faite(); }
+TFicheReception* fenetre_reception_si_faite() { return preparation_reception().objet(); }
 
 void preparer_fenetre_reception_programme(std::function<void(TFicheReception&)> preparer) {
-  preparation_reception() = std::move(preparer);
-  if (reception_faite() && preparation_reception()) preparation_reception()(*reception_faite());
+  preparation_reception().fixer(std::move(preparer));
 }
 
 }  // namespace valdore

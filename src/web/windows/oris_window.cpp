@@ -1,6 +1,7 @@
 #include "web/windows/oris_window.h"
 
 #include "base/interaction.h"
+#include "base/made_on_first_use.h"
 #include "base/number_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -235,33 +236,24 @@ void TFicheORIS::BtnActiverOrisFILEClick() {
 
 namespace {
 
-// What start-up asks the window to do after each change of state, kept until the window is
-// made (at its first use) and handed to it then.
-std::function<void()>& etat_change_installe() {
-  static std::function<void()> e;
-  return e;
-}
-
-TFicheORIS*& fenetre_oris_faite() {
-  static TFicheORIS* f = nullptr;
-  return f;
+// What start-up asks the window to do after each change of state, handed to it when it is made.
+PreparationDifferee<TFicheORIS>& preparation_oris() {
+  static PreparationDifferee<TFicheORIS> p;
+  return p;
 }
 
 }  // namespace
 
 TFicheORIS& fenetre_oris_programme() {
   static TFicheORIS f;
-  if (!fenetre_oris_faite()) {
-    fenetre_oris_faite() = &f;
-    f.etat_change = etat_change_installe();
-  }
+  preparation_oris().faite(f);
   return f;
 }
 
 void installer_fenetre_oris(std::function<void()> etat_change) {
   // The window itself is made at its first use: the first screen does not wait for it.
-  etat_change_installe() = std::move(etat_change);
-  if (fenetre_oris_faite()) fenetre_oris_faite()->etat_change = etat_change_installe();
+  preparation_oris().fixer(
+      [etat_change = std::move(etat_change)](TFicheORIS& f) { f.etat_change = etat_change; });
   services_publication_web().montrer_oris = [] { fenetre_oris_programme().montrer_fiche(); };
 }
 
