@@ -468,18 +468,26 @@ namespace {
 // The reception window of a main computer, the sending-mode dialog of an auxiliary, and the
 // offer of the results an auxiliary could not deliver when it last closed the competition.
 void installer_fenetres_resultats(ServicesReseauStation& reseau) {
-  TFicheReception& reception = fenetre_reception_programme();
-  reception.phase_tableaux = [] {
-    Alo* phase = nullptr;
-    Alo* etape = nullptr;
-    int tour = 0;
-    etat_formule(phase, etape, tour);
-    return phase == sym("tableaux");
-  };
+  // The windows are made at their first use: the first screen does not wait for them.
+  preparer_fenetre_reception_programme([](TFicheReception& reception) {
+    reception.phase_tableaux = [] {
+      Alo* phase = nullptr;
+      Alo* etape = nullptr;
+      int tour = 0;
+      etat_formule(phase, etape, tour);
+      return phase == sym("tableaux");
+    };
+    // Its texts, in the language of the moment.
+    reception.init_textes_reception();
+  });
   reseau.montrer_fenetre_reception = [] { fenetre_reception_programme().montrer_reception(); };
-  reseau.textes_reception = [] { fenetre_reception_programme().init_textes_reception(); };
+  // A window not made yet takes its texts when it is made.
+  reseau.textes_reception = [] {
+    if (TFicheReception* f = fenetre_reception_si_faite()) f->init_textes_reception();
+  };
   reseau.compteurs_reception = [] {
-    if (fenetre_reception_programme().visible()) fenetre_reception_programme().maj_compteurs_udp();
+    TFicheReception* f = fenetre_reception_si_faite();
+    if (f && f->visible()) f->maj_compteurs_udp();
   };
   static TFicheModeEnvoi mode_envoi;
   fenetre_mode_envoi() = [] { mode_envoi.choisir(); };
@@ -510,14 +518,15 @@ void installer_fenetres_resultats(ServicesReseauStation& reseau) {
 // "Configuration": a port changed there shows in the main window's banner, and an auxiliary
 // reaches its sending-mode dialog from it.
 void installer_fenetre_configuration(ServicesReseauStation& reseau, TFicheAppli& fiche) {
-  TFicheConfig& config = fenetre_configuration_programme();
-  config.rafraichir_bandeau = [&fiche] {
-    fiche.port_udp = services_reseau().port_udp();
-    fiche.maj_badeau();
-  };
-  config.montrer_mode_envoi = [] {
-    if (fenetre_mode_envoi()) fenetre_mode_envoi()();
-  };
+  preparer_fenetre_configuration_programme([&fiche](TFicheConfig& config) {
+    config.rafraichir_bandeau = [&fiche] {
+      fiche.port_udp = services_reseau().port_udp();
+      fiche.maj_badeau();
+    };
+    config.montrer_mode_envoi = [] {
+      if (fenetre_mode_envoi()) fenetre_mode_envoi()();
+    };
+  });
   reseau.montrer_fenetre_configuration = [] {
     fenetre_configuration_programme().montrer_configuration();
   };

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/interaction.h"
+#include "base/made_on_first_use.h"
 #include "base/run_log.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
@@ -209,9 +210,23 @@ void TFicheConfig::FormClose() {
   point_.port_relais_sortie = CheckBox2.coche() ? lire_port_udp(EditPortSortie.saisie()) : -1;
 }
 
+namespace {
+
+PreparationDifferee<TFicheConfig>& preparation_configuration() {
+  static PreparationDifferee<TFicheConfig> p;
+  return p;
+}
+
+}  // namespace
+
 TFicheConfig& fenetre_configuration_programme() {
   static TFicheConfig f(point_reseau_programme());
+  preparation_configuration().faite(f);
   return f;
+}
+
+void preparer_fenetre_configuration_programme(std::function<void(TFicheConfig&)> preparer) {
+  preparation_configuration().fixer(std::move(preparer));
 }
 
 }  // namespace valdore

@@ -57,7 +57,9 @@ class TFicheConfig : public Fiche {
   PointReseau& point_;
 };
 
-// The run's window, over the program's endpoint.
+// The run's window, over the program's endpoint; made at its first use.
 TFicheConfig& fenetre_configuration_programme();
+// What start-up sets on the run's window: applied to it at once if it is made, else when it is.
+void preparer_fenetre_configuration_programme(std::function<void(TFicheConfig&)> preparer);
 
 }  // namespace valdore

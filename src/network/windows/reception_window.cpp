@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "base/interaction.h"
+#include "base/made_on_first_use.h"
 #include "base/text_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -291,10 +292,26 @@ void TFicheReception::ajouter_match_recu(const std::string& phase, int numero, i
   }
 }
 
+namespace {
+
+PreparationDifferee<TFicheReception>& preparation_reception() {
+  static PreparationDifferee<TFicheReception> p;
+  return p;
+}
+
+}  // namespace
+
 TFicheReception& fenetre_reception_programme() {
   static TFicheReception f(reception_resultats(), point_reseau_programme(),
                            services_station_programme().service_donnees());
+  preparation_reception().faite(f);
   return f;
+}
+
+TFicheReception* fenetre_reception_si_faite() { return preparation_reception().objet(); }
+
+void preparer_fenetre_reception_programme(std::function<void(TFicheReception&)> preparer) {
+  preparation_reception().fixer(std::move(preparer));
 }
 
 }  // namespace valdore

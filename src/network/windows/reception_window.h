@@ -82,8 +82,13 @@ class TFicheReception : public Fiche {
   long derniers_recus_ = 0, derniers_traites_ = 0, derniers_autres_ = 0;
 };
 
-// The run's window, over the program's result intake, endpoint and data service.
+// The run's window, over the program's result intake, endpoint and data service; made at its
+// first use.
 TFicheReception& fenetre_reception_programme();
+// What start-up sets on the run's window: applied to it at once if it is made, else when it is.
+void preparer_fenetre_reception_programme(std::function<void(TFicheReception&)> preparer);
+// The run's window if it is made already, else null.
+TFicheReception* fenetre_reception_si_faite();
 
 // The phase name of a received bout as the grid shows it: lower case, "tableau préliminaire
 // de" as "tab. prélim.", "tableau de" and "tableau" as "tab.", "poule no" as "poule", then

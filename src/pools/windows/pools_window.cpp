@@ -1196,18 +1196,18 @@ TFichePoules& fiche_poules_fenetre() {
 }
 
 void installer_fenetre_poules() {
-  TFichePoules& f = fiche_poules_fenetre();
+  // Each entry makes the window at its first call: the first screen does not wait for it.
   PortFenetrePoules p;
-  p.lancer_poules = [&f](bool accueil) { f.lancer_poules(accueil); };
-  p.actualiser = [&f] { f.actualiser(true, -1, false); };
-  p.calcule_etat_poules = [&f] { f.calcule_etat_poules(); };
-  p.affiche_etat_poules = [&f] { f.affiche_etat_poules(); };
-  p.maj_affiche_poules = [&f] { f.maj_affiche_poules(); };
-  p.noter_poule_a_redessiner = [&f](int n) { f.noter_poule_a_redessiner(n); };
-  p.vider_listes_affichage = [&f] { f.vider_listes_affichage(); };
+  p.lancer_poules = [](bool accueil) { fiche_poules_fenetre().lancer_poules(accueil); };
+  p.actualiser = [] { fiche_poules_fenetre().actualiser(true, -1, false); };
+  p.calcule_etat_poules = [] { fiche_poules_fenetre().calcule_etat_poules(); };
+  p.affiche_etat_poules = [] { fiche_poules_fenetre().affiche_etat_poules(); };
+  p.maj_affiche_poules = [] { fiche_poules_fenetre().maj_affiche_poules(); };
+  p.noter_poule_a_redessiner = [](int n) { fiche_poules_fenetre().noter_poule_a_redessiner(n); };
+  p.vider_listes_affichage = [] { fiche_poules_fenetre().vider_listes_affichage(); };
   installer_port_fenetre_poules(std::move(p));
-  abonner_afficheur_sans_accuse("TFichePoules", [&f](bool udp, const std::string& texte) {
-    f.afficher_sans_accuse(udp, texte);
+  abonner_afficheur_sans_accuse("TFichePoules", [](bool udp, const std::string& texte) {
+    fiche_poules_fenetre().afficher_sans_accuse(udp, texte);
   });
 }
 

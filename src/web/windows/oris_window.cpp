@@ -1,6 +1,7 @@
 #include "web/windows/oris_window.h"
 
 #include "base/interaction.h"
+#include "base/made_on_first_use.h"
 #include "base/number_helpers.h"
 #include "base/texts.h"
 #include "competition/current_competition.h"
@@ -233,13 +234,26 @@ void TFicheORIS::BtnActiverOrisFILEClick() {
   }
 }
 
+namespace {
+
+// What start-up asks the window to do after each change of state, handed to it when it is made.
+PreparationDifferee<TFicheORIS>& preparation_oris() {
+  static PreparationDifferee<TFicheORIS> p;
+  return p;
+}
+
+}  // namespace
+
 TFicheORIS& fenetre_oris_programme() {
   static TFicheORIS f;
+  preparation_oris().faite(f);
   return f;
 }
 
 void installer_fenetre_oris(std::function<void()> etat_change) {
-  fenetre_oris_programme().etat_change = std::move(etat_change);
+  // The window itself is made at its first use: the first screen does not wait for it.
+  preparation_oris().fixer(
+      [etat_change = std::move(etat_change)](TFicheORIS& f) { f.etat_change = etat_change; });
   services_publication_web().montrer_oris = [] { fenetre_oris_programme().montrer_fiche(); };
 }
 

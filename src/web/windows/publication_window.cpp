@@ -612,8 +612,10 @@ void installer_fenetre_http() {
     f.MemoBrivo.fixer_max_lignes(50);
     f.maj_compteurs();
   };
-  // The window follows the connection from the start.
-  fenetre_http_programme();
+  // The window follows the connection from the start; it is made at the connection's first
+  // change (or its first use), not before the first screen.
+  if (!s.connexion().rafraichir)
+    s.connexion().rafraichir = [] { fenetre_http_programme().maj_boutons(); };
 }
 
 }  // namespace valdore
