@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -124,6 +125,16 @@ TEST_F(CapturesDialogues, ReturnConfirmsTheOptionChosenWithTheArrowKeys) {
     QTimer::singleShot(50, [&] {
       QWidget* d = QApplication::activeModalWidget();
       ASSERT_NE(d, nullptr);
+      // A failure below closes the dialog, so that the test never waits on it for good.
+      struct Fermeture {
+        QPointer<QWidget> d;
+        const bool& vu;
+        ~Fermeture() {
+          if (d && !vu) d->close();
+        }
+      } fermeture{d, vu};
+      // On a slow machine (valgrind) the dialog may take its focus after this first look.
+      for (int i = 0; i < 500 && !QApplication::focusWidget(); ++i) QTest::qWait(10);
       auto boutons = d->findChildren<QRadioButton*>();
       ASSERT_EQ(boutons.size(), 4);
       auto coche = [&] {
