@@ -73,16 +73,6 @@ void synchroniser_dossier(const std::string& dossier) {
   ::close(fd);
 }
 
-// Flushes a written file to disk. The error number, 0 on success.
-int synchroniser_fichier(const std::string& chemin) {
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int code = 0;
-  if (::fdatasync(fd) != 0) code = errno;
-  ::close(fd);
-  return code;
-}
-
 // The threads that flush the sets' files, kept from one commit to the next: starting seven
 // threads for every commit costs more than the flushes of a small set. Made at the first
 // commit of the process (a child made by fork() makes its own: its parent's threads are not
@@ -277,34 +267,41 @@ uint64_t empreinte_bloc(const unsigned char* p, size_t n, uint64_t h) {
   return h;
 }
 
-// Reads the file (a regular file, no link followed) and measures it. The error number, 0 on
-// success.
-int mesurer_fichier(const std::string& chemin, Controle& c) {
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return errno;
+// Opens the file for reading (a regular file, no link followed): the descriptor, or -1 with
+// errno set.
+int ouvrir_en_lecture(const std::string& chemin) {
+  return ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+}
+
+// Reads the open file from its start and measures it. The error number, 0 on success.
+int mesurer_descripteur(int fd, Controle& c) {
   c = Controle{0, FNV_BASE};
   // Whole words per block, so that the blocks' checksum is the one of the whole bytes.
   alignas(8) unsigned char bloc[65536];
   size_t garde = 0;  // bytes kept from the last block (fewer than eight)
-  int code = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, bloc + garde, sizeof bloc - garde);
+  for (off_t position = 0;;) {
+    const ssize_t n = ::pread(fd, bloc + garde, sizeof bloc - garde, position);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      code = errno;
-      break;
-    }
+    if (n < 0) return errno;
+    position += n;
     c.taille += static_cast<uint64_t>(n);
     const size_t dispo = garde + static_cast<size_t>(n);
     if (n == 0) {
       c.empreinte = empreinte_bloc(bloc, dispo, c.empreinte);
-      break;
+      return 0;
     }
     const size_t entier = dispo & ~static_cast<size_t>(7);
     c.empreinte = empreinte_bloc(bloc, entier, c.empreinte);
     garde = dispo - entier;
     std::memmove(bloc, bloc + entier, garde);
   }
+}
+
+// The same for a file by its name.
+int mesurer_fichier(const std::string& chemin, Controle& c) {
+  const int fd = ouvrir_en_lecture(chemin);
+  if (fd < 0) return errno;
+  const int code = mesurer_descripteur(fd, c);
   ::close(fd);
   return code;
 }
@@ -394,7 +391,7 @@ std::string texte_journal(const std::vector<Ecriture>& a_faire,
 // removed on failure), the file at fault in fautif.
 int ecrire_et_synchroniser(const std::string& dossier, const std::string& journal,
                            const std::string& texte, const std::vector<Ecriture>& a_faire,
-                           std::string& fautif) {
+                           const std::vector<int>& descripteurs, std::string& fautif) {
   int code = 0;
   const int fd = ouvrir_journal(journal, texte, code);
   if (fd < 0) {
@@ -405,7 +402,7 @@ int ecrire_et_synchroniser(const std::string& dossier, const std::string& journa
   std::vector<int> codes(n + 2, 0);
   en_parallele(n + 2, [&](size_t i) {
     if (i < n)
-      codes[i] = synchroniser_fichier(a_faire[i].temporaire);
+      codes[i] = ::fdatasync(descripteurs[i]) == 0 ? 0 : errno;
     else if (i == n)
       codes[i] = ::fsync(fd) == 0 ? 0 : errno;
     else
@@ -421,6 +418,27 @@ int ecrire_et_synchroniser(const std::string& dossier, const std::string& journa
   return 0;
 }
 
+// The set's files opened and measured for the journal (read back from the system's cache),
+// their descriptors kept for their flushes. The error number, 0 on success (every descriptor
+// opened is closed on failure), the file at fault in fautif.
+int mesurer_ecritures(const std::vector<Ecriture>& a_faire, std::vector<Controle>& controles,
+                      std::vector<int>& descripteurs, std::string& fautif) {
+  controles.assign(a_faire.size(), Controle{});
+  descripteurs.clear();
+  for (size_t i = 0; i < a_faire.size(); ++i) {
+    const int fd = ouvrir_en_lecture(a_faire[i].temporaire);
+    int code = fd < 0 ? errno : mesurer_descripteur(fd, controles[i]);
+    if (fd >= 0) descripteurs.push_back(fd);
+    if (code != 0) {
+      fautif = a_faire[i].cible;
+      for (const int d : descripteurs) ::close(d);
+      descripteurs.clear();
+      return code;
+    }
+  }
+  return 0;
+}
+
 // Commits the writes of one folder: journal, renames, journal removed.
 // The writes done are removed from the list. False with the reason.
 bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
@@ -431,18 +449,18 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
   for (const Suppression& x : e.suppressions)
     if (x.dossier == dossier) a_oter.push_back(x);
   if (a_faire.empty() && a_oter.empty()) return true;
-  // Each file measured for the journal (read back from the system's cache).
-  std::vector<Controle> controles(a_faire.size());
-  for (size_t i = 0; i < a_faire.size(); ++i)
-    if (const int code = mesurer_fichier(a_faire[i].temporaire, controles[i]); code != 0) {
-      erreur = "cannot write file " + a_faire[i].cible + ": " + std::strerror(code);
-      return false;
-    }
-  const std::string journal = dossier + "/" + FICHIER_JOURNAL_ENSEMBLE;
+  std::vector<Controle> controles;
+  std::vector<int> descripteurs;
   std::string fautif;
-  if (const int code = ecrire_et_synchroniser(
-          dossier, journal, texte_journal(a_faire, controles, a_oter), a_faire, fautif);
-      code != 0) {
+  if (const int code = mesurer_ecritures(a_faire, controles, descripteurs, fautif); code != 0) {
+    erreur = "cannot write file " + fautif + ": " + std::strerror(code);
+    return false;
+  }
+  const std::string journal = dossier + "/" + FICHIER_JOURNAL_ENSEMBLE;
+  const int code = ecrire_et_synchroniser(
+      dossier, journal, texte_journal(a_faire, controles, a_oter), a_faire, descripteurs, fautif);
+  for (const int d : descripteurs) ::close(d);
+  if (code != 0) {
     erreur = "cannot write file " + fautif + ": " + std::strerror(code);
     return false;
   }
