@@ -73,7 +73,7 @@ void synchroniser_dossier(const std::string& dossier) {
   ::close(fd);
 }
 
-// The threads that flush the sets' files, kept from one commit to the next: starting seven
+// The threads that flush the sets' files, kept from one commit to the next: starting fifteen
 // threads for every commit costs more than the flushes of a small set. Made at the first
 // commit of the process (a child made by fork() makes its own: its parent's threads are not
 // in it) and never destroyed, so that no thread is joined at the program's exit.
@@ -106,7 +106,9 @@ class Ouvriers {
       suivant_ = 0;
       ++lot_;
     }
-    reveil_.notify_all();
+    // As many threads woken as there are calls beyond this thread's first: waking every
+    // thread for a small batch costs more than its work.
+    for (size_t k = 1; k < nombre && k <= fils_; ++k) reveil_.notify_one();
     for (size_t i; (i = suivant_.fetch_add(1)) < nombre;) travail(i);
     std::unique_lock<std::mutex> l(verrou_);
     fini_.wait(l, [&] { return dedans_ == 0; });
@@ -115,9 +117,13 @@ class Ouvriers {
 
  private:
   Ouvriers() {
-    for (int k = 0; k < 7; ++k) {
+    // The flushes of a usual save-all (a dozen files, the journal and the folder) all at
+    // once: the file system then commits them together, where a second wave of flushes waits
+    // for a commit of its own.
+    for (int k = 0; k < 15; ++k) {
       try {
         std::thread(&Ouvriers::boucle, this).detach();
+        ++fils_;
       } catch (const std::system_error&) {
         break;  // no more threads: those made (the caller at least) do the work
       }
@@ -149,6 +155,7 @@ class Ouvriers {
   std::atomic<size_t> suivant_{0};
   uint64_t lot_ = 0;  // the number of the batch under way
   int dedans_ = 0;    // the threads inside a batch
+  size_t fils_ = 0;   // the threads made
 };
 
 // Runs the work on several threads at once, this one among them: each call of travail takes
@@ -400,13 +407,14 @@ int ecrire_et_synchroniser(const std::string& dossier, const std::string& journa
   }
   const size_t n = a_faire.size();
   std::vector<int> codes(n + 2, 0);
+  // The journal and the folder first, so that they are among the first flushes under way.
   en_parallele(n + 2, [&](size_t i) {
-    if (i < n)
-      codes[i] = ::fdatasync(descripteurs[i]) == 0 ? 0 : errno;
-    else if (i == n)
-      codes[i] = ::fsync(fd) == 0 ? 0 : errno;
-    else
+    if (i == 0)
+      codes[n] = ::fsync(fd) == 0 ? 0 : errno;
+    else if (i == 1)
       synchroniser_dossier(dossier);
+    else
+      codes[i - 2] = ::fdatasync(descripteurs[i - 2]) == 0 ? 0 : errno;
   });
   if (::close(fd) != 0 && codes[n] == 0) codes[n] = errno;
   for (size_t i = 0; i <= n; ++i)
