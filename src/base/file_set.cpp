@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -72,17 +73,7 @@ void synchroniser_dossier(const std::string& dossier) {
   ::close(fd);
 }
 
-// Flushes a written file to disk. The error number, 0 on success.
-int synchroniser_fichier(const std::string& chemin) {
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int code = 0;
-  if (::fdatasync(fd) != 0) code = errno;
-  ::close(fd);
-  return code;
-}
-
-// The threads that flush the sets' files, kept from one commit to the next: starting seven
+// The threads that flush the sets' files, kept from one commit to the next: starting fifteen
 // threads for every commit costs more than the flushes of a small set. Made at the first
 // commit of the process (a child made by fork() makes its own: its parent's threads are not
 // in it) and never destroyed, so that no thread is joined at the program's exit.
@@ -115,7 +106,9 @@ class Ouvriers {
       suivant_ = 0;
       ++lot_;
     }
-    reveil_.notify_all();
+    // As many threads woken as there are calls beyond this thread's first: waking every
+    // thread for a small batch costs more than its work.
+    for (size_t k = 1; k < nombre && k <= fils_; ++k) reveil_.notify_one();
     for (size_t i; (i = suivant_.fetch_add(1)) < nombre;) travail(i);
     std::unique_lock<std::mutex> l(verrou_);
     fini_.wait(l, [&] { return dedans_ == 0; });
@@ -124,9 +117,13 @@ class Ouvriers {
 
  private:
   Ouvriers() {
-    for (int k = 0; k < 7; ++k) {
+    // The flushes of a usual save-all (a dozen files, the journal and the folder) all at
+    // once: the file system then commits them together, where a second wave of flushes waits
+    // for a commit of its own.
+    for (int k = 0; k < 15; ++k) {
       try {
         std::thread(&Ouvriers::boucle, this).detach();
+        ++fils_;
       } catch (const std::system_error&) {
         break;  // no more threads: those made (the caller at least) do the work
       }
@@ -158,28 +155,13 @@ class Ouvriers {
   std::atomic<size_t> suivant_{0};
   uint64_t lot_ = 0;  // the number of the batch under way
   int dedans_ = 0;    // the threads inside a batch
+  size_t fils_ = 0;   // the threads made
 };
 
 // Runs the work on several threads at once, this one among them: each call of travail takes
 // the next index until none is left.
 void en_parallele(size_t nombre, const std::function<void(size_t)>& travail) {
   Ouvriers::du_processus().executer(nombre, travail);
-}
-
-// Flushes the written files to disk, several at once: the file system commits them together
-// and the disk's cache is flushed for many files at a time, where one flush after another
-// waits on the disk for each. The first failure's error number and file, 0 when all are on disk.
-template <class Ecritures>
-int synchroniser_fichiers(const Ecritures& ecritures, std::string& fautif) {
-  std::vector<int> codes(ecritures.size(), 0);
-  en_parallele(ecritures.size(),
-               [&](size_t i) { codes[i] = synchroniser_fichier(ecritures[i].temporaire); });
-  for (size_t i = 0; i < codes.size(); ++i)
-    if (codes[i] != 0) {
-      fautif = ecritures[i].cible;
-      return codes[i];
-    }
-  return 0;
 }
 
 // Drops the pending write of the target (its temporary file removed), the lock held: true
@@ -269,13 +251,107 @@ void installer_preneur() {
   });
 }
 
-// Writes the whole text to the path, flushed to disk with its name in the folder (the two
-// flushes at once: neither needs the other first, both are done before this returns). The
-// error number, 0 on success.
-int ecrire_journal(const std::string& chemin, const std::string& texte) {
-  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// The size and checksum of a file's bytes, as the journal names them: a 64-bit FNV-1a taken
+// over the bytes by words of eight (little-endian), the last bytes one by one. It tells a
+// temporary file that a stop left short or unwritten from the one the journal was made for.
+struct Controle {
+  uint64_t taille = 0;
+  uint64_t empreinte = 0;
+  bool operator==(const Controle& o) const {
+    return taille == o.taille && empreinte == o.empreinte;
+  }
+};
+
+constexpr uint64_t FNV_BASE = 14695981039346656037ull, FNV_PREMIER = 1099511628211ull;
+
+uint64_t empreinte_bloc(const unsigned char* p, size_t n, uint64_t h) {
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t mot = 0;
+    for (int k = 7; k >= 0; --k) mot = (mot << 8) | p[k];
+    h = (h ^ mot) * FNV_PREMIER;
+  }
+  for (; n > 0; ++p, --n) h = (h ^ *p) * FNV_PREMIER;
+  return h;
+}
+
+// Opens the file for reading (a regular file, no link followed): the descriptor, or -1 with
+// errno set.
+int ouvrir_en_lecture(const std::string& chemin) {
+  return ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+}
+
+// Reads the open file from its start and measures it. The error number, 0 on success.
+int mesurer_descripteur(int fd, Controle& c) {
+  c = Controle{0, FNV_BASE};
+  // Whole words per block, so that the blocks' checksum is the one of the whole bytes.
+  alignas(8) unsigned char bloc[65536];
+  size_t garde = 0;  // bytes kept from the last block (fewer than eight)
+  for (off_t position = 0;;) {
+    const ssize_t n = ::pread(fd, bloc + garde, sizeof bloc - garde, position);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    position += n;
+    c.taille += static_cast<uint64_t>(n);
+    const size_t dispo = garde + static_cast<size_t>(n);
+    if (n == 0) {
+      c.empreinte = empreinte_bloc(bloc, dispo, c.empreinte);
+      return 0;
+    }
+    const size_t entier = dispo & ~static_cast<size_t>(7);
+    c.empreinte = empreinte_bloc(bloc, entier, c.empreinte);
+    garde = dispo - entier;
+    std::memmove(bloc, bloc + entier, garde);
+  }
+}
+
+// The same for a file by its name.
+int mesurer_fichier(const std::string& chemin, Controle& c) {
+  const int fd = ouvrir_en_lecture(chemin);
   if (fd < 0) return errno;
-  int code = 0;
+  const int code = mesurer_descripteur(fd, c);
+  ::close(fd);
+  return code;
+}
+
+std::string texte_controle(const Controle& c) {
+  char t[48];
+  std::snprintf(t, sizeof t, "%llu\t%016llx", static_cast<unsigned long long>(c.taille),
+                static_cast<unsigned long long>(c.empreinte));
+  return t;
+}
+
+// Reads "size<TAB>checksum" (decimal, then sixteen hexadecimal digits). False when malformed.
+bool lire_controle(const std::string& texte, Controle& c) {
+  const size_t tab = texte.find('\t');
+  if (tab == std::string::npos || tab == 0 || tab > 20 || texte.size() != tab + 17) return false;
+  c = Controle{};
+  for (size_t i = 0; i < tab; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(texte[i]))) return false;
+    c.taille = c.taille * 10 + static_cast<uint64_t>(texte[i] - '0');
+  }
+  for (size_t i = tab + 1; i < texte.size(); ++i) {
+    const char x = texte[i];
+    int v;
+    if (x >= '0' && x <= '9')
+      v = x - '0';
+    else if (x >= 'a' && x <= 'f')
+      v = x - 'a' + 10;
+    else
+      return false;
+    c.empreinte = (c.empreinte << 4) | static_cast<uint64_t>(v);
+  }
+  return true;
+}
+
+// Opens the journal and writes the whole text into it, not yet flushed. The descriptor, or
+// -1 with the error number in code (nothing is left of the journal then).
+int ouvrir_journal(const std::string& chemin, const std::string& texte, int& code) {
+  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    code = errno;
+    return -1;
+  }
+  code = 0;
   size_t fait = 0;
   while (fait < texte.size()) {
     const ssize_t n = ::write(fd, texte.data() + fait, texte.size() - fait);
@@ -286,19 +362,10 @@ int ecrire_journal(const std::string& chemin, const std::string& texte) {
     }
     fait += static_cast<size_t>(n);
   }
-  if (code == 0) {
-    std::atomic<int> retour{0};
-    en_parallele(2, [&](size_t i) {
-      if (i == 1)
-        synchroniser_dossier(parent(chemin));
-      else if (::fsync(fd) != 0)
-        retour = errno;
-    });
-    code = retour;
-  }
-  if (::close(fd) != 0 && code == 0) code = errno;
-  if (code != 0) ::unlink(chemin.c_str());
-  return code;
+  if (code == 0) return fd;
+  ::close(fd);
+  ::unlink(chemin.c_str());
+  return -1;
 }
 
 // Whether the name is one of our temporary names of that target: "." + target (shortened)
@@ -309,8 +376,79 @@ bool temporaire_de(const std::string& temporaire, const std::string& cible) {
   return temporaire.size() == debut.size() + 6 && temporaire.compare(0, debut.size(), debut) == 0;
 }
 
-// Commits the writes of one folder: journal, renames, journal removed. The writes done are
-// removed from the list. False with the reason.
+// The journal of a commit: each temporary file with its target, size and checksum, each
+// removal, and the closing line with their count.
+std::string texte_journal(const std::vector<Ecriture>& a_faire,
+                          const std::vector<Controle>& controles,
+                          const std::vector<Suppression>& a_oter) {
+  std::string texte = "ensemble 2\n";
+  for (size_t i = 0; i < a_faire.size(); ++i)
+    texte += nom(a_faire[i].temporaire) + "\t" + nom(a_faire[i].cible) + "\t" +
+             texte_controle(controles[i]) + "\n";
+  for (const Suppression& x : a_oter)
+    texte += "supprimer\t" + nom(x.cote) + "\t" + nom(x.cible) + "\n";
+  texte += "fin " + std::to_string(a_faire.size() + a_oter.size()) + "\n";
+  return texte;
+}
+
+// Writes the journal and flushes it with the set's files and the folder, all at once: a
+// stop before every flush is done leaves a journal whose checksums some temporary file does
+// not match (or no journal), and the opening then drops the set whole, since no rename
+// starts before the flushes end. The error number, 0 when all is on disk (the journal is
+// removed on failure), the file at fault in fautif.
+int ecrire_et_synchroniser(const std::string& dossier, const std::string& journal,
+                           const std::string& texte, const std::vector<Ecriture>& a_faire,
+                           const std::vector<int>& descripteurs, std::string& fautif) {
+  int code = 0;
+  const int fd = ouvrir_journal(journal, texte, code);
+  if (fd < 0) {
+    fautif = journal;
+    return code;
+  }
+  const size_t n = a_faire.size();
+  std::vector<int> codes(n + 2, 0);
+  // The journal and the folder first, so that they are among the first flushes under way.
+  en_parallele(n + 2, [&](size_t i) {
+    if (i == 0)
+      codes[n] = ::fsync(fd) == 0 ? 0 : errno;
+    else if (i == 1)
+      synchroniser_dossier(dossier);
+    else
+      codes[i - 2] = ::fdatasync(descripteurs[i - 2]) == 0 ? 0 : errno;
+  });
+  if (::close(fd) != 0 && codes[n] == 0) codes[n] = errno;
+  for (size_t i = 0; i <= n; ++i)
+    if (codes[i] != 0) {
+      fautif = i < n ? a_faire[i].cible : journal;
+      ::unlink(journal.c_str());
+      return codes[i];
+    }
+  return 0;
+}
+
+// The set's files opened and measured for the journal (read back from the system's cache),
+// their descriptors kept for their flushes. The error number, 0 on success (every descriptor
+// opened is closed on failure), the file at fault in fautif.
+int mesurer_ecritures(const std::vector<Ecriture>& a_faire, std::vector<Controle>& controles,
+                      std::vector<int>& descripteurs, std::string& fautif) {
+  controles.assign(a_faire.size(), Controle{});
+  descripteurs.clear();
+  for (size_t i = 0; i < a_faire.size(); ++i) {
+    const int fd = ouvrir_en_lecture(a_faire[i].temporaire);
+    int code = fd < 0 ? errno : mesurer_descripteur(fd, controles[i]);
+    if (fd >= 0) descripteurs.push_back(fd);
+    if (code != 0) {
+      fautif = a_faire[i].cible;
+      for (const int d : descripteurs) ::close(d);
+      descripteurs.clear();
+      return code;
+    }
+  }
+  return 0;
+}
+
+// Commits the writes of one folder: journal, renames, journal removed.
+// The writes done are removed from the list. False with the reason.
 bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
   std::vector<Ecriture> a_faire;
   for (const Ecriture& w : e.ecritures)
@@ -319,21 +457,19 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
   for (const Suppression& x : e.suppressions)
     if (x.dossier == dossier) a_oter.push_back(x);
   if (a_faire.empty() && a_oter.empty()) return true;
-  // The files on disk before the journal names them, flushed several at once (the file
-  // system commits them together; each thread starts the writeback of the files it flushes).
+  std::vector<Controle> controles;
+  std::vector<int> descripteurs;
   std::string fautif;
-  if (const int code = synchroniser_fichiers(a_faire, fautif); code != 0) {
+  if (const int code = mesurer_ecritures(a_faire, controles, descripteurs, fautif); code != 0) {
     erreur = "cannot write file " + fautif + ": " + std::strerror(code);
     return false;
   }
   const std::string journal = dossier + "/" + FICHIER_JOURNAL_ENSEMBLE;
-  std::string texte = "ensemble 1\n";
-  for (const Ecriture& w : a_faire) texte += nom(w.temporaire) + "\t" + nom(w.cible) + "\n";
-  for (const Suppression& x : a_oter)
-    texte += "supprimer\t" + nom(x.cote) + "\t" + nom(x.cible) + "\n";
-  texte += "fin " + std::to_string(a_faire.size() + a_oter.size()) + "\n";
-  if (const int code = ecrire_journal(journal, texte); code != 0) {
-    erreur = "cannot write file " + journal + ": " + std::strerror(code);
+  const int code = ecrire_et_synchroniser(
+      dossier, journal, texte_journal(a_faire, controles, a_oter), a_faire, descripteurs, fautif);
+  for (const int d : descripteurs) ::close(d);
+  if (code != 0) {
+    erreur = "cannot write file " + fautif + ": " + std::strerror(code);
     return false;
   }
   // From here the set is decided: a stop is finished by the next opening.
@@ -349,8 +485,8 @@ bool valider_dossier(Etat& e, const std::string& dossier, std::string& erreur) {
     if (::unlink(x.cote.c_str()) != 0 && errno != ENOENT && erreur.empty())
       erreur = "cannot remove " + x.cote + ": " + std::strerror(errno);
   // The renames and removals on disk before the journal goes: a journal whose renames and
-  // removals are all made is harmless (the opening finds nothing of it left and removes
-  // it), so its removal needs no flush of its own.
+  // removals are all made is harmless (the opening finds its temporary files gone and their
+  // targets holding their bytes), so its removal needs no flush of its own.
   synchroniser_dossier(dossier);
   ::unlink(journal.c_str());
   oublier_listage_dossier(dossier);
@@ -513,6 +649,115 @@ void remettre_les_fichiers_de_cote(const std::string& dossier, RepriseEnsemble& 
 
 }  // namespace
 
+namespace {
+
+// A journal as read: its pairs (temporary name, target) with their sizes and checksums (the
+// second kind of journal), its removals (name aside, name), and whether it is complete.
+struct JournalLu {
+  bool complet = false;
+  bool controle = false;  // "ensemble 2": each pair carries its size and checksum
+  std::vector<std::pair<std::string, std::string>> paires, suppressions;
+  std::vector<Controle> controles;
+};
+
+// Reads one line of the journal into j; false when it is malformed (the journal is then
+// incomplete).
+bool lire_ligne_journal(const std::string& ligne, JournalLu& j) {
+  const size_t tab = ligne.find('\t');
+  if (tab == std::string::npos) return false;
+  const size_t tab2 = ligne.find('\t', tab + 1);
+  if (ligne.compare(0, tab, "supprimer") == 0) {
+    // A removal: the name the file was moved to, and its name.
+    if (tab2 == std::string::npos) return false;
+    j.suppressions.emplace_back(ligne.substr(tab + 1, tab2 - tab - 1), ligne.substr(tab2 + 1));
+    return true;
+  }
+  if (!j.controle) {
+    j.paires.emplace_back(ligne.substr(0, tab), ligne.substr(tab + 1));
+    return true;
+  }
+  // A malformed size or checksum makes the journal incomplete; its temporary file is still
+  // named, to be dropped with the others.
+  Controle c;
+  const bool lu = tab2 != std::string::npos && lire_controle(ligne.substr(tab2 + 1), c);
+  j.paires.emplace_back(ligne.substr(0, tab),
+                        ligne.substr(tab + 1, tab2 == std::string::npos ? tab2 : tab2 - tab - 1));
+  j.controles.push_back(c);
+  return lu;
+}
+
+JournalLu lire_journal(const std::string& texte) {
+  JournalLu j;
+  size_t debut = 0;
+  int numero = 0;
+  while (debut < texte.size()) {
+    const size_t fin = texte.find('\n', debut);
+    if (fin == std::string::npos) break;  // a line cut short: the journal is incomplete
+    const std::string ligne = texte.substr(debut, fin - debut);
+    debut = fin + 1;
+    if (numero++ == 0) {
+      if (ligne != "ensemble 1" && ligne != "ensemble 2") break;
+      j.controle = ligne == "ensemble 2";
+      continue;
+    }
+    if (ligne.rfind("fin ", 0) == 0) {
+      j.complet = ligne == "fin " + std::to_string(j.paires.size() + j.suppressions.size()) &&
+                  debut == texte.size();
+      break;
+    }
+    if (!lire_ligne_journal(ligne, j)) break;
+  }
+  return j;
+}
+
+// Whether every file of a complete journal with checksums is there as the journal names it:
+// each temporary file still present holds its bytes, and each one gone was renamed (its
+// target holds them). When one does not, no rename had started (they start once every file
+// is on disk): the set is dropped whole.
+bool fichiers_conformes(const std::string& dossier, const JournalLu& j) {
+  std::error_code ec;
+  for (size_t i = 0; i < j.paires.size(); ++i) {
+    std::string chemin = dossier + "/" + j.paires[i].first;
+    if (!fs::is_regular_file(fs::symlink_status(chemin, ec)))
+      chemin = dossier + "/" + j.paires[i].second;
+    Controle c;
+    if (mesurer_fichier(chemin, c) != 0 || !(c == j.controles[i])) return false;
+  }
+  return true;
+}
+
+// Renames the temporary files of a complete set, or drops those of an incomplete one.
+void finir_ou_oter_fichiers(const std::string& dossier, const JournalLu& j, RepriseEnsemble& r) {
+  std::error_code ec;
+  for (const auto& [temporaire, cible] : j.paires) {
+    const std::string t = dossier + "/" + temporaire;
+    if (!fs::is_regular_file(fs::symlink_status(t, ec))) continue;  // renamed before the stop
+    if (j.complet) {
+      if (::rename(t.c_str(), (dossier + "/" + cible).c_str()) == 0) {
+        ++r.fichiers;
+      } else if (r.erreur.empty()) {
+        r.erreur = "cannot rename " + t + ": " + std::strerror(errno);
+      }
+    } else if (::unlink(t.c_str()) == 0) {
+      ++r.fichiers;
+    }
+  }
+  // The removals of a complete set are finished; those of an incomplete one are put back
+  // with every other file moved aside.
+  if (!j.complet) return;
+  for (const auto& [cote, cible] : j.suppressions) {
+    const std::string c = dossier + "/" + cote;
+    if (!fs::is_regular_file(fs::symlink_status(c, ec))) continue;  // removed before the stop
+    if (::unlink(c.c_str()) == 0) {
+      ++r.supprimes;
+    } else if (r.erreur.empty()) {
+      r.erreur = "cannot remove " + c + ": " + std::strerror(errno);
+    }
+  }
+}
+
+}  // namespace
+
 RepriseEnsemble reprendre_ensemble_interrompu(const std::string& dossier_programme) {
   RepriseEnsemble r;
   const std::string dossier = normal(chemin_systeme(dossier_programme).string());
@@ -525,76 +770,23 @@ RepriseEnsemble reprendre_ensemble_interrompu(const std::string& dossier_program
     return r;
   }
   r.journal = true;
-  std::vector<std::pair<std::string, std::string>> paires, suppressions;
-  bool complet = false;
-  if (fs::is_regular_file(statut) && fs::file_size(journal, ec) < (1u << 20) && !ec) {
-    std::string texte;
-    if (auto contenu = lire_fichier(chemin_programme(fs::path(journal)))) texte = *contenu;
-    size_t debut = 0;
-    int numero = 0;
-    bool entete = false;
-    while (debut < texte.size()) {
-      const size_t fin = texte.find('\n', debut);
-      if (fin == std::string::npos) break;  // a line cut short: the journal is incomplete
-      const std::string ligne = texte.substr(debut, fin - debut);
-      debut = fin + 1;
-      if (numero++ == 0) {
-        entete = ligne == "ensemble 1";
-        if (!entete) break;
-        continue;
-      }
-      if (ligne.rfind("fin ", 0) == 0) {
-        complet = ligne == "fin " + std::to_string(paires.size() + suppressions.size()) &&
-                  debut == texte.size();
-        break;
-      }
-      const size_t tab = ligne.find('\t');
-      if (tab == std::string::npos) break;
-      if (ligne.compare(0, tab, "supprimer") == 0) {
-        // A removal: the name the file was moved to, and its name.
-        const size_t tab2 = ligne.find('\t', tab + 1);
-        if (tab2 == std::string::npos) break;
-        suppressions.emplace_back(ligne.substr(tab + 1, tab2 - tab - 1), ligne.substr(tab2 + 1));
-        continue;
-      }
-      paires.emplace_back(ligne.substr(0, tab), ligne.substr(tab + 1));
-    }
-    if (!entete) complet = false;
-  }
+  JournalLu j;
+  if (fs::is_regular_file(statut) && fs::file_size(journal, ec) < (1u << 20) && !ec)
+    if (auto contenu = lire_fichier(chemin_programme(fs::path(journal))))
+      j = lire_journal(*contenu);
   // Only our own temporary names of plain file names of the folder are touched, and only the
   // program's own data files are removed.
-  paires.erase(std::remove_if(paires.begin(), paires.end(),
-                              [](const auto& p) { return !temporaire_de(p.first, p.second); }),
-               paires.end());
-  suppressions.erase(std::remove_if(suppressions.begin(), suppressions.end(),
-                                    [](const auto& p) { return !cote_de(p.first, p.second); }),
-                     suppressions.end());
-  r.complet = complet;
-  for (const auto& [temporaire, cible] : paires) {
-    const std::string t = dossier + "/" + temporaire;
-    if (!fs::is_regular_file(fs::symlink_status(t, ec))) continue;  // renamed before the stop
-    if (complet) {
-      if (::rename(t.c_str(), (dossier + "/" + cible).c_str()) == 0) {
-        ++r.fichiers;
-      } else if (r.erreur.empty()) {
-        r.erreur = "cannot rename " + t + ": " + std::strerror(errno);
-      }
-    } else if (::unlink(t.c_str()) == 0) {
-      ++r.fichiers;
+  for (size_t i = j.paires.size(); i-- > 0;)
+    if (!temporaire_de(j.paires[i].first, j.paires[i].second)) {
+      j.paires.erase(j.paires.begin() + static_cast<std::ptrdiff_t>(i));
+      if (j.controle) j.controles.erase(j.controles.begin() + static_cast<std::ptrdiff_t>(i));
     }
-  }
-  // The removals of a complete set are finished; those of an incomplete one are put back
-  // with every other file moved aside.
-  if (complet)
-    for (const auto& [cote, cible] : suppressions) {
-      const std::string c = dossier + "/" + cote;
-      if (!fs::is_regular_file(fs::symlink_status(c, ec))) continue;  // removed before the stop
-      if (::unlink(c.c_str()) == 0) {
-        ++r.supprimes;
-      } else if (r.erreur.empty()) {
-        r.erreur = "cannot remove " + c + ": " + std::strerror(errno);
-      }
-    }
+  j.suppressions.erase(std::remove_if(j.suppressions.begin(), j.suppressions.end(),
+                                      [](const auto& p) { return !cote_de(p.first, p.second); }),
+                       j.suppressions.end());
+  if (j.complet && j.controle && !fichiers_conformes(dossier, j)) j.complet = false;
+  r.complet = j.complet;
+  finir_ou_oter_fichiers(dossier, j, r);
   remettre_les_fichiers_de_cote(dossier, r);
   synchroniser_dossier(dossier);
   if (::unlink(journal.c_str()) != 0 && r.erreur.empty())

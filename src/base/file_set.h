@@ -5,13 +5,18 @@
 // While an EnsembleFichiers is open, every safe write (ecrire_fichier_sur, the text files of
 // base/file_helpers.h) whose target lies directly in one of the set's folders stops once its
 // temporary file is written and closed: the temporary file is kept
-// under its own name and the target is left as it was. valider() then flushes the set's
-// files of each folder to disk, writes a small journal naming every pair (temporary name,
-// file name) followed by a closing line, flushes it and the folder, renames the files in the
-// order they were written, flushes the folder and removes the journal. A folder that is opened
-// with a journal in it is mended by reprendre_ensemble_interrompu: a complete journal is
-// finished (the renames that remain are made), an incomplete one is dropped with the
-// temporary files it names. Nothing else changes: the files keep their names and formats.
+// under its own name and the target is left as it was. valider() then writes a small journal
+// naming every pair (temporary name, file name) with the size and a checksum of the
+// temporary file's bytes, followed by a closing line; flushes the journal, the set's files
+// and the folder all at once; renames the files in the order they were written; flushes the
+// folder and removes the journal. A folder that is opened with a journal in
+// it is mended by reprendre_ensemble_interrompu: a complete journal whose files are all as it
+// names them (each temporary file still there holds its size and checksum, each one gone was
+// renamed: its target holds them) is finished (the renames that remain are made); an
+// incomplete one, or one a file does not match (the stop came before every flush was done,
+// so no rename had started), is dropped with the temporary files it names. Journals of the
+// older kind, without sizes and checksums ("ensemble 1"), are finished when complete.
+// Nothing else changes: the files keep their names and formats.
 // A write whose target already holds exactly its bytes is left out (the target stays as it
 // is, and an older write of it still waiting goes): a set writes only what changed.
 //

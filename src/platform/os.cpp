@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <ifaddrs.h>
@@ -137,14 +138,25 @@ Reponse chercher_dans_listage(const std::string& dossier, const std::string& par
   if (it == listages().end() || it->second.portees <= 0) return Reponse::aucune;
   Listage& li = it->second;
   if (!li.lu) {
-    std::error_code ec;
+    // Read with the system's own calls: a folder of a few hundred files is listed at the
+    // first new name of every save, and the library's iterator makes a path of each entry.
     std::vector<std::string> noms;
-    fs::directory_iterator d(cle, ec), fin;
-    if (ec) return Reponse::aucune;
-    for (; d != fin; d.increment(ec)) {
-      if (ec) return Reponse::aucune;
-      noms.push_back(depuis_utf8(d->path().filename().string()));
+    DIR* d = ::opendir(cle.c_str());
+    if (!d) return Reponse::aucune;
+    errno = 0;
+    bool ok = true;
+    for (;;) {
+      const dirent* e = ::readdir(d);
+      if (!e) {
+        ok = errno == 0;
+        break;
+      }
+      const char* n = e->d_name;
+      if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+      noms.push_back(depuis_utf8(n));
     }
+    ::closedir(d);
+    if (!ok) return Reponse::aucune;
     std::sort(noms.begin(), noms.end());
     li.noms = std::move(noms);
     li.lu = true;

@@ -561,17 +561,24 @@ bool sauver_poules() {
     // A copy of the list: saving may replace pools of the cache.
     std::vector<Alo*> poules;
     for (auto& e : cache) poules.push_back(e.poule);
+    static Symbole* const cle_num = sym("numSave");
+    static Symbole* const cle_copie = sym("numSaveCopie");
     for (Alo* p : poules) {
+      // A pool with nothing to save is passed over on its counters alone (after a round is
+      // closed, hundreds of them): the rest of its properties is not looked through.
+      const bool a_sauver = get_prop_entier(p, cle_num) > 0;
+      const bool copie = copie_poules_active() && get_prop_entier(p, cle_copie) > 0;
+      if (!a_sauver && !copie) continue;
       if (poule_illisible(p)) {
         // Its content is not the file's: writing it would destroy the real pool.
-        if (get_prop_entier(p, sym("numSave")) > 0) tout = false;
+        if (a_sauver) tout = false;
         continue;
       }
-      if (get_prop_entier(p, sym("numSave")) > 0)
-        sauver_et_diffuser(true, p, dossier_competition_poules(), 0);
-      if (copie_poules_active() && get_prop_entier(p, sym("numSaveCopie")) > 0)
+      if (a_sauver) sauver_et_diffuser(true, p, dossier_competition_poules(), 0);
+      // Read again: the first save may have changed the counters.
+      if (copie_poules_active() && get_prop_entier(p, cle_copie) > 0)
         sauver_et_diffuser(true, p, dossier_copie_poules(), 1);
-      if (get_prop_entier(p, sym("numSave")) >= 1) tout = false;
+      if (get_prop_entier(p, cle_num) >= 1) tout = false;
     }
   } catch (...) {
     tout = false;

@@ -140,25 +140,29 @@ Alo* champ_de_texte(const std::string& brut) {
 // cell), any other value through AloToTexte.
 void ajouter_cellule(std::string& t, const Alo* v) {
   static const std::string sans_options;
-  if (v && v->genre() == Genre::entier) {
-    char chiffres[16];
-    const auto fin =
-        std::to_chars(chiffres, chiffres + sizeof chiffres, static_cast<const Entier*>(v)->valeur)
-            .ptr;
-    t.append(chiffres, fin);
-    return;
-  }
-  if (v && v->genre() == Genre::decimal) {
-    v->ajouter_texte(t, sans_options);
-    return;
-  }
-  if (v && v->genre() == Genre::symbole) {
-    // A name with blanks at either end is trimmed by AloToTexte: left to it.
-    const std::string& nom = static_cast<const Symbole*>(v)->nom;
-    if (!nom.empty() && nom.front() != ' ' && nom.back() != ' ') {
-      t += nom;
+  switch (v ? v->genre() : Genre::alo) {
+    case Genre::entier: {
+      char chiffres[16];
+      const auto fin =
+          std::to_chars(chiffres, chiffres + sizeof chiffres, static_cast<const Entier*>(v)->valeur)
+              .ptr;
+      t.append(chiffres, fin);
       return;
     }
+    case Genre::decimal:
+      v->ajouter_texte(t, sans_options);
+      return;
+    case Genre::symbole: {
+      // A name with blanks at either end is trimmed by AloToTexte: left to it.
+      const std::string& nom = static_cast<const Symbole*>(v)->nom;
+      if (!nom.empty() && nom.front() != ' ' && nom.back() != ' ') {
+        t += nom;
+        return;
+      }
+      break;
+    }
+    default:
+      break;
   }
   t += AloToTexte(v);
 }
@@ -192,6 +196,15 @@ std::string texte_fichier_classement(Alo* lignes, Alo* tampon) {
   std::string t = entete_classement(lignes, tampon);
   t += "\r\n";
   if (!consp(lignes)) return t;
+  // Room for the rows at a guess from the first one (the rows of a ranking are alike), so
+  // that the text of thousands of rows is not copied again and again as it grows.
+  {
+    const size_t debut = t.size();
+    ajouter_ligne(t, static_cast<const Liste*>(lignes)->element);
+    const size_t premiere = t.size() - debut + 2;
+    t.resize(debut);
+    t.reserve(debut + (premiere + premiere / 4) * static_cast<size_t>(longueur(lignes)));
+  }
   for (const Liste* c = static_cast<const Liste*>(lignes); c; c = c->suivant) {
     ajouter_ligne(t, c->element);
     t += "\r\n";

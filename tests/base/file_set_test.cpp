@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -270,6 +273,104 @@ TEST_F(EnsembleTest, AFolderLeftWithAJournalIsFinishedOrDroppedAsAWhole) {
   }
   // No journal: nothing happens.
   EXPECT_FALSE(reprendre_ensemble_interrompu(d.chemin()).journal);
+}
+
+// The journal's line of a temporary file as a commit writes it: its names, its size and the
+// 64-bit FNV-1a of its bytes taken by little-endian words of eight, the last bytes one by one.
+std::string ligne_controlee(const std::string& temporaire, const std::string& cible,
+                            const std::string& octets) {
+  uint64_t h = 14695981039346656037ull;
+  size_t i = 0;
+  for (; i + 8 <= octets.size(); i += 8) {
+    uint64_t mot = 0;
+    for (int k = 7; k >= 0; --k) mot = (mot << 8) | static_cast<unsigned char>(octets[i + k]);
+    h = (h ^ mot) * 1099511628211ull;
+  }
+  for (; i < octets.size(); ++i) h = (h ^ static_cast<unsigned char>(octets[i])) * 1099511628211ull;
+  char t[24];
+  std::snprintf(t, sizeof t, "%016llx", static_cast<unsigned long long>(h));
+  return temporaire + "\t" + cible + "\t" + std::to_string(octets.size()) + "\t" + t + "\n";
+}
+
+// A journal with sizes and checksums is written while the files are still being flushed: at
+// opening it is finished only when every file is as it names it, else the set is dropped
+// whole (no rename starts before every flush is done).
+TEST_F(EnsembleTest, AJournalWithChecksumsIsFinishedOnlyWhenEveryFileMatchesIt) {
+  const std::string ta = ".a.txt.tmp-AAAAAA", tb = ".b.txt.tmp-BBBBBB";
+  // Long enough for whole words and a tail.
+  const std::string a2 = "a2 nouvelles lignes\r\n", b2 = std::string(70000, 'b') + "2";
+  const std::string complet = "ensemble 2\n" + ligne_controlee(ta, "a.txt", a2) +
+                              ligne_controlee(tb, "b.txt", b2) + "fin 2\n";
+  struct Cas {
+    std::string nom;
+    std::string journal;
+    std::map<std::string, std::string> fichiers;  // the folder as the stop left it
+    bool termine;
+    std::string attendu;
+    int fichiers_traites;
+  };
+  const std::string ancien = "a.txt=a1;b.txt=b1;", nouveau = "a.txt=" + a2 + ";b.txt=" + b2 + ";";
+  const std::vector<Cas> cas = {
+      {"every file as named",
+       complet,
+       {{"a.txt", "a1"}, {"b.txt", "b1"}, {ta, a2}, {tb, b2}},
+       true,
+       nouveau,
+       2},
+      {"a temporary file cut short",
+       complet,
+       {{"a.txt", "a1"}, {"b.txt", "b1"}, {ta, a2}, {tb, b2.substr(0, 4096)}},
+       false,
+       ancien,
+       2},
+      {"a temporary file of the right size with other bytes",
+       complet,
+       {{"a.txt", "a1"}, {"b.txt", "b1"}, {ta, a2}, {tb, std::string(b2.size(), '\0')}},
+       false,
+       ancien,
+       2},
+      {"half renamed", complet, {{"a.txt", a2}, {"b.txt", "b1"}, {tb, b2}}, true, nouveau, 1},
+      {"all renamed, the journal not yet removed",
+       complet,
+       {{"a.txt", a2}, {"b.txt", b2}},
+       true,
+       nouveau,
+       0},
+      // Gone, and its target never received it: its name never reached the disk.
+      {"a temporary file lost",
+       complet,
+       {{"a.txt", "a1"}, {"b.txt", "b1"}, {tb, b2}},
+       false,
+       ancien,
+       1},
+      {"a malformed checksum",
+       "ensemble 2\n" + ta + "\ta.txt\t21\tzz\nfin 1\n",
+       {{"a.txt", "a1"}, {"b.txt", "b1"}, {ta, a2}},
+       false,
+       ancien,
+       1},
+      // The older kind, without checksums: finished when complete, as before.
+      {"an older journal",
+       "ensemble 1\n" + ta + "\ta.txt\n" + tb + "\tb.txt\nfin 2\n",
+       {{"a.txt", "a1"}, {"b.txt", "b1"}, {ta, a2}, {tb, b2}},
+       true,
+       nouveau,
+       2},
+  };
+  for (const Cas& c : cas) {
+    essai::DossierTemporaire f;
+    for (const auto& [n, o] : c.fichiers) essai::poser(f / n, o);
+    essai::poser(f / FICHIER_JOURNAL_ENSEMBLE, c.journal);
+    const RepriseEnsemble r = reprendre_ensemble_interrompu(f.chemin());
+    EXPECT_TRUE(r.journal) << c.nom;
+    EXPECT_EQ(r.complet, c.termine) << c.nom;
+    EXPECT_EQ(r.fichiers, c.fichiers_traites) << c.nom;
+    EXPECT_TRUE(r.erreur.empty()) << c.nom << ": " << r.erreur;
+    EXPECT_EQ(contenu(f.chemin()), c.attendu) << c.nom;
+    // Neither the journal nor a temporary file is left.
+    for (const auto& e : fs::directory_iterator(f.chemin()))
+      EXPECT_NE(e.path().filename().string()[0], '.') << c.nom << ": " << e.path();
+  }
 }
 
 TEST_F(EnsembleTest, AJournalNeverMovesAFileOutsideItsFolderNorOneThatIsNotOurs) {
