@@ -1,6 +1,7 @@
 // A plain Qt window with what the manager's first screen holds, made by Qt alone: a menu bar of
 // ten menus, the blue banner with its four lines, a row of tabs, a page in a scroll area
-// painting the home page's band, title, paragraph, squares and headings, and a status bar.
+// painting the home page's band, title, paragraph, squares and headings in the home page's
+// font, and a status bar.
 // The start-up benchmark (startup_process_bench.cpp) times it beside the manager: what Qt
 // costs for such a window, without the program's own start-up (texts, options, windows).
 #include "first_paint.h"
@@ -27,14 +28,16 @@ class Page : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.fillRect(10, 10, 840, 80, QColor(250, 128, 114));
-    QFont titre = font();
-    titre.setBold(true);
-    titre.setPointSize(titre.pointSize() + 2);
-    QFont gras = font();
+    // The manager writes its home page in Arial 10 points, which Liberation Sans serves here.
+    QFont normal(QStringLiteral("Liberation Sans"));
+    normal.setPointSizeF(10);
+    QFont gras = normal;
     gras.setBold(true);
+    QFont titre = gras;
+    titre.setPointSizeF(12);
     p.setFont(titre);
     p.drawText(60, 35, QStringLiteral("Bienvenue dans Valdore"));
-    p.setFont(font());
+    p.setFont(normal);
     p.drawText(QRect(60, 50, 780, 40), Qt::TextWordWrap,
                QStringLiteral("Pour commencer, ouvrez une comp\u00e9tition r\u00e9cente "
                               "ci-dessous, ou cr\u00e9ez-en une "
@@ -43,6 +46,7 @@ class Page : public QWidget {
                               "du r\u00e9seau s'affichent aussi dans cette liste."));
     const char* carres[] = {"-", ">", "X", "", "v", "v", "v", "v", "v"};
     int x = 20;
+    p.setFont(gras);
     for (const char* c : carres) {
       p.fillRect(x, 110, 28, 28, QColor(0, 128, 128));
       p.setPen(Qt::white);
@@ -50,11 +54,10 @@ class Page : public QWidget {
       p.setPen(Qt::black);
       x += 80;
     }
-    p.setFont(gras);
     p.drawText(60, 175, QStringLiteral("Ouvrir une comp\u00e9tition"));
     p.drawText(94, 210, QStringLiteral("Ouvertes r\u00e9cemment"));
     p.drawText(60, 245, QStringLiteral("Num\u00e9ro"));
-    p.setFont(font());
+    p.setFont(normal);
     int x2 = 150;
     for (const char* t : {"Date", "Arme", "Sexe", "Par \u00e9quipes"})
       p.drawText(x2 += 80, 245, QString::fromUtf8(t));
