@@ -88,19 +88,30 @@ int main(int argc, char** argv) {
   bleu.setColor(QPalette::Window, Qt::blue);
   bleu.setColor(QPalette::WindowText, Qt::white);
   bandeau->setPalette(bleu);
+  // The manager's labels are in Arial 9 points (Liberation Sans here): the banner's first line
+  // and its network lines bold, the others regular.
+  QFont etiquette(QStringLiteral("Liberation Sans"));
+  etiquette.setPointSizeF(9);
+  QFont etiquette_grasse = etiquette;
+  etiquette_grasse.setBold(true);
+  auto ligne = [](const QString& t, const QFont& f) {
+    auto* l = new QLabel(t);
+    l->setFont(f);
+    return l;
+  };
   auto* lignes = new QHBoxLayout(bandeau);
   auto* gauche = new QVBoxLayout;
   auto* droite = new QVBoxLayout;
-  for (const char* t :
-       {"Valdore 10.25.2C - 08/11/2022", "ordinateur: vm - IP: 192.0.2.2 pas de port r\u00e9seau"})
-    gauche->addWidget(new QLabel(QString::fromUtf8(t)));
+  gauche->addWidget(ligne(QStringLiteral("Valdore 10.25.2C - 08/11/2022"), etiquette_grasse));
+  gauche->addWidget(
+      ligne(QStringLiteral("ordinateur: vm - IP: 192.0.2.2 pas de port r\u00e9seau"), etiquette));
   for (const char* t : {"SERVEUR", "EN SERVEUR"})
-    droite->addWidget(new QLabel(QString::fromLatin1(t)));
+    droite->addWidget(ligne(QString::fromLatin1(t), etiquette_grasse));
   lignes->addLayout(gauche);
   lignes->addStretch();
   lignes->addLayout(droite);
   colonne->addWidget(bandeau);
-  colonne->addWidget(new QLabel(QStringLiteral("Accueil")));
+  colonne->addWidget(ligne(QStringLiteral("Accueil"), etiquette));
   auto* defilement = new QScrollArea;
   auto* page = new Page;
   page->setMinimumSize(860, 1000);
