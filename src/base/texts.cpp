@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 namespace valdore {
@@ -85,6 +86,60 @@ void ListeTextes::agrandir() {
   cases_.swap(nouvelles);
 }
 
+namespace {
+
+// Guards the first cleaning of a view (lookups may come from several threads).
+std::mutex& verrou_vues() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
+
+// A copy or a move takes the views already cleaned along: they depend on the text alone.
+ListeTextes::Entree::Entree(const Entree& o) : cle(o.cle), texte(o.texte) {
+  const std::lock_guard<std::mutex> verrou(verrou_vues());
+  vues_[0] = o.vues_[0];
+  vues_[1] = o.vues_[1];
+  pretes_.store(o.pretes_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+ListeTextes::Entree::Entree(Entree&& o) noexcept
+    : cle(std::move(o.cle)), texte(std::move(o.texte)) {
+  vues_[0] = std::move(o.vues_[0]);
+  vues_[1] = std::move(o.vues_[1]);
+  pretes_.store(o.pretes_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  o.pretes_.store(0, std::memory_order_relaxed);
+}
+
+ListeTextes::Entree& ListeTextes::Entree::operator=(const Entree& o) {
+  if (this != &o) *this = Entree(o);
+  return *this;
+}
+
+ListeTextes::Entree& ListeTextes::Entree::operator=(Entree&& o) noexcept {
+  if (this == &o) return *this;
+  cle = std::move(o.cle);
+  texte = std::move(o.texte);
+  vues_[0] = std::move(o.vues_[0]);
+  vues_[1] = std::move(o.vues_[1]);
+  pretes_.store(o.pretes_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  o.pretes_.store(0, std::memory_order_relaxed);
+  return *this;
+}
+
+const std::string& ListeTextes::Entree::vu(bool latin) const {
+  const int i = latin ? 0 : 1;
+  const uint8_t bit = static_cast<uint8_t>(1u << i);
+  if (pretes_.load(std::memory_order_acquire) & bit) return vues_[i];
+  const std::lock_guard<std::mutex> verrou(verrou_vues());
+  if (!(pretes_.load(std::memory_order_relaxed) & bit)) {
+    vues_[i] = nettoyer_texte_selon(texte, latin);
+    pretes_.fetch_or(bit, std::memory_order_release);
+  }
+  return vues_[i];
+}
+
 void ListeTextes::ajouter(const std::string& cle, const std::string& texte) {
   ajouter_minuscule(minuscules(cle), std::string(texte));
 }
@@ -93,15 +148,12 @@ void ListeTextes::ajouter_minuscule(std::string&& k, std::string&& texte) {
   uint32_t h = hacher(k);
   if (const Entree* trouvee = trouver(k, h)) {
     Entree* e = const_cast<Entree*>(trouvee);
-    e->vu_latin = nettoyer_texte_selon(texte, true);
-    e->vu_autre = nettoyer_texte_selon(texte, false);
     e->texte = std::move(texte);
+    e->oublier_vues();
     return;
   }
   if ((entrees_.size() + 1) * 2 > cases_.size()) agrandir();
-  std::string vu_latin = nettoyer_texte_selon(texte, true);
-  std::string vu_autre = nettoyer_texte_selon(texte, false);
-  entrees_.push_back({std::move(k), std::move(texte), std::move(vu_latin), std::move(vu_autre)});
+  entrees_.emplace_back(std::move(k), std::move(texte));
   size_t masque = cases_.size() - 1;
   size_t i = h & masque;
   while (cases_[i].indice != 0) i = (i + 1) & masque;
@@ -166,7 +218,7 @@ std::string texte_brut(const std::string& cle) {
 }
 
 std::string texte(const std::string& cle) {
-  if (const ListeTextes::Entree* e = active->entree(cle)) return latin ? e->vu_latin : e->vu_autre;
+  if (const ListeTextes::Entree* e = active->entree(cle)) return e->vu(latin);
   return nettoyer_texte("?" + cle + "?");
 }
 

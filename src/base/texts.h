@@ -24,6 +24,7 @@
 //   "[1|..]" a bracket bound to argument 1 of a message; "^1" where argument 1's text goes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,11 +37,24 @@ namespace valdore {
 class ListeTextes {
  public:
   struct Entree {
+    Entree(std::string c, std::string t) : cle(std::move(c)), texte(std::move(t)) {}
+    Entree(const Entree& o);
+    Entree(Entree&& o) noexcept;
+    Entree& operator=(const Entree& o);
+    Entree& operator=(Entree&& o) noexcept;
+
     std::string cle;    // lower case
     std::string texte;  // raw, with its markup
-    // The text as texte() shows it, with the Latin alphabet on and off (cleaned once, when
-    // the text is added, since every caption is looked up again and again).
-    std::string vu_latin, vu_autre;
+    // The text as texte() shows it, with the Latin alphabet on or off: cleaned the first time
+    // it is asked for and kept (every caption is looked up again and again, but a run shows
+    // few of the thousands of texts a language file holds). Safe from several threads.
+    const std::string& vu(bool latin) const;
+    // To call after texte changes: the views are cleaned again when next asked for.
+    void oublier_vues() { pretes_.store(0, std::memory_order_relaxed); }
+
+   private:
+    mutable std::string vues_[2];             // Latin alphabet on, off
+    mutable std::atomic<uint8_t> pretes_{0};  // bit 1: vues_[0] ready, bit 2: vues_[1]
   };
 
   // Adds the text, or replaces in place the text of a key already present.
