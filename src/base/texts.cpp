@@ -177,6 +177,17 @@ const std::string* ListeTextes::chercher(const std::string& cle) const {
   return e ? &e->texte : nullptr;
 }
 
+void ListeTextes::reserver(size_t n) {
+  entrees_.reserve(n);
+  if (!cases_.empty()) {
+    while ((n + 1) * 2 > cases_.size()) agrandir();
+    return;
+  }
+  size_t taille = 64;
+  while ((n + 1) * 2 > taille) taille *= 2;
+  cases_.assign(taille, Case{});
+}
+
 void ListeTextes::vider() {
   entrees_.clear();
   cases_.clear();
@@ -593,6 +604,8 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
     }
   }
   ListeTextes fraiche;
+  // One entry a line at most: the room made once rather than grown entry by entry.
+  fraiche.reserver(static_cast<size_t>(std::count(contenu.begin(), contenu.end(), '\n')) + 1);
   while (!lignes.fin()) {
     const std::string_view l = lignes.suivante();
     if (l.empty() || l[0] != '#') continue;
@@ -606,15 +619,16 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
     }
     if (!cle.empty() && cle.back() == '$') cle.remove_suffix(1);
     std::string cle_min = minuscules(cle);
-    if (cle_min == "alphabet_latin") {
+    const std::string_view vue_cle(cle_min);
+    if (vue_cle == "alphabet_latin") {
       latin = valeur_oui(std::string(txt));
       continue;
     }
-    if (cle_min == "majuscules_automatiques") {
+    if (vue_cle == "majuscules_automatiques") {
       capitales_auto = valeur_oui(std::string(txt));
       continue;
     }
-    if (cle_min == "size_of_label") {
+    if (vue_cle == "size_of_label") {
       taille_libelle = entier_de_texte(std::string(txt), 1);
       continue;
     }

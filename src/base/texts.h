@@ -66,6 +66,8 @@ class ListeTextes {
   // The entry of the key (any case), or nullptr.
   const Entree* entree(const std::string& cle) const;
   void vider();
+  // Room for n entries, made at once (a loader that knows about how many it will add).
+  void reserver(size_t n);
   bool vide() const { return entrees_.empty(); }
   size_t taille() const { return entrees_.size(); }
   const std::vector<Entree>& entrees() const { return entrees_; }
