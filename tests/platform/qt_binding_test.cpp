@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -612,6 +613,62 @@ TEST(FenetreQt, HiddenMemoGetsItsWidgetWhenItShows) {
   auto* autre = qobject_cast<QPlainTextEdit*>(fen.widget_de(f.autre));
   ASSERT_NE(autre, nullptr);
   EXPECT_FALSE(autre->isVisible());
+}
+
+// A form that asks for it gets the widgets of a panel hidden at the window's making, and of
+// what the panel holds, when the panel first shows: laid where they belong (under the
+// controls after the panel), clickable, and made at once when asked for before.
+TEST(FenetreQt, HiddenPanelsOfAFormThatAsksWaitForTheirFirstShowing) {
+  struct Fenetre : Fiche {
+    Panneau page{"PageCachee"};
+    Panneau autre{"AutreCachee"};
+    Bouton bouton{"BoutonDansPage"};
+    Bouton interieur{"BoutonDansAutre"};
+    Bouton dessus{"Dessus"};
+    int clics = 0;
+    Fenetre() : Fiche("FenetrePages") {
+      fixer_limites(10, 10, 400, 300);
+      fixer_panneaux_caches_tardifs(true);
+      page.fixer_limites(0, 0, 300, 200);
+      page.fixer_visible(false);
+      bouton.fixer_limites(10, 10, 80, 24);
+      bouton.sur_clic = [this] { ++clics; };
+      page.ajouter(bouton);
+      autre.fixer_visible(false);
+      autre.ajouter(interieur);
+      dessus.fixer_limites(10, 250, 80, 24);
+      ajouter(page);
+      ajouter(autre);
+      ajouter(dessus);
+    }
+  } f;
+  FenetreQt fen(f);
+  f.montrer();
+  EXPECT_EQ(enfant<QWidget>(fen, "PageCachee"), nullptr);
+  EXPECT_EQ(enfant<QPushButton>(fen, "BoutonDansPage"), nullptr);
+  f.page.fixer_visible(true);
+  auto* page = enfant<QWidget>(fen, "PageCachee");
+  auto* bouton = enfant<QPushButton>(fen, "BoutonDansPage");
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(bouton, nullptr);
+  EXPECT_EQ(fen.widget_de(f.page), page);
+  EXPECT_EQ(fen.widget_de(f.bouton), bouton);
+  EXPECT_TRUE(bouton->isVisible());
+  EXPECT_EQ(page->geometry(), QRect(0, 0, 300, 200));
+  EXPECT_EQ(bouton->parentWidget(), page);
+  const QObjectList freres = page->parentWidget()->children();
+  EXPECT_LT(freres.indexOf(page), freres.indexOf(enfant<QPushButton>(fen, "Dessus")));
+  QTest::mouseClick(bouton, Qt::LeftButton);
+  EXPECT_EQ(f.clics, 1);
+  // Hidden and shown again, the page keeps its widgets.
+  f.page.fixer_visible(false);
+  f.page.fixer_visible(true);
+  EXPECT_EQ(fen.findChildren<QPushButton*>("BoutonDansPage").size(), 1);
+  // A control of a panel still waiting, asked for: made with its panel, hidden.
+  auto* interieur = qobject_cast<QPushButton*>(fen.widget_de(f.interieur));
+  ASSERT_NE(interieur, nullptr);
+  EXPECT_EQ(enfant<QWidget>(fen, "AutreCachee"), interieur->parentWidget());
+  EXPECT_FALSE(interieur->isVisible());
 }
 
 // A visible memo in a hidden panel (the consoles) waits too, and gets its widget with the
