@@ -98,18 +98,12 @@ std::mutex& verrou_vues() {
 
 // A copy or a move takes the views already cleaned along: they depend on the text alone.
 ListeTextes::Entree::Entree(const Entree& o) : cle(o.cle), texte(o.texte) {
-  const std::lock_guard<std::mutex> verrou(verrou_vues());
-  vues_[0] = o.vues_[0];
-  vues_[1] = o.vues_[1];
-  pretes_.store(o.pretes_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  if (const Vues* v = o.vues_.load(std::memory_order_acquire)) vues_.store(new Vues(*v));
 }
 
 ListeTextes::Entree::Entree(Entree&& o) noexcept
     : cle(std::move(o.cle)), texte(std::move(o.texte)) {
-  vues_[0] = std::move(o.vues_[0]);
-  vues_[1] = std::move(o.vues_[1]);
-  pretes_.store(o.pretes_.load(std::memory_order_relaxed), std::memory_order_relaxed);
-  o.pretes_.store(0, std::memory_order_relaxed);
+  vues_.store(o.vues_.exchange(nullptr));
 }
 
 ListeTextes::Entree& ListeTextes::Entree::operator=(const Entree& o) {
@@ -121,23 +115,26 @@ ListeTextes::Entree& ListeTextes::Entree::operator=(Entree&& o) noexcept {
   if (this == &o) return *this;
   cle = std::move(o.cle);
   texte = std::move(o.texte);
-  vues_[0] = std::move(o.vues_[0]);
-  vues_[1] = std::move(o.vues_[1]);
-  pretes_.store(o.pretes_.load(std::memory_order_relaxed), std::memory_order_relaxed);
-  o.pretes_.store(0, std::memory_order_relaxed);
+  delete vues_.exchange(o.vues_.exchange(nullptr));
   return *this;
 }
 
+ListeTextes::Entree::~Entree() { delete vues_.load(std::memory_order_relaxed); }
+
+void ListeTextes::Entree::oublier_vues() { delete vues_.exchange(nullptr); }
+
 const std::string& ListeTextes::Entree::vu(bool latin) const {
-  const int i = latin ? 0 : 1;
-  const uint8_t bit = static_cast<uint8_t>(1u << i);
-  if (pretes_.load(std::memory_order_acquire) & bit) return vues_[i];
-  const std::lock_guard<std::mutex> verrou(verrou_vues());
-  if (!(pretes_.load(std::memory_order_relaxed) & bit)) {
-    vues_[i] = nettoyer_texte_selon(texte, latin);
-    pretes_.fetch_or(bit, std::memory_order_release);
+  const Vues* v = vues_.load(std::memory_order_acquire);
+  if (!v) {
+    const std::lock_guard<std::mutex> verrou(verrou_vues());
+    v = vues_.load(std::memory_order_relaxed);
+    if (!v) {
+      auto* fait = new Vues{nettoyer_texte_selon(texte, true), nettoyer_texte_selon(texte, false)};
+      vues_.store(fait, std::memory_order_release);
+      v = fait;
+    }
   }
-  return vues_[i];
+  return latin ? v->latin : v->autre;
 }
 
 void ListeTextes::ajouter(const std::string& cle, const std::string& texte) {

@@ -42,19 +42,22 @@ class ListeTextes {
     Entree(Entree&& o) noexcept;
     Entree& operator=(const Entree& o);
     Entree& operator=(Entree&& o) noexcept;
+    ~Entree();
 
     std::string cle;    // lower case
     std::string texte;  // raw, with its markup
-    // The text as texte() shows it, with the Latin alphabet on or off: cleaned the first time
-    // it is asked for and kept (every caption is looked up again and again, but a run shows
-    // few of the thousands of texts a language file holds). Safe from several threads.
+    // The text as texte() shows it, with the Latin alphabet on or off: both cleaned the first
+    // time one is asked for and kept (every caption is looked up again and again, but a run
+    // shows few of the thousands of texts a language file holds). Safe from several threads.
     const std::string& vu(bool latin) const;
     // To call after texte changes: the views are cleaned again when next asked for.
-    void oublier_vues() { pretes_.store(0, std::memory_order_relaxed); }
+    void oublier_vues();
 
    private:
-    mutable std::string vues_[2];             // Latin alphabet on, off
-    mutable std::atomic<uint8_t> pretes_{0};  // bit 1: vues_[0] ready, bit 2: vues_[1]
+    struct Vues {
+      std::string latin, autre;
+    };
+    mutable std::atomic<Vues*> vues_{nullptr};  // owned; none until first asked for
   };
 
   // Adds the text, or replaces in place the text of a key already present.
