@@ -7,6 +7,7 @@
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
+#include "platform/qt/qt_services.h"
 #include "platform/qt/qt_texts.h"
 #include "platform/simple_controls.h"
 #include "platform/string_grid.h"
@@ -19,18 +20,23 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace valdore {
 namespace {
@@ -613,6 +619,38 @@ TEST(FenetreQt, HiddenMemoGetsItsWidgetWhenItShows) {
   auto* autre = qobject_cast<QPlainTextEdit*>(fen.widget_de(f.autre));
   ASSERT_NE(autre, nullptr);
   EXPECT_FALSE(autre->isVisible());
+}
+
+// The style installed at start-up draws the menu bar's extension button with the style's own
+// picture, made at its first use, and leaves every other icon to the style.
+TEST(StyleQt, ExtensionIconsAreTheStylesMadeOnFirstUse) {
+  const QString nom = QApplication::style()->name();
+  std::unique_ptr<QStyle> base(QStyleFactory::create(nom));
+  ASSERT_NE(base, nullptr);
+  installer_style_qt();
+  for (QStyle::StandardPixmap sorte :
+       {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+        QStyle::SP_DialogOkButton}) {
+    const QIcon icone = QApplication::style()->standardIcon(sorte);
+    EXPECT_FALSE(icone.isNull()) << sorte;
+    EXPECT_EQ(icone.pixmap(16, 16).toImage(), base->standardIcon(sorte).pixmap(16, 16).toImage())
+        << sorte;
+  }
+  // A bar too narrow for its menus shows the button with that picture.
+  QMainWindow fenetre;
+  for (int i = 0; i < 8; ++i) fenetre.menuBar()->addMenu(QStringLiteral("Menu %1").arg(i));
+  fenetre.resize(120, 100);
+  fenetre.show();
+  QApplication::processEvents();
+  auto* bouton = fenetre.menuBar()->findChild<QToolButton*>("qt_menubar_ext_button");
+  ASSERT_NE(bouton, nullptr);
+  EXPECT_TRUE(bouton->isVisible());
+  EXPECT_EQ(bouton->icon().pixmap(16, 16).toImage(),
+            base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, bouton)
+                .pixmap(16, 16)
+                .toImage());
+  fenetre.close();
+  QApplication::setStyle(QStyleFactory::create(nom));
 }
 
 // A form that asks for it gets the widgets of a panel hidden at the window's making, and of
