@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 namespace valdore {
@@ -85,6 +86,57 @@ void ListeTextes::agrandir() {
   cases_.swap(nouvelles);
 }
 
+namespace {
+
+// Guards the first cleaning of a view (lookups may come from several threads).
+std::mutex& verrou_vues() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
+
+// A copy or a move takes the views already cleaned along: they depend on the text alone.
+ListeTextes::Entree::Entree(const Entree& o) : cle(o.cle), texte(o.texte) {
+  if (const Vues* v = o.vues_.load(std::memory_order_acquire)) vues_.store(new Vues(*v));
+}
+
+ListeTextes::Entree::Entree(Entree&& o) noexcept
+    : cle(std::move(o.cle)), texte(std::move(o.texte)) {
+  vues_.store(o.vues_.exchange(nullptr));
+}
+
+ListeTextes::Entree& ListeTextes::Entree::operator=(const Entree& o) {
+  if (this != &o) *this = Entree(o);
+  return *this;
+}
+
+ListeTextes::Entree& ListeTextes::Entree::operator=(Entree&& o) noexcept {
+  if (this == &o) return *this;
+  cle = std::move(o.cle);
+  texte = std::move(o.texte);
+  delete vues_.exchange(o.vues_.exchange(nullptr));
+  return *this;
+}
+
+ListeTextes::Entree::~Entree() { delete vues_.load(std::memory_order_relaxed); }
+
+void ListeTextes::Entree::oublier_vues() { delete vues_.exchange(nullptr); }
+
+const std::string& ListeTextes::Entree::vu(bool latin) const {
+  const Vues* v = vues_.load(std::memory_order_acquire);
+  if (!v) {
+    const std::lock_guard<std::mutex> verrou(verrou_vues());
+    v = vues_.load(std::memory_order_relaxed);
+    if (!v) {
+      auto* fait = new Vues{nettoyer_texte_selon(texte, true), nettoyer_texte_selon(texte, false)};
+      vues_.store(fait, std::memory_order_release);
+      v = fait;
+    }
+  }
+  return latin ? v->latin : v->autre;
+}
+
 void ListeTextes::ajouter(const std::string& cle, const std::string& texte) {
   ajouter_minuscule(minuscules(cle), std::string(texte));
 }
@@ -93,15 +145,12 @@ void ListeTextes::ajouter_minuscule(std::string&& k, std::string&& texte) {
   uint32_t h = hacher(k);
   if (const Entree* trouvee = trouver(k, h)) {
     Entree* e = const_cast<Entree*>(trouvee);
-    e->vu_latin = nettoyer_texte_selon(texte, true);
-    e->vu_autre = nettoyer_texte_selon(texte, false);
     e->texte = std::move(texte);
+    e->oublier_vues();
     return;
   }
   if ((entrees_.size() + 1) * 2 > cases_.size()) agrandir();
-  std::string vu_latin = nettoyer_texte_selon(texte, true);
-  std::string vu_autre = nettoyer_texte_selon(texte, false);
-  entrees_.push_back({std::move(k), std::move(texte), std::move(vu_latin), std::move(vu_autre)});
+  entrees_.emplace_back(std::move(k), std::move(texte));
   size_t masque = cases_.size() - 1;
   size_t i = h & masque;
   while (cases_[i].indice != 0) i = (i + 1) & masque;
@@ -123,6 +172,17 @@ const ListeTextes::Entree* ListeTextes::entree(const std::string& cle) const {
 const std::string* ListeTextes::chercher(const std::string& cle) const {
   const Entree* e = entree(cle);
   return e ? &e->texte : nullptr;
+}
+
+void ListeTextes::reserver(size_t n) {
+  entrees_.reserve(n);
+  if (!cases_.empty()) {
+    while ((n + 1) * 2 > cases_.size()) agrandir();
+    return;
+  }
+  size_t taille = 64;
+  while ((n + 1) * 2 > taille) taille *= 2;
+  cases_.assign(taille, Case{});
 }
 
 void ListeTextes::vider() {
@@ -166,7 +226,7 @@ std::string texte_brut(const std::string& cle) {
 }
 
 std::string texte(const std::string& cle) {
-  if (const ListeTextes::Entree* e = active->entree(cle)) return latin ? e->vu_latin : e->vu_autre;
+  if (const ListeTextes::Entree* e = active->entree(cle)) return e->vu(latin);
   return nettoyer_texte("?" + cle + "?");
 }
 
@@ -541,6 +601,8 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
     }
   }
   ListeTextes fraiche;
+  // One entry a line at most: the room made once rather than grown entry by entry.
+  fraiche.reserver(static_cast<size_t>(std::count(contenu.begin(), contenu.end(), '\n')) + 1);
   while (!lignes.fin()) {
     const std::string_view l = lignes.suivante();
     if (l.empty() || l[0] != '#') continue;
@@ -554,15 +616,16 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
     }
     if (!cle.empty() && cle.back() == '$') cle.remove_suffix(1);
     std::string cle_min = minuscules(cle);
-    if (cle_min == "alphabet_latin") {
+    const std::string_view vue_cle(cle_min);
+    if (vue_cle == "alphabet_latin") {
       latin = valeur_oui(std::string(txt));
       continue;
     }
-    if (cle_min == "majuscules_automatiques") {
+    if (vue_cle == "majuscules_automatiques") {
       capitales_auto = valeur_oui(std::string(txt));
       continue;
     }
-    if (cle_min == "size_of_label") {
+    if (vue_cle == "size_of_label") {
       taille_libelle = entier_de_texte(std::string(txt), 1);
       continue;
     }

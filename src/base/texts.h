@@ -24,6 +24,7 @@
 //   "[1|..]" a bracket bound to argument 1 of a message; "^1" where argument 1's text goes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,11 +37,27 @@ namespace valdore {
 class ListeTextes {
  public:
   struct Entree {
+    Entree(std::string c, std::string t) : cle(std::move(c)), texte(std::move(t)) {}
+    Entree(const Entree& o);
+    Entree(Entree&& o) noexcept;
+    Entree& operator=(const Entree& o);
+    Entree& operator=(Entree&& o) noexcept;
+    ~Entree();
+
     std::string cle;    // lower case
     std::string texte;  // raw, with its markup
-    // The text as texte() shows it, with the Latin alphabet on and off (cleaned once, when
-    // the text is added, since every caption is looked up again and again).
-    std::string vu_latin, vu_autre;
+    // The text as texte() shows it, with the Latin alphabet on or off: both cleaned the first
+    // time one is asked for and kept (every caption is looked up again and again, but a run
+    // shows few of the thousands of texts a language file holds). Safe from several threads.
+    const std::string& vu(bool latin) const;
+    // To call after texte changes: the views are cleaned again when next asked for.
+    void oublier_vues();
+
+   private:
+    struct Vues {
+      std::string latin, autre;
+    };
+    mutable std::atomic<Vues*> vues_{nullptr};  // owned; none until first asked for
   };
 
   // Adds the text, or replaces in place the text of a key already present.
@@ -52,6 +69,8 @@ class ListeTextes {
   // The entry of the key (any case), or nullptr.
   const Entree* entree(const std::string& cle) const;
   void vider();
+  // Room for n entries, made at once (a loader that knows about how many it will add).
+  void reserver(size_t n);
   bool vide() const { return entrees_.empty(); }
   size_t taille() const { return entrees_.size(); }
   const std::vector<Entree>& entrees() const { return entrees_; }

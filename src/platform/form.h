@@ -56,6 +56,11 @@ class Fiche : public Conteneur {
   // Placed at the centre of the screen when shown.
   bool centree() const { return centree_; }
   void fixer_centree(bool c) { centree_ = c; }
+  // The window makes the widgets of a panel hidden when the window is made (and of all it
+  // holds) only when the panel first shows or its widgets are first asked for: a window with
+  // many pages and panels hidden at its opening shows quicker.
+  bool panneaux_caches_tardifs() const { return panneaux_caches_tardifs_; }
+  void fixer_panneaux_caches_tardifs(bool oui) { panneaux_caches_tardifs_ = oui; }
 
   // Shows the form (the window service makes its window on screen when it has none).
   void montrer();
@@ -111,6 +116,7 @@ class Fiche : public Conteneur {
   std::vector<Controle*> ordre_tabulation_;
   Bordure bordure_ = Bordure::redimensionnable;
   bool centree_ = false;
+  bool panneaux_caches_tardifs_ = false;
   int resultat_modal_ = 0;
   int premier_plan_ = 0;
   bool minimisee_ = false;

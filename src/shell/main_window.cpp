@@ -114,6 +114,9 @@ int periode_affichage(int n) {
 TFicheAppli::TFicheAppli(bool mode_diapo) : Fiche("TFicheAppli"), mode_diapo_(mode_diapo) {
   appli_courante() = this;
   fixer_limites(20, 20, 1200, 720);
+  // Its eleven table pages, the consoles and the tables' buttons are hidden at start: their
+  // widgets are made when they first show.
+  fixer_panneaux_caches_tardifs(true);
   dossier_executable_ = dossier_executable();
   creer_menus();
   // The competition folder's commands (open, close, backups, copies) take their place in

@@ -291,6 +291,24 @@ TEST_F(Textes, WithoutLatinAlphabetOnlyArgumentMarksGo) {
   EXPECT_EQ(utilisees, "");
 }
 
+// A text shown in one alphabet, then in the other, then replaced in place: each lookup shows
+// the present text in the present alphabet (the shown forms are kept once made).
+TEST_F(Textes, ShownFormsFollowTheAlphabetAndAReplacedText) {
+  ASSERT_TRUE(charger("#equipe=(f)\xE9quipe[|s] ^1\r\n"));
+  EXPECT_EQ(texte("equipe"), "\xE9quipe ");
+  fixer_alphabet_latin(false);
+  EXPECT_EQ(texte("equipe"), "(f)\xE9quipe[|s] ");
+  ajouter_texte(table_principale(), "EQUIPE", "(m)groupe[|s] ^1");
+  EXPECT_EQ(texte("equipe"), "(m)groupe[|s] ");
+  fixer_alphabet_latin(true);
+  EXPECT_EQ(texte("equipe"), "groupe ");
+  // A copy of the table shows the same.
+  const ListeTextes copie = table_principale();
+  ASSERT_NE(copie.entree("equipe"), nullptr);
+  EXPECT_EQ(copie.entree("equipe")->vu(true), "groupe ");
+  EXPECT_EQ(copie.entree("equipe")->vu(false), "(m)groupe[|s] ");
+}
+
 TEST_F(Textes, MenuAccelerators) {
   struct Cas {
     const char* libelle;

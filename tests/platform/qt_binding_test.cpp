@@ -7,6 +7,7 @@
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_form.h"
+#include "platform/qt/qt_services.h"
 #include "platform/qt/qt_texts.h"
 #include "platform/simple_controls.h"
 #include "platform/string_grid.h"
@@ -19,17 +20,23 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTableView>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace valdore {
 namespace {
@@ -612,6 +619,94 @@ TEST(FenetreQt, HiddenMemoGetsItsWidgetWhenItShows) {
   auto* autre = qobject_cast<QPlainTextEdit*>(fen.widget_de(f.autre));
   ASSERT_NE(autre, nullptr);
   EXPECT_FALSE(autre->isVisible());
+}
+
+// The style installed at start-up draws the menu bar's extension button with the style's own
+// picture, made at its first use, and leaves every other icon to the style.
+TEST(StyleQt, ExtensionIconsAreTheStylesMadeOnFirstUse) {
+  const QString nom = QApplication::style()->name();
+  std::unique_ptr<QStyle> base(QStyleFactory::create(nom));
+  ASSERT_NE(base, nullptr);
+  installer_style_qt();
+  for (QStyle::StandardPixmap sorte :
+       {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+        QStyle::SP_DialogOkButton}) {
+    const QIcon icone = QApplication::style()->standardIcon(sorte);
+    EXPECT_FALSE(icone.isNull()) << sorte;
+    EXPECT_EQ(icone.pixmap(16, 16).toImage(), base->standardIcon(sorte).pixmap(16, 16).toImage())
+        << sorte;
+  }
+  // A bar too narrow for its menus shows the button with that picture.
+  QMainWindow fenetre;
+  for (int i = 0; i < 8; ++i) fenetre.menuBar()->addMenu(QStringLiteral("Menu %1").arg(i));
+  fenetre.resize(120, 100);
+  fenetre.show();
+  QApplication::processEvents();
+  auto* bouton = fenetre.menuBar()->findChild<QToolButton*>("qt_menubar_ext_button");
+  ASSERT_NE(bouton, nullptr);
+  EXPECT_TRUE(bouton->isVisible());
+  EXPECT_EQ(bouton->icon().pixmap(16, 16).toImage(),
+            base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, bouton)
+                .pixmap(16, 16)
+                .toImage());
+  fenetre.close();
+  QApplication::setStyle(QStyleFactory::create(nom));
+}
+
+// A form that asks for it gets the widgets of a panel hidden at the window's making, and of
+// what the panel holds, when the panel first shows: laid where they belong (under the
+// controls after the panel), clickable, and made at once when asked for before.
+TEST(FenetreQt, HiddenPanelsOfAFormThatAsksWaitForTheirFirstShowing) {
+  struct Fenetre : Fiche {
+    Panneau page{"PageCachee"};
+    Panneau autre{"AutreCachee"};
+    Bouton bouton{"BoutonDansPage"};
+    Bouton interieur{"BoutonDansAutre"};
+    Bouton dessus{"Dessus"};
+    int clics = 0;
+    Fenetre() : Fiche("FenetrePages") {
+      fixer_limites(10, 10, 400, 300);
+      fixer_panneaux_caches_tardifs(true);
+      page.fixer_limites(0, 0, 300, 200);
+      page.fixer_visible(false);
+      bouton.fixer_limites(10, 10, 80, 24);
+      bouton.sur_clic = [this] { ++clics; };
+      page.ajouter(bouton);
+      autre.fixer_visible(false);
+      autre.ajouter(interieur);
+      dessus.fixer_limites(10, 250, 80, 24);
+      ajouter(page);
+      ajouter(autre);
+      ajouter(dessus);
+    }
+  } f;
+  FenetreQt fen(f);
+  f.montrer();
+  EXPECT_EQ(enfant<QWidget>(fen, "PageCachee"), nullptr);
+  EXPECT_EQ(enfant<QPushButton>(fen, "BoutonDansPage"), nullptr);
+  f.page.fixer_visible(true);
+  auto* page = enfant<QWidget>(fen, "PageCachee");
+  auto* bouton = enfant<QPushButton>(fen, "BoutonDansPage");
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(bouton, nullptr);
+  EXPECT_EQ(fen.widget_de(f.page), page);
+  EXPECT_EQ(fen.widget_de(f.bouton), bouton);
+  EXPECT_TRUE(bouton->isVisible());
+  EXPECT_EQ(page->geometry(), QRect(0, 0, 300, 200));
+  EXPECT_EQ(bouton->parentWidget(), page);
+  const QObjectList freres = page->parentWidget()->children();
+  EXPECT_LT(freres.indexOf(page), freres.indexOf(enfant<QPushButton>(fen, "Dessus")));
+  QTest::mouseClick(bouton, Qt::LeftButton);
+  EXPECT_EQ(f.clics, 1);
+  // Hidden and shown again, the page keeps its widgets.
+  f.page.fixer_visible(false);
+  f.page.fixer_visible(true);
+  EXPECT_EQ(fen.findChildren<QPushButton*>("BoutonDansPage").size(), 1);
+  // A control of a panel still waiting, asked for: made with its panel, hidden.
+  auto* interieur = qobject_cast<QPushButton*>(fen.widget_de(f.interieur));
+  ASSERT_NE(interieur, nullptr);
+  EXPECT_EQ(enfant<QWidget>(fen, "AutreCachee"), interieur->parentWidget());
+  EXPECT_FALSE(interieur->isVisible());
 }
 
 // A visible memo in a hidden panel (the consoles) waits too, and gets its widget with the

@@ -302,17 +302,34 @@ double CanevasQt::hauteur_texte(const std::string&) const {
   return police_faite().metriques.height();
 }
 
-// The metrics of the last font asked (windows measure many texts in one font in a row).
-// Kept for the whole run, never destroyed after the application's font database.
+// The metrics of the last fonts asked (windows and pages measure their texts in a few fonts
+// in turn: regular, bold, title). Kept for the whole run, never destroyed after the
+// application's font database.
 const QFontMetricsF& metriques(const Police& p) {
-  thread_local Police derniere;
-  thread_local QFontMetricsF* m = nullptr;
-  if (!m || !(p == derniere)) {
-    delete m;
-    m = new QFontMetricsF(vers_qfont(p), &image_mesure());
-    derniere = p;
+  constexpr size_t GARDEES = 8;
+  struct Faite {
+    Police police;
+    QFontMetricsF* m;
+  };
+  // Never destroyed, as the metrics it holds.
+  thread_local std::vector<Faite>& faites = *new std::vector<Faite>;
+  // The colour changes no measure.
+  Police cle = p;
+  cle.couleur = couleurs::noir;
+  for (size_t i = 0; i < faites.size(); ++i) {
+    if (!(faites[i].police == cle)) continue;
+    // The latest in front: the next text is most often in the same font.
+    if (i > 0)
+      std::rotate(faites.begin(), faites.begin() + static_cast<std::ptrdiff_t>(i),
+                  faites.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    return *faites.front().m;
   }
-  return *m;
+  if (faites.size() == GARDEES) {
+    delete faites.back().m;
+    faites.pop_back();
+  }
+  faites.insert(faites.begin(), Faite{cle, new QFontMetricsF(vers_qfont(cle), &image_mesure())});
+  return *faites.front().m;
 }
 
 double MesureurTexteQt::largeur(const Police& p, const std::string& texte) const {

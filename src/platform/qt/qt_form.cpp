@@ -416,11 +416,19 @@ class LiaisonFiche : public Observateur {
     if (reconstruction_planifiee_) reconstruire();
   }
 
-  // The control's widget (made now when it waited for its first showing).
+  // The control's widget (made now when it waited for its first showing, with the panel
+  // that holds it when that panel waits too).
   QWidget* widget_de(const Controle& c) const {
     auto it = liens_.find(&c);
-    return it == liens_.end() ? nullptr : it->second->widget_fait();
+    if (it == liens_.end()) {
+      const Conteneur* p = c.parent();
+      if (!p || p == fiche_ || !widget_de(*p)) return nullptr;
+      it = liens_.find(&c);
+      if (it == liens_.end()) return nullptr;
+    }
+    return it->second->widget_fait();
   }
+  void creer(Controle& c, QWidget* parent);
 
   // A widget made after its siblings: the name, the pop-up menu, its place among the
   // siblings' widgets (under those of the controls after it) and the Tab order.
@@ -587,7 +595,6 @@ class LiaisonFiche : public Observateur {
   }
 
   void reconstruire();
-  void creer(Controle& c, QWidget* parent);
   // The links of the controls and menus, dropped: detached at once, destroyed after the
   // events under way (a handler of one of them may be on the stack).
   void lacher_liens() {
@@ -640,16 +647,24 @@ class LienAvecExterne : public LienControle {
   std::unique_ptr<LienExterne> externe_;
 };
 
+// A panel hidden when its window is made waits for its first showing to get its widget and
+// those of its controls, when its form asks for it (Fiche::panneaux_caches_tardifs).
 class LienPanneau : public LienControle {
  public:
-  LienPanneau(LiaisonFiche& l, Panneau& p, FondQt* w) : LienControle(l, p, w), p_(&p), fond_(w) {
-    if (p.sur_clic)
-      w->sur_clic = [this] {
-        if (Panneau* p = p_) transmettre([p] { p->cliquer(); });
-      };
+  LienPanneau(LiaisonFiche& l, Panneau& p, QWidget* parent, bool tardif)
+      : LienControle(l, p, nullptr), p_(&p), parent_(parent) {
+    if (!tardif || p.est_montre()) faire();
   }
 
  protected:
+  bool faire_widget() override {
+    if (!p_ || !parent_ || fond_) return false;
+    faire();
+    liaison_.widget_tardif(*p_, fond_);
+    appliquer_tout();
+    return true;
+  }
+
   void appliquer(const Changement& ch) override {
     LienControle::appliquer(ch);
     if (!p_ || !fond_) return;
@@ -676,7 +691,20 @@ class LienPanneau : public LienControle {
   void oublier() override { p_ = nullptr; }
 
  private:
+  // The panel's widget, then those of its controls inside it.
+  void faire() {
+    auto* f = new FondQt(parent_);
+    w_ = f;
+    fond_ = f;
+    if (p_->sur_clic)
+      f->sur_clic = [this] {
+        if (Panneau* p = p_) transmettre([p] { p->cliquer(); });
+      };
+    for (Controle* enfant : p_->enfants()) liaison_.creer(*enfant, f);
+  }
+
   Panneau* p_;
+  QPointer<QWidget> parent_;
   QPointer<FondQt> fond_;
 };
 
@@ -1210,10 +1238,9 @@ void LiaisonFiche::creer(Controle& c, QWidget* parent) {
     w = externe->widget();
     lien = std::make_unique<LienAvecExterne>(*this, c, std::move(externe));
   } else if (auto* p = dynamic_cast<Panneau*>(&c)) {
-    auto* f = new FondQt(parent);
-    w = f;
-    lien = std::make_unique<LienPanneau>(*this, *p, f);
-    for (Controle* enfant : p->enfants()) creer(*enfant, f);
+    lien = std::make_unique<LienPanneau>(*this, *p, parent,
+                                         fiche_ && fiche_->panneaux_caches_tardifs());
+    w = lien->widget();
   } else if (auto* e = dynamic_cast<Etiquette*>(&c)) {
     auto* l = new QLabel(parent);
     w = l;

@@ -25,9 +25,9 @@ std::pair<int64_t, int64_t> etat_fichier(const std::string& chemin) {
 
 }  // namespace
 
-DecodeurImagesQt::DecodeurImagesQt() : contexte_(std::make_unique<QObject>()) {
-  fil_ = std::thread([this] { travailler(); });
-}
+// The worker starts with the first picture asked for: start-up installs the decoder, but most
+// runs show no photo before their first screen, or none at all.
+DecodeurImagesQt::DecodeurImagesQt() : contexte_(std::make_unique<QObject>()) {}
 
 DecodeurImagesQt::~DecodeurImagesQt() {
   {
@@ -36,7 +36,7 @@ DecodeurImagesQt::~DecodeurImagesQt() {
     attente_.clear();
   }
   reveil_.notify_all();
-  fil_.join();
+  if (fil_.joinable()) fil_.join();
   // Callbacks posted and not yet run are dropped with their context.
   contexte_.reset();
 }
@@ -54,6 +54,7 @@ void DecodeurImagesQt::demander(const void* proprietaire, const std::string& che
   }
   oublier(proprietaire);
   rappels_.push_back({numero, {proprietaire, std::move(pret)}});
+  if (!fil_.joinable()) fil_ = std::thread([this] { travailler(); });
   reveil_.notify_one();
 }
 

@@ -1,8 +1,9 @@
-// The Qt decoder of pictures: one worker thread reads each picture file asked for with
-// QImageReader, scaled to the size asked (JPEG files are scaled while they are decoded, so a
-// 24-megapixel photo never lies whole in memory), and puts it among the prepared pictures
-// under a lock; the callback is then posted to the main thread's event loop. The Qt canvas
-// draws a prepared picture of the path and size it is asked for by copying its pixels.
+// The Qt decoder of pictures: one worker thread (started at the first request) reads each
+// picture file asked for with QImageReader, scaled to the size asked (JPEG files are scaled
+// while they are decoded, so a 24-megapixel photo never lies whole in memory), and puts it
+// among the prepared pictures under a lock; the callback is then posted to the main thread's
+// event loop. The Qt canvas draws a prepared picture of the path and size it is asked for by
+// copying its pixels.
 //
 // It promises: the main thread never decodes nor scales a picture it asked for; the worker
 // ends with the decoder (its destructor waits for the picture under way); a few prepared

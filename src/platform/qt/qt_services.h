@@ -7,6 +7,10 @@
 namespace valdore {
 
 void installer_services_qt();
+// The application's style, with the icons of the toolbar extension buttons (every menu bar
+// asks for one) made when first drawn: their picture files make Qt load every image format
+// plugin.
+void installer_style_qt();
 // Only the text measurer (tests that build windows without the other services).
 void installer_mesureur_qt();
 
