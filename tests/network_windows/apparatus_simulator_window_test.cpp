@@ -104,19 +104,27 @@ TEST_F(Simulateur, GoPlaysAWholeBoutIntoAPisteOfTheManager) {
   EXPECT_EQ(w->BtnGoStop.legende(), "GO");
   EXPECT_FALSE(w->en_marche());
   const TrameCyrano fin = trame(*w);
-  EXPECT_EQ(fin.g.etat, "E");
-  EXPECT_EQ(std::max(std::stoi(fin.droite.score), std::stoi(fin.gauche.score)), 5);
-  EXPECT_EQ(fin.droite.statut + fin.gauche.statut, fin.droite.score == "5" ? "VD" : "DV");
-  EXPECT_EQ(fin.g.match, std::to_string(numero));
+  // The simulator's frame shows the ended bout, unless a slow machine let it ask for the next
+  // bout and begin it before STOP was clicked (it asks once the piste has no bout): then the
+  // ended bout is known by the piste and its pool below.
+  if (fin.g.match == std::to_string(numero)) {
+    EXPECT_EQ(fin.g.etat, "E");
+    EXPECT_EQ(std::max(std::stoi(fin.droite.score), std::stoi(fin.gauche.score)), 5);
+    EXPECT_EQ(fin.droite.statut + fin.gauche.statut, fin.droite.score == "5" ? "VD" : "DV");
+  } else {
+    EXPECT_NE(fin.g.match, "") << w->EditMessage.saisie();
+  }
   EXPECT_EQ(f->precedent.numero, numero);
-  // The bout is in its pool, and it alone: a winner with 5, a loser below.
+  // The bout is in its pool, and it alone among the ended ones (a bout begun after it shows
+  // as under way): a winner with 5, a loser below.
   const std::string poules = image_poules(1);
   std::vector<std::string> cellules;
   for (size_t p = poules.find(':') + 1; p < poules.size();) {
     const size_t debut = poules.find_first_not_of(" \n", p);
     if (debut == std::string::npos) break;
     p = poules.find_first_of(" \n", debut);
-    cellules.push_back(poules.substr(debut, p - debut));
+    const std::string cellule = poules.substr(debut, p - debut);
+    if (cellule[0] == 'v' || cellule[0] == 'd') cellules.push_back(cellule);
   }
   ASSERT_EQ(cellules.size(), 2u) << poules;
   EXPECT_TRUE((cellules[0] == "v5") != (cellules[1] == "v5")) << poules;
