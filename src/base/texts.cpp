@@ -63,13 +63,15 @@ uint32_t hacher(std::string_view t) {
 
 }  // namespace
 
-const ListeTextes::Entree* ListeTextes::trouver(std::string_view cle, uint32_t h) const {
+const ListeTextes::Case* ListeTextes::trouver(std::string_view cle, uint32_t h) const {
   if (cases_.empty()) return nullptr;
   size_t masque = cases_.size() - 1;
   for (size_t i = h & masque;; i = (i + 1) & masque) {
     const Case& c = cases_[i];
     if (c.indice == 0) return nullptr;
-    if (c.hachage == h && entrees_[c.indice - 1].cle == cle) return &entrees_[c.indice - 1];
+    if (c.hachage == h && entrees_[c.indice - 1].cle.size() == cle.size() &&
+        std::memcmp(c.cle, cle.data(), cle.size()) == 0)
+      return &c;
   }
 }
 
@@ -176,8 +178,10 @@ void ListeTextes::ajouter_vues(std::string_view cle_minuscule, std::string_view 
 
 void ListeTextes::placer(std::string_view k, std::string_view texte) {
   uint32_t h = hacher(k);
-  if (const Entree* trouvee = trouver(k, h)) {
-    const_cast<Entree*>(trouvee)->remplacer(k, texte);
+  if (const Case* trouvee = trouver(k, h)) {
+    Case& c = const_cast<Case&>(*trouvee);
+    entrees_[c.indice - 1].remplacer(k, texte);
+    c.cle = k.data();
     return;
   }
   if ((entrees_.size() + 1) * 2 > cases_.size()) agrandir();
@@ -185,19 +189,19 @@ void ListeTextes::placer(std::string_view k, std::string_view texte) {
   size_t masque = cases_.size() - 1;
   size_t i = h & masque;
   while (cases_[i].indice != 0) i = (i + 1) & masque;
-  cases_[i] = Case{h, static_cast<uint32_t>(entrees_.size())};
+  cases_[i] = Case{h, static_cast<uint32_t>(entrees_.size()), k.data()};
 }
 
 const ListeTextes::Entree* ListeTextes::entree(std::string_view cle) const {
-  const Entree* e = trouver(cle, hacher(cle));
-  if (!e) {
+  const Case* c = trouver(cle, hacher(cle));
+  if (!c) {
     // Keys are stored lower case; most callers already give them so, so the copy is made
     // only when the first probe misses.
     std::string k = minuscules(cle);
     if (k == cle) return nullptr;
-    e = trouver(k, hacher(k));
+    c = trouver(k, hacher(k));
   }
-  return e;
+  return c ? &entrees_[c->indice - 1] : nullptr;
 }
 
 const std::string_view* ListeTextes::chercher(std::string_view cle) const {

@@ -88,12 +88,16 @@ class ListeTextes {
 
  private:
   // Open addressing over a power-of-two array: each slot holds the key's hash and the
-  // entry's index + 1 (0 for an empty slot); at most half the slots are used.
+  // entry's index + 1 (0 for an empty slot), and where the entry's key bytes are: a probe
+  // reads them and the entry at once rather than one after the other. At most half the
+  // slots are used.
   struct Case {
     uint32_t hachage = 0;
     uint32_t indice = 0;
+    const char* cle = nullptr;
   };
-  const Entree* trouver(std::string_view cle_minuscule, uint32_t h) const;
+  // The slot of the key, or nullptr.
+  const Case* trouver(std::string_view cle_minuscule, uint32_t h) const;
   void placer(std::string_view cle_minuscule, std::string_view texte);
   // Room for n more added bytes in the open buffer, which no copy of the table shares.
   std::string& ouvrir_ajouts(size_t n);
