@@ -168,5 +168,27 @@ void BM_ChargerFichierTextes(benchmark::State& state) {
 }
 BENCHMARK(BM_ChargerFichierTextes)->Unit(benchmark::kMicrosecond);
 
+// 10^5 lookups of the keys of that loaded file in a random order (its entries refer into the
+// file's bytes, which the table keeps).
+void BM_ChercherDansFichierTextes(benchmark::State& state) {
+  const std::string chemin =
+      std::string(VALDORE_RESOURCES_DIR) + "/Ressources2/Textes/textes_fra.txt";
+  ListeTextes table;
+  if (!charger_fichier_textes(table, chemin, false, SorteTextes::secondaire) || table.vide()) {
+    state.SkipWithError("texts not read");
+    return;
+  }
+  std::mt19937 g(7);
+  std::vector<std::string> demandes;
+  for (int i = 0; i < 100000; ++i) demandes.emplace_back(table.entrees()[g() % table.taille()].cle);
+  for (auto _ : state) {
+    size_t total = 0;
+    for (const std::string& c : demandes) total += table.chercher(c)->size();
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_ChercherDansFichierTextes)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace valdore

@@ -39,7 +39,7 @@ constexpr size_t NPOS = std::string::npos;
 namespace {
 
 // A hash of the key taken eight bytes at a time (keys are short: this is most of a lookup).
-uint32_t hacher(const std::string& t) {
+uint32_t hacher(std::string_view t) {
   const char* p = t.data();
   size_t n = t.size();
   uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
@@ -63,13 +63,15 @@ uint32_t hacher(const std::string& t) {
 
 }  // namespace
 
-const ListeTextes::Entree* ListeTextes::trouver(const std::string& cle, uint32_t h) const {
+const ListeTextes::Case* ListeTextes::trouver(std::string_view cle, uint32_t h) const {
   if (cases_.empty()) return nullptr;
   size_t masque = cases_.size() - 1;
   for (size_t i = h & masque;; i = (i + 1) & masque) {
     const Case& c = cases_[i];
     if (c.indice == 0) return nullptr;
-    if (c.hachage == h && entrees_[c.indice - 1].cle == cle) return &entrees_[c.indice - 1];
+    if (c.hachage == h && entrees_[c.indice - 1].cle.size() == cle.size() &&
+        std::memcmp(c.cle, cle.data(), cle.size()) == 0)
+      return &c;
   }
 }
 
@@ -96,13 +98,13 @@ std::mutex& verrou_vues() {
 
 }  // namespace
 
-// A copy or a move takes the views already cleaned along: they depend on the text alone.
+// A copy or a move takes the views already cleaned along: they depend on the text alone. The
+// bytes referred to are shared, never changed, so the copy's cle and texte stay valid.
 ListeTextes::Entree::Entree(const Entree& o) : cle(o.cle), texte(o.texte) {
   if (const Vues* v = o.vues_.load(std::memory_order_acquire)) vues_.store(new Vues(*v));
 }
 
-ListeTextes::Entree::Entree(Entree&& o) noexcept
-    : cle(std::move(o.cle)), texte(std::move(o.texte)) {
+ListeTextes::Entree::Entree(Entree&& o) noexcept : cle(o.cle), texte(o.texte) {
   vues_.store(o.vues_.exchange(nullptr));
 }
 
@@ -113,8 +115,8 @@ ListeTextes::Entree& ListeTextes::Entree::operator=(const Entree& o) {
 
 ListeTextes::Entree& ListeTextes::Entree::operator=(Entree&& o) noexcept {
   if (this == &o) return *this;
-  cle = std::move(o.cle);
-  texte = std::move(o.texte);
+  cle = o.cle;
+  texte = o.texte;
   delete vues_.exchange(o.vues_.exchange(nullptr));
   return *this;
 }
@@ -123,13 +125,20 @@ ListeTextes::Entree::~Entree() { delete vues_.load(std::memory_order_relaxed); }
 
 void ListeTextes::Entree::oublier_vues() { delete vues_.exchange(nullptr); }
 
+void ListeTextes::Entree::remplacer(std::string_view c, std::string_view t) {
+  cle = c;
+  texte = t;
+  oublier_vues();
+}
+
 const std::string& ListeTextes::Entree::vu(bool latin) const {
   const Vues* v = vues_.load(std::memory_order_acquire);
   if (!v) {
     const std::lock_guard<std::mutex> verrou(verrou_vues());
     v = vues_.load(std::memory_order_relaxed);
     if (!v) {
-      auto* fait = new Vues{nettoyer_texte_selon(texte, true), nettoyer_texte_selon(texte, false)};
+      auto* fait = new Vues{nettoyer_texte_selon(std::string(texte), true),
+                            nettoyer_texte_selon(std::string(texte), false)};
       vues_.store(fait, std::memory_order_release);
       v = fait;
     }
@@ -137,39 +146,65 @@ const std::string& ListeTextes::Entree::vu(bool latin) const {
   return latin ? v->latin : v->autre;
 }
 
-void ListeTextes::ajouter(const std::string& cle, const std::string& texte) {
-  ajouter_minuscule(minuscules(cle), std::string(texte));
+void ListeTextes::ajouter(std::string_view cle, std::string_view texte) {
+  // The key in lower case, then the text, appended to the added bytes.
+  std::string& octets = ouvrir_ajouts(cle.size() + texte.size());
+  const size_t debut = octets.size();
+  for (char c : cle) octets.push_back(minuscule_car(c));
+  octets.append(texte);
+  const std::string_view tout = std::string_view(octets).substr(debut);
+  placer(tout.substr(0, cle.size()), tout.substr(cle.size()));
 }
 
-void ListeTextes::ajouter_minuscule(std::string&& k, std::string&& texte) {
+std::string& ListeTextes::ouvrir_ajouts(size_t n) {
+  // A buffer shared with a copy of the table, or without the room, is left as it is (entries
+  // refer into it) and a fresh one opened: growing it in place would move its bytes.
+  if (!ajouts_ || ajouts_.use_count() > 1 || ajouts_->capacity() - ajouts_->size() < n) {
+    const size_t avant = ajouts_ ? ajouts_->capacity() : 0;
+    if (ajouts_ && !ajouts_->empty()) tampons_.push_back(std::move(ajouts_));
+    ajouts_ = std::make_shared<std::string>();
+    ajouts_->reserve(std::max({n, size_t{4096}, std::min(avant * 2, size_t{1} << 20)}));
+  }
+  return *ajouts_;
+}
+
+void ListeTextes::adopter_fichier(std::shared_ptr<const std::string> octets) {
+  tampons_.push_back(std::move(octets));
+}
+
+void ListeTextes::ajouter_vues(std::string_view cle_minuscule, std::string_view texte) {
+  placer(cle_minuscule, texte);
+}
+
+void ListeTextes::placer(std::string_view k, std::string_view texte) {
   uint32_t h = hacher(k);
-  if (const Entree* trouvee = trouver(k, h)) {
-    Entree* e = const_cast<Entree*>(trouvee);
-    e->texte = std::move(texte);
-    e->oublier_vues();
+  if (const Case* trouvee = trouver(k, h)) {
+    Case& c = const_cast<Case&>(*trouvee);
+    entrees_[c.indice - 1].remplacer(k, texte);
+    c.cle = k.data();
     return;
   }
   if ((entrees_.size() + 1) * 2 > cases_.size()) agrandir();
-  entrees_.emplace_back(std::move(k), std::move(texte));
+  entrees_.emplace_back(k, texte);
   size_t masque = cases_.size() - 1;
   size_t i = h & masque;
   while (cases_[i].indice != 0) i = (i + 1) & masque;
-  cases_[i] = Case{h, static_cast<uint32_t>(entrees_.size())};
+  cases_[i] = Case{h, static_cast<uint32_t>(entrees_.size()), k.data()};
 }
 
-const ListeTextes::Entree* ListeTextes::entree(const std::string& cle) const {
-  const Entree* e = trouver(cle, hacher(cle));
-  if (!e) {
+const ListeTextes::Entree* ListeTextes::entree(std::string_view cle) const {
+  const Case* c = trouver(cle, hacher(cle));
+  if (!c) {
     // Keys are stored lower case; most callers already give them so, so the copy is made
     // only when the first probe misses.
     std::string k = minuscules(cle);
     if (k == cle) return nullptr;
-    e = trouver(k, hacher(k));
+    c = trouver(k, hacher(k));
   }
-  return e;
+  return c ? &entrees_[c->indice - 1] : nullptr;
 }
 
-const std::string* ListeTextes::chercher(const std::string& cle) const {
+const std::string_view* ListeTextes::chercher(std::string_view cle) const {
   const Entree* e = entree(cle);
   return e ? &e->texte : nullptr;
 }
@@ -188,6 +223,8 @@ void ListeTextes::reserver(size_t n) {
 void ListeTextes::vider() {
   entrees_.clear();
   cases_.clear();
+  tampons_.clear();
+  ajouts_.reset();
 }
 
 void ajouter_texte(ListeTextes& table, const std::string& cle, const std::string& texte) {
@@ -195,8 +232,8 @@ void ajouter_texte(ListeTextes& table, const std::string& cle, const std::string
 }
 
 std::string chercher_texte(const ListeTextes& table, const std::string& cle) {
-  const std::string* t = table.chercher(cle);
-  return t ? *t : std::string();
+  const std::string_view* t = table.chercher(cle);
+  return t ? std::string(*t) : std::string();
 }
 
 void liberer_textes(ListeTextes& table) { table.vider(); }
@@ -220,8 +257,8 @@ EtatLangues& etat_langues() { return langues; }
 // Lookups
 
 std::string texte_brut(const std::string& cle) {
-  const std::string* t = active->chercher(cle);
-  if (t) return *t;
+  const std::string_view* t = active->chercher(cle);
+  if (t) return std::string(*t);
   return "?" + cle + "?";
 }
 
@@ -237,7 +274,7 @@ std::string texte_maj(const std::string& cle) {
 }
 
 std::string texte_pourcent(const std::string& cle) {
-  if (const std::string* t = active->chercher(cle + "%")) return *t;
+  if (const std::string_view* t = active->chercher(cle + "%")) return std::string(*t);
   return texte_brut(cle);
 }
 
@@ -560,6 +597,13 @@ std::string_view sans_blancs_autour(std::string_view t) {
   return t;
 }
 
+// Lower-cases in place the part of the buffer that the view shows, and gives it back.
+std::string_view en_minuscules(std::string& tampon, std::string_view partie) {
+  char* p = tampon.data() + (partie.data() - tampon.data());
+  for (size_t i = 0; i < partie.size(); ++i) p[i] = minuscule_car(p[i]);
+  return partie;
+}
+
 }  // namespace
 
 bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool interactif,
@@ -571,7 +615,9 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
   }
   // The file is read whole and walked line by line in place: start-up reads it before its
   // first window, and a copy of each line, key and text would cost more than the reading.
-  std::string contenu;
+  // The table keeps these bytes: its entries refer into them (keys lower-cased in place).
+  auto octets = std::make_shared<std::string>();
+  std::string& contenu = *octets;
   const bool lu = lire_contenu(chemin, contenu);
   latin = true;
   taille_libelle = 0;
@@ -601,6 +647,7 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
     }
   }
   ListeTextes fraiche;
+  fraiche.adopter_fichier(octets);
   // One entry a line at most: the room made once rather than grown entry by entry.
   fraiche.reserver(static_cast<size_t>(std::count(contenu.begin(), contenu.end(), '\n')) + 1);
   while (!lignes.fin()) {
@@ -615,8 +662,7 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
       txt = sans_blancs_autour(txt);
     }
     if (!cle.empty() && cle.back() == '$') cle.remove_suffix(1);
-    std::string cle_min = minuscules(cle);
-    const std::string_view vue_cle(cle_min);
+    const std::string_view vue_cle = en_minuscules(contenu, cle);
     if (vue_cle == "alphabet_latin") {
       latin = valeur_oui(std::string(txt));
       continue;
@@ -631,8 +677,7 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
     }
     size_t et = txt.find('&');
     if (et != NPOS) txt.remove_prefix(et + 1);
-    fraiche.ajouter_minuscule(std::move(cle_min),
-                              txt.empty() ? std::string("???") : std::string(txt));
+    fraiche.ajouter_vues(vue_cle, txt.empty() ? std::string_view("???") : txt);
   }
   if (!fraiche.vide()) {
     table = std::move(fraiche);

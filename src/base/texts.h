@@ -27,47 +27,53 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace valdore {
 
 // One text table: its entries in file order (kept for the completion tool and for
-// replacement in place) and a hash index keyed by the lower-cased key.
+// replacement in place) and a hash index keyed by the lower-cased key. A loaded table keeps
+// the file's bytes in one buffer and its entries refer into it (a language file holds
+// thousands of entries: one allocation per key and per text would cost more than the
+// reading); an entry added or replaced afterwards has its key and text appended to a buffer
+// of added bytes. Bytes that entries refer to are never changed or moved, so a copy of the
+// table shares the buffers; a replaced text's old bytes stay until the table is emptied.
 class ListeTextes {
  public:
   struct Entree {
-    Entree(std::string c, std::string t) : cle(std::move(c)), texte(std::move(t)) {}
+    Entree(std::string_view c, std::string_view t) : cle(c), texte(t) {}
     Entree(const Entree& o);
     Entree(Entree&& o) noexcept;
     Entree& operator=(const Entree& o);
     Entree& operator=(Entree&& o) noexcept;
     ~Entree();
 
-    std::string cle;    // lower case
-    std::string texte;  // raw, with its markup
+    std::string_view cle;    // lower case
+    std::string_view texte;  // raw, with its markup
     // The text as texte() shows it, with the Latin alphabet on or off: both cleaned the first
     // time one is asked for and kept (every caption is looked up again and again, but a run
     // shows few of the thousands of texts a language file holds). Safe from several threads.
     const std::string& vu(bool latin) const;
-    // To call after texte changes: the views are cleaned again when next asked for.
-    void oublier_vues();
+    // Makes the entry refer to other bytes (its views are cleaned again when next asked for).
+    void remplacer(std::string_view c, std::string_view t);
 
    private:
     struct Vues {
       std::string latin, autre;
     };
+    void oublier_vues();
     mutable std::atomic<Vues*> vues_{nullptr};  // owned; none until first asked for
   };
 
   // Adds the text, or replaces in place the text of a key already present.
-  void ajouter(const std::string& cle, const std::string& texte);
-  // The same with a key already in lower case, both taken over (the language files' loader).
-  void ajouter_minuscule(std::string&& cle_minuscule, std::string&& texte);
-  // The text of the key (any case), or nullptr when the key is absent.
-  const std::string* chercher(const std::string& cle) const;
+  void ajouter(std::string_view cle, std::string_view texte);
+  // The raw text of the key (any case), or nullptr when the key is absent.
+  const std::string_view* chercher(std::string_view cle) const;
   // The entry of the key (any case), or nullptr.
-  const Entree* entree(const std::string& cle) const;
+  const Entree* entree(std::string_view cle) const;
   void vider();
   // Room for n entries, made at once (a loader that knows about how many it will add).
   void reserver(size_t n);
@@ -75,15 +81,31 @@ class ListeTextes {
   size_t taille() const { return entrees_.size(); }
   const std::vector<Entree>& entrees() const { return entrees_; }
 
+  // The loader's steps: the table takes over the file's bytes, then adds entries whose key
+  // (already lower case) and text refer into them or to a literal.
+  void adopter_fichier(std::shared_ptr<const std::string> octets);
+  void ajouter_vues(std::string_view cle_minuscule, std::string_view texte);
+
  private:
   // Open addressing over a power-of-two array: each slot holds the key's hash and the
-  // entry's index + 1 (0 for an empty slot); at most half the slots are used.
+  // entry's index + 1 (0 for an empty slot), and where the entry's key bytes are: a probe
+  // reads them and the entry at once rather than one after the other. At most half the
+  // slots are used.
   struct Case {
     uint32_t hachage = 0;
     uint32_t indice = 0;
+    const char* cle = nullptr;
   };
-  const Entree* trouver(const std::string& cle_minuscule, uint32_t h) const;
+  // The slot of the key, or nullptr.
+  const Case* trouver(std::string_view cle_minuscule, uint32_t h) const;
+  void placer(std::string_view cle_minuscule, std::string_view texte);
+  // Room for n more added bytes in the open buffer, which no copy of the table shares.
+  std::string& ouvrir_ajouts(size_t n);
   void agrandir();
+  // The buffers entries refer into: the loaded file's bytes, full buffers of added bytes.
+  std::vector<std::shared_ptr<const std::string>> tampons_;
+  // The buffer that added bytes go to; appended to within its capacity only (never moved).
+  std::shared_ptr<std::string> ajouts_;
   std::vector<Entree> entrees_;
   std::vector<Case> cases_;
 };

@@ -91,7 +91,7 @@ std::set<std::string> cles_du_fichier(const std::string& nom, std::string& code)
   fixer_alphabet_latin(latin);
   activer_table(table_principale());
   std::set<std::string> r;
-  for (const auto& e : table.entrees()) r.insert(e.cle);
+  for (const auto& e : table.entrees()) r.emplace(e.cle);
   return r;
 }
 

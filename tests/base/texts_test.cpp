@@ -309,6 +309,42 @@ TEST_F(Textes, ShownFormsFollowTheAlphabetAndAReplacedText) {
   EXPECT_EQ(copie.entree("equipe")->vu(false), "(m)groupe[|s] ");
 }
 
+// The entries refer into bytes that the table keeps: a copy and a moved table keep showing
+// the loaded and the added texts after the original is replaced, added to or emptied, and
+// additions to one copy do not show in the other.
+TEST_F(Textes, CopiedAndMovedTablesKeepTheirTexts) {
+  ASSERT_TRUE(charger("#Equipe=(f)\xE9quipe[|s]\r\n#piste$= Piste & piste \r\n#vide=\r\n"));
+  ajouter_texte(table_principale(), "Ajout", "ajout\xE9");
+  ListeTextes copie = table_principale();
+  ajouter_texte(table_principale(), "EQUIPE", "groupe");
+  ajouter_texte(table_principale(), "autre", "dans l'original");
+  ajouter_texte(copie, "encore", std::string(5000, 'x'));  // past the room of the added bytes
+  ajouter_texte(copie, "ajout", "remplac\xE9");
+  ListeTextes deplacee = std::move(copie);
+  liberer_textes(table_principale());
+  ASSERT_TRUE(charger("#equipe=autre fichier\r\n"));
+  struct Cas {
+    const char* cle;
+    const char* texte;  // nullptr: absent
+  } cas[] = {
+      {"EQUIPE", "(f)\xE9quipe[|s]"}, {"piste", " piste"}, {"vide", "???"},
+      {"ajout", "remplac\xE9"},       {"autre", nullptr},  {"absente", nullptr},
+  };
+  for (const Cas& c : cas) {
+    const std::string_view* t = deplacee.chercher(c.cle);
+    if (!c.texte) {
+      EXPECT_EQ(t, nullptr) << c.cle;
+      continue;
+    }
+    ASSERT_NE(t, nullptr) << c.cle;
+    EXPECT_EQ(*t, c.texte) << c.cle;
+  }
+  EXPECT_EQ(deplacee.chercher("encore")->size(), 5000u);
+  EXPECT_EQ(deplacee.entree("equipe")->vu(true), "\xE9quipe");
+  EXPECT_EQ(texte("equipe"), "autre fichier");
+  EXPECT_EQ(texte_brut("ajout"), "?ajout?");
+}
+
 TEST_F(Textes, MenuAccelerators) {
   struct Cas {
     const char* libelle;
