@@ -153,7 +153,7 @@ void ListeTextes::ajouter(std::string_view cle, std::string_view texte) {
   for (char c : cle) octets.push_back(minuscule_car(c));
   octets.append(texte);
   const std::string_view tout = std::string_view(octets).substr(debut);
-  placer(tout.substr(0, cle.size()), tout.substr(cle.size()));
+  ajouter_vues(tout.substr(0, cle.size()), tout.substr(cle.size()));
 }
 
 std::string& ListeTextes::ouvrir_ajouts(size_t n) {
@@ -172,11 +172,7 @@ void ListeTextes::adopter_fichier(std::shared_ptr<const std::string> octets) {
   tampons_.push_back(std::move(octets));
 }
 
-void ListeTextes::ajouter_vues(std::string_view cle_minuscule, std::string_view texte) {
-  placer(cle_minuscule, texte);
-}
-
-void ListeTextes::placer(std::string_view k, std::string_view texte) {
+void ListeTextes::ajouter_vues(std::string_view k, std::string_view texte) {
   uint32_t h = hacher(k);
   if (const Case* trouvee = trouver(k, h)) {
     Case& c = const_cast<Case&>(*trouvee);

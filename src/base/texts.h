@@ -82,7 +82,8 @@ class ListeTextes {
   const std::vector<Entree>& entrees() const { return entrees_; }
 
   // The loader's steps: the table takes over the file's bytes, then adds entries whose key
-  // (already lower case) and text refer into them or to a literal.
+  // (already lower case) and text refer into them or to a literal (ajouter comes here too,
+  // with its bytes copied into the added bytes). A key already present has its entry replaced.
   void adopter_fichier(std::shared_ptr<const std::string> octets);
   void ajouter_vues(std::string_view cle_minuscule, std::string_view texte);
 
@@ -98,7 +99,6 @@ class ListeTextes {
   };
   // The slot of the key, or nullptr.
   const Case* trouver(std::string_view cle_minuscule, uint32_t h) const;
-  void placer(std::string_view cle_minuscule, std::string_view texte);
   // Room for n more added bytes in the open buffer, which no copy of the table shares.
   std::string& ouvrir_ajouts(size_t n);
   void agrandir();
