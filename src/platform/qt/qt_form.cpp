@@ -74,8 +74,14 @@ class FondQt : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     if (fond.isValid()) p.fillRect(rect(), fond);
-    if (!legende.isEmpty()) {
-      p.setPen(couleur_legende.isValid() ? couleur_legende : palette().color(QPalette::WindowText));
+    // A caption in the panel's own colour, or in a panel too narrow or too low to hold a
+    // letter (the main window's hidden tabs are both), shows nothing: it is not laid out.
+    const QColor encre =
+        couleur_legende.isValid() ? couleur_legende : palette().color(QPalette::WindowText);
+    const bool invisible =
+        (fond.isValid() && fond.alpha() == 255 && encre == fond) || width() < 2 || height() < 2;
+    if (!legende.isEmpty() && !invisible) {
+      p.setPen(encre);
       p.drawText(rect(), Qt::AlignCenter, legende);
     }
   }
