@@ -596,7 +596,8 @@ std::string_view sans_blancs_autour(std::string_view t) {
 // Lower-cases in place the part of the buffer that the view shows, and gives it back.
 std::string_view en_minuscules(std::string& tampon, std::string_view partie) {
   char* p = tampon.data() + (partie.data() - tampon.data());
-  for (size_t i = 0; i < partie.size(); ++i) p[i] = minuscule_car(p[i]);
+  for (size_t i = 0; i < partie.size(); ++i)
+    p[i] = static_cast<char>(minuscule_page(static_cast<unsigned char>(p[i])));
   return partie;
 }
 
@@ -645,7 +646,11 @@ bool charger_fichier_textes(ListeTextes& table, const std::string& chemin, bool 
   ListeTextes fraiche;
   fraiche.adopter_fichier(octets);
   // One entry a line at most: the room made once rather than grown entry by entry.
-  fraiche.reserver(static_cast<size_t>(std::count(contenu.begin(), contenu.end(), '\n')) + 1);
+  size_t nb_lignes = 1;
+  for (const char *p = contenu.data(), *fin = p + contenu.size();
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(fin - p)))); ++p)
+    ++nb_lignes;
+  fraiche.reserver(nb_lignes);
   while (!lignes.fin()) {
     const std::string_view l = lignes.suivante();
     if (l.empty() || l[0] != '#') continue;
