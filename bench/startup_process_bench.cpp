@@ -2,14 +2,16 @@
 // (programs/manager_first_paint.cpp: the start-up steps, the main window and its home page
 // painted, offscreen) against a plain Qt window holding what the manager's first screen holds
 // (programs/equivalent_window.cpp: what Qt alone costs for that screen), both linked the same
-// way, run in turn, 15 times each, in one run. The manager starts on user folders of the
-// benchmark's own, which its first, untimed run makes: the timed runs are ordinary starts.
-// Each process is timed from its spawning, so that the dynamic loader's work on the libraries
-// a program links counts, to the first paint that it reports (and to its end). The figure is the
-// ratio of the medians to the first paint, rapport_fenetre_equivalente: target at most 1.1.
-// Two more programs show where that figure stands: a bare Qt window (programs/bare_window.cpp),
-// and the same painting one line of text (built with VALDORE_AVEC_TEXTE), what the first text
-// painted costs any window (the fonts set up); the manager's ratios to them are printed beside.
+// way, run in turn, 41 times each in the optimised build (a start-up on a shared machine varies
+// by a tenth from one run to the next), 15 in the test build, in one run. The manager starts on
+// user folders of the benchmark's own, which its first, untimed run makes: the timed runs are
+// ordinary starts. Each process is timed from its spawning, so that the dynamic loader's work on
+// the libraries a program links counts, to the first paint that it reports (and to its end). The
+// figure is the ratio of the medians to the first paint, rapport_fenetre_equivalente: target at
+// most 1.1. Two more programs show where that figure stands: a bare Qt window
+// (programs/bare_window.cpp), and the same painting one line of text (built with
+// VALDORE_AVEC_TEXTE), what the first text painted costs any window (the fonts set up); the
+// manager's ratios to them are printed beside.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,6 +70,14 @@ Duree lancer(const char* chemin, const char* argument = nullptr) {
   return d;
 }
 
+// Runs of each program: enough for a median that holds from one run of the benchmark to the
+// next in the optimised build; the test build only runs it.
+#ifdef NDEBUG
+constexpr int FOIS = 41;
+#else
+constexpr int FOIS = 15;
+#endif
+
 // The figure's target: the manager's first paint within this many times the plain-Qt copy's.
 constexpr double CIBLE = 1.1;
 
@@ -99,7 +109,7 @@ void BM_DemarrageJusquALaPremierePeinture(benchmark::State& etat) {
       etat.SkipWithError("a start-up program could not be run, failed or did not paint");
       return;
     }
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < FOIS; ++i) {
       const Duree n = lancer(VALDORE_FENETRE_NUE), t = lancer(VALDORE_FENETRE_TEXTE),
                   q = lancer(VALDORE_FENETRE_EQUIVALENTE),
                   g = lancer(VALDORE_PREMIERE_PEINTURE, d.c_str());
