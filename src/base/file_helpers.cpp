@@ -102,6 +102,7 @@ void FichierTexte::abandonner() {
   flux_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  temporaire_differe_ = false;
   tampon_ = std::string();
   if (!temporaire_.empty()) ::unlink(temporaire_.c_str());
   temporaire_.clear();
@@ -173,7 +174,7 @@ bool FichierTexte::fin() {
 }
 
 void FichierTexte::ecrire(std::string_view texte) {
-  if (fd_ >= 0) {
+  if (ecriture_sure()) {
     tampon_.append(texte);  // a safe write: the whole text goes to the disk at closing
     return;
   }
@@ -186,7 +187,7 @@ void FichierTexte::ecrire(std::string_view texte) {
 }
 
 void FichierTexte::ecrire_ligne(std::string_view ligne) {
-  if (fd_ >= 0) {
+  if (ecriture_sure()) {
     tampon_.append(ligne);
     tampon_.append("\r\n", 2);
     return;
@@ -233,6 +234,10 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin, ModeEcr
     if (!f.flux_) code = errno;
     oublier_listage_dossier(
         std::filesystem::path(cible).parent_path().string());  // a new name there
+  } else if (f.si_change_ && fichier_existe(cible_reelle(cible))) {
+    // Most often unchanged (the settings, written at every start): no temporary file is made
+    // and removed for nothing; a folder that refuses it is told at closing.
+    f.temporaire_differe_ = true;
   } else {
     // The temporary file now, so that a folder that refuses it is told at opening; the text
     // is kept in memory and written at closing with one call.
@@ -255,13 +260,23 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin, ModeEcr
 // the target, unless something failed or the target already holds exactly that text (asked
 // for, or inside a set). The error number, 0 on success; the file descriptor is closed.
 int FichierTexte::valider_ecriture_sure(int code) {
-  const int fd = fd_;
+  int fd = fd_;
   fd_ = -1;
+  const bool differe = temporaire_differe_;
+  temporaire_differe_ = false;
   const std::string cible = cible_reelle(systeme(chemin_));
   if (code == 0 && fichier_contient(cible, tampon_) &&
       (ecriture_inchangee_permise(cible) || si_change_)) {
-    ::close(fd);  // the target stays; abandonner removes the temporary file
+    if (fd >= 0) ::close(fd);  // the target stays; abandonner removes the temporary file
     return 0;
+  }
+  if (differe) {
+    if (code != 0) return code;
+    fd = creer_temporaire_voisin(cible, temporaire_);
+    if (fd < 0) {
+      const int e = errno;
+      return e ? e : EIO;
+    }
   }
   if (code == 0) code = ecrire_entierement(fd, tampon_);
   if (code != 0) {
@@ -275,7 +290,7 @@ int FichierTexte::valider_ecriture_sure(int code) {
 
 bool fermer_fichier(FichierTexte& f, const std::string& nom) {
   int code = f.erreur_;
-  if (f.fd_ >= 0) {
+  if (f.ecriture_sure()) {
     code = f.valider_ecriture_sure(code);
   } else if (f.flux_) {
     std::FILE* flux = f.flux_;

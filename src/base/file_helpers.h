@@ -69,7 +69,7 @@ class FichierTexte {
   FichierTexte(const FichierTexte&) = delete;
   FichierTexte& operator=(const FichierTexte&) = delete;
 
-  bool ouvert() const { return flux_ != nullptr || fd_ >= 0; }
+  bool ouvert() const { return flux_ != nullptr || ecriture_sure(); }
   const std::string& chemin() const { return chemin_; }
   // The first I/O error number met since opening (0 when none).
   int erreur() const { return erreur_; }
@@ -92,6 +92,7 @@ class FichierTexte {
   friend bool fermer_fichier(FichierTexte&, const std::string&);
   void abandonner();
   int valider_ecriture_sure(int code);
+  bool ecriture_sure() const { return fd_ >= 0 || temporaire_differe_; }
 
   std::FILE* flux_ = nullptr;  // reading, or a direct write
   std::string chemin_;
@@ -101,6 +102,9 @@ class FichierTexte {
   std::string tampon_;
   std::string temporaire_;  // the temporary file of a safe write in progress
   bool si_change_ = false;  // ModeEcriture::sure_si_change
+  // A safe write over a regular file that stays when its text is unchanged: the temporary
+  // file is made at closing, and only when the text differs.
+  bool temporaire_differe_ = false;
   bool ecriture_ = false;
   int erreur_ = 0;
   size_t longueur_ligne_max_ = LONGUEUR_LIGNE_MAX;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,6 +198,53 @@ TEST_F(FileHelpers, UnfinishedOrFailedWritesKeepTheOldFile) {
   }
   EXPECT_FALSE(ferme);
   EXPECT_FALSE(console_contient("while closing file"));
+}
+
+// A file rewritten at every start (the settings) with the bytes it holds: nothing is made in
+// its folder, not even a temporary file removed after. With other bytes it is replaced whole;
+// a write that fails at closing keeps the old file and leaves no temporary file.
+TEST_F(FileHelpers, AnUnchangedRewriteMakesNoTemporaryFile) {
+  const std::string f = chemin("options.opt");
+  poser(f, "(def options)\r\n");
+  struct stat avant {};
+  ASSERT_EQ(stat(f.c_str(), &avant), 0);
+  const int veille = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(veille, 0);
+  ASSERT_GE(inotify_add_watch(veille, dossier_.c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE), 0);
+  auto evenements = [veille] {
+    alignas(inotify_event) char tampon[4096];
+    ssize_t n = 0, total = 0;
+    while ((n = ::read(veille, tampon, sizeof tampon)) > 0) total += n;
+    return total;
+  };
+  auto reecrire = [&](const std::string& texte) {
+    FichierTexte t;
+    ouvrir_ecriture_fichier(t, f, ModeEcriture::sure_si_change);
+    EXPECT_TRUE(t.ouvert());
+    t.ecrire(texte);
+    return fermer_fichier(t, "options.opt");
+  };
+
+  EXPECT_TRUE(reecrire("(def options)\r\n"));
+  EXPECT_EQ(evenements(), 0) << "the unchanged rewrite made or removed a file in the folder";
+  struct stat apres {};
+  ASSERT_EQ(stat(f.c_str(), &apres), 0);
+  EXPECT_EQ(apres.st_ino, avant.st_ino);
+
+  EXPECT_TRUE(reecrire("(def options\r\n langue fra)\r\n"));
+  EXPECT_GT(evenements(), 0);
+  EXPECT_EQ(lire(f), "(def options\r\n langue fra)\r\n");
+  EXPECT_EQ(contenu_dossier(), (std::vector<std::string>{"options.opt"}));
+
+  bool ecrit;
+  {
+    LimiteTaille limite(8);
+    ecrit = reecrire(std::string(100000, 'o'));
+  }
+  EXPECT_FALSE(ecrit);
+  EXPECT_EQ(lire(f), "(def options\r\n langue fra)\r\n");
+  EXPECT_EQ(contenu_dossier(), (std::vector<std::string>{"options.opt"}));
+  ::close(veille);
 }
 
 TEST_F(FileHelpers, DirectWriteCreatesTheFileAtOnce) {
