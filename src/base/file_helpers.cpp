@@ -258,7 +258,8 @@ void ouvrir_ecriture_fichier(FichierTexte& f, const std::string& chemin, ModeEcr
 
 // The end of a safe write: the text written with one call, flushed to disk and renamed over
 // the target, unless something failed or the target already holds exactly that text (asked
-// for, or inside a set). The error number, 0 on success; the file descriptor is closed.
+// for, or inside a set). A write whose temporary file waited makes it now, only when the text
+// differs. The error number, 0 on success; the file descriptor is closed.
 int FichierTexte::valider_ecriture_sure(int code) {
   int fd = fd_;
   fd_ = -1;
