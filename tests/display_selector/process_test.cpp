@@ -12,6 +12,7 @@
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_services.h"
 #include "support/child_program.h"
+#include "support/display_ports.h"
 #include "support/display_station_files.h"
 #include "support/screenshots.h"
 #include "support/temp_folder.h"
@@ -47,15 +48,8 @@ class SelecteurEnMarche : public ::testing::Test {
   void SetUp() override {
     installer_services_qt();
     // Lumora takes the first free port of its range: the test holds the others meanwhile.
-    std::vector<std::unique_ptr<QUdpSocket>> bouchons;
-    for (int p = 50100; p <= 50120; ++p) {
-      auto s = std::make_unique<QUdpSocket>();
-      if (!s->bind(QHostAddress::AnyIPv4, quint16(p), QUdpSocket::DontShareAddress)) continue;
-      if (port_lumora_ == 0)
-        port_lumora_ = p;
-      else
-        bouchons.push_back(std::move(s));
-    }
+    essai::PortsAffichage bouchons;
+    port_lumora_ = bouchons.reserver();
     ASSERT_NE(port_lumora_, 0);
     const std::string lumora = essai::installer_lumora(dossier_.chemin(), VALDORE_PROGRAMME_LUMORA);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -70,13 +64,17 @@ class SelecteurEnMarche : public ::testing::Test {
     const std::string q = coder_VLD1_2("|VLD1|essai|" + std::to_string(sonde.localPort()) +
                                        "|essai|DemandeAppliLancee|");
     bool repondu = false;
-    for (int i = 0; i < 100 && !repondu; ++i) {
+    QElapsedTimer t;
+    t.start();
+    while (!repondu && t.elapsed() < 30000) {
+      const int lie = essai::PortsAffichage::port_lie(lumora_.processId());
+      if (lie > 0) port_lumora_ = lie;
       sonde.writeDatagram(q.data(), qint64(q.size()), QHostAddress::LocalHost,
                           quint16(port_lumora_));
       repondu = sonde.waitForReadyRead(100);
     }
     ASSERT_TRUE(repondu);
-    bouchons.clear();
+    bouchons.liberer();
     // The display station takes the first free port of its own range and says which; its
     // pages stay 30 s, so that only the selector turns them during the test.
     const std::string config = dossier_ / "config";

@@ -1,15 +1,16 @@
 // The piste display program started as a process for a test: `lumora` installed offscreen in a
 // folder of its own as on a piste computer (its language chosen, the flags, photos and logo
-// of tests/piste_display/data in place), on the one port of 50100-50120 left free while it
-// starts (the test holds the others until it lets them go), writing its screen to a picture
-// after every painting. A scripted display selector asks it, and its screen is compared with
-// the screen of a piste state painted here. The CTest entry of a test that starts it holds
-// the lock of the piste displays' port range.
+// of tests/piste_display/data in place), on the port of 50100-50120 left free while it starts
+// (the test holds the others until it lets them go, support/display_ports.h), writing its
+// screen to a picture after every painting. A scripted display selector asks it, and its screen is
+// compared with the screen of a piste state painted here. The CTest entry of a test that starts it
+// holds the lock of the piste displays' port range.
 #pragma once
 
 #include "display_support/display_strings.h"
 #include "piste_display/piste_state.h"
 #include "piste_display/screen_render.h"
+#include "support/display_ports.h"
 #include "support/temp_folder.h"
 
 #include <QElapsedTimer>
@@ -22,9 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace valdore::essai {
 
@@ -38,16 +37,7 @@ class ProgrammeLumora {
   // Starts the program and waits until it answers the selector (gtest failures otherwise).
   void demarrer() {
     installer_lecteur_images_essai();
-    // Every free port of the program's range but one is held here, so the program takes
-    // that one.
-    for (int p = 50100; p <= 50120; ++p) {
-      auto s = std::make_unique<QUdpSocket>();
-      if (!s->bind(QHostAddress::AnyIPv4, p, QUdpSocket::DontShareAddress)) continue;
-      if (port_ == 0)
-        port_ = p;
-      else
-        bouchons_.push_back(std::move(s));
-    }
+    port_ = ports_.reserver();
     ASSERT_NE(port_, 0) << "no free port in 50100..50120";
     ASSERT_TRUE(selecteur_.bind(QHostAddress::LocalHost, 0));
     namespace fs = std::filesystem;
@@ -77,15 +67,22 @@ class ProgrammeLumora {
     programme_.setProcessEnvironment(env);
     programme_.start(QString::fromStdString((prog / "lumora").string()), {});
     ASSERT_TRUE(programme_.waitForStarted(10000));
-    for (int i = 0; i < 100 && premiere_reponse.empty(); ++i)
+    // The program answers once it listens, on the port it has bound. A start on a loaded
+    // machine, the sanitizers' build above all, can take several seconds.
+    QElapsedTimer t;
+    t.start();
+    while (premiere_reponse.empty() && t.elapsed() < 30000) {
+      const int lie = PortsAffichage::port_lie(programme_.processId());
+      if (lie > 0) port_ = lie;
       premiere_reponse = demander("DemandeAppliLancee", 100);
+    }
     ASSERT_NE(premiere_reponse.find("|Lumora|AppliLancee|"), std::string::npos) << premiere_reponse;
     // A slow start leaves several of those requests queued at the program: their answers,
     // which come late, are not the answers of the next questions.
     while (selecteur_.waitForReadyRead(500)) vider();
   }
   // The other ports of the range let go.
-  void liberer_ports() { bouchons_.clear(); }
+  void liberer_ports() { ports_.liberer(); }
   int port() const { return port_; }
 
   // Sends a selector command and returns the unscrambled answer (empty when none came).
@@ -136,7 +133,7 @@ class ProgrammeLumora {
   DossierTemporaire dossier_;
   const std::string png_ = dossier_ / "ecran.png";
   int port_ = 0;
-  std::vector<std::unique_ptr<QUdpSocket>> bouchons_;
+  PortsAffichage ports_;
   QUdpSocket selecteur_;
   QProcess programme_;
 };
