@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
@@ -302,6 +303,16 @@ bool genre_reduit(const Symbole* genre) {
   return false;
 }
 
+// The memo of type M of the calling thread, made at its first use there. The memos are kilobytes
+// each: kept in the thread's own static block, they would be cleared at the creation of every
+// thread of the program (the toolkit's own included), most of which never read a file.
+template <class M>
+M& memo_du_fil() {
+  static thread_local std::unique_ptr<M> memo;
+  if (!memo) memo = std::make_unique<M>();
+  return *memo;
+}
+
 // The interned symbols of the names met last: in a file the same element and attribute
 // names come back element after element, and the memo answers them from a few kilobytes
 // instead of the whole interning table. Interned atoms are permanent and the interning a
@@ -330,8 +341,7 @@ class MemoSymboles {
 
 // The symbol of an attribute or element name.
 Symbole* symbole_memorise(std::string_view nom) {
-  static thread_local MemoSymboles memo;
-  return memo.chercher(nom);
+  return memo_du_fil<MemoSymboles>().chercher(nom);
 }
 
 // The interned texts met last, by their interning hash (computed once for the memo and the
@@ -374,10 +384,7 @@ class MemoTextes {
   Entree entrees_[TAILLE];
 };
 
-MemoTextes& memo_textes() {
-  static thread_local MemoTextes memo;
-  return memo;
-}
+MemoTextes& memo_textes() { return memo_du_fil<MemoTextes>(); }
 
 // chaines_de_vues of the texts, each then remembered by the memo.
 void interner_et_retenir(const std::string_view* vues, const uint64_t* haches, size_t n,
