@@ -2,16 +2,16 @@
 // (programs/manager_first_paint.cpp: the start-up steps, the main window and its home page
 // painted, offscreen) against a plain Qt window holding what the manager's first screen holds
 // (programs/equivalent_window.cpp: what Qt alone costs for that screen), both linked the same
-// way, run in turn, 41 times each in the optimised build (a start-up on a shared machine varies
-// by a tenth from one run to the next), 15 in the test build, in one run. The manager starts on
-// user folders of the benchmark's own, which its first, untimed run makes: the timed runs are
-// ordinary starts. Each process is timed from its spawning, so that the dynamic loader's work on
-// the libraries a program links counts, to the first paint that it reports (and to its end). The
-// figure is the ratio of the medians to the first paint, rapport_fenetre_equivalente: target at
-// most 1.1. Two more programs show where that figure stands: a bare Qt window
-// (programs/bare_window.cpp), and the same painting one line of text (built with
-// VALDORE_AVEC_TEXTE), what the first text painted costs any window (the fonts set up); the
-// manager's ratios to them are printed beside.
+// way, run in turn on one processor, 41 times each in the optimised build (a start-up on a
+// shared machine varies by a tenth from one run to the next), 15 in the test build, in one run.
+// The manager starts on user folders of the benchmark's own, which its first, untimed run makes:
+// the timed runs are ordinary starts. Each process is timed from its spawning, so that the
+// dynamic loader's work on the libraries a program links counts, to the first paint that it
+// reports (and to its end). The figure is the ratio of the medians to the first paint,
+// rapport_fenetre_equivalente: target at most 1.1. Two more programs show where that figure
+// stands: a bare Qt window (programs/bare_window.cpp), and the same painting one line of text
+// (built with VALDORE_AVEC_TEXTE), what the first text painted costs any window (the fonts set
+// up); the manager's ratios to them are printed beside.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -86,8 +87,35 @@ double mediane(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Every run on one processor, the one the benchmark starts on, for as long as the benchmark
+// runs: a start-up that the scheduler moves between processors meets cold caches on each, and on
+// a shared machine that alone moved the figure by a tenth between runs of the same programs.
+// Both programs start the same threads of Qt's, which share that processor alike.
+class SurUnProcesseur {
+ public:
+  SurUnProcesseur() {
+    const int c = sched_getcpu();
+    if (c < 0 || sched_getaffinity(0, sizeof avant_, &avant_) != 0) return;
+    cpu_set_t un;
+    CPU_ZERO(&un);
+    CPU_SET(c, &un);
+    fixe_ = sched_setaffinity(0, sizeof un, &un) == 0;
+  }
+  ~SurUnProcesseur() {
+    if (fixe_) sched_setaffinity(0, sizeof avant_, &avant_);
+  }
+  SurUnProcesseur(const SurUnProcesseur&) = delete;
+  SurUnProcesseur& operator=(const SurUnProcesseur&) = delete;
+
+ private:
+  cpu_set_t avant_;
+  bool fixe_ = false;
+};
+
 void BM_DemarrageJusquALaPremierePeinture(benchmark::State& etat) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The programs spawned inherit it.
+  const SurUnProcesseur un_processeur;
   namespace fs = std::filesystem;
   const fs::path dossier =
       fs::temp_directory_path() / ("valdore_bench_startup_" + std::to_string(::getpid()));
