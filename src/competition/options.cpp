@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 namespace valdore {
 
@@ -81,10 +80,12 @@ void signaler_endommage(const std::string& chemin, const std::string& copie) {
 // 64 KiB, or a scrambled file (first line beginning with "!"), whose forms the reader
 // decoded.
 bool a_forme_options(const std::string& chemin) {
-  std::ifstream f(chemin_systeme(chemin), std::ios::binary);
-  std::string debut(65536, '\0');
-  f.read(debut.data(), static_cast<std::streamsize>(debut.size()));
-  debut.resize(static_cast<size_t>(f.gcount()));
+  // The first 64 KB, read as the reader read them: the start-up asks this before its first
+  // window, and a stream of the standard library would set up its locale there, and a zeroed
+  // buffer of that size take fresh pages, for a file of a few lines.
+  std::string debut;
+  if (!lire_contenu(chemin, debut)) return false;
+  if (debut.size() > 65536) debut.resize(65536);
   if (!debut.empty() && debut[0] == '!') return true;
   std::string compact;
   for (char c : minuscules(debut))
