@@ -1,4 +1,4 @@
-// The shipped language files hold every text key that the code uses.
+// The shipped language files hold every text key that the code uses, each once.
 //
 // The keys are collected from the source: every call of the text lookups and message
 // functions whose first argument is a string literal. A key added to the code must be added
@@ -124,6 +124,32 @@ TEST(ClesDeTextes, ShippedLanguageFilesHoldEveryKeyTheCodeUses) {
   // French is the reference: both files hold the same keys.
   for (const std::string& c : fra) EXPECT_TRUE(eng.count(c)) << "textes_eng.txt lacks " << c;
   for (const std::string& c : eng) EXPECT_TRUE(fra.count(c)) << "textes_fra.txt lacks " << c;
+}
+
+// Each key once in a shipped file: keys ignore case and a later line replaces an earlier one,
+// so a second line of a key only hides the first (a merge once left every text twice, and
+// every start read the file twice over).
+TEST(ClesDeTextes, ShippedLanguageFilesDefineEachKeyOnce) {
+  for (const char* nom : {"textes_fra.txt", "textes_eng.txt"}) {
+    std::ifstream f(dossier_textes_ressources() + "/" + nom, std::ios::binary);
+    ASSERT_TRUE(f) << nom;
+    std::map<std::string, int> premiere;
+    std::string ligne;
+    for (int n = 1; std::getline(f, ligne); ++n) {
+      const size_t egal = ligne.find('=');
+      if (ligne.empty() || ligne[0] != '#' || egal == std::string::npos) continue;
+      std::string cle = ligne.substr(1, egal - 1);
+      while (!cle.empty() && (cle.back() == ' ' || cle.back() == '$')) cle.pop_back();
+      while (!cle.empty() && cle.front() == ' ') cle.erase(0, 1);
+      std::transform(cle.begin(), cle.end(), cle.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      });
+      const auto [p, nouvelle] = premiere.emplace(cle, n);
+      EXPECT_TRUE(nouvelle) << nom << ":" << n << " defines \"" << cle << "\" again (line "
+                            << p->second << ")";
+    }
+    EXPECT_GT(premiere.size(), 1000u) << nom;
+  }
 }
 
 }  // namespace
