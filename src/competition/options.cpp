@@ -80,9 +80,9 @@ void signaler_endommage(const std::string& chemin, const std::string& copie) {
 // 64 KiB, or a scrambled file (first line beginning with "!"), whose forms the reader
 // decoded.
 bool a_forme_options(const std::string& chemin) {
-  // The first 64 KB, read as the reader read them: the start-up asks this before its first
-  // window, and a stream of the standard library would set up its locale there, and a zeroed
-  // buffer of that size take fresh pages, for a file of a few lines.
+  // The first 64 KB, read through the file helpers: the start-up asks this before its first
+  // window, where a stream of the standard library would set up its locale and a zeroed buffer
+  // of that size take fresh pages, for a file of a few lines.
   std::string debut;
   if (!lire_contenu(chemin, debut)) return false;
   if (debut.size() > 65536) debut.resize(65536);
