@@ -167,9 +167,12 @@ void auxiliaire(essai::ProgrammeStation& p) {
   ASSERT_GE(entree, 0) << "the main computer's competition never listed on the home page";
   ASSERT_TRUE(p.cliquer_accueil("ouvrir", entree));
   ASSERT_TRUE(essai::attendre_evenements([] { return competition_ouverte(); }, 30000));
+  // Under the test's loss, a class whose answer lost a datagram is asked again after the 5 s
+  // time-out: the load takes one to five minutes here, longer under the sanitizers while
+  // every test runs at once.
   ClientDonnees& client = services_station_programme().client_donnees();
   ASSERT_TRUE(essai::attendre_evenements(
-      [&] { return client.chargement_complet() && etat_est("poules", "en_cours"); }, 300000));
+      [&] { return client.chargement_complet() && etat_est("poules", "en_cours"); }, 600000));
   // The offer of the kept results comes at the end of the load: its answers first.
   essai::attendre_evenements([] { return false; }, 1000);
   taper_le_tour(p);
@@ -398,7 +401,8 @@ TEST_F(ResultatsEspaces, APoolRoundTypedOnAnAuxiliaryReachesTheMainComputerThrou
   const int moitie = total / 2, coupure = moitie + 5;
   auto aux = lancer(1, "TABLE-1", "auxiliaire",
                     "0 " + std::to_string(moitie) + " " + std::to_string(coupure));
-  ASSERT_TRUE(aux->attendre("paused", 300000)) << aux->tout() << principal_->tout();
+  // Its load of the competition through the loss first (see auxiliaire).
+  ASSERT_TRUE(aux->attendre("paused", 720000)) << aux->tout() << principal_->tout();
   const std::string recuperation = aux->ligne("recovery ").substr(9);
   ASSERT_FALSE(recuperation.empty()) << aux->tout();
   ASSERT_TRUE(reseau_.perte(1, 100));
@@ -414,7 +418,7 @@ TEST_F(ResultatsEspaces, APoolRoundTypedOnAnAuxiliaryReachesTheMainComputerThrou
   // Started again: it is offered the kept bouts, takes them, resends them and types the rest.
   auto relance = lancer(1, "TABLE-1", "auxiliaire",
                         std::to_string(coupure) + " " + std::to_string(total) + " 0");
-  ASSERT_TRUE(relance->attendre("typed all", 300000)) << relance->tout() << principal_->tout();
+  ASSERT_TRUE(relance->attendre("typed all", 720000)) << relance->tout() << principal_->tout();
   bool offerts = false;
   for (const std::string& l : relance->lignes)
     offerts |=
