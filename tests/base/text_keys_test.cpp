@@ -3,8 +3,10 @@
 // The keys are collected from the source: every call of the text lookups and message
 // functions whose first argument is a string literal. A key added to the code must be added
 // to textes_fra.txt and textes_eng.txt (resources/Ressources2/Textes).
+#include "base/text_helpers.h"
 #include "base/texts.h"
 #include "build_paths.h"
+#include "platform/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -138,12 +140,10 @@ TEST(ClesDeTextes, ShippedLanguageFilesDefineEachKeyOnce) {
     for (int n = 1; std::getline(f, ligne); ++n) {
       const size_t egal = ligne.find('=');
       if (ligne.empty() || ligne[0] != '#' || egal == std::string::npos) continue;
-      std::string cle = ligne.substr(1, egal - 1);
-      while (!cle.empty() && (cle.back() == ' ' || cle.back() == '$')) cle.pop_back();
-      while (!cle.empty() && cle.front() == ' ') cle.erase(0, 1);
-      std::transform(cle.begin(), cle.end(), cle.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-      });
+      // The key as the loader files it: blanks off, a final "$" off, lower case.
+      std::string cle = trim_espaces(ligne.substr(1, egal - 1));
+      if (!cle.empty() && cle.back() == '$') cle.pop_back();
+      cle = minuscules(cle);
       const auto [p, nouvelle] = premiere.emplace(cle, n);
       EXPECT_TRUE(nouvelle) << nom << ":" << n << " defines \"" << cle << "\" again (line "
                             << p->second << ")";
