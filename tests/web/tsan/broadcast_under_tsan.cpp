@@ -87,8 +87,10 @@ int main() {
   client.SeeAChannel1Click();
   if (client.canal_suivi() != 3) return 4;
 
+  // At least 4,000 tics, and on until a second model has been shown (20 s at most): on a
+  // loaded machine the readers may not have brought a change within the first ones.
   size_t vus = 0;
-  for (int tics = 0; tics < 4000; ++tics) {
+  for (int tics = 0; tics < 4000 || (modeles < 2 && tics < 200000); ++tics) {
     client.lancer_relecture_telecommande();
     client.lancer_suivi_canal();
     if (client.changement_en_attente()) client.afficher_canal(false);
